@@ -1,0 +1,24 @@
+#pragma once
+
+#include <root/HvRxModule.h>
+
+// Loads modules by name. Any thread may call it, and so may a module's initApp.
+class HV_EXPORT HvRxDynamicLinker {
+public:
+    // The module of that name ("Facetry" or "Facetry.qx"), loaded and initialised unless it already is. Its library is
+    // the one that the program links to, else it is sought in the host's folder, in ../lib beside that, and in the
+    // platform's own folder. A failure leaves nothing loaded. It throws an HvError that says why, with the error of
+    // initApp as its previous one; or, when `silent`, gives an empty pointer.
+    HvRxModulePtr loadModule(const HvString& name, bool silent = false);
+
+    // Empty unless the module is loaded.
+    HvRxModulePtr getModule(const HvString& name) const;
+
+    // False when the module is not loaded, or a smart pointer still holds it. No object that it made may outlive it.
+    bool unloadModule(const HvString& name);
+
+    // Makes loadModule take that name's object from `create`, for a program that has the module's code linked in.
+    void addLinkedModule(const HvString& name, decltype(&hvrxCreateModuleObject) create);
+};
+
+HV_EXPORT HvRxDynamicLinker* hvrxDynamicLinker();

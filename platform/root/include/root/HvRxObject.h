@@ -1,0 +1,134 @@
+// The object model: reference counts, run-time classes, and the members that every registered class carries.
+#pragma once
+
+#include <root/HvRxClass.h>
+#include <root/HvSmartPtr.h>
+
+#include <atomic>
+
+// The base of everything that the platform or a client holds through an HvSmartPtr.
+//
+// An object starts with one reference, its maker's, so one on the stack can be lent to smart pointers too. The count
+// is atomic. An interface that is combined with others in one object derives from HvRxObject virtually: the object then
+// has one count, and cast finds each face.
+class HV_EXPORT HvRxObject {
+public:
+    virtual ~HvRxObject();
+
+    static void* operator new(std::size_t size) { return hvrxAlloc(size); }
+    static void operator delete(void* block) { hvrxFree(block); }
+
+    void addRef() const { m_references.fetch_add(1, std::memory_order_relaxed); }
+    void release() const;
+    int numRefs() const { return m_references.load(std::memory_order_acquire); }
+
+    static HvRxClass* desc();
+    virtual HvRxClass* isA() const;
+    bool isKindOf(const HvRxClass* type) const { return isA() && isA()->isDerivedFrom(type); }
+
+    // This object when it is of that class, else its protocol extension of that class, with a reference added; or null.
+    virtual HvRxObject* queryX(const HvRxClass* type) const;
+
+    // A new object of this one's class, filled by copyFrom, which throws eNotApplicable unless the class overrides it.
+    virtual HvRxObjectPtr clone() const;
+    virtual void copyFrom(const HvRxObject* source);
+
+protected:
+    HvRxObject() = default;
+
+    // The count belongs to the object, not to its value.
+    HvRxObject(const HvRxObject&) {}
+    HvRxObject& operator=(const HvRxObject&) { return *this; }
+
+    // What queryX answers on behalf of the one class `own`.
+    HvRxObject* queryAs(const HvRxClass* own, const HvRxClass* type) const;
+
+private:
+    mutable std::atomic<int> m_references = 1;
+};
+
+// Makes objects of T on the heap. A class may also derive from it.
+template <class T>
+class HvRxObjectImpl : public T {
+public:
+    template <class... Arguments>
+    static HvSmartPtr<T> createObject(Arguments&&... arguments) {
+        return HvSmartPtr<T>::adopt(new HvRxObjectImpl(std::forward<Arguments>(arguments)...));
+    }
+
+protected:
+    template <class... Arguments>
+    explicit HvRxObjectImpl(Arguments&&... arguments) : T(std::forward<Arguments>(arguments)...) {}
+};
+
+// Goes into the public part of a registered class. createObject and rxUninit throw eNotInitialized while the class is
+// not registered, and rxInit throws eGeneralFailure while it is.
+#define HVRX_DECLARE_MEMBERS(Class)                                                                      \
+    static HvRxClass* desc();                                                                            \
+    HvRxClass* isA() const override;                                                                     \
+    HvRxObject* queryX(const HvRxClass* type) const override;                                            \
+    static HvSmartPtr<Class> cast(const HvRxObject* object) { return HvSmartPtr<Class>::query(object); } \
+    static HvSmartPtr<Class> createObject();                                                             \
+    static HvRxObjectPtr pseudoConstructor();                                                            \
+    static void rxInit(HvRxAppNameCallback callback = nullptr);                                          \
+    static void rxUninit();                                                                              \
+    static HvRxClass* g_pDesc
+
+// Goes into the class's source file, inside its namespace. createObject makes a `Concrete`: the class itself, its
+// implementation, or with `void` nothing.
+#define HVRX_DEFINE_MEMBERS(Class, Parent, Concrete)                                                                  \
+    HvRxClass* Class::desc() { return g_pDesc; }                                                                      \
+    HvRxClass* Class::isA() const { return g_pDesc; }                                                                 \
+    HvRxObject* Class::queryX(const HvRxClass* type) const {                                                          \
+        HvRxObject* answer = queryAs(g_pDesc, type);                                                                  \
+        return answer ? answer : Parent::queryX(type);                                                                \
+    }                                                                                                                 \
+    HvSmartPtr<Class> Class::createObject() { return HvSmartPtr<Class>(hvrx::create(g_pDesc)); }                      \
+    HvRxObjectPtr Class::pseudoConstructor() { return hvrx::construct<Concrete>(); }                                  \
+    void Class::rxInit(HvRxAppNameCallback callback) {                                                                \
+        hvrx::registerClass(g_pDesc, {#Class, __FILE_NAME__, __LINE__}, &Parent::desc, &pseudoConstructor, callback); \
+    }                                                                                                                 \
+    void Class::rxUninit() { hvrx::unregisterClass(g_pDesc, {#Class, __FILE_NAME__, __LINE__}); }                     \
+    HvRxClass* Class::g_pDesc = nullptr
+
+// The classes of a module, in the order of their registration.
+template <class... Classes>
+struct HvRxClassList {
+    static void rxInit() { (Classes::rxInit(), ...); }
+    static void rxUninit() { (Classes::rxUninit(), ...); }
+    static void rxUninitInReverse() {
+        void (*const steps[])() = {&Classes::rxUninit...};
+        for (std::size_t i = sizeof...(Classes); i-- > 0;) steps[i]();
+    }
+};
+
+// A static one registers classes of a platform library for the life of the process.
+template <class... Classes>
+struct HvRxPermanentClasses {
+    HvRxPermanentClasses() { HvRxClassList<Classes...>::rxInit(); }
+};
+
+// What the two macros are made of.
+namespace hvrx {
+
+struct ClassSite {
+    const char* name;
+    const char* file;
+    int line;
+};
+
+HV_EXPORT void registerClass(HvRxClass*& slot, const ClassSite& site, HvRxClassGetter parent,
+                             HvRxConstructor constructor, HvRxAppNameCallback callback);
+HV_EXPORT void unregisterClass(HvRxClass*& slot, const ClassSite& site);
+HV_EXPORT HvRxObjectPtr create(const HvRxClass* type);
+
+template <class Concrete>
+HvRxObjectPtr construct() {
+    if constexpr (std::is_void_v<Concrete>) {
+        return {};
+    } else {
+        return HvRxObjectImpl<Concrete>::createObject();
+    }
+}
+
+}  // namespace hvrx

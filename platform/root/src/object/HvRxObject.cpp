@@ -1,0 +1,63 @@
+#include <root/HvAssert.h>
+#include <root/HvError.h>
+#include <root/HvRxObject.h>
+
+#include "object/RegistrationScope.h"
+
+HvRxObject::~HvRxObject() = default;
+
+void HvRxObject::release() const {
+    if (m_references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+HvRxClass* HvRxObject::desc() {
+    static HvRxClass* const type = newHvRxClass(L"HvRxObject", nullptr, nullptr);
+    return type;
+}
+
+HvRxClass* HvRxObject::isA() const { return desc(); }
+
+HvRxObject* HvRxObject::queryX(const HvRxClass* type) const { return queryAs(desc(), type); }
+
+HvRxObject* HvRxObject::queryAs(const HvRxClass* own, const HvRxClass* type) const {
+    if (!own || !type) return nullptr;
+    HvRxObject* answer = type == own ? const_cast<HvRxObject*>(this) : own->getX(type);
+    if (answer) answer->addRef();
+    return answer;
+}
+
+HvRxObjectPtr HvRxObject::clone() const {
+    HvRxObjectPtr copy = hvrx::create(isA());
+    if (!copy) throw HvError(eNotApplicable);
+    copy->copyFrom(this);
+    return copy;
+}
+
+void HvRxObject::copyFrom(const HvRxObject*) { throw HvError(eNotApplicable); }
+
+namespace hvrx {
+
+void registerClass(HvRxClass*& slot, const ClassSite& site, HvRxClassGetter parent, HvRxConstructor constructor,
+                   HvRxAppNameCallback callback) {
+    if (slot) {
+        HvAssert(HvAnsiString::format("Class [%s] is already initialized.", site.name).c_str(), site.file, site.line);
+        throw HvError(eGeneralFailure);
+    }
+    slot = newHvRxClass(HvString::fromUtf8(site.name), parent, constructor, callback);
+    RegistrationScope::note(slot);
+}
+
+void unregisterClass(HvRxClass*& slot, const ClassSite& site) {
+    if (!slot) {
+        HvAssert(HvAnsiString::format("Class [%s] is not initialized yet.", site.name).c_str(), site.file, site.line);
+        throw HvError(eNotInitialized);
+    }
+    deleteHvRxClass(std::exchange(slot, nullptr));
+}
+
+HvRxObjectPtr create(const HvRxClass* type) {
+    if (!type) throw HvError(eNotInitialized);
+    return type->create();
+}
+
+}  // namespace hvrx

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <root/HvRxClass.h>
+
+#include <vector>
+
+// Notes the classes that this thread registers, so that those of a module which fails to start can be taken back.
+class RegistrationScope {
+public:
+    RegistrationScope() : m_outer(std::exchange(t_current, this)) {}
+    ~RegistrationScope() { t_current = m_outer; }
+    RegistrationScope(const RegistrationScope&) = delete;
+    RegistrationScope& operator=(const RegistrationScope&) = delete;
+
+    static void note(HvRxClass*& slot) {
+        if (t_current) t_current->m_slots.push_back(&slot);
+    }
+
+    void takeBack() {
+        for (HvRxClass** slot : m_slots) {
+            if (*slot) deleteHvRxClass(std::exchange(*slot, nullptr));
+        }
+    }
+
+private:
+    static inline thread_local RegistrationScope* t_current = nullptr;
+    RegistrationScope* m_outer;
+    std::vector<HvRxClass**> m_slots;
+};
