@@ -37,6 +37,7 @@
     ROW(eWrongSchema, 295, "the asset is of another schema")                     \
     ROW(eAlreadyOpen, 297, "it is already open")                                 \
     ROW(eNotOpen, 298, "it is not open")                                         \
+    ROW(eOutOfRange, 310, "a number is out of range")                            \
     ROW(eGeneralFailure, 314, "an unexpected failure")                           \
     ROW(eFileTooShort, 338, "the file is too short")                             \
     ROW(eNullObject, 420, "a needed object is absent")                           \
