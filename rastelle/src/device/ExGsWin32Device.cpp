@@ -1,0 +1,35 @@
+#include "device/ExGsWin32Device.h"
+
+#include <algorithm>
+
+#include "device/Property.h"
+
+namespace {
+
+int lowerResolutionOf(HDC context) {
+    return std::min(GetDeviceCaps(context, LOGPIXELSX), GetDeviceCaps(context, LOGPIXELSY));
+}
+
+}  // namespace
+
+HvRxDictionaryPtr ExGsWin32Device::propertyMap() const {
+    static const HvRxDictionaryPtr map = buildPropertyMap();
+    return map;
+}
+
+void ExGsWin32Device::fillPropertyMap(HvRxDictionary& map) const {
+    HvCommonDeviceProps::fillPropertyMap(map);
+    addProperty(map, L"WindowHDC", &ExGsWin32Device::windowContext, &ExGsWin32Device::setWindowContext);
+    addProperty(map, L"WindowHWND", &ExGsWin32Device::window, &ExGsWin32Device::setWindow);
+    addProperty(map, L"DPI", &ExGsWin32Device::dpi, &ExGsWin32Device::setDpi);
+}
+
+std::int32_t ExGsWin32Device::dpi() const {
+    if (m_dpiOverride > 0) return m_dpiOverride;
+    if (m_windowContext) return lowerResolutionOf(m_windowContext);
+    if (!m_window) return 1;
+    const HDC context = GetDC(m_window);
+    const int resolution = lowerResolutionOf(context);
+    ReleaseDC(m_window, context);
+    return resolution;
+}

@@ -1,0 +1,83 @@
+#include "raster/FrameBuffer.h"
+
+#include "raster/Brush.h"
+
+namespace raster {
+
+void FrameBuffer::prepare(std::int32_t width, std::int32_t height, Color background) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const std::size_t usedBytes = static_cast<std::size_t>(width) * kPixelSize;
+    const std::size_t rowSize = (usedBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    m_frameBuffer.resize(rowSize * height);
+    m_pFrame = m_frameBuffer.edit().data();
+    m_width = width;
+    m_height = height;
+    m_scanLineSize = rowSize;
+    m_clipRegion = {0, 0, width - 1, height - 1};
+    clearClipMask();
+    if (m_clipRegion.isEmpty()) return;
+
+    const Brush brush(withAlpha(background, kOpaque));
+    for (std::int32_t row = 0; row < height; ++row) brush.paint(pixelAddress(0, row), width);
+}
+
+void FrameBuffer::setClipRegion(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+    const auto lowEdge = [](std::int64_t a, std::int64_t b, std::int32_t size) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::min(a, b), 0, size));
+    };
+    const auto highEdge = [](std::int64_t a, std::int64_t b, std::int32_t size) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::max(a, b), -1, size - 1));
+    };
+    m_clipRegion = {lowEdge(x0, x1, m_width), lowEdge(rowOf(y0), rowOf(y1), m_height), highEdge(x0, x1, m_width),
+                    highEdge(rowOf(y0), rowOf(y1), m_height)};
+    clearClipMask();
+}
+
+void FrameBuffer::setClipMask() {
+    clearClipMask();
+    m_clipMask.clear();
+    if (m_clipRegion.isEmpty()) return;
+    m_clipMask.resize(maskWidth() * (m_clipRegion.bottom - m_clipRegion.top + 1), kHidden);
+    m_pMask = m_clipMask.edit().data();
+}
+
+void FrameBuffer::fillTriangleMask(PixelPoint a, PixelPoint b, PixelPoint c) {
+    if (!hasClipMask()) return;
+    if (b.y > a.y) std::swap(a, b);
+    if (c.y > b.y) std::swap(b, c);
+    if (b.y > a.y) std::swap(a, b);
+    if (a.y == c.y) return markMaskSpan(rowOf(a.y), std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}));
+
+    const auto columnAt = [this](std::int64_t row, PixelPoint from, PixelPoint to) -> std::int64_t {
+        if (from.y == to.y) return from.x;
+        return from.x + (row - rowOf(from.y)) * (std::int64_t{to.x} - from.x) / (rowOf(to.y) - rowOf(from.y));
+    };
+    const std::int64_t lastRow = std::min<std::int64_t>(rowOf(c.y), m_clipRegion.bottom);
+    for (std::int64_t row = std::max<std::int64_t>(rowOf(a.y), m_clipRegion.top); row <= lastRow; ++row) {
+        markMaskSpan(row, columnAt(row, a, c), row < rowOf(b.y) ? columnAt(row, a, b) : columnAt(row, b, c));
+    }
+}
+
+void FrameBuffer::markMaskSpan(std::int64_t row, std::int64_t xa, std::int64_t xb) {
+    const std::int64_t first = std::max<std::int64_t>(std::min(xa, xb), m_clipRegion.left);
+    const std::int64_t last = std::min<std::int64_t>(std::max(xa, xb), m_clipRegion.right);
+    if (first > last || !m_clipRegion.holdsRow(row)) return;
+    for (std::uint8_t& value : std::span(maskAddress(first, row), last - first + 1)) value |= kInContour;
+}
+
+void FrameBuffer::closeMaskContour() {
+    for (std::uint8_t& value : m_clipMask.edit()) value = value == kShown || value == kInContour ? kShown : kHidden;
+}
+
+void FrameBuffer::fillSpan(std::int64_t row, std::int64_t xa, std::int64_t xb, Color color) {
+    const Brush brush(color);
+    forEachRun(row, std::min(xa, xb), std::max(xa, xb),
+               [&brush](std::uint8_t* pixels, std::int64_t, std::int64_t count) { brush.paint(pixels, count); });
+}
+
+void FrameBuffer::plotPixel(std::int64_t x, std::int64_t row, Color color) {
+    if (isVisible(x, row)) blendPixel(pixelAddress(x, row), color);
+}
+
+}  // namespace raster

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <root/HvArray.h>
+
+#include <algorithm>
+
+#include "raster/Color.h"
+#include "raster/PixelPoint.h"
+
+namespace raster {
+
+// Columns and rows of the buffer, all four edges included.
+struct ClipRegion {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = -1;
+    std::int32_t bottom = -1;
+
+    bool isEmpty() const { return left > right || top > bottom; }
+    bool holdsRow(std::int64_t row) const { return row >= top && row <= bottom; }
+    bool holds(std::int64_t x, std::int64_t row) const { return x >= left && x <= right && holdsRow(row); }
+
+    friend bool operator==(const ClipRegion&, const ClipRegion&) = default;
+};
+
+// A 24-bit picture in rows padded to four bytes, and the part of it that may be drawn on: a clip region and, within
+// that, perhaps a mask.
+//
+// Row 0 comes first in memory and is the bottom of the picture, where device y grows downward. Lines, dots and clipping
+// put y on row height - y; triangles put it one row lower.
+class FrameBuffer {
+public:
+    static constexpr std::size_t kRowAlignment = 4;
+
+    FrameBuffer() = default;
+    FrameBuffer(const FrameBuffer&) = delete;
+    FrameBuffer& operator=(const FrameBuffer&) = delete;
+
+    // Sizes the buffer, fills it with the colour, whatever its alpha, and opens all of it to drawing.
+    void prepare(std::int32_t width, std::int32_t height, Color background);
+
+    std::int32_t width() const { return m_width; }
+    std::int32_t height() const { return m_height; }
+    std::size_t scanLineSize() const { return m_scanLineSize; }
+    const std::uint8_t* scanLines() const { return m_pFrame; }
+
+    std::int64_t rowOf(std::int32_t y) const { return std::int64_t{m_height} - y; }
+    std::uint8_t* pixelAddress(std::int64_t x, std::int64_t row) {
+        return m_pFrame + row * static_cast<std::int64_t>(m_scanLineSize) + x * kPixelSize;
+    }
+
+    // Takes two opposite corners in device coordinates, of any size. Drops the mask.
+    void setClipRegion(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
+    const ClipRegion& clipRegion() const { return m_clipRegion; }
+
+    // Lays a mask over the clip region that hides all of it. To open it, cover a contour with fillTriangleMask and
+    // then call closeMaskContour: a pixel shows when an odd number of contours cover it.
+    void setClipMask();
+    void fillTriangleMask(PixelPoint a, PixelPoint b, PixelPoint c);
+    void closeMaskContour();
+    void clearClipMask() { m_pMask = nullptr; }
+    bool hasClipMask() const { return m_pMask != nullptr; }
+
+    bool isVisible(std::int64_t x, std::int64_t row) const {
+        return m_clipRegion.holds(x, row) && (!m_pMask || *maskAddress(x, row) != kHidden);
+    }
+
+    // Calls paint(address, x, count) for each unbroken run of visible pixels from column `first` to `last` of a row.
+    template <class Paint>
+    void forEachRun(std::int64_t row, std::int64_t first, std::int64_t last, Paint paint) {
+        first = std::max<std::int64_t>(first, m_clipRegion.left);
+        last = std::min<std::int64_t>(last, m_clipRegion.right);
+        if (first > last || !m_clipRegion.holdsRow(row)) return;
+        if (m_pMask) [[unlikely]] {
+            return forEachUnmaskedRun(row, first, last, paint);
+        }
+        paint(pixelAddress(first, row), first, last - first + 1);
+    }
+
+    // Both ends are included, in any order.
+    void fillSpan(std::int64_t row, std::int64_t xa, std::int64_t xb, Color color);
+    void plotPixel(std::int64_t x, std::int64_t row, Color color);
+
+private:
+    enum MaskValue : std::uint8_t { kHidden = 0, kShown = 1, kInContour = 2 };
+
+    std::int64_t maskWidth() const { return std::int64_t{m_clipRegion.right} - m_clipRegion.left + 1; }
+    std::uint8_t* maskAddress(std::int64_t x, std::int64_t row) const {
+        return m_pMask + (row - m_clipRegion.top) * maskWidth() + (x - m_clipRegion.left);
+    }
+    void markMaskSpan(std::int64_t row, std::int64_t xa, std::int64_t xb);
+
+    template <class Paint>
+    [[gnu::noinline]] void forEachUnmaskedRun(std::int64_t row, std::int64_t first, std::int64_t last, Paint paint) {
+        const std::uint8_t* const begin = maskAddress(first, row);
+        const std::uint8_t* const end = begin + (last - first + 1);
+        const auto isShown = [](std::uint8_t value) { return value != kHidden; };
+        for (const std::uint8_t* run = std::find_if(begin, end, isShown); run != end;) {
+            const std::uint8_t* const gap = std::find_if_not(run, end, isShown);
+            const std::int64_t x = first + (run - begin);
+            paint(pixelAddress(x, row), x, gap - run);
+            run = std::find_if(gap, end, isShown);
+        }
+    }
+
+    std::int32_t m_width = 0;
+    std::int32_t m_height = 0;
+    std::size_t m_scanLineSize = 0;
+    HvArray<std::uint8_t> m_frameBuffer;
+    std::uint8_t* m_pFrame = nullptr;
+    ClipRegion m_clipRegion;
+    HvArray<std::uint8_t> m_clipMask;  // one byte for each pixel of the clip region
+    std::uint8_t* m_pMask = nullptr;   // null while no mask applies
+};
+
+}  // namespace raster
