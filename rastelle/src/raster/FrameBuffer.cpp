@@ -9,7 +9,7 @@ void FrameBuffer::prepare(std::int32_t width, std::int32_t height, Color backgro
     height = std::max(height, 0);
     const std::size_t usedBytes = static_cast<std::size_t>(width) * kPixelSize;
     const std::size_t rowSize = (usedBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-    m_frameBuffer.resize(rowSize * height);
+    m_frameBuffer.resize(rowSize * height + kSlack);
     m_pFrame = m_frameBuffer.edit().data();
     m_width = width;
     m_height = height;
@@ -68,6 +68,12 @@ void FrameBuffer::markMaskSpan(std::int64_t row, std::int64_t xa, std::int64_t x
 
 void FrameBuffer::closeMaskContour() {
     for (std::uint8_t& value : m_clipMask.edit()) value = value == kShown || value == kInContour ? kShown : kHidden;
+}
+
+FrameBuffer::Run FrameBuffer::nextUnmaskedRun(std::int64_t row, std::int64_t first, std::int64_t last) const {
+    const std::span<const std::uint8_t> values(maskAddress(first, row), last - first + 1);
+    const auto shown = std::ranges::find_if(values, [](std::uint8_t value) { return value != kHidden; });
+    return {first + (shown - values.begin()), std::find(shown, values.end(), kHidden) - shown};
 }
 
 void FrameBuffer::fillSpan(std::int64_t row, std::int64_t xa, std::int64_t xb, Color color) {

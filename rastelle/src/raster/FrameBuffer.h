@@ -32,6 +32,9 @@ class FrameBuffer {
 public:
     static constexpr std::size_t kRowAlignment = 4;
 
+    // So many bytes from any pixel on may be read and written back.
+    static constexpr std::size_t kSlack = 32;
+
     FrameBuffer() = default;
     FrameBuffer(const FrameBuffer&) = delete;
     FrameBuffer& operator=(const FrameBuffer&) = delete;
@@ -70,11 +73,12 @@ public:
     void forEachRun(std::int64_t row, std::int64_t first, std::int64_t last, Paint paint) {
         first = std::max<std::int64_t>(first, m_clipRegion.left);
         last = std::min<std::int64_t>(last, m_clipRegion.right);
-        if (first > last || !m_clipRegion.holdsRow(row)) return;
-        if (m_pMask) [[unlikely]] {
-            return forEachUnmaskedRun(row, first, last, paint);
+        if (!m_clipRegion.holdsRow(row)) return;
+        while (first <= last) {
+            const Run run = m_pMask ? nextUnmaskedRun(row, first, last) : Run{first, last - first + 1};
+            if (run.count > 0) paint(pixelAddress(run.first, row), run.first, run.count);
+            first = run.first + run.count;
         }
-        paint(pixelAddress(first, row), first, last - first + 1);
     }
 
     // Both ends are included, in any order.
@@ -90,18 +94,12 @@ private:
     }
     void markMaskSpan(std::int64_t row, std::int64_t xa, std::int64_t xb);
 
-    template <class Paint>
-    [[gnu::noinline]] void forEachUnmaskedRun(std::int64_t row, std::int64_t first, std::int64_t last, Paint paint) {
-        const std::uint8_t* const begin = maskAddress(first, row);
-        const std::uint8_t* const end = begin + (last - first + 1);
-        const auto isShown = [](std::uint8_t value) { return value != kHidden; };
-        for (const std::uint8_t* run = std::find_if(begin, end, isShown); run != end;) {
-            const std::uint8_t* const gap = std::find_if_not(run, end, isShown);
-            const std::int64_t x = first + (run - begin);
-            paint(pixelAddress(x, row), x, gap - run);
-            run = std::find_if(gap, end, isShown);
-        }
-    }
+    struct Run {
+        std::int64_t first, count;
+    };
+
+    // An empty run behind `last` when the mask hides all of these columns.
+    Run nextUnmaskedRun(std::int64_t row, std::int64_t first, std::int64_t last) const;
 
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;

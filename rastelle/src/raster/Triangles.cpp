@@ -1,6 +1,6 @@
 #include "raster/Triangles.h"
 
-#include "raster/TriangleFills.h"
+#include "raster/triangle/TriangleFills.h"
 
 namespace raster {
 namespace {

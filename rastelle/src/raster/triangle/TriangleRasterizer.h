@@ -1,46 +1,37 @@
 // The one walk over a triangle's rows, for every kind of fill and both precisions.
 #pragma once
 
+#include <tuple>
 #include <type_traits>
 
 #include "raster/FrameBuffer.h"
-#include "raster/TriangleClipper.h"
+#include "raster/triangle/Ramp.h"
+#include "raster/triangle/TriangleClipper.h"
 
 namespace raster {
 
-// A number that changes by the same step from each row or pixel to the next.
-template <class Number>
-struct Ramp {
-    Number value{};
-    Number step{};
-
-    Number at(std::int64_t steps) const { return value + static_cast<Number>(steps) * step; }
-};
-
-// An arithmetic says how x and the colour channels run down an edge that is `dy` rows high, dy being 1 or more.
+// An arithmetic says how x runs down an edge that is `dy` rows high, dy being 1 or more, and which column it falls in.
 struct FixedPointArithmetic {
     using Number = std::int64_t;
-    static constexpr int kShift = 16;
-    static constexpr Number kOne = Number{1} << kShift;
 
-    static Ramp<Number> position(Number from, Number to, Number dy) { return {from * kOne, (to - from) * kOne / dy}; }
-    static Ramp<Number> channel(Number from, Number to, Number dy) { return {from * kOne, kOne / dy * (to - from)}; }
-    static std::int64_t column(Number x) { return x >> kShift; }
+    static Ramp<Number> ramp(Number from, Number to, Number dy) {
+        return {from * kFixedOne, (to - from) * kFixedOne / dy};
+    }
+    static std::int64_t column(Number x) { return x >> kFixedShift; }
 };
 
 struct DoubleArithmetic {
     using Number = double;
 
-    static Ramp<Number> position(Number from, Number to, Number dy) { return {from, (to - from) * (1 / dy)}; }
-    static Ramp<Number> channel(Number from, Number to, Number dy) { return position(from, to, dy); }
+    static Ramp<Number> ramp(Number from, Number to, Number dy) { return {from, (to - from) * (1 / dy)}; }
     static std::int64_t column(Number x) { return nearest(x); }
 };
 
-// A Fill has the type `Corner`, a Vertex whose values are integer channels or real texel coordinates, and
-//
-//     paintRow(frame, row, first, last, leftValues, rightValues)
-//
-// which paints the visible pixels from column `first` to `last`, given the Ramps of those values on the two edges.
+// A Fill has:
+//  - the type `Corner`, a Vertex;
+//  - rampsOf(from, to, dy), an array of Ramps: how the corners' values run down an edge. `dy` is a Number of the
+//    arithmetic;
+//  - paintRow(frame, row, first, last, leftRamps, rightRamps), which paints the visible pixels of those columns.
 template <class Fill, class Arithmetic>
 class TriangleRasterizer {
 public:
@@ -63,22 +54,18 @@ public:
     }
 
 private:
-    template <class, class>
-    friend class TriangleRasterizer;
-
     using Number = typename Arithmetic::Number;
-    using Values = decltype(Corner::values);
-    static constexpr std::size_t kValueCount = std::tuple_size_v<Values>;
-    static constexpr bool kHasChannels = std::is_integral_v<typename Values::value_type>;
+    using Ramps = decltype(Fill::rampsOf(Corner(), Corner(), Number()));
+    static constexpr bool kIsFlat = std::tuple_size_v<Ramps> == 0;
     static constexpr bool kIsFixedPoint = std::is_same_v<Arithmetic, FixedPointArithmetic>;
 
     struct Edge {
         Ramp<Number> x;
-        std::array<Ramp<std::conditional_t<kHasChannels, Number, double>>, kValueCount> values;
+        Ramps values;
 
         void advance(std::int64_t rows) {
             x.value = x.at(rows);
-            for (auto& ramp : values) ramp.value = ramp.at(rows);
+            std::apply([rows](auto&... ramps) { ((ramps.value = ramps.at(rows)), ...); }, values);
         }
     };
 
@@ -108,6 +95,7 @@ private:
         if (firstY == endY) return;
 
         Edge longEdge = setupEdge(top, bottom, firstY);
+        prefetch(longEdge.x, firstY, endY);
         if (firstY < middleY) {
             Edge upper = setupEdge(top, middle, firstY);
             const bool isLeft = upper.x.step < longEdge.x.step;
@@ -122,28 +110,31 @@ private:
         }
     }
 
+    // Each row lies in another page, where the processor's own prefetching does not look.
+    void prefetch(Ramp<Number> x, std::int32_t firstY, std::int32_t endY) const {
+        constexpr std::int32_t kMostRows = 32;
+        for (std::int32_t i = 0; i < std::min(endY - firstY, kMostRows); ++i) {
+            const auto column =
+                std::clamp<std::int64_t>(Arithmetic::column(x.at(i)), m_bounds.left, m_bounds.right - 1);
+            __builtin_prefetch(m_frame.pixelAddress(column, m_frame.rowOf(firstY + i) - 1));
+        }
+    }
+
     // The edge as it stands at `y`.
     static Edge setupEdge(const Corner& from, const Corner& to, std::int32_t y) {
         const auto dy = static_cast<Number>(std::max<std::int64_t>(std::int64_t{to.point.y} - from.point.y, 1));
-        Edge edge{Arithmetic::position(from.point.x, to.point.x, dy), {}};
-        std::ranges::transform(from.values, to.values, edge.values.begin(), [dy](auto start, auto end) {
-            if constexpr (kHasChannels) {
-                return Arithmetic::channel(start, end, dy);
-            } else {
-                return Ramp<double>{start, (end - start) / static_cast<double>(dy)};
-            }
-        });
+        Edge edge{Arithmetic::ramp(from.point.x, to.point.x, dy), Fill::rampsOf(from, to, dy)};
         if (y != from.point.y) edge.advance(std::int64_t{y} - from.point.y);
         return edge;
     }
 
     // Leaves the edges at `endY`. It walks copies, which stay in registers while the pixels are written.
-    void fillSpans(Edge& leftEdge, Edge& rightEdge, std::int32_t firstY, std::int32_t endY) const {
+    [[gnu::flatten]] void fillSpans(Edge& leftEdge, Edge& rightEdge, std::int32_t firstY, std::int32_t endY) const {
         Edge left = leftEdge, right = rightEdge;
         const std::int64_t endRow = m_frame.rowOf(endY) - 1;
         for (std::int64_t row = m_frame.rowOf(firstY) - 1; row > endRow; --row) {
             std::int64_t first = Arithmetic::column(left.x.value), last = Arithmetic::column(right.x.value);
-            if constexpr (kIsFixedPoint && kValueCount == 0) widenTip(left.x, right.x, first, last);
+            if constexpr (kIsFixedPoint && kIsFlat) widenTip(left.x, right.x, first, last);
             if (first <= last) m_fill.paintRow(m_frame, row, first, last, left.values, right.values);
             left.advance(1);
             right.advance(1);
@@ -156,8 +147,8 @@ private:
     static void widenTip(Ramp<Number> left, Ramp<Number> right, std::int64_t& first, std::int64_t& last) {
         const std::int64_t next = Arithmetic::column(right.at(1));
         if (first != last || next != Arithmetic::column(left.at(1))) return;
-        if (right.step < -Arithmetic::kOne) first = next + 1;
-        if (right.step >= 2 * Arithmetic::kOne) last = next - 1;
+        if (right.step < -kFixedOne) first = next + 1;
+        if (right.step >= 2 * kFixedOne) last = next - 1;
     }
 
     // The row between two corners of equal y. It is filled in fixed point in both precisions.
@@ -165,9 +156,9 @@ private:
         const std::int32_t y = left.point.y;
         if (y < m_bounds.top || y >= m_bounds.bottom) return;
         if (right.point.x < left.point.x) std::swap(left, right);
-        using FixedPoint = TriangleRasterizer<Fill, FixedPointArithmetic>;
-        m_fill.paintRow(m_frame, m_frame.rowOf(y) - 1, left.point.x, right.point.x,
-                        FixedPoint::setupEdge(left, left, y).values, FixedPoint::setupEdge(right, right, y).values);
+        constexpr FixedPointArithmetic::Number kOneRow = 1;
+        m_fill.paintRow(m_frame, m_frame.rowOf(y) - 1, left.point.x, right.point.x, Fill::rampsOf(left, left, kOneRow),
+                        Fill::rampsOf(right, right, kOneRow));
     }
 
     FrameBuffer& m_frame;
