@@ -1,0 +1,65 @@
+#pragma once
+
+#include <terravex/dictionary/Directories.h>
+#include <terravex/dictionary/Records.h>
+#include <terravex/support/Error.h>
+#include <terravex/support/Memory.h>
+
+#include <functional>
+#include <span>
+
+// The dictionaries of one kind of record: a magic number, then the records sorted by key name.
+//
+// This is the storage; Definitions.h adds each kind's own rules. Every operation clears the last error first. A
+// dictionary that is missing or is none is passed over in reading, so an error may stand posted after a success.
+template <class Record>
+class Dictionary {
+public:
+    // The user directory's definition, else the system directory's; `directory` receives which. Null on failure.
+    static Owned<Record> get(std::string_view name, std::string* directory = nullptr);
+
+    // The user directory's definitions, then the system directory's: a name in both stands twice, unless it is a grid
+    // transformation's, which then takes the user's files. Returns their count, or -1.
+    static int getAll(std::vector<Record>& definitions);
+
+    // Shows the records of one file to `visit` until it returns false.
+    enum class Scan { Done, CannotOpen, Damaged };
+    static Scan scan(const std::string& path, const std::function<bool(const Record&)>& visit);
+
+    // Stores into the user directory when one is set. The definition takes its normal name and its stamp; a protected
+    // grid transformation takes only the new list of files. 0 added, 1 replaced, -1 failed.
+    static int update(Record& definition);
+
+    // Removes the definition that get finds; 0 or -1.
+    static int remove(std::string_view name);
+
+    // Makes a dictionary of the definitions, unchecked, in one pass; 0 or -1.
+    static int create(const std::string& directory, std::span<const Record> definitions = {}, bool scramble = false);
+
+    static std::string path(const std::string& directory);
+    static void setFileName(std::string_view name);
+
+    // Changes with every update and removal, and when a directory is set.
+    static std::uint64_t generation();
+};
+
+// Something built from the dictionaries of a kind on first use, and again after they have changed.
+template <class Record, class Value>
+class BuiltFrom {
+public:
+    // `build` fills the value and returns false on failure, after which the next use tries again.
+    template <class Build>
+    const Value* get(Build build) {
+        if (m_value && m_generation == Dictionary<Record>::generation()) return &*m_value;
+        m_generation = Dictionary<Record>::generation();
+        m_value.reset();
+        if (Value value; build(value)) m_value = std::move(value);
+        return m_value ? &*m_value : nullptr;
+    }
+
+    void release() { m_value.reset(); }
+
+private:
+    std::optional<Value> m_value;
+    std::uint64_t m_generation = 0;
+};

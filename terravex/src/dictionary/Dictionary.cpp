@@ -1,0 +1,293 @@
+#include <terravex/dictionary/Dictionary.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <map>
+
+#include "dictionary/FileCache.h"
+#include "dictionary/StoredRecord.h"
+
+namespace {
+
+// One dictionary file as it stands now. It is false, with an error posted, when the file is missing or is none.
+template <class Record>
+class DictionaryFile {
+public:
+    explicit DictionaryFile(std::string path) : m_path(std::move(path)), m_bytes(cachedFile(m_path)) {
+        if (!m_bytes) {
+            fail(kindOf<Record>().openFailed, m_path);
+        } else if (checkMagic(kindOf<Record>(), *m_bytes, m_path) != 0) {
+            m_bytes.reset();
+        }
+    }
+
+    explicit operator bool() const { return m_bytes != nullptr; }
+    const std::string& path() const { return m_path; }
+    std::size_t count() const { return (m_bytes->size() - kMagicSize) / sizeof(Record); }
+    std::string_view records() const { return std::string_view(*m_bytes).substr(kMagicSize, count() * sizeof(Record)); }
+    std::string_view stored(std::size_t index) const {
+        return records().substr(index * sizeof(Record), sizeof(Record));
+    }
+    bool read(std::size_t index, Record& record) const { return DictionaryReadRecord(stored(index).data(), record); }
+
+    RecordPosition find(std::string_view key) const {
+        return CS_fileBinSearch(records(), sizeof(Record),
+                                [key](const char* record) { return CS_strCmpNoCase(StoredKey<Record>(record), key); });
+    }
+
+    // A rename would replace even a read-only file.
+    bool isWritable() const { return CS_accessPath(m_path, W_OK); }
+
+private:
+    std::string m_path;
+    std::shared_ptr<const std::string> m_bytes;
+};
+
+template <class Record>
+void noteChange() {
+    forgetCachedFiles();
+    ++kindOf<Record>().changes;
+}
+
+template <class Record>
+int writeSorted(const std::string& path, std::string_view records) {
+    const auto compare = [](const char* a, const char* b) {
+        return CS_strCmpNoCase(StoredKey<Record>(a), StoredKey<Record>(b));
+    };
+    noteChange<Record>();
+    return rewriteFile(path, magicBytes(kindOf<Record>()) + CS_fileSortRecords(records, sizeof(Record), compare));
+}
+
+std::int16_t today() {
+    constexpr std::time_t kFirstDay = 630720000, kSecondsPerDay = 86400;
+    return static_cast<std::int16_t>((std::time(nullptr) - kFirstDay) / kSecondsPerDay);
+}
+
+// The error that forbids changing a stored definition, or none.
+template <class Record>
+Error DefinitionProtectionTest(const Record& stored) {
+    const int mode = CS_protectMode();
+    if (mode >= 0 && stored.stamp == kDistributionStamp) return kindOf<Record>().protectedDistribution;
+    return mode > 0 && stored.stamp > 0 && stored.stamp < today() - mode ? kindOf<Record>().protectedByAge
+                                                                         : Error::None;
+}
+
+template <class Record>
+void DefinitionDateStamp(Record& definition) {
+    if (definition.stamp >= 0 && (definition.stamp != kDistributionStamp || CS_protectMode() < 0))
+        definition.stamp = today();
+}
+
+// A user may point a grid transformation to other files, and change nothing else of it.
+template <class Record>
+bool keepGridFiles(Record& user, const Record& original) {
+    if constexpr (Transformation<Record>) {
+        if (!usesGrids(user) || !usesGrids(original)) return false;
+        const MethodBlock files = user.block;
+        user = original;
+        user.block = files;
+        return true;
+    }
+    return false;
+}
+
+// Where the definition belongs in the file; nothing when a stored copy is damaged or protected.
+template <class Record>
+std::optional<RecordPosition> DefinitionLocate(const DictionaryFile<Record>& file, Record& definition) {
+    const RecordPosition position = file.find(textOf(definition.key));
+    if (!position.found) return position;
+    Record stored;
+    if (!file.read(position.index, stored)) return std::nullopt;
+    definition.stamp = stored.stamp;
+    const Error protection = DefinitionProtectionTest(stored);
+    if (protection == Error::None || keepGridFiles(definition, stored)) return position;
+    fail(protection, stored.key);
+    return std::nullopt;
+}
+
+template <class Record>
+int storeIn(const std::string& path, Record& definition) {
+    const DictionaryFile<Record> file(path);
+    if (!file) return -1;
+    if (!file.isWritable()) return fail(kindOf<Record>().openFailed, path);
+    const std::optional<RecordPosition> position = DefinitionLocate(file, definition);
+    if (!position) return -1;
+    const std::string record = DictionaryWriteRecord(definition, false);
+    if (!position->found) return writeSorted<Record>(path, std::string(file.records()) + record);
+    noteChange<Record>();
+    return overwriteInFile(path, kMagicSize + position->index * sizeof(Record), record) == 0 ? 1 : -1;
+}
+
+template <class Record>
+int DefinitionUpdate(Record& definition) {
+    const auto key = CS_keyNameNormalize(textOf(definition.key), sizeof definition.key);
+    if (!key || !hasSoundDatumNames(definition)) return -1;
+    if (!hasSoundGridCount(definition)) return fail(Error::Argument1, *key);
+    setText(definition.key, *key);
+    const std::vector<std::string> directories = dictionaryDirectories();
+    if (directories.empty()) return -1;
+    DefinitionDateStamp(definition);
+    const std::string target = Dictionary<Record>::path(directories.front());
+    if (directories.size() > 1) {
+        if (!CS_accessPath(target) && writeSorted<Record>(target, {}) != 0) return -1;
+        const DictionaryFile<Record> system(Dictionary<Record>::path(directories.back()));
+        if (!system || !DefinitionLocate(system, definition)) return -1;
+    }
+    return storeIn(target, definition);
+}
+
+template <class Record>
+int removeFrom(const DictionaryFile<Record>& file, std::size_t index) {
+    Record doomed, other;
+    if (!file.read(index, doomed)) return -1;
+    if (const Error protection = DefinitionProtectionTest(doomed); protection != Error::None)
+        return fail(protection, doomed.key);
+    if (!file.isWritable()) return fail(Error::DeleteFailed, file.path());
+    std::string kept;
+    for (std::size_t i = 0; i < file.count(); ++i) {
+        if (!file.read(i, other)) return -1;
+        if (!equalsNoCase(other.key, doomed.key)) kept += file.stored(i);
+    }
+    return writeSorted<Record>(file.path(), kept);
+}
+
+// The normal form of a name to look up, which is first cut to the key's length.
+template <class Record>
+std::optional<std::string_view> searchKey(std::string_view name) {
+    CS_lastErrorCode = Error::None;
+    return CS_keyNameNormalize(name.substr(0, sizeof(Record::key) - 1), sizeof(Record::key));
+}
+
+template <class Record>
+Owned<Record> DefinitionGet(std::string_view name, std::string* holder) {
+    const auto key = searchKey<Record>(name);
+    const std::vector<std::string> directories = key ? dictionaryDirectories() : std::vector<std::string>();
+    if (directories.empty()) return nullptr;
+    for (const std::string& directory : directories) {
+        const DictionaryFile<Record> file(Dictionary<Record>::path(directory));
+        const RecordPosition position = file ? file.find(*key) : RecordPosition{};
+        if (Record record; position.found && file.read(position.index, record)) {
+            if (holder) *holder = directory;
+            return ownedCopy(record);
+        }
+    }
+    return fail(kindOf<Record>().notFound, *key);
+}
+
+template <class Record>
+int DefinitionDelete(std::string_view name) {
+    const auto key = searchKey<Record>(name);
+    const std::vector<std::string> directories = key ? dictionaryDirectories() : std::vector<std::string>();
+    if (directories.empty()) return -1;
+    for (const std::string& directory : directories) {
+        const std::string path = Dictionary<Record>::path(directory);
+        if (!CS_accessPath(path)) continue;
+        const DictionaryFile<Record> file(path);
+        if (!file) return -1;
+        if (const RecordPosition position = file.find(*key); position.found) return removeFrom(file, position.index);
+    }
+    return fail(kindOf<Record>().notFound, *key);
+}
+
+// Of each name's copies the second is merged into the first or moved to the end, and further ones are dropped.
+template <class Record>
+void mergeDuplicates(std::vector<Record>& definitions) {
+    std::map<std::string, std::size_t, LessNoCase> firsts;
+    std::map<std::string, Record, LessNoCase> seconds;
+    for (const Record& definition : definitions) {
+        const auto [first, isNew] = firsts.emplace(definition.key, firsts.size());
+        if (isNew) {
+            definitions[first->second] = definition;
+        } else {
+            seconds.emplace(definition.key, definition);
+        }
+    }
+    definitions.resize(firsts.size());
+    for (const auto& [name, second] : seconds) {
+        if (!keepGridFiles(definitions[firsts[name]], second)) definitions.push_back(second);
+    }
+}
+
+template <class Record>
+int DefinitionGetAll(std::vector<Record>& definitions) {
+    CS_lastErrorCode = Error::None;
+    definitions.clear();
+    const std::vector<std::string> directories = dictionaryDirectories();
+    if (directories.empty()) return -1;
+    std::vector<Record> all;
+    for (const std::string& directory : directories) {
+        const auto keep = [&](const Record& record) { return all.push_back(record), true; };
+        if (Dictionary<Record>::scan(Dictionary<Record>::path(directory), keep) == Dictionary<Record>::Scan::Damaged)
+            return -1;
+    }
+    if constexpr (Transformation<Record>) mergeDuplicates(all);
+    definitions = std::move(all);
+    return static_cast<int>(definitions.size());
+}
+
+}  // namespace
+
+template <class Record>
+Owned<Record> Dictionary<Record>::get(std::string_view name, std::string* directory) {
+    return guardMemory([&] { return DefinitionGet<Record>(name, directory); });
+}
+
+template <class Record>
+int Dictionary<Record>::getAll(std::vector<Record>& definitions) {
+    return guardMemory([&] { return DefinitionGetAll(definitions); });
+}
+
+template <class Record>
+auto Dictionary<Record>::scan(const std::string& path, const std::function<bool(const Record&)>& visit) -> Scan {
+    const DictionaryFile<Record> file(path);
+    if (!file) return Scan::CannotOpen;
+    Record record;
+    for (std::size_t i = 0; i < file.count(); ++i) {
+        if (!file.read(i, record)) return Scan::Damaged;
+        if (!visit(record)) break;
+    }
+    return Scan::Done;
+}
+
+template <class Record>
+int Dictionary<Record>::update(Record& definition) {
+    CS_lastErrorCode = Error::None;
+    return guardMemory([&] { return DefinitionUpdate(definition); });
+}
+
+template <class Record>
+int Dictionary<Record>::remove(std::string_view name) {
+    return guardMemory([&] { return DefinitionDelete<Record>(name); });
+}
+
+template <class Record>
+int Dictionary<Record>::create(const std::string& directory, std::span<const Record> definitions, bool scramble) {
+    std::string records;
+    for (const Record& definition : definitions) records += DictionaryWriteRecord(definition, scramble);
+    return writeSorted<Record>(path(directory), records);
+}
+
+template <class Record>
+std::string Dictionary<Record>::path(const std::string& directory) {
+    return directory + (directory.ends_with('/') ? "" : "/") + kindOf<Record>().fileName;
+}
+
+template <class Record>
+void Dictionary<Record>::setFileName(std::string_view name) {
+    kindOf<Record>().fileName = name.substr(0, 63);
+    noteChange<Record>();
+}
+
+template <class Record>
+std::uint64_t Dictionary<Record>::generation() {
+    return directoryGeneration() + kindOf<Record>().changes;
+}
+
+template class Dictionary<cs_Csdef_>;
+template class Dictionary<cs_Dtdef_>;
+template class Dictionary<cs_Eldef_>;
+template class Dictionary<cs_GeodeticPath_>;
+template class Dictionary<cs_GeodeticTransform_>;
+template class Dictionary<cs_Vcsdef_>;
+template class Dictionary<cs_Vdtdef_>;
+template class Dictionary<cs_VerticalTransform_>;

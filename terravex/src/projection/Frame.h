@@ -1,0 +1,227 @@
+// What all projections share: the way from degrees to the angles of the formulas, from their x and y to the grid, and
+// back; the limits; the tests of parameters; and the slots that follow from a forward and an inverse alone.
+#pragma once
+
+#include <terravex/support/Geodesic.h>
+#include <terravex/support/LatitudeSeries.h>
+
+#include "projection/Families.h"
+
+// A point as the formulas take it, in radians.
+struct LocalPoint {
+    double dLambda, phi;
+    int status;
+};
+
+// Folds a latitude in radians that lies beyond a pole, and raises the status for it.
+inline double foldLatitude(double phi, int& status) {
+    if (std::fabs(phi) <= kHalfPi) return phi;
+    status = kOutsideDomain;
+    return CS_normalizeRadHalfPi(phi);
+}
+
+// The same, and takes a latitude within the tolerance of a pole as that pole.
+inline double snapToPole(double phi, int& status) {
+    phi = foldLatitude(phi, status);
+    if (std::fabs(phi) <= kNearPole) return phi;
+    status = std::max<int>(status, kOutsideRange);
+    return std::copysign(kHalfPi, phi);
+}
+
+// Clamps a value to ±limit, and raises the status when it lay beyond.
+inline double clampTo(double value, double limit, int& status) {
+    if (!(std::fabs(value) > limit)) return value;
+    status = kOutsideDomain;
+    return std::copysign(limit, value);
+}
+
+// X = a0 + a1 x + a2 y, Y = b0 + b1 x + b2 y: what two families apply after the false origin.
+struct Affine {
+    double a0 = 0, b0 = 0, a1 = 1, a2 = 0, b1 = 0, b2 = 1;
+
+    static Affine of(const double p[6]) { return {p[0], p[1], p[2], p[3], p[4], p[5]}; }
+    double determinant() const { return a1 * b2 - a2 * b1; }
+    double scale() const { return std::hypot(a1, b1); }
+    double rotation() const { return a2 == 0 && b2 == 0 ? 0 : -std::atan2(a2, b2); }
+    Xy apply(Xy p) const { return {a1 * p.x + a0 + a2 * p.y, b1 * p.x + b0 + b2 * p.y}; }
+    Xy remove(Xy p) const {
+        return {((p.x - a0) * b2 - (p.y - b0) * a2) / determinant(),
+                ((p.y - b0) * a1 - (p.x - a0) * b1) / determinant()};
+    }
+};
+
+// A projection's central meridian, false origin and axes.
+struct Frame {
+    double lambda0 = 0;
+    Xy falseOrigin;
+    int quadrant = 0;
+    std::optional<Affine> affine = {};
+
+    static Frame of(const cs_CoordsysSetup_& block, double centralMeridianDegrees);
+    static Frame of(const cs_CoordsysSetup_& block) { return of(block, block.definition.originLongitude); }
+
+    // Crossing 180 degrees of longitude is no fault; a difference that is still above pi after that is.
+    double longitudeDifference(double degrees, int& status) const {
+        double dLambda = degrees * kDegree - lambda0;
+        if (std::fabs(dLambda) <= kPi) return dLambda;
+        if (dLambda * lambda0 < 0) dLambda -= std::copysign(kTwoPi, dLambda);
+        if (std::fabs(dLambda) > kPi) status = kOutsideDomain;
+        return CS_normalizeRadPiInclusive(dLambda);
+    }
+
+    // For the families that fold silently.
+    double foldedDifference(double degrees) const { return CS_normalizeRadPi(degrees * kDegree - lambda0); }
+
+    LocalPoint toLocal(const double ll[2]) const {
+        int status = kInside;
+        const double dLambda = longitudeDifference(ll[0], status), phi = foldLatitude(ll[1] * kDegree, status);
+        return {dLambda, phi, status};
+    }
+
+    Xy toGrid(Xy bare) const {
+        const Xy point = CS_quadApply(bare, falseOrigin, quadrant);
+        return affine ? affine->apply(point) : point;
+    }
+
+    void toGrid(double xy[2], double x, double y) const {
+        const Xy point = toGrid({x, y});
+        xy[0] = point.x;
+        xy[1] = point.y;
+    }
+
+    Xy fromGrid(const double xy[2]) const {
+        return CS_quadRemove(affine ? affine->remove({xy[0], xy[1]}) : Xy{xy[0], xy[1]}, falseOrigin, quadrant);
+    }
+
+    // The longitude is not folded: 181 is a valid answer.
+    void toGeographic(double ll[2], double dLambda, double phi) const {
+        ll[0] = (dLambda + lambda0) * kRadian;
+        ll[1] = phi * kRadian;
+    }
+};
+
+// Sets the block's central meridian and its geographic limits: the definition's, else `defaults`, whose longitudes
+// count from the central meridian.
+void setGeographicLimits(cs_CoordsysSetup_& block, const Frame& frame, const Box& defaults);
+
+// Sets the grid limits: the definition's, else the box around `bare`, a box of the formulas' own x and y.
+void setGridLimits(cs_CoordsysSetup_& block, const Frame& frame, const Box& bare);
+
+// An ellipsoid, or one raised by a height in metres.
+struct Spheroid {
+    double a, e, e2;
+
+    static Spheroid of(const cs_DatumSetup_& datum) { return {datum.equatorialRadius, datum.eccentricity, datum.e2()}; }
+    static Spheroid raised(const cs_DatumSetup_& datum, double height);
+};
+
+// Tests of a definition's values, in degrees. A NaN fails them.
+inline bool isLongitude(double value) { return value > -180 && value <= 180; }
+inline bool isLatitude(double value) { return std::fabs(value) <= 90; }
+inline bool isScaleReduction(double value) { return value >= 0.5 && value <= 1.5; }
+void checkOrigin(const cs_Csdef_& definition, ErrorList& errors);
+void checkScaleReduction(const cs_Csdef_& definition, ErrorList& errors);
+void checkAffine(const double parameters[6], ErrorList& errors);
+
+using Points = std::span<const Point3>;
+
+// kOutsideDomain when the test holds for any of the points.
+template <class Test>
+int outsideIfAny(Points points, Test isOutside) {
+    return std::ranges::any_of(points, [&](const Point3& point) { return isOutside(point.data()); }) ? kOutsideDomain
+                                                                                                     : kInside;
+}
+
+// Whether the line between two neighbours, given as angles about a cone's apex, crosses the cone's cut.
+template <class AngleOf>
+bool crossesTheCut(Points points, AngleOf angleOf) {
+    const auto crosses = [&](const Point3& a, const Point3& b) {
+        return std::fabs(angleOf(a.data()) - angleOf(b.data())) > kPi;
+    };
+    return std::ranges::adjacent_find(points, crosses) != points.end();
+}
+
+// Three points are neither a line nor a closed region.
+inline int refuseThreePoints() {
+    CS_postError(Error::RegionTooSmall);
+    return kNotConverged;
+}
+
+// The functions of a family whose record is P. One that is left out has the usual meaning.
+template <class P>
+struct Slots {
+    int (*forward)(const P&, double xy[2], const double ll[2]);
+    int (*inverse)(const P&, double ll[2], const double xy[2]);
+    double (*gridScale)(const P&, const double ll[2]);
+    double (*parallelScale)(const P&, const double ll[2]) = nullptr;  // the grid scale
+    double (*meridianScale)(const P&, const double ll[2]) = nullptr;  // the grid scale
+    double (*convergence)(const P&, const double ll[2]) = nullptr;    // from a short step north
+    int (*geoCheck)(const P&, Points) = nullptr;                      // no latitude beyond a pole
+    int (*gridCheck)(const P&, Points) = nullptr;                     // the inverse has status 0
+};
+
+// The usual meanings.
+double numericConvergence(const cs_ProjectionSlots_& slots, const double ll[2]);
+int checkLatitudes(Points points);
+int checkByInverse(const cs_ProjectionSlots_& slots, Points points);
+
+template <class P>
+double unitScale(const P&, const double[2]) {
+    return 1.0;
+}
+template <class P>
+double noConvergence(const P&, const double[2]) {
+    return 0.0;
+}
+
+// The distance on the grid between two points, or nothing when the forward gives a status for either.
+template <class P>
+std::optional<double> gridDistance(const P& params, decltype(Slots<P>::forward) forward, const double from[2],
+                                   const double to[2]) {
+    double first[2], second[2];
+    if (forward(params, first, from) != kInside || forward(params, second, to) != kInside) return std::nullopt;
+    return std::hypot(second[0] - first[0], second[1] - first[1]);
+}
+
+template <class P>
+class BoundSlots final : public cs_ProjectionSlots_ {
+public:
+    BoundSlots(P params, const Slots<P>& slots) : m_params(std::move(params)), m_slots(slots) {}
+
+    int forward(double xy[2], const double ll[2]) const override {
+        return vouch(m_slots.forward(m_params, xy, ll), xy);
+    }
+    int inverse(double ll[2], const double xy[2]) const override {
+        return vouch(m_slots.inverse(m_params, ll, xy), ll);
+    }
+    double gridScale(const double ll[2]) const override { return m_slots.gridScale(m_params, ll); }
+    double parallelScale(const double ll[2]) const override {
+        return m_slots.parallelScale ? m_slots.parallelScale(m_params, ll) : gridScale(ll);
+    }
+    double meridianScale(const double ll[2]) const override {
+        return m_slots.meridianScale ? m_slots.meridianScale(m_params, ll) : gridScale(ll);
+    }
+    double convergence(const double ll[2]) const override {
+        return m_slots.convergence ? m_slots.convergence(m_params, ll) : numericConvergence(*this, ll);
+    }
+    int geographicCheck(Points points) const override {
+        return m_slots.geoCheck ? m_slots.geoCheck(m_params, points) : checkLatitudes(points);
+    }
+    int gridCheck(Points points) const override {
+        return m_slots.gridCheck ? m_slots.gridCheck(m_params, points) : checkByInverse(*this, points);
+    }
+
+private:
+    // No formula's overflow may pass for a result.
+    static int vouch(int status, const double result[2]) {
+        return status == kInside && !std::isfinite(result[0] + result[1]) ? kOutsideDomain : status;
+    }
+
+    P m_params;
+    Slots<P> m_slots;
+};
+
+template <class P>
+void bindSlots(cs_CoordsysSetup_& block, P params, const Slots<std::type_identity_t<P>>& slots) {
+    block.slots = std::make_shared<BoundSlots<P>>(std::move(params), slots);
+}

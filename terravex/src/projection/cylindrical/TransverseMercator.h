@@ -1,0 +1,37 @@
+// Transverse Mercator. On the ellipsoid it is Redfearn's series (1948), good to a millimetre within 5 degrees of the
+// central meridian and to 0.1 m at 10; or Krüger's in the third flattening (1912), good to a millimetre within 35. On
+// the sphere it is closed.
+#pragma once
+
+#include "projection/Frame.h"
+
+// A shift of national-grid metres, applied after the projection.
+class GridCorrection {
+public:
+    virtual ~GridCorrection() = default;
+
+    // Both return false, and leave the point, outside the grid.
+    virtual bool apply(Xy& metres) const = 0;
+    virtual bool remove(Xy& metres) const = 0;
+};
+
+struct cs_TmParams_ {
+    // `scale` is the grid's units per metre.
+    cs_TmParams_(const Frame& ownFrame, const Spheroid& ownSpheroid, double originLatitude, double scaleReduction,
+                 double scale, bool byKruger = false);
+
+    Frame frame;
+    Spheroid spheroid;
+    double phi0, k0, unitsPerMetre, k, ePrime2;
+    bool isKruger;
+    cs_MeridianArcCoefs_ arc, footpoint;
+    double originArc;
+    cs_ConformalCoefs_ toConformal, fromConformal;
+    std::array<double, 4> alpha, beta;
+    double maxX;
+    std::shared_ptr<const GridCorrection> correction;
+};
+
+int CS_tmForward(const cs_TmParams_& tm, double xy[2], const double ll[2]);
+int CS_tmInverse(const cs_TmParams_& tm, double ll[2], const double xy[2]);
+int CS_tmGeoCheck(const Frame& frame, Points points);

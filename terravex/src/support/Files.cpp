@@ -1,0 +1,110 @@
+#include <common/NumberText.h>
+#include <common/ReplaceFile.h>
+#include <sys/stat.h>
+#include <terravex/support/Error.h>
+#include <terravex/support/Files.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+int report(common::WriteResult result, const std::string& path) {
+    switch (result) {
+        case common::WriteResult::kDone: return 0;
+        case common::WriteResult::kCannotCreate: return fail(Error::TemporaryFile);
+        case common::WriteResult::kDiskFull: return fail(Error::DiskFull);
+        case common::WriteResult::kRenameFailed: return fail(Error::RenameFailed, path);
+        default: return fail(Error::InputOutput);
+    }
+}
+
+}  // namespace
+
+File openRegularFile(const std::string& path, const char* mode) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+    return File(std::fopen(path.c_str(), mode));
+}
+
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t most) {
+    const File file = openRegularFile(path, "rb");
+    struct stat status;
+    if (!file || fstat(fileno(file.get()), &status) != 0) return std::nullopt;
+    std::string bytes(std::min<std::size_t>(status.st_size, most), '\0');
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
+    return bytes;
+}
+
+std::int64_t CS_fileModTime(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? status.st_mtime : 0;
+}
+
+bool CS_accessPath(const std::string& path, int mode) { return access(path.c_str(), mode) == 0; }
+
+void CS_pathSeparatorsFix(char* path) { std::replace(path, path + std::strlen(path), '\\', '/'); }
+
+std::string CS_tempFileName(const std::string& directory) {
+    constexpr int kLetters = 26;
+    for (int pair = 0; pair < kLetters * kLetters - 1; ++pair) {
+        const std::string name = directory + "DEL_ME.$" + char('A' + pair / kLetters) + char('A' + pair % kLetters);
+        if (!CS_accessPath(name)) return name;
+    }
+    CS_postError(Error::NoTemporaryName);
+    return {};
+}
+
+int rewriteFile(const std::string& path, std::string_view bytes) {
+    const std::string temporary = CS_tempFileName(path.substr(0, path.rfind('/') + 1));
+    return temporary.empty() ? -1 : report(common::replaceFile(path, temporary, bytes), path);
+}
+
+int overwriteInFile(const std::string& path, std::size_t offset, std::string_view bytes) {
+    return report(common::patchFile(path, offset, bytes), path);
+}
+
+void CS_swapByLayout(void* record, std::string_view layout) {
+    char* at = static_cast<char*>(record);
+    while (!layout.empty()) {
+        const auto [count, digits] = common::int32Prefix(layout);
+        if (digits == layout.size()) return;
+        const char letter = layout[digits];
+        const int width = letter == 'd' ? 8 : letter == 'f' || letter == 'l' ? 4 : letter == 's' ? 2 : 1;
+        for (int i = 0; i < (digits ? count : 1); ++i, at += width) std::reverse(at, at + width);
+        layout.remove_prefix(digits + 1);
+    }
+}
+
+bool CS_matchFileByteOrder(void* record, std::string_view layout) {
+    constexpr bool kDiffers = std::endian::native != std::endian::little;
+    if (kDiffers) CS_swapByLayout(record, layout);
+    return kDiffers;
+}
+
+RecordPosition CS_fileBinSearch(std::string_view records, std::size_t recordSize,
+                                const std::function<int(const char*)>& compare) {
+    const std::size_t count = records.size() / recordSize;
+    std::size_t low = 0;
+    for (std::size_t high = count; low < high;) {
+        const std::size_t middle = (low + high) / 2;
+        if (compare(&records[middle * recordSize]) < 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return {low, low < count && compare(&records[low * recordSize]) == 0};
+}
+
+std::string CS_fileSortRecords(std::string_view records, std::size_t recordSize,
+                               const std::function<int(const char*, const char*)>& compare) {
+    std::vector<const char*> order;
+    for (std::size_t at = 0; at + recordSize <= records.size(); at += recordSize) order.push_back(&records[at]);
+    std::ranges::stable_sort(order, [&](const char* a, const char* b) { return compare(a, b) < 0; });
+    std::string sorted;
+    sorted.reserve(records.size());
+    for (const char* record : order) sorted.append(record, recordSize);
+    return sorted;
+}

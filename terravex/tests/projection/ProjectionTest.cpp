@@ -1,0 +1,136 @@
+#include <terravex/coordsys/Setup.h>
+#include <terravex/projection/ProjectionTable.h>
+#include <terravex/support/Geodesic.h>
+#include <terravex/support/Units.h>
+
+#include "ReferenceFile.h"
+#include "ScratchDictionaries.h"
+
+namespace {
+
+// A system of the reference files, with its points.
+struct Sample {
+    cs_Csdef_ definition;
+    cs_Eldef_ ellipsoid;
+    std::vector<ReferenceLine> points;
+
+    CoordsysSetupPtr setUp() const { return CS_csSetupFromDefs(definition, nullptr, ellipsoid); }
+};
+
+std::vector<Sample> samplesOf(std::initializer_list<const char*> files) {
+    std::vector<Sample> samples;
+    for (const char* file : files) {
+        for (const ReferenceLine& line : readReference(file)) {
+            if (line.kind == "point") {
+                samples.back().points.push_back(line);
+                continue;
+            }
+            cs_Csdef_ system = makeSystem(line.words[0], line.values.at("key"));
+            setText(system.unit, line.values.at("unit"));
+            system.originLongitude = line.number("lon0");
+            system.originLatitude = line.number("lat0");
+            system.scaleReduction = line.number("k0");
+            system.falseEasting = line.number("x0");
+            system.falseNorthing = line.number("y0");
+            system.quadrant = static_cast<std::int16_t>(line.number("quadrant"));
+            for (int i = 0; i < 24; ++i)
+                system.parameters[i] = line.number(std::string("p").append(std::to_string(i + 1)));
+            samples.push_back({system, makeEllipsoid("E", line.number("a"), line.number("b")), {}});
+        }
+    }
+    std::erase_if(samples, [](const Sample& sample) { return !findProjection(sample.definition.projection)->family; });
+    return samples;
+}
+
+std::vector<Sample> allSamples() { return samplesOf({"projections-conformal.txt", "projections-further.txt"}); }
+
+void expectPoint(const cs_CoordsysSetup_& system, const ReferenceLine& point) {
+    SCOPED_TRACE(std::string(system.definition.key) + ": " + point.text);
+    const double ll[3] = {point.number(0), point.number(1)}, xy[3] = {point.number(2), point.number(3)},
+                 tolerance = point.number(4);
+    double result[3];
+    EXPECT_EQ(CS_geographicToCs(system, result, ll), kInside);
+    EXPECT_LE(std::hypot(result[0] - xy[0], result[1] - xy[1]), tolerance);
+    EXPECT_EQ(CS_csToGeographic(system, result, xy), kInside);
+    EXPECT_LE(groundDistance(result, ll) / system.definition.unitScale, tolerance);
+    if (point.words.size() < 7) return;
+    EXPECT_NEAR(CS_csGridScale(system, ll), point.number(5), 2e-7);
+    EXPECT_NEAR(std::remainder(CS_csConvergence(system, ll) - point.number(6), 360), 0, 2e-6);
+}
+
+TEST(EveryProjection, MeetsTheReferencePoints) {
+    for (const Sample& sample : allSamples()) {
+        const CoordsysSetupPtr system = sample.setUp();
+        ASSERT_TRUE(system) << CS_lastErrorMessage;
+        for (const ReferenceLine& point : sample.points) expectPoint(*system, point);
+    }
+}
+
+TEST(EveryProjection, RoundTripsInEveryQuadrantAndUnitWithTheSameScale) {
+    for (Sample sample : allSamples()) {
+        const CoordsysSetupPtr original = sample.setUp();
+        const Point3 ll{sample.points[0].number(0), sample.points[0].number(1)};
+        const double tolerance = std::max(0.002, 2 * sample.points[0].number(4) * original->definition.unitScale);
+        const bool hasUnitParameter = std::ranges::count(findProjection(original->code)->parameterKinds, 30) != 0;
+        for (sample.definition.quadrant = -4; sample.definition.quadrant <= 4; ++sample.definition.quadrant) {
+            SCOPED_TRACE(testing::Message() << sample.definition.key << " in quadrant " << sample.definition.quadrant);
+            if (!original->isGeographic() && !hasUnitParameter)
+                setText(sample.definition.unit, sample.definition.quadrant % 2 ? "FOOT" : "METER");
+            const CoordsysSetupPtr system = sample.setUp();
+            Point3 xy, back;
+            EXPECT_EQ(CS_geographicToCs(*system, xy.data(), ll.data()), kInside);
+            EXPECT_EQ(CS_csToGeographic(*system, back.data(), xy.data()), kInside);
+            EXPECT_LE(groundDistance(back.data(), ll.data()), tolerance);
+            EXPECT_NEAR(CS_csGridScale(*system, ll.data()), CS_csGridScale(*original, ll.data()), 1e-6);
+            EXPECT_TRUE(system->gridLimits.isOrdered());
+            EXPECT_NE(CS_gridRangeCheck(*system, {&xy, 1}), kOutsideDomain);
+        }
+    }
+}
+
+TEST(EveryProjection, NeverHangsOrPassesOffWhatIsNoNumber) {
+    const double values[] = {0, 90, -90, 180, -180, 95, 1e7, -3e7, 1e300, -1e300, NAN, INFINITY};
+    for (const Sample& sample : allSamples()) {
+        const CoordsysSetupPtr system = sample.setUp();
+        for (const double first : values) {
+            for (const double second : values) {
+                const Point3 in{first, second};
+                for (const auto convert : {CS_geographicToCs, CS_csToGeographic}) {
+                    double out[3];
+                    EXPECT_TRUE(convert(*system, out, in.data()) != kInside || std::isfinite(out[0] + out[1]))
+                        << sample.definition.key;
+                }
+                for (const auto query : {CS_csGridScale, CS_csParallelScale, CS_csMeridianScale, CS_csConvergence})
+                    query(*system, in.data());
+                for (const auto check : {CS_geographicRangeCheck, CS_gridRangeCheck}) check(*system, {&in, 1});
+            }
+        }
+    }
+}
+
+TEST(Geodesic, MeetsTheReferenceLines) {
+    for (const ReferenceLine& line : readReference("geodesics.txt")) {
+        SCOPED_TRACE(line.text);
+        const double a = line.number(0), e2 = 1 - std::pow(line.number(1) / a, 2), tolerance = line.number(8);
+        const double from[] = {line.number(2), line.number(3)}, to[] = {line.number(4), line.number(5)};
+        double distance = 0, end[2];
+        const double azimuth = CS_geodesicInverse(a, e2, from, to, distance);
+        EXPECT_NEAR(distance, line.number(6), tolerance);
+        EXPECT_NEAR(std::remainder(azimuth - line.number(7), 360) * M_PI / 180 * a * std::sin(line.number(6) / a), 0,
+                    tolerance);
+        EXPECT_EQ(CS_geodesicDirect(a, e2, from, line.number(7), line.number(6), end), 0);
+        EXPECT_LE(groundDistance(end, to) * a / 6378137, tolerance);
+    }
+}
+
+TEST(Geodesic, FindsTheWayToNearlyTheAntipode) {
+    for (const double latitude : {0.0, 30.0}) {
+        const double from[] = {0, latitude}, to[] = {179.8, -latitude};
+        double distance = 0, end[2];
+        const double azimuth = CS_geodesicInverse(6378137, 0.00669438, from, to, distance);
+        CS_geodesicDirect(6378137, 0.00669438, from, azimuth, distance, end);
+        EXPECT_LE(groundDistance(end, to), 0.001);
+    }
+}
+
+}  // namespace
