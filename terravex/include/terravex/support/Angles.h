@@ -71,3 +71,9 @@ inline double CS_longitudeDiff180(double a, double b) {
     const double d = CS_normalizeDeg180(b) - CS_normalizeDeg180(a);
     return std::fabs(std::fabs(d) - 180) < 1e-10 ? 180.0 : CS_normalizeDeg180(d);
 }
+
+// a - b in degrees, for two longitudes near each other that may lie on either side of the date line.
+inline double CS_longitudeDiffWrapped(double a, double b) {
+    const double d = a - b;
+    return std::fabs(d) > 90 ? d - std::copysign(360.0, d) : d;
+}

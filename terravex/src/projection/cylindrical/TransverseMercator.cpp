@@ -1,9 +1,8 @@
 #include "projection/cylindrical/TransverseMercator.h"
 
 #include <terravex/dictionary/Directories.h>
-#include <terravex/support/Files.h>
-#include <unistd.h>
 
+#include "gridfile/InputFile.h"
 #include "projection/cylindrical/OstnCorrection.h"
 
 namespace {
@@ -182,7 +181,7 @@ void CS_tmSetup(cs_CoordsysSetup_& block) {
 }
 
 bool hasDataFile(const char* text, const char* cache) {
-    return CS_accessPath(CS_dictionaryDirGet() + text, R_OK) || CS_accessPath(CS_dictionaryDirGet() + cache, R_OK);
+    return isReadable(CS_dictionaryDirGet() + text) || isReadable(CS_dictionaryDirGet() + cache);
 }
 
 void CS_tmCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& errors) {

@@ -1,0 +1,215 @@
+// NTv2 (Geodetic Survey Division of Canada, NTv2 Developer's Guide, 1995): a tree of regular grids in one file.
+// The file counts longitudes positive west, and so does all of this reader.
+#include <common/Ascii.h>
+
+#include <map>
+
+#include "grid/shift/GridFormats.h"
+#include "grid/shift/IterativeShift.h"
+
+namespace {
+
+constexpr std::uint32_t kSearchAllSubGrids = 1;  // of the flags of the file object
+constexpr std::size_t kNameSize = 8;
+constexpr std::size_t kRecordSize = 16;
+constexpr std::size_t kPaddedHeaderSize = 11 * kRecordSize;
+
+// Arc-seconds.
+struct Shift {
+    float north, west;
+};
+
+struct NodeRecord {
+    Shift shift, accuracy;
+};
+static_assert(sizeof(NodeRecord) == kRecordSize);
+
+struct cs_Ntv2SubGrid_ {
+    double east, south, west, north;  // degrees
+    double columnsPerDegree, rowsPerDegree;
+    double density;
+    NodeGrid<Shift> shifts;  // each row from east to west
+    std::vector<std::int32_t> children = {};
+
+    bool contains(double lambda, double phi) const {
+        return lambda >= east && lambda <= west && phi >= south && phi <= north;
+    }
+    bool containsStrictly(double lambda, double phi) const {
+        return lambda > east && lambda < west && phi > south && phi < north;
+    }
+    // A child leaves its north and west edges to its neighbours or its parent.
+    bool servesAsChild(double lambda, double phi) const {
+        return lambda >= east && lambda < west && phi >= south && phi < north;
+    }
+};
+
+class Ntv2Reader {
+public:
+    struct Names {
+        std::string own, parent;  // in upper case
+    };
+
+    explicit Ntv2Reader(const std::string& path) : m_file(path) {
+        const std::string header = m_file.readBytes(0, kPaddedHeaderSize);
+        requireValid(header.starts_with("NUM_OREC"));
+        m_padding = header.substr(kRecordSize, 2) == "NU" ? 4 : 0;
+        const std::size_t integerRecord = kNameSize + sizeof(std::int32_t) + m_padding;
+        requireValid(header.substr(integerRecord, 2) == "NU");
+        m_subGridCount = numberAt<std::int32_t>(header, 2 * integerRecord + kNameSize);
+        requireValid(m_subGridCount >= 0);
+        m_position = 3 * integerRecord + 8 * kRecordSize;
+    }
+
+    std::int32_t subGridCount() const { return m_subGridCount; }
+
+    cs_Ntv2SubGrid_ readSubGrid(Names& names, double densityOverride) {
+        const std::string header = m_file.readBytes(m_position, kPaddedHeaderSize - 4 + m_padding);
+        m_position += header.size();
+        requireValid(header.starts_with("SUB_NAME"));
+        names = {nameAt(header, kName), nameAt(header, kParent)};
+
+        const auto seconds = [&](Record record) { return numberAt<double>(header, valueOffset(record)); };
+        const auto degrees = [&](Record record) { return seconds(record) / 3600; };
+        const double finerStep = std::min(degrees(kLongitudeStep), degrees(kLatitudeStep));
+        cs_Ntv2SubGrid_ grid{degrees(kEast),
+                             degrees(kSouth),
+                             degrees(kWest),
+                             degrees(kNorth),
+                             3600 / seconds(kLongitudeStep),
+                             3600 / seconds(kLatitudeStep),
+                             densityOverride != 0 ? densityOverride : finerStep,
+                             {}};
+        grid.shifts.columns = nodeCount(grid.west - grid.east, grid.columnsPerDegree);
+        grid.shifts.rows = nodeCount(grid.north - grid.south, grid.rowsPerDegree);
+        readNodes(grid.shifts, numberAt<std::int32_t>(header, valueOffset(kNodeCount)));
+        return grid;
+    }
+
+private:
+    enum Record { kName, kParent, kSouth = 4, kNorth, kEast, kWest, kLatitudeStep, kLongitudeStep, kNodeCount };
+
+    static std::size_t valueOffset(Record record) { return record * kRecordSize + kNameSize; }
+
+    static std::string nameAt(const std::string& header, Record record) {
+        std::string name = header.substr(valueOffset(record), kNameSize);
+        name.resize(std::min(name.find('\0'), name.size()));
+        std::ranges::transform(name, name.begin(), common::toUpper<char>);
+        return name;
+    }
+
+    static std::int32_t nodeCount(double span, double stepsPerDegree) {
+        const double count = span * stepsPerDegree + 1.01;
+        requireValid(stepsPerDegree > 0 && count >= 1 && count < std::numeric_limits<std::int32_t>::max());
+        return static_cast<std::int32_t>(count);
+    }
+
+    // In pieces, since half of each record is of no use and a national file has hundreds of megabytes.
+    void readNodes(NodeGrid<Shift>& grid, std::int32_t storedCount) {
+        constexpr std::size_t kPiece = 4096;
+        const std::size_t count = grid.indexOf(0, grid.rows), stored = static_cast<std::size_t>(storedCount);
+        requireValid(storedCount >= 0 && count <= stored && stored <= (m_file.size() - m_position) / kRecordSize);
+        grid.nodes.reserve(count);
+        for (std::size_t done = 0; done < count; done += kPiece) {
+            const auto piece =
+                m_file.readArray<NodeRecord>(m_position + done * kRecordSize, std::min(kPiece, count - done));
+            for (const NodeRecord& record : piece) grid.nodes.push_back(record.shift);
+        }
+        m_position += stored * kRecordSize;
+    }
+
+    InputFile m_file;
+    std::uint64_t m_position;
+    std::size_t m_padding;  // after each integer of a header
+    std::int32_t m_subGridCount;
+};
+
+class cs_Ntv2File_ final : public IterativeShift<cs_Ntv2File_> {
+public:
+    explicit cs_Ntv2File_(const cs_GridFileObject_& file) : IterativeShift(file.limits) {
+        Ntv2Reader reader(file.path);
+        std::vector<Ntv2Reader::Names> names;
+        for (std::int32_t i = 0; i < reader.subGridCount(); ++i) {
+            m_subGrids.push_back(reader.readSubGrid(names.emplace_back(), file.densityOverride));
+        }
+        linkTree(names);
+        m_searchAll = (file.flags & kSearchAllSubGrids) || rootsOverlap();
+    }
+
+    double density(const double ll[3]) const override {
+        const cs_Ntv2SubGrid_* grid = CS_ntv2FindSubGrid(-ll[0], ll[1]);
+        return grid ? grid->density : 0;
+    }
+
+    int forward2D(double out[3], const double in[3]) const override {
+        const double lambda = -in[0], phi = in[1];
+        const cs_Ntv2SubGrid_* grid = CS_ntv2FindSubGrid(lambda, phi);
+        if (!grid) return keepPoint(out, in, kGridOutside);
+        const auto cell = grid->shifts.cellAt((lambda - grid->east) * grid->columnsPerDegree,
+                                              (phi - grid->south) * grid->rowsPerDegree);
+        return shiftPoint(out, in, CS_gridCellEval(cell, &Shift::west) * -kDegreesPerArcSecond,
+                          CS_gridCellEval(cell, &Shift::north) * kDegreesPerArcSecond);
+    }
+
+private:
+    // A sub-grid has one parent, so those that name each other in a circle are never reached from a root.
+    void linkTree(const std::vector<Ntv2Reader::Names>& names) {
+        std::map<std::string_view, std::int32_t> lastNamed;
+        for (std::int32_t i = 0; i < std::ssize(names); ++i) lastNamed[names[i].own] = i;
+        lastNamed.erase("NONE    ");
+        for (std::int32_t i = 0; i < std::ssize(names); ++i) {
+            const auto parent = lastNamed.find(names[i].parent);
+            (parent == lastNamed.end() ? m_roots : m_subGrids[parent->second].children).push_back(i);
+        }
+    }
+
+    bool rootsOverlap() const {
+        for (const std::int32_t i : m_roots) {
+            for (const std::int32_t j : m_roots) {
+                const cs_Ntv2SubGrid_ &a = m_subGrids[i], &b = m_subGrids[j];
+                if (a.containsStrictly(b.east, b.south) || a.containsStrictly(b.west, b.north)) return true;
+            }
+        }
+        return false;
+    }
+
+    const cs_Ntv2SubGrid_* CS_ntv2FindSubGrid(double lambda, double phi) const {
+        if (m_searchAll) return finestAt(lambda, phi);
+        for (const std::int32_t root : m_roots) {
+            if (m_subGrids[root].contains(lambda, phi)) return deepestAt(&m_subGrids[root], lambda, phi);
+        }
+        return nullptr;
+    }
+
+    const cs_Ntv2SubGrid_* deepestAt(const cs_Ntv2SubGrid_* grid, double lambda, double phi) const {
+        for (std::size_t next = 0; next < grid->children.size();) {
+            const cs_Ntv2SubGrid_& child = m_subGrids[grid->children[next++]];
+            if (child.servesAsChild(lambda, phi)) {
+                grid = &child;
+                next = 0;
+            }
+        }
+        return grid;
+    }
+
+    const cs_Ntv2SubGrid_* finestAt(double lambda, double phi) const {
+        const cs_Ntv2SubGrid_* finest = nullptr;
+        for (const cs_Ntv2SubGrid_& grid : m_subGrids) {
+            if (grid.contains(lambda, phi) && (!finest || grid.density < finest->density)) finest = &grid;
+        }
+        return finest;
+    }
+
+    std::vector<cs_Ntv2SubGrid_> m_subGrids;
+    std::vector<std::int32_t> m_roots;
+    bool m_searchAll;
+};
+
+}  // namespace
+
+int CS_gridNtv2Init(cs_GridFileObject_& file) {
+    return initGridFile(file, [&] { return std::make_unique<cs_Ntv2File_>(file); });
+}
+
+void CS_gridNtv2Check(const std::string& path, ErrorList& errors) {
+    checkSignature(errors, path, kRecordSize, "NUM_OREC");
+}

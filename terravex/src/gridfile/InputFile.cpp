@@ -1,0 +1,58 @@
+#include "gridfile/InputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "gridfile/GridPath.h"
+
+InputFile::InputFile(const std::string& path) {
+    // Without O_NONBLOCK, a path that names a pipe would wait for a writer.
+    constexpr int kMode = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    m_descriptor = path.size() < kMaxPath ? open(spelledAsOnDisk(path).c_str(), kMode) : -1;
+    if (m_descriptor < 0) throw GridFailure{Error::GridFileOpen, path};
+    struct stat status;
+    if (fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(m_descriptor);
+        throw GridFailure{Error::GridFileOpen, path};
+    }
+    m_size = static_cast<std::uint64_t>(status.st_size);
+}
+
+InputFile::~InputFile() { close(m_descriptor); }
+
+bool InputFile::tryRead(std::uint64_t offset, void* out, std::size_t byteCount) const {
+    for (std::size_t done = 0; done < byteCount;) {
+        const ssize_t count =
+            pread(m_descriptor, static_cast<char*>(out) + done, byteCount - done, static_cast<off_t>(offset + done));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        done += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+void InputFile::readInto(std::uint64_t offset, void* out, std::size_t byteCount) const {
+    requireValid(offset <= m_size && byteCount <= m_size - offset);
+    if (!tryRead(offset, out, byteCount)) throw GridFailure{Error::InputOutput};
+}
+
+std::string InputFile::readBytes(std::uint64_t offset, std::uint64_t count) const {
+    requireValid(count <= m_size);
+    std::string bytes(count, '\0');
+    readInto(offset, bytes.data(), count);
+    return bytes;
+}
+
+std::optional<std::string> peekFile(const std::string& path, std::uint64_t count) {
+    try {
+        const InputFile file(path);
+        return file.readBytes(0, std::min(count, file.size()));
+    } catch (const GridFailure&) {
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,295 @@
+#include <terravex/support/Geocentric.h>
+
+#include <cmath>
+#include <thread>
+
+#include "grid/GridFixtures.h"
+#include "grid/GridFolder.h"
+#include "grid/height/Vertcon.h"
+#include "gridfile/GridPath.h"
+
+namespace fixtures {
+namespace {
+
+using test::writeFile;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// Degrees, positive east. The shifts are a function of columns from the east: that much north, and twice that west.
+struct SubGrid {
+    std::string name, parent;
+    double west, south, east, north, step;
+    NodeValue shift;
+};
+
+std::string ntv2File(const std::vector<SubGrid>& grids, bool padded = true) {
+    const auto text = [](const std::string& name) { return common::format("%-8s", name.c_str()); };
+    const auto integer = [&](const char* name, auto value) {
+        return text(name) + bytesOf(false, static_cast<int>(value)) + std::string(padded ? 4 : 0, '\0');
+    };
+    std::string file = integer("NUM_OREC", 11) + integer("NUM_SREC", 11) + integer("NUM_FILE", grids.size());
+    file.append(8 * 16, ' ');
+    for (const SubGrid& g : grids) {
+        file += text("SUB_NAME") + text(g.name) + text("PARENT") + text(g.parent) + std::string(32, ' ');
+        for (const double degrees : {g.south, g.north, -g.east, -g.west, g.step, g.step}) {
+            file += text("") + bytesOf(false, degrees * 3600);
+        }
+        const int columns = std::lround((g.east - g.west) / g.step) + 1,
+                  rows = std::lround((g.north - g.south) / g.step) + 1;
+        file += integer("GS_COUNT", columns * rows);
+        file +=
+            floatRows(4 * columns, rows, [&](int word, int row) { return g.shift(word / 4, row) * (word % 4 + 1); });
+    }
+    return file;
+}
+
+class BinaryGrid : public testing::Test {
+protected:
+    std::string write(const std::string& name, const std::string& bytes) {
+        writeFile(m_folder / name, bytes);
+        return m_folder / name;
+    }
+
+    std::string writeNadcon(const std::string& name, float west) {
+        write(name + ".los", nadconFile(west, 40, 0.25, [](int column, int) { return column; }));
+        write(name + ".las", nadconFile(west, 40, 0.25, [](int column, int row) { return column * row; }));
+        return m_folder / (name + ".l?s");
+    }
+
+    std::string writeGeocon(const NodeValue& value, bool reversed = false, int heightRows = 16) {
+        const auto file = [&](double factor, int rows) {
+            const std::string length = bytesOf(reversed, 4 * 17);
+            return bytesOf(reversed, 44, 30.0, 172.0, 0.5, 0.5, rows, 17, 1, 44) +
+                   floatRows(
+                       17, rows, [&](int c, int r) { return factor * value(c, r); }, length, length, reversed);
+        };
+        write("dslo.b", file(1e5, 16));
+        write("dsla.b", file(-1e5, 16));
+        write("dsv.b", file(100, heightRows));
+        return m_folder / "dsl?.b";
+    }
+
+    GridFolder m_folder;
+};
+
+const SubGrid kParent{"TOP", "NONE", 10, 50,
+                      14,    53,     1,  [](int column, int row) { return column + 10 * row + column * row; }};
+
+TEST_F(BinaryGrid, Ntv2MeetsIndependentPointsInARealFile) {
+    const auto grid = openGrid(GridFormat::Ntv2, "/usr/share/proj/beta2007.GSB");
+    ASSERT_TRUE(grid);
+    expectShift(*grid, {10.032, 53.383951, 25}, {10.03077564944, 53.38242389814, 25}, 1e-9);
+    expectUnconverted(*grid, {2, 50, 7});
+    run(*grid, &GridShift::inverse2D, {NAN, 50, 0}, kGridOutside);
+}
+
+TEST_F(BinaryGrid, Ntv2InterpolatesUpToEveryEdgeInBothLayouts) {
+    for (const bool padded : {true, false}) {
+        const auto grid = openGrid(GridFormat::Ntv2, write("a.gsb", ntv2File({kParent}, padded)));
+        ASSERT_TRUE(grid);
+        expectShift(*grid, {12.5, 51.25, 3}, moved({12.5, 51.25, 3}, -31.75, 15.875));
+        for (const double longitude : {10.0, 10 + 5e-13, 14.0}) {
+            for (const double latitude : {50.0, 53 - 5e-13, 53.0}) {
+                const Point point{longitude, latitude, 0};
+                const double north = kParent.shift(std::lround(14 - longitude), std::lround(latitude - 50));
+                EXPECT_THAT(run(*grid, &GridShift::forward2D, point), isNear(moved(point, -2 * north, north)));
+            }
+        }
+    }
+}
+
+TEST_F(BinaryGrid, Ntv2TakesTheDeepestChildOrTheFinestOfOverlappingRoots) {
+    const SubGrid child{"CHILD", "top", 11, 51, 13, 52, 0.5, constant(1)};
+    const SubGrid grandchild{"GRAND", "CHILD", 12, 51, 12.5, 51.5, 0.25, constant(2)};
+    const SubGrid orphan{"LOOP", "LOOP", 10, 50, 11, 51, 0.125, constant(3)};
+    const auto tree = openGrid(GridFormat::Ntv2, write("a.gsb", ntv2File({grandchild, kParent, child, orphan})));
+    const std::pair<Point, double> densities[] = {{{12.2, 51.2}, 0.25}, {{13, 51.7}, 0.5}, {{11.5, 51}, 0.5},
+                                                  {{11, 51.5}, 1},      {{12, 52}, 1},     {{10.5, 50.5}, 1},
+                                                  {{9.9, 51}, 0}};
+    for (const auto& [point, density] : densities) EXPECT_EQ(tree->density(point.data()), density) << point[0];
+
+    const SubGrid neighbour{"OTHER", "NONE", 13, 49, 15, 51, 0.5, constant(4)};
+    const auto overlapping = openGrid(GridFormat::Ntv2, write("b.gsb", ntv2File({kParent, neighbour})));
+    expectShift(*overlapping, {13.5, 50.5, 0}, moved({13.5, 50.5, 0}, -8, 4));
+}
+
+TEST_F(BinaryGrid, Ntv2RefusesCutAndCorruptFiles) {
+    const std::string good = ntv2File({kParent});
+    constexpr std::size_t kFileCount = 40, kNorth = 264, kLatitudeStep = 312, kNodeCount = 344;
+    for (const std::string& bad :
+         {good.substr(0, 100), good.substr(0, 300), good.substr(0, good.size() - 1), patched(good, 16, 'X'),
+          patched(good, kFileCount, -1), patched(good, kFileCount, 2000000000), patched(good, kNorth, 1e300),
+          patched<double>(good, kNorth, NAN), patched(good, kLatitudeStep, 0.0), patched(good, kNodeCount, 19),
+          patched(good, kNodeCount, -20)}) {
+        EXPECT_EQ(refusal(GridFormat::Ntv2, write("bad.gsb", bad)), Error::CorruptFile);
+    }
+    EXPECT_EQ(refusal(GridFormat::Ntv2, m_folder / "none.gsb"), Error::GridFileOpen);
+    EXPECT_EQ(refusal(GridFormat::Ntv2, m_folder.path()), Error::GridFileOpen);
+    EXPECT_EQ(refusal(GridFormat::Ntv2, write(std::string(250, 'x'), good)), Error::GridFileOpen);
+    EXPECT_EQ(refusal(GridFormat::Ntv1, write("a.gsb", good)), Error::UnsupportedShift);
+}
+
+TEST_F(BinaryGrid, AnInverseThatRunsOutOfIterationsKeepsThePointAndSaysHowNearItCame) {
+    const std::string path = write("a.gsb", ntv2File({kParent}));
+    const std::pair<IterationLimits, int> cases[] = {
+        {{1e-3, 1e-11, 3}, kGridOutside}, {{1e-3, 1e-11, 2}, kGridFailed}, {{1, 1e-11, 1}, kGridFailed}};
+    for (const auto& [limits, status] : cases) {
+        CS_lastErrorCode = Error::None;
+        const Point point{12, 51, 0};
+        EXPECT_EQ(run(*openGrid(GridFormat::Ntv2, path, limits), &GridShift::inverse2D, point, status), point);
+        EXPECT_EQ(CS_lastErrorCode, Error::GridInverseDiverges);
+    }
+}
+
+TEST_F(BinaryGrid, NadconShiftsHeightsByTheFinestVertconFileThatCoversThePoint) {
+    write("coarse.94", nadconFile(-101, 39, 0.125, constant(250), 20));
+    write("fine.94", nadconFile(-100, 40, 0.025, constant(-500), 20));
+    write("VERTCON.gdc", ".\\coarse.94\r\n./fine.94");
+    auto grid = openGrid(GridFormat::Nadcon, writeNadcon("conus", -100));
+    ASSERT_TRUE(grid);
+    expectShift(*grid, {-99.875, 40.125, 9}, moved({-99.875, 40.125, 9}, -0.5, 0.25, -0.5));
+    expectShift(*grid, {-99, 40.625, 9}, moved({-99, 40.625, 9}, -4, 10, 0.25));
+    expectShift(*grid, {-95, 40.625, 9}, moved({-95, 40.625, 9}, -20, 50, 0));
+    expectUnconverted(*grid, {-94, 40.5, 9});
+    EXPECT_EQ(grid->density(Point{-100, 40}.data()), 0.25);
+    EXPECT_EQ(grid->density(Point{-94, 40.5}.data()), 0) << "the east edge is outside, also west of Greenwich";
+    expectShift(*openGrid(GridFormat::Nadcon, writeNadcon("cohpgn", -100)), {-99, 40.5, 9},
+                moved({-99, 40.5, 9}, -4, 8));
+
+    grid.reset();
+    double shift;
+    EXPECT_EQ(CS_vertconShift(shift, Point{-99, 40.5}.data()), kGridFailed);
+    EXPECT_EQ(CS_lastErrorCode, Error::ShiftNotInitialized);
+}
+
+TEST_F(BinaryGrid, NadconCrossesTheDateLineOnManyThreads) {
+    write("Vertcon.gdc", "# No files.\n");
+    const auto grid = openGrid(GridFormat::Nadcon, writeNadcon("alaska", -183));
+    ASSERT_TRUE(grid);
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&] {
+            expectShift(*grid, {178, 40.5, 0}, moved({178, 40.5, 0}, -4, 8));
+            expectShift(*grid, {-179, 40.5, 0}, moved({-179, 40.5, 0}, -16, 32));
+            expectUnconverted(*grid, {170, 40.5, 0});
+        });
+    }
+}
+
+TEST_F(BinaryGrid, NadconRefusesWhatDoesNotFitTogether) {
+    const std::string path = writeNadcon("conus", -100), good = nadconFile(-100, 40, 0.25, constant(0));
+    EXPECT_EQ(refusal(GridFormat::Nadcon, path), Error::GridFileOpen) << "without the VERTCON catalog";
+    write("Vertcon.gdc", "./conus.las\n");
+    EXPECT_EQ(refusal(GridFormat::Nadcon, path), Error::VertconCatalogNot94);
+    write("conus.las", nadconFile(-100, 40, 0.25, constant(0), 6));
+    EXPECT_EQ(refusal(GridFormat::Nadcon, path), Error::NadconInconsistent);
+    for (const std::string& bad : {good + ' ', good.substr(0, 50), patched(good, 64, -1), patched(good, 80, 0.0f)}) {
+        write("conus.las", bad);
+        EXPECT_EQ(refusal(GridFormat::Nadcon, path), Error::CorruptFile);
+    }
+}
+
+TEST_F(BinaryGrid, GeoconReproducesAQuadraticSurfaceEverywhereInEitherByteOrder) {
+    const auto surface = [](double u, double v) { return (u * u - 2 * u * v + 3 * v * v) / 64; };
+    for (const bool reversed : {false, true}) {
+        const auto grid = openGrid(GridFormat::Geocon, writeGeocon(surface, reversed));
+        ASSERT_TRUE(grid);
+        for (const double u : {0.0, 0.3, 7.5, 15.7}) {
+            for (const double v : {0.2, 4.5, 14.6, 15.0}) {
+                const Point point{172 + u / 2, 30 + v / 2, 10};
+                const double s = surface(u, v);
+                expectShift(*grid, point, moved(point, s, -s, s), 1e-10, 0.02);
+            }
+        }
+        EXPECT_THAT(run(*grid, &GridShift::forward3D, {-180, 30, 0}), isNear(moved({-180, 30, 0}, 4, -4, 4)));
+        expectUnconverted(*grid, {170, 32, 1});
+    }
+}
+
+TEST_F(BinaryGrid, GeoconCentresItsBlockOnTheNearestNode) {
+    const auto grid = openGrid(GridFormat::Geocon, writeGeocon([](int column, int) { return column == 4 ? 1 : 0; }));
+    EXPECT_NEAR(run(*grid, &GridShift::forward3D, {172 + 5.25 / 2, 33, 0})[2], -0.09375, 1e-12);
+    EXPECT_EQ(run(*grid, &GridShift::forward3D, {172 + 5.5 / 2, 33, 0})[2], 0);
+}
+
+TEST_F(BinaryGrid, GeoconRefusesAnIncompleteSet) {
+    EXPECT_EQ(refusal(GridFormat::Geocon, writeGeocon(constant(0), false, 17)), Error::NadconInconsistent);
+    EXPECT_EQ(refusal(GridFormat::Geocon, writeGeocon(constant(0), false, 15)), Error::GridFileOpen);
+    const std::string path = writeGeocon(constant(0));
+    std::filesystem::resize_file(m_folder / "dsv.b", 1000);
+    EXPECT_EQ(refusal(GridFormat::Geocon, path), Error::CorruptFile);
+    std::filesystem::remove(m_folder / "dsv.b");
+    EXPECT_EQ(refusal(GridFormat::Geocon, path), Error::GridFileMissing);
+}
+
+// Centred on 63 W, 45 N, with the polynomial 1 + 2i z and two control points at the same distance from z = 0.25i.
+std::string ats77File(int direction, int degree = 1, int controlPoints = 2) {
+    return bytesOf(false, 84, degree, controlPoints, direction, 0.5, 45.0, 63.0, 0.25, -0.5, 0.5, 0.25, 2.0, 4.0, 84,
+                   0) +
+           bytesOf(false, 0.1, 0.25, -0.1, 0.25, /* residuals */ 4.0, 0.0, 0.0, 8.0, /* weights */ 3.0, 1.0) +
+           bytesOf(false, 1.0, 0.0, 0.0, 2.0, 0.0);
+}
+
+TEST_F(BinaryGrid, Ats77AddsPolynomialAndResidualsToTheChangeOfEllipsoid) {
+    const Point onAts77{-64, 45, 0};
+    Point xyz, nad27;
+    CS_geographicToGeocentric(xyz.data(), onAts77.data(), 6378135.0, 0.00669438497508474);
+    xyz = {xyz[0] + 15, xyz[1] - 165, xyz[2] - 175};
+    CS_geocentricToGeographic(nad27.data(), xyz.data(), 6378206.4, 0.00676865799729122);
+    nad27[2] = 12;
+
+    // P = 0.5 and R = 3 + 2i.
+    const auto grid = openGrid(GridFormat::Ats77, write("TRNS2777.dat", ats77File(1)));
+    ASSERT_TRUE(grid);
+    EXPECT_THAT(run(*grid, &GridShift::forward3D, nad27),
+                isNear(moved({-64, 45, 12}, 2 / 4.0 - 0.5, -(3.5 / 2 + 0.25)), 1e-8));
+
+    const Point corner{-67.5, 47.25, 0};
+    EXPECT_EQ(grid->density(corner.data()), 0.1);
+    EXPECT_EQ(run(*grid, &GridShift::forward2D, corner, kGridOutside), corner);
+    run(*grid, &GridShift::inverse3D, nad27, kGridFailed);
+    EXPECT_EQ(CS_lastErrorCode, Error::Ats77Inverse);
+}
+
+TEST_F(BinaryGrid, Ats77RefusesBadNamesAndCounts) {
+    EXPECT_EQ(refusal(GridFormat::Ats77, write("TRQC2777.dat", ats77File(1))), Error::CorruptFile);
+    for (const std::string& bad : {ats77File(3), ats77File(2, 10), ats77File(2, -1), ats77File(2, 1, -1)}) {
+        EXPECT_EQ(refusal(GridFormat::Ats77, write("trpe.dat", bad)), Error::CorruptFile);
+    }
+    EXPECT_EQ(refusal(GridFormat::Ats77, write("trnb.dat", ats77File(2, 1, 2000000000))), Error::InputOutput);
+}
+
+TEST_F(BinaryGrid, ChecksTellMissingFilesFromFilesOfAnotherFormat) {
+    const std::string other = write("other.l_s", "Some text that is no grid at all"), none = m_folder / "none.l?s";
+    const std::pair<GridFormat, std::string> good[] = {
+        {GridFormat::Ntv2, write("a.gsb", ntv2File({kParent}))},
+        {GridFormat::French, write("gr3d.txt", " gr3d  002024")},
+        {GridFormat::Japanese, write("a.par", "JGD2000\nmeshcode dB dL\n")},
+        {GridFormat::Ats77, write("trns.dat", ats77File(1))},
+        {GridFormat::Ostn15, write("15.txt", "Point_ID,ETRS89_Easting")},
+    };
+    for (const auto& [format, path] : good) {
+        const auto* row = findGridFormat(format);
+        EXPECT_THAT(problems(row, path), IsEmpty()) << path;
+        EXPECT_THAT(problems(row, other), ElementsAre(Error::GridFileFormat)) << path;
+        EXPECT_THAT(problems(row, none), ElementsAre(Error::GridFileMissing)) << path;
+    }
+    for (const auto& [format, path] : {std::pair(GridFormat::Nadcon, writeNadcon("conus", -100)),
+                                       std::pair(GridFormat::Geocon, writeGeocon(constant(0)))}) {
+        const auto* row = findGridFormat(format);
+        EXPECT_THAT(problems(row, path), IsEmpty());
+        EXPECT_THAT(problems(row, other), ElementsAre(Error::GridFileName));
+        EXPECT_THAT(problems(row, none), testing::Contains(Error::GridFileMissing));
+    }
+}
+
+TEST_F(BinaryGrid, AnEntryBelowTheDictionariesIsFoundWhateverItsSeparatorsAndCase) {
+    const std::string path = write("Usa/Nadcon/conus.las", ""), directory = m_folder / "";
+    for (const char* entry : {".\\USA\\nadcon\\CONUS.LAS", "./Usa/Nadcon/conus.las"}) {
+        EXPECT_EQ(spelledAsOnDisk(resolveGridPath(entry, directory)), path);
+    }
+    EXPECT_EQ(resolveGridPath("..\\x.gsb", directory), "../x.gsb");
+}
+
+}  // namespace
+}  // namespace fixtures
