@@ -1,0 +1,116 @@
+#include <common/NumberText.h>
+#include <common/Utf8.h>
+#include <terravex/naming/CsvText.h>
+#include <terravex/naming/NameMap.h>
+#include <terravex/support/Text.h>
+
+#include <ostream>
+#include <tuple>
+
+namespace {
+
+using enum CsvStatusCode;
+
+enum Column : std::size_t {
+    kGenericId,
+    kNameType,
+    kFlavor,
+    kNumericId,
+    kNameId,
+    kDupSort,
+    kAliasFlag,
+    kFlags,
+    kDeprecation,
+    kRemarks,
+    kComment,
+    kColumnCount,
+};
+constexpr std::size_t kRequiredColumns = kFlags;
+
+std::int16_t shortOf(std::wstring_view field) {
+    return static_cast<std::int16_t>(common::int32Prefix(common::narrow(field)).value);
+}
+
+CsvStatusCode readFields(std::vector<std::wstring>& fields, std::wistream& stream, CsvStatus& status) {
+    std::wstring text;
+    CsvStatusCode code;
+    do {
+        code = csvReadRecordText(text, stream);
+        status.nextLine();
+    } while (code == EmptyLine);
+    if (code == Ok) code = csvParseRecordText(fields, text);
+    if (code != Ok) return code;
+    if (fields.size() < kRequiredColumns) return TooFewFields;
+    if (fields.size() > kColumnCount) return TooManyFields;
+    const auto isEmpty = [](const std::wstring& field) { return field.empty(); };
+    return std::any_of(fields.begin(), fields.begin() + kRequiredColumns, isEmpty) ? EmptyField : Ok;
+}
+
+}  // namespace
+
+TcsNameMap::TcsNameMap(GenericIdValue id, NameType nameType, NameFlavour nameFlavour, std::uint32_t number,
+                       std::wstring_view text)
+    : genericId(id), type(nameType), flavour(nameFlavour), numericId(number), name(text) {}
+
+TcsNameMap::TcsNameMap(NameType nameType, NameFlavour nameFlavour, std::uint32_t number, std::wstring_view text)
+    : TcsNameMap(number != 0 ? GenericIdValue(nameFlavour, number) : GenericIdValue(), nameType, nameFlavour, number,
+                 text) {}
+
+TcsNameMap::TcsNameMap(NameType nameType, NameFlavour nameFlavour, std::wstring_view text, std::int16_t sort,
+                       std::int16_t alias)
+    : type(nameType), flavour(nameFlavour), name(text), dupSort(sort), aliasFlag(alias) {}
+
+CsvStatusCode TcsNameMap::readCsvRecord(std::wistream& stream, CsvStatus& status) {
+    name.clear();
+    remarks.clear();
+    std::vector<std::wstring> fields;
+    if (status.setCode(readFields(fields, stream, status)) != Ok) return status.code();
+    genericId = GenericIdValue(csvUnsigned(fields[kGenericId]));
+    type = NameType{csvUnsigned(fields[kNameType])};
+    flavour = common::isDigit(fields[kFlavor].front()) ? NameFlavour{csvUnsigned(fields[kFlavor])}
+                                                       : flavourByName(fields[kFlavor]);
+    numericId = csvUnsigned(fields[kNumericId]);
+    name = std::move(fields[kNameId]);
+    dupSort = shortOf(fields[kDupSort]);
+    aliasFlag = shortOf(fields[kAliasFlag]);
+    if (fields.size() > kFlags) flags = csvUnsigned(fields[kFlags]);
+    if (fields.size() > kDeprecation) deprecation = GenericIdValue(csvUnsigned(fields[kDeprecation]));
+    if (fields.size() > kRemarks) remarks = std::move(fields[kRemarks]);
+    if (fields.size() > kComment) comment = std::move(fields[kComment]);
+    return Ok;
+}
+
+CsvStatusCode TcsNameMap::readCsvRecord(std::wistream& stream) {
+    CsvStatus status;
+    return readCsvRecord(stream, status);
+}
+
+void TcsNameMap::writeCsvRecord(std::wostream& stream, bool flavourAsName) const {
+    const auto number = [](auto value) { return std::to_wstring(static_cast<std::int64_t>(value)); };
+    const std::wstring flavourText(flavourAsName && type != NameType::Flavour ? flavourNameOf(flavour) : L"");
+    for (const std::wstring& field :
+         {number(genericId.value()), number(type), flavourText.empty() ? number(flavour) : flavourText,
+          number(numericId), csvQuotedField(name, true), number(dupSort), number(aliasFlag), number(flags),
+          number(deprecation.value()), csvQuotedField(remarks, true)}) {
+        stream << field << L',';
+    }
+    stream << csvQuotedField(comment, true) << kCsvEndOfLine;
+}
+
+bool TcsNameMap::operator<(const TcsNameMap& other) const {
+    const auto order = std::tie(type, flavour, aliasFlag) <=> std::tie(other.type, other.flavour, other.aliasFlag);
+    if (order != 0) return order < 0;
+    const int byName = CS_wcsCmpNoCase(name, other.name);
+    return byName != 0 ? byName < 0 : dupSort < other.dupSort;
+}
+
+void TcsNameMapList::add(const TcsNameMap* entry) {
+    if (entry) m_entries.push_back(entry);
+}
+
+bool TcsNameMapList::remove(const TcsNameMap* entry) {
+    const auto found = std::ranges::find(m_entries, entry);
+    if (found == m_entries.end()) return false;
+    m_entries.erase(found);
+    return true;
+}

@@ -1,0 +1,268 @@
+#include <common/Ascii.h>
+#include <terravex/naming/NameMapper.h>
+
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t kLastAssignedNumber = 90000000;  // generated identifiers lie above it
+constexpr std::int16_t kMaxBumpedDupSort = 20;
+constexpr std::int16_t kMaxAliasFlag = 9999;
+
+struct HashNoCase {
+    // FNV-1a.
+    std::size_t operator()(std::wstring_view text) const {
+        std::uint64_t hash = 14695981039346656037U;
+        for (const wchar_t c : text) hash = (hash ^ static_cast<std::uint32_t>(common::toLower(c))) * 1099511628211U;
+        return hash;
+    }
+};
+
+struct EqualNoCase {
+    bool operator()(std::wstring_view a, std::wstring_view b) const { return common::equalsNoCase(a, b); }
+};
+
+std::uint64_t indexKey(NameType type, NameFlavour flavour) {
+    return static_cast<std::uint64_t>(type) << 32 | static_cast<std::uint64_t>(flavour);
+}
+
+template <class Map, class Key>
+const TcsNameMap* lookUp(const Map& map, const Key& key) {
+    const auto found = map.empty() ? map.end() : map.find(key);
+    return found == map.end() ? nullptr : found->second;
+}
+
+GenericIdValue idOf(const TcsNameMap* entry) { return entry ? entry->genericId : GenericIdValue(); }
+
+template <class Matches>
+bool copyFirst(TcsNameMap& copy, const std::vector<const TcsNameMap*>& entries, Matches matches) {
+    const auto found = std::ranges::find_if(entries, matches);
+    if (found != entries.end()) copy = **found;
+    return found != entries.end();
+}
+
+bool getAuxValue(const TcsNameMap* entry, std::uint32_t& value) {
+    if (entry) value = entry->auxValue;
+    return entry != nullptr;
+}
+
+bool setAuxValue(const TcsNameMap* entry, std::uint32_t value) {
+    if (entry) entry->auxValue = value;
+    return entry != nullptr;
+}
+
+}  // namespace
+
+// The entries of one type and flavour. Each map holds, of those with a key, the first in the order of the set.
+struct TcsNameMapper::Index {
+    std::vector<const TcsNameMap*> entries;
+    std::uint32_t preferredCount = 0;  // they come first
+    std::unordered_map<std::wstring_view, const TcsNameMap*, HashNoCase, EqualNoCase> byName;
+    std::unordered_map<std::uint32_t, const TcsNameMap*> byNumber, byId;
+};
+
+TcsNameMapper::TcsNameMapper() {
+    m_lastNumbers.fill(kLastAssignedNumber);
+    for (NameFlavour flavour = kFirstFlavour; flavour != NameFlavour::Unknown; flavour = nextFlavour(flavour)) {
+        insertRaw(TcsNameMap(GenericIdValue(flavour, 0), NameType::Flavour, flavour, 0, flavourNameOf(flavour)));
+    }
+}
+
+TcsNameMapper::TcsNameMapper(const TcsNameMapper& other) { *this = other; }
+
+TcsNameMapper& TcsNameMapper::operator=(const TcsNameMapper& other) {
+    if (this == &other) return *this;
+    m_keepDuplicates = other.m_keepDuplicates;
+    m_duplicates = other.m_duplicates;
+    m_lastNumbers.fill(kLastAssignedNumber);
+    m_indexes.clear();
+    m_entries.clear();
+    for (const TcsNameMap& entry : other.m_entries) insertRaw(entry);
+    return *this;
+}
+
+TcsNameMapper::~TcsNameMapper() = default;
+
+bool TcsNameMapper::isLoaded() const { return m_entries.size() > m_lastNumbers.size(); }
+
+bool TcsNameMapper::insertEntry(TcsNameMap& entry, bool bumpDupSort, const wchar_t* dupComment) {
+    if (entry.isGenericIdUnknown()) entry.genericId = nextGenericId(entry.flavour);
+    if (insertRaw(entry)) return true;
+    if (m_keepDuplicates) m_duplicates.emplace_back(entry).comment = dupComment ? dupComment : L"?";
+    while (bumpDupSort && entry.dupSort < kMaxBumpedDupSort) {
+        ++entry.dupSort;
+        if (insertRaw(entry)) return true;
+    }
+    return false;
+}
+
+bool TcsNameMapper::insertRaw(const TcsNameMap& entry) {
+    if (!m_entries.insert(entry).second) return false;
+    m_indexes.erase(indexKey(entry.type, entry.flavour));
+    if (entry.flavour < NameFlavour::Unknown) {
+        std::uint32_t& last = m_lastNumbers[static_cast<std::size_t>(entry.flavour)];
+        last = std::max(last, entry.genericId.number());
+    }
+    return true;
+}
+
+bool TcsNameMapper::replaceEntry(const TcsNameMap& entry, const TcsNameMap& oldKey) {
+    // The entry may be the very one that is erased.
+    const TcsNameMap copy = entry;
+    erase(oldKey);
+    return insertRaw(copy);
+}
+
+bool TcsNameMapper::removeEntry(TcsNameMap& removed, NameType type, NameFlavour flavour, std::wstring_view name,
+                                std::int16_t aliasFlag, std::int16_t dupSort) {
+    const auto found = m_entries.find(TcsNameMap(type, flavour, name, dupSort, aliasFlag));
+    if (found == m_entries.end()) return false;
+    removed = *found;
+    erase(removed);
+    return true;
+}
+
+bool TcsNameMapper::renameEntry(NameType type, NameFlavour flavour, std::wstring_view oldName,
+                                std::wstring_view newName, std::wstring_view comment, GenericIdValue replacement) {
+    const auto found = m_entries.find(TcsNameMap(type, flavour, oldName, 0, 0));
+    return found != m_entries.end() && rename(*found, newName, comment, replacement);
+}
+
+bool TcsNameMapper::renameEntryByNumber(NameType type, NameFlavour flavour, std::uint32_t number,
+                                        std::wstring_view newName, std::wstring_view comment,
+                                        GenericIdValue replacement) {
+    const TcsNameMap* entry = findByNumber(type, flavour, number);
+    return entry && entry->aliasFlag == 0 && rename(*entry, newName, comment, replacement);
+}
+
+GenericIdValue TcsNameMapper::nextGenericId(NameFlavour flavour) {
+    if (flavour >= NameFlavour::Unknown) return GenericIdValue();
+    std::uint32_t& last = m_lastNumbers[static_cast<std::size_t>(flavour)];
+    return last + 1 < GenericIdValue::kNumbersPerFlavour ? GenericIdValue(flavour, ++last) : GenericIdValue();
+}
+
+bool TcsNameMapper::setKeepDuplicates(bool keep) { return std::exchange(m_keepDuplicates, keep); }
+
+const TcsNameMap* TcsNameMapper::findByName(NameType type, NameFlavour flavour, std::wstring_view name) const {
+    return lookUp(indexOf(type, flavour).byName, name);
+}
+
+const TcsNameMap* TcsNameMapper::findByNumber(NameType type, NameFlavour flavour, std::uint32_t number) const {
+    return lookUp(indexOf(type, flavour).byNumber, number);
+}
+
+GenericIdValue TcsNameMapper::genericIdOfName(NameType type, NameFlavour flavour, std::wstring_view name) const {
+    return idOf(findByName(type, flavour, name));
+}
+
+GenericIdValue TcsNameMapper::genericIdOfNumber(NameType type, NameFlavour flavour, std::uint32_t number) const {
+    return idOf(findByNumber(type, flavour, number));
+}
+
+const wchar_t* TcsNameMapper::nameOfGenericId(NameType type, NameFlavour flavour, GenericIdValue id) const {
+    const TcsNameMap* entry = lookUp(indexOf(type, flavour).byId, id.value());
+    return entry ? entry->name.c_str() : nullptr;
+}
+
+std::uint32_t TcsNameMapper::numberOfGenericId(NameType type, NameFlavour flavour, GenericIdValue id) const {
+    const TcsNameMap* entry = lookUp(indexOf(type, flavour).byId, id.value());
+    return entry ? entry->numericId : 0;
+}
+
+bool TcsNameMapper::findEntryByIdAndNumber(TcsNameMap& entry, NameType type, NameFlavour flavour, GenericIdValue id,
+                                           std::uint32_t number) const {
+    return copyFirst(entry, indexOf(type, flavour).entries,
+                     [&](const TcsNameMap* other) { return other->genericId == id && other->numericId == number; });
+}
+
+bool TcsNameMapper::findEntryByIdAndName(TcsNameMap& entry, NameType type, NameFlavour flavour, GenericIdValue id,
+                                         std::wstring_view name) const {
+    return copyFirst(entry, indexOf(type, flavour).entries, [&](const TcsNameMap* other) {
+        return other->genericId == id && common::equalsNoCase(other->name, name);
+    });
+}
+
+std::uint32_t TcsNameMapper::nthNumber(NameType type, NameFlavour flavour, std::uint32_t index,
+                                       std::uint32_t* count) const {
+    const TcsNameMap* entry = nthEntry(type, flavour, index, count);
+    return entry ? entry->numericId : kNumberNotFound;
+}
+
+const wchar_t* TcsNameMapper::nthName(NameType type, NameFlavour flavour, std::uint32_t index,
+                                      std::uint32_t* count) const {
+    const TcsNameMap* entry = nthEntry(type, flavour, index, count);
+    return entry ? entry->name.c_str() : nullptr;
+}
+
+TcsNameMapList TcsNameMapper::listEntries(NameType type, NameFlavour flavour, bool current) const {
+    TcsNameMapList list;
+    for (const TcsNameMap* entry : indexOf(type, flavour).entries) {
+        if (entry->deprecation.isUnknown() == current) list.add(entry);
+    }
+    return list;
+}
+
+const wchar_t* TcsNameMapper::flavourName(NameFlavour flavour) const {
+    const wchar_t* name = nthName(NameType::Flavour, flavour, 0);
+    return name ? name : L"<unknown>";
+}
+
+bool TcsNameMapper::auxValueByNumber(std::uint32_t& value, NameType type, NameFlavour flavour,
+                                     std::uint32_t number) const {
+    return getAuxValue(findByNumber(type, flavour, number), value);
+}
+
+bool TcsNameMapper::auxValueByName(std::uint32_t& value, NameType type, NameFlavour flavour,
+                                   std::wstring_view name) const {
+    return getAuxValue(findByName(type, flavour, name), value);
+}
+
+bool TcsNameMapper::setAuxValueByNumber(NameType type, NameFlavour flavour, std::uint32_t number, std::uint32_t value) {
+    return setAuxValue(findByNumber(type, flavour, number), value);
+}
+
+bool TcsNameMapper::setAuxValueByName(NameType type, NameFlavour flavour, std::wstring_view name, std::uint32_t value) {
+    return setAuxValue(findByName(type, flavour, name), value);
+}
+
+const TcsNameMapper::Index& TcsNameMapper::indexOf(NameType type, NameFlavour flavour) const {
+    std::unique_ptr<Index>& kept = m_indexes[indexKey(type, flavour)];
+    if (kept) return *kept;
+    auto index = std::make_unique<Index>();
+    const auto end = m_entries.lower_bound(TcsNameMap(type, flavour, L"", INT16_MIN, kMaxAliasFlag + 1));
+    for (auto entry = m_entries.lower_bound(TcsNameMap(type, flavour, L"", 0, 0)); entry != end; ++entry) {
+        index->entries.push_back(&*entry);
+        if (entry->aliasFlag == 0) ++index->preferredCount;
+        if (entry->dupSort >= 0 || entry->aliasFlag != 0) index->byName.try_emplace(entry->name, &*entry);
+        index->byNumber.try_emplace(entry->numericId, &*entry);
+        index->byId.try_emplace(entry->genericId.value(), &*entry);
+    }
+    kept = std::move(index);
+    return *kept;
+}
+
+const TcsNameMap* TcsNameMapper::nthEntry(NameType type, NameFlavour flavour, std::uint32_t index,
+                                          std::uint32_t* count) const {
+    const Index& names = indexOf(type, flavour);
+    if (count) *count = std::min(index, names.preferredCount);
+    return index < names.preferredCount ? names.entries[index] : nullptr;
+}
+
+void TcsNameMapper::erase(const TcsNameMap& key) {
+    m_indexes.erase(indexKey(key.type, key.flavour));
+    if (const auto found = m_entries.find(key); found != m_entries.end()) m_entries.erase(found);
+}
+
+bool TcsNameMapper::rename(TcsNameMap old, std::wstring_view newName, std::wstring_view comment,
+                           GenericIdValue replacement) {
+    TcsNameMap renamed = old, alias = old;
+    renamed.name = newName;
+    renamed.comment.clear();
+    alias.aliasFlag = 1;
+    if (replacement.isKnown()) alias.deprecation = replacement;
+    if (!comment.empty()) alias.comment = comment;
+    erase(old);
+    if (insertEntry(renamed)) return insertEntry(alias);
+    insertRaw(old);
+    return false;
+}

@@ -1,0 +1,86 @@
+// The text form of a name mapper.
+#include <common/Ascii.h>
+#include <common/Utf8.h>
+#include <terravex/naming/CsvText.h>
+#include <terravex/naming/NameMapper.h>
+#include <terravex/support/Error.h>
+
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+using enum CsvStatusCode;
+
+// Takes a line, and the run of line breaks behind it, from the front of the text.
+std::string_view takeLine(std::string_view& text) {
+    const std::string_view line = text.substr(0, text.find_first_of("\r\n"));
+    text.remove_prefix(std::min(text.find_first_not_of("\r\n", line.size()), text.size()));
+    return line;
+}
+
+CsvStatusCode loadLines(TcsNameMapper& mapper, std::string_view text, CsvStatus& status) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    std::wistringstream record;
+    while (!text.empty()) {
+        const std::string_view line = takeLine(text);
+        status.nextLine();
+        if (line.empty() || !common::isDigit(line.front())) continue;
+        record.str(common::widen(line) + L'\n');
+        TcsNameMap entry;
+        if (const CsvStatusCode code = entry.readCsvRecord(record); code != Ok) return code;
+        mapper.insertEntry(entry);
+    }
+    return Ok;
+}
+
+template <class Entries>
+void storeByObject(std::wostream& stream, const Entries& entries, bool flavourAsName) {
+    std::vector<const TcsNameMap*> sorted;
+    for (const TcsNameMap& entry : entries) sorted.push_back(&entry);
+    std::ranges::stable_sort(sorted, [](const TcsNameMap* a, const TcsNameMap* b) {
+        const auto order = std::tie(a->type, a->genericId) <=> std::tie(b->type, b->genericId);
+        return order != 0 ? order < 0 : *a < *b;
+    });
+    TcsNameMapper::writeLabelLine(stream);
+    for (const TcsNameMap* entry : sorted) entry->writeCsvRecord(stream, flavourAsName);
+}
+
+}  // namespace
+
+CsvStatusCode TcsNameMapper::loadCsvText(const char* buffer, std::size_t size, CsvStatus& status) {
+    if (!buffer) return status.setCode(OpenFailed);
+    try {
+        return status.setCode(loadLines(*this, {buffer, size}, status));
+    } catch (const std::bad_alloc&) {
+        CS_postError(Error::NoMemory);
+        return status.setCode(Internal);
+    }
+}
+
+CsvStatusCode TcsNameMapper::loadCsvStream(std::wistream& stream, CsvStatus& status) {
+    if (!common::isDigit(stream.peek())) {
+        std::wstring labels;
+        csvReadRecordText(labels, stream);
+        status.nextLine();
+    }
+    for (TcsNameMap entry; entry.readCsvRecord(stream, status) == Ok; entry = {}) insertEntry(entry);
+    return status.code() == EndOfFile ? status.setCode(Ok) : status.code();
+}
+
+CsvStatusCode TcsNameMapper::loadCsvStream(std::wistream& stream) {
+    CsvStatus status;
+    return loadCsvStream(stream, status);
+}
+
+void TcsNameMapper::writeLabelLine(std::wostream& stream) {
+    stream << L"GenericId,NameType,Flavor,NumericId,NameId,DupSort,AliasFlag,Flags,Deprecation,Remarks,Comment"
+           << kCsvEndOfLine;
+}
+
+void TcsNameMapper::storeCsvText(std::wostream& stream, bool flavourAsName) const {
+    storeByObject(stream, m_entries, flavourAsName);
+}
+
+void TcsNameMapper::storeDuplicates(std::wostream& stream) const { storeByObject(stream, m_duplicates, true); }
