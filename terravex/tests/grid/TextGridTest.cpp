@@ -1,3 +1,6 @@
+#include <terravex/coordsys/Setup.h>
+
+#include "ScratchDictionaries.h"
 #include "grid/GridFixtures.h"
 #include "grid/GridFolder.h"
 #include "gridfile/OstnGrid.h"
@@ -115,6 +118,10 @@ TEST(GridCache, AFailedBuildLeavesTheSourceAndNothingElse) {
     }
 }
 
+// Caister water tower, from the Ordnance Survey's guide.
+const Point kCaisterEtrs89{1 + 42 / 60.0 + 57.8663 / 3600, 52 + 39 / 60.0 + 28.8282 / 3600, 108.05};
+const Point kCaisterOsgb36{1 + 43 / 60.0 + 4.5177 / 3600, 52 + 39 / 60.0 + 27.2531 / 3600, 108.05};
+
 // The shifts of the self-test at its point, changing by a centimetre each kilometre. Node (100, 100) has no data.
 std::string ostnText(int flag) {
     std::string text;
@@ -151,12 +158,9 @@ TEST(Ostn, ShiftsThePublishedExampleAndLeavesOutCellsWithoutData) {
         EXPECT_EQ(point, before);
     }
 
-    // Caister water tower, from the Ordnance Survey's guide.
     makeOlder(path);
     const auto shift = openGrid(GridFormat::Ostn15, path);
-    const Point etrs89{1 + 42 / 60.0 + 57.8663 / 3600, 52 + 39 / 60.0 + 28.8282 / 3600, 108.05};
-    const Point osgb36{1 + 43 / 60.0 + 4.5177 / 3600, 52 + 39 / 60.0 + 27.2531 / 3600, 108.05};
-    expectShift(*shift, etrs89, osgb36, 1e-7);
+    expectShift(*shift, kCaisterEtrs89, kCaisterOsgb36, 1e-7);
     expectUnconverted(*shift, {3.5, 52, 1});
     EXPECT_EQ(shift->density(Point{0, 61.02}.data()), 0);
 
@@ -191,6 +195,20 @@ TEST(Ostn, TestsItselfAndReportsNodesBeyondAShortCache) {
     double xy[] = {1000, 319000};
     EXPECT_EQ(grid->forward(xy, xy), kGridFailed);
     EXPECT_EQ(CS_lastErrorCode, Error::CorruptFile);
+}
+
+using OstnProjection = ScratchDictionaries;
+
+TEST_F(OstnProjection, RunsFromACacheAloneWhateverItsCase) {
+    writeFile(systemDirectory / "ostn02._02", floatRows(2 * 701, 1251, [](int word, int) { return word % 2 ? -78.416 : 102.9; }));
+    const auto system = CS_csSetupFromDef(makeSystem("BNG", "OSTN02"));
+    ASSERT_TRUE(system) << CS_lastErrorMessage;
+    Point xy, ll;
+    EXPECT_EQ(CS_geographicToCs(*system, xy.data(), kCaisterEtrs89.data()), kInside);
+    EXPECT_THAT(xy, isNear({651409.903, 313177.27, 108.05}, 0.005));
+    EXPECT_EQ(CS_csToGeographic(*system, ll.data(), xy.data()), kInside);
+    EXPECT_THAT(ll, isNear(kCaisterEtrs89, 1e-8));
+    EXPECT_EQ(CS_geographicToCs(*system, xy.data(), Point{3.5, 52}.data()), kOutsideDomain);
 }
 
 }  // namespace
