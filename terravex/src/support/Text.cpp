@@ -94,8 +94,9 @@ int CS_strCmpNoCase(std::string_view a, std::string_view b) { return compareFold
 int CS_wcsCmpNoCase(std::wstring_view a, std::wstring_view b) { return compareFolded<int>(a, b); }
 
 const char* CS_strFindNoCase(std::string_view text, std::string_view pattern) {
-    const auto match = std::ranges::search(text, pattern, {}, CS_toLower, CS_toLower);
-    return match.empty() ? nullptr : &match.front();
+    const auto same = [](char a, char b) { return CS_toLower(a) == CS_toLower(b); };
+    const auto match = std::search(text.begin(), text.end(), pattern.begin(), pattern.end(), same);
+    return pattern.empty() || match == text.end() ? nullptr : &*match;
 }
 
 DecimalDigits CS_digitsAndExponent(double value, int count) {

@@ -200,7 +200,8 @@ TEST(Ostn, TestsItselfAndReportsNodesBeyondAShortCache) {
 using OstnProjection = ScratchDictionaries;
 
 TEST_F(OstnProjection, RunsFromACacheAloneWhateverItsCase) {
-    writeFile(systemDirectory / "ostn02._02", floatRows(2 * 701, 1251, [](int word, int) { return word % 2 ? -78.416 : 102.9; }));
+    writeFile(systemDirectory / "ostn02._02",
+              floatRows(2 * 701, 1251, [](int word, int) { return word % 2 ? -78.416 : 102.9; }));
     const auto system = CS_csSetupFromDef(makeSystem("BNG", "OSTN02"));
     ASSERT_TRUE(system) << CS_lastErrorMessage;
     Point xy, ll;

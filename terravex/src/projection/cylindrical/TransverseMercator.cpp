@@ -167,7 +167,8 @@ void CS_tmSetup(cs_CoordsysSetup_& block) {
     const TmSystem tm = systemOf(block);
     setGeographicLimits(block, tm.frame, defaultLimits(block, tm));
     const Box& limits = block.geographicLimits;
-    const double widest = std::ranges::min({tm.phi0, limits.min.y * kDegree, limits.max.y * kDegree}, {}, square);
+    const double latitudes[] = {tm.phi0, limits.min.y * kDegree, limits.max.y * kDegree};
+    const double widest = *std::ranges::min_element(latitudes, {}, square);
     const double x = project(tm, limits.max.x * kDegree, widest).x;
     setGridLimits(block, tm.frame,
                   {{-x, project(tm, 0, limits.min.y * kDegree).y}, {x, project(tm, 0, limits.max.y * kDegree).y}});
