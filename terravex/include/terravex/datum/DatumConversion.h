@@ -1,0 +1,68 @@
+// The conversion of points from one geodetic datum to another: a chain of at most eight transformations.
+//
+// A set-up that fails gives null with an error posted. A run allocates nothing, and takes no lock unless a point lies
+// outside a step's coverage; threads may share a conversion that is reentrant.
+#pragma once
+
+#include <terravex/datum/GeodeticTransformation.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+// What a run makes of a step that answers kNotShifted or kShiftedByFallback.
+enum class ErrorMode : std::uint16_t {
+    Fail,
+    ReportEach,         // posts the warning and returns that status
+    ReportCellsOrFail,  // returns kNotShifted once for each of nine one-degree cells; fails from the tenth on
+    Ignore,
+    ReportCells,  // as ReportCellsOrFail, but the tenth cell announces the end of the reports
+};
+
+// The first one-degree cells in which a conversion has met points outside its coverage.
+struct CoverageLog {
+    static constexpr int kCapacity = 10;
+
+    std::mutex mutex;
+    int count = 0;  // one more than the capacity once the end of the reports has been announced
+    std::array<std::pair<int, int>, kCapacity> cells = {};
+};
+
+struct cs_DatumConversion_ {
+    std::string sourceDatum, targetDatum;  // empty when it is made from a named path
+    std::string pathName;                  // of the stored path that covers all of it, if any
+    std::string description, source, group;
+    ErrorMode errorMode = ErrorMode::ReportEach;
+    std::vector<GxObjectPtr> steps;  // with none, every point stays as it is
+    mutable CoverageLog log;
+};
+using DatumConversionPtr = std::unique_ptr<cs_DatumConversion_>;
+
+// Chooses the chain: the source datum's own shift to WGS84 when no transformation leaves it; else a stored path, one
+// transformation, a way through WGS84, or the only hops there are from either end. An empty datum key needs no step.
+DatumConversionPtr CS_datumShiftSetUp(const cs_DatumSetup_& source, const cs_DatumSetup_& target, ErrorMode mode);
+
+// Also refuses to join a non-earth system with another kind.
+DatumConversionPtr CS_datumShiftSetUpCs(const cs_CoordsysSetup_& source, const cs_CoordsysSetup_& target,
+                                        ErrorMode mode);
+
+// That test alone. It posts its error.
+bool areJoinable(const cs_CoordsysSetup_& source, const cs_CoordsysSetup_& target);
+
+// One transformation. The datum keys are the definition's, whatever the direction.
+DatumConversionPtr CS_dtcFromTransform(std::string_view name, Direction direction, ErrorMode mode);
+DatumConversionPtr CS_dtcFromTransformDef(const cs_GeodeticTransform_& definition, Direction direction, ErrorMode mode);
+
+// A stored path. The inverse of one that is not reversible is null with nothing posted.
+DatumConversionPtr CS_dtcFromPath(std::string_view name, Direction direction, ErrorMode mode);
+DatumConversionPtr CS_dtcFromPathDef(const cs_GeodeticPath_& path, Direction direction, ErrorMode mode);
+
+// Each returns a ShiftStatus; kNotShifted from any step wins over kShiftedByFallback. `out` may be `in`, and equals it
+// after a failure. The 2D form shifts the point at height 0 and copies its height.
+int CS_datumShift2D(const cs_DatumConversion_& conversion, const double in[3], double out[3]);
+int CS_datumShift3D(const cs_DatumConversion_& conversion, const double in[3], double out[3]);
+
+// 1 when it may run without the engine lock, 0 when not, -1 on failure.
+int CS_datumShiftIsReentrant(const cs_DatumConversion_& conversion);
+
+inline void CS_datumShiftRelease(DatumConversionPtr& conversion) { conversion.reset(); }

@@ -1,0 +1,62 @@
+// The process's indexes of the geodetic and of the vertical transformations. Each is built on first use, and again
+// after its dictionaries have changed. Names compare without case.
+#pragma once
+
+#include <terravex/dictionary/Records.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+
+struct cs_GxIndexEntry_ {
+    std::string name, sourceDatum, targetDatum;
+    double accuracy;
+    bool inverseAllowed;
+    std::uint16_t method;  // a GxMethod or a VxMethod
+
+    // The datums that a point leaves and reaches when the transformation runs that way.
+    const std::string& from(Direction way) const { return way == Direction::Forward ? sourceDatum : targetDatum; }
+    const std::string& to(Direction way) const { return from(opposite(way)); }
+};
+
+// What a search answers in the place of a position.
+constexpr int kNotIndexed = -1;
+constexpr int kAmbiguous = -2;
+constexpr int kNoIndex = -3;  // it is empty, or cannot be built
+
+template <class Record>
+class TransformationIndex {
+public:
+    // In the order of Dictionary::getAll; none when that fails. Entries hold until the index is built again.
+    static std::span<const cs_GxIndexEntry_> table();
+    static int length() { return static_cast<int>(table().size()); }
+
+    // Null for what is no position.
+    static const cs_GxIndexEntry_* entry(int position);
+
+    static int findName(std::string_view name);
+    static int findPair(int start, std::string_view source, std::string_view target);
+
+    // The first that leads from source to target, else the first that may be run backwards to do so.
+    static int findUnique(Direction& direction, std::string_view source, std::string_view target);
+
+    // The only one by which the datum can be left, or reached.
+    static int findSource(Direction& direction, std::string_view datum);
+    static int findTarget(Direction& direction, std::string_view datum);
+
+    static void release();
+};
+
+using GxIndex = TransformationIndex<cs_GeodeticTransform_>;
+inline constexpr auto CS_gxIndexTable = GxIndex::table;
+inline constexpr auto CS_gxIndexLength = GxIndex::length;
+inline constexpr auto CS_gxIndexEntry = GxIndex::entry;
+inline constexpr auto CS_gxIndexFindName = GxIndex::findName;
+inline constexpr auto CS_gxIndexFindPair = GxIndex::findPair;
+inline constexpr auto CS_gxIndexFindUnique = GxIndex::findUnique;
+inline constexpr auto CS_gxIndexFindSource = GxIndex::findSource;
+inline constexpr auto CS_gxIndexFindTarget = GxIndex::findTarget;
+inline constexpr auto CS_gxIndexFree = GxIndex::release;
+
+using VxIndex = TransformationIndex<cs_VerticalTransform_>;
+inline constexpr auto CS_vxIndexFree = VxIndex::release;

@@ -1,0 +1,142 @@
+#include "datum/PathBuilder.h"
+
+#include <common/Format.h>
+#include <terravex/coordsys/Setup.h>
+#include <terravex/datum/PathCheck.h>
+#include <terravex/dictionary/Definitions.h>
+
+#include "datum/PathElements.h"
+
+namespace {
+
+constexpr const char* CS_datumPivotTable[] = {"WGS84"};
+
+enum class Progress { Open, Complete, Failed };
+
+// The hops laid at each end are continuous, and in the order in which a point passes them.
+struct cs_DatumPathBuilder_ {
+    std::string source, target;
+    std::vector<Hop> atSource = {}, atTarget = {};
+    Owned<cs_GeodeticPath_> stored = nullptr;
+};
+
+std::string_view CS_pathBuilderSourceEnd(const cs_DatumPathBuilder_& builder) {
+    if (builder.atSource.empty()) return builder.source;
+    return builder.atSource.back().entry->to(builder.atSource.back().direction);
+}
+
+std::string_view CS_pathBuilderTargetEnd(const cs_DatumPathBuilder_& builder) {
+    if (builder.atTarget.empty()) return builder.target;
+    return builder.atTarget.front().entry->from(builder.atTarget.front().direction);
+}
+
+Progress CS_pathBuilderStatus(const cs_DatumPathBuilder_& builder) {
+    if (builder.atSource.size() + builder.atTarget.size() > kMaxSteps) {
+        fail(Error::TooManySteps, common::format("%s to %s", builder.source.c_str(), builder.target.c_str()));
+        return Progress::Failed;
+    }
+    return equalsNoCase(CS_pathBuilderSourceEnd(builder), CS_pathBuilderTargetEnd(builder)) ? Progress::Complete
+                                                                                            : Progress::Open;
+}
+
+Progress CS_pathBuilderAddAtSource(cs_DatumPathBuilder_& builder, const std::vector<Hop>& hops) {
+    builder.atSource.insert(builder.atSource.end(), hops.begin(), hops.end());
+    return CS_pathBuilderStatus(builder);
+}
+
+Progress CS_pathBuilderAddAtTarget(cs_DatumPathBuilder_& builder, const std::vector<Hop>& hops) {
+    builder.atTarget.insert(builder.atTarget.begin(), hops.begin(), hops.end());
+    return CS_pathBuilderStatus(builder);
+}
+
+Progress internalError(const char* tag) {
+    fail(Error::Internal, tag);
+    return Progress::Failed;
+}
+
+// The result of a search: no hops when there is no way, and nothing when it failed.
+using Leg = std::optional<DatumPath>;
+
+Leg storedLeg(std::string_view from, std::string_view to) {
+    Direction way;
+    DatumPath leg{{}, CS_gpFindByDatums(way, from, to)};
+    if (!leg.stored) {
+        // A damaged dictionary may hold the very path, which no other chain must then stand in for.
+        const Error cause = CS_lastErrorCode;
+        if (cause == Error::NoMemory || cause == Error::InputOutput || cause == Error::CorruptFile) return std::nullopt;
+        return leg;
+    }
+    if (const ErrorList errors = CS_gpDefCheck(*leg.stored, kCheckDatumNames | kCheckPathChain); !errors.empty()) {
+        errors.post(leg.stored->key, 1);
+        return std::nullopt;
+    }
+    for (const cs_GeodeticPathElement_& element : elementsInOrder(*leg.stored, way))
+        leg.hops.push_back({indexEntryOf(element), element.direction});
+    return leg;
+}
+
+// The hop that a search of the index finds, if any.
+template <class Find, class... Datums>
+std::vector<Hop> indexedHop(Find find, Datums... datums) {
+    Direction direction;
+    const cs_GxIndexEntry_* entry = CS_gxIndexEntry(find(direction, datums...));
+    return entry ? std::vector<Hop>{{entry, direction}} : std::vector<Hop>();
+}
+
+Leg storedOrIndexedLeg(std::string_view from, std::string_view to) {
+    Leg leg = storedLeg(from, to);
+    if (leg && leg->hops.empty()) leg->hops = indexedHop(CS_gxIndexFindUnique, from, to);
+    return leg;
+}
+
+Progress CS_pathStepStored(cs_DatumPathBuilder_& builder) {
+    const std::string_view from = CS_pathBuilderSourceEnd(builder), to = CS_pathBuilderTargetEnd(builder);
+    Leg leg = storedLeg(from, to);
+    if (!leg) return Progress::Failed;
+    if (equalsNoCase(from, builder.source) && equalsNoCase(to, builder.target)) builder.stored = std::move(leg->stored);
+    return CS_pathBuilderAddAtSource(builder, leg->hops);
+}
+
+Progress CS_pathStepIndexed(cs_DatumPathBuilder_& builder) {
+    if (CS_gxIndexLength() == 0) return Progress::Failed;
+    return CS_pathBuilderAddAtSource(
+        builder, indexedHop(CS_gxIndexFindUnique, CS_pathBuilderSourceEnd(builder), CS_pathBuilderTargetEnd(builder)));
+}
+
+Progress CS_pathStepBridge(cs_DatumPathBuilder_& builder) {
+    for (const char* name : CS_datumPivotTable) {
+        const Owned<cs_DatumSetup_> pivot = CS_datumSetupByName(name);
+        if (!pivot) return internalError("CS_datum::7");
+        const Leg first = storedOrIndexedLeg(CS_pathBuilderSourceEnd(builder), pivot->key);
+        if (!first) return Progress::Failed;
+        if (first->hops.empty()) continue;
+        const Leg second = storedOrIndexedLeg(pivot->key, CS_pathBuilderTargetEnd(builder));
+        if (!second) return Progress::Failed;
+        if (second->hops.empty()) continue;
+        CS_pathBuilderAddAtSource(builder, first->hops);
+        return CS_pathBuilderAddAtTarget(builder, second->hops);
+    }
+    return Progress::Open;
+}
+
+// Fails when neither end can move, and the builder holds eight hops at most: so every search ends.
+Progress CS_pathStepOneSided(cs_DatumPathBuilder_& builder) {
+    const std::vector<Hop> leaving = indexedHop(CS_gxIndexFindSource, CS_pathBuilderSourceEnd(builder));
+    const std::vector<Hop> reaching = indexedHop(CS_gxIndexFindTarget, CS_pathBuilderTargetEnd(builder));
+    if (leaving.empty() && reaching.empty()) return Progress::Failed;
+    CS_pathBuilderAddAtSource(builder, leaving);
+    return CS_pathBuilderAddAtTarget(builder, reaching);
+}
+
+}  // namespace
+
+std::optional<DatumPath> findDatumPath(std::string_view source, std::string_view target) {
+    constexpr decltype(&CS_pathStepStored) kSteps[] = {CS_pathStepStored, CS_pathStepIndexed, CS_pathStepBridge,
+                                                       CS_pathStepOneSided};
+    cs_DatumPathBuilder_ builder{std::string(source), std::string(target)};
+    Progress progress = CS_pathBuilderStatus(builder);
+    for (std::size_t turn = 0; progress == Progress::Open; ++turn) progress = kSteps[turn % std::size(kSteps)](builder);
+    if (progress == Progress::Failed) return std::nullopt;
+    builder.atSource.insert(builder.atSource.end(), builder.atTarget.begin(), builder.atTarget.end());
+    return DatumPath{std::move(builder.atSource), std::move(builder.stored)};
+}

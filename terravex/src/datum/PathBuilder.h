@@ -1,0 +1,22 @@
+// The search for a chain of indexed transformations between two datums. Hops are laid forwards from the source and
+// backwards from the target until the two ends meet.
+#pragma once
+
+#include <terravex/datum/TransformationIndex.h>
+#include <terravex/support/Memory.h>
+
+#include <optional>
+#include <vector>
+
+struct Hop {
+    const cs_GxIndexEntry_* entry;
+    Direction direction;
+};
+
+struct DatumPath {
+    std::vector<Hop> hops;
+    Owned<cs_GeodeticPath_> stored;  // the stored path that leads all the way, if one does
+};
+
+// Nothing on failure; the error is Error::NoStoredPath when there is merely no way.
+std::optional<DatumPath> findDatumPath(std::string_view source, std::string_view target);
