@@ -20,9 +20,15 @@ void setGeographicLimits(cs_CoordsysSetup_& block, const Frame& frame, const Box
     Box& limits = block.geographicLimits;
     limits = {{CS_normalizeDeg180(range.min.x - meridian), range.min.y},
               {CS_normalizeDeg180(range.max.x - meridian), range.max.y}};
-    // Folding would turn a range around the whole world into an empty one.
-    if (range.max.x - range.min.x >= 360)
+    // Folding would empty a range that reaches the opposite meridian.
+    if (range.max.x - range.min.x >= 360 || limits.min.x >= limits.max.x)
         limits = {{range.min.x - meridian, range.min.y}, {range.max.x - meridian, range.max.y}};
+}
+
+Box boxAboutOrigin(const cs_CoordsysSetup_& block, double halfWidth, double halfHeight) {
+    const double latitude = block.definition.originLatitude;
+    return {{-halfWidth, std::max(latitude - halfHeight, -kNearPoleDegrees)},
+            {halfWidth, std::min(latitude + halfHeight, kNearPoleDegrees)}};
 }
 
 void setGridLimits(cs_CoordsysSetup_& block, const Frame& frame, const Box& bare) {
@@ -56,6 +62,15 @@ double numericConvergence(const cs_ProjectionSlots_& slots, const double ll[2]) 
 
 int checkLatitudes(Points points) {
     return outsideIfAny(points, [](const double* ll) { return std::fabs(ll[1] * kDegree) > kHalfPi; });
+}
+
+int checkWithinQuarterTurn(const Frame& frame, Points points) {
+    if (points.size() < 2) return kInside;
+    if (points.size() == 3) {
+        CS_postError(Error::RegionTooSmall);
+        return kNotConverged;
+    }
+    return outsideIfAny(points, [&](const double* ll) { return std::fabs(frame.foldedDifference(ll[0])) > kNearPole; });
 }
 
 int checkByInverse(const cs_ProjectionSlots_& slots, Points points) {

@@ -28,6 +28,18 @@ inline double snapToPole(double phi, int& status) {
     return std::copysign(kHalfPi, phi);
 }
 
+// Only raises the status for such a latitude.
+inline void flagPole(double phi, int& status) {
+    if (std::fabs(phi) > kNearPole) status = std::max<int>(status, kOutsideRange);
+}
+
+// Folds a latitude and keeps it off the poles, for a projection that does not reach them.
+inline double avoidPole(double phi, int& status) {
+    if (!(std::fabs(phi) > kNearPole)) return phi;
+    status = kOutsideDomain;
+    return std::clamp(CS_normalizeRadHalfPi(phi), -kNearPole, kNearPole);
+}
+
 // Clamps a value to ±limit, and raises the status when it lay beyond.
 inline double clampTo(double value, double limit, int& status) {
     if (!(std::fabs(value) > limit)) return value;
@@ -104,6 +116,9 @@ struct Frame {
 // count from the central meridian.
 void setGeographicLimits(cs_CoordsysSetup_& block, const Frame& frame, const Box& defaults);
 
+// Default geographic limits that reach so many degrees from the origin, but stop short of the poles.
+Box boxAboutOrigin(const cs_CoordsysSetup_& block, double halfWidth, double halfHeight);
+
 // Sets the grid limits: the definition's, else the box around `bare`, a box of the formulas' own x and y.
 void setGridLimits(cs_CoordsysSetup_& block, const Frame& frame, const Box& bare);
 
@@ -112,6 +127,9 @@ struct Spheroid {
     double a, e, e2;
 
     static Spheroid of(const cs_DatumSetup_& datum) { return {datum.equatorialRadius, datum.eccentricity, datum.e2()}; }
+    static Spheroid inUnitsOf(const cs_CoordsysSetup_& block) {
+        return {block.datum.equatorialRadius * block.definition.scale, block.datum.eccentricity, block.datum.e2()};
+    }
     static Spheroid raised(const cs_DatumSetup_& datum, double height);
 };
 
@@ -141,11 +159,9 @@ bool crossesTheCut(Points points, AngleOf angleOf) {
     return std::ranges::adjacent_find(points, crosses) != points.end();
 }
 
-// Three points are neither a line nor a closed region.
-inline int refuseThreePoints() {
-    CS_postError(Error::RegionTooSmall);
-    return kNotConverged;
-}
+// A line or a region must stay within 90 degrees of the central meridian; a lone point need not. Three points are
+// neither a line nor a closed region, which posts an error.
+int checkWithinQuarterTurn(const Frame& frame, Points points);
 
 // The functions of a family whose record is P. One that is left out has the usual meaning.
 template <class P>
@@ -172,6 +188,38 @@ double unitScale(const P&, const double[2]) {
 template <class P>
 double noConvergence(const P&, const double[2]) {
     return 0.0;
+}
+
+template <class P>
+int acceptAll(const P&, Points) {
+    return kInside;
+}
+template <auto forward, class P>
+int checkByForward(const P& params, Points points) {
+    return outsideIfAny(points, [&](const double* ll) {
+        double xy[2];
+        return forward(params, xy, ll) != kInside;
+    });
+}
+
+constexpr double kHalfArcSecondDegrees = 1.0 / 7200;
+
+struct MeasuredScale {
+    double scale;
+    bool isInside;  // the forward gave no status for either end
+
+    double ifInside() const { return isInside ? scale : kNoScale; }
+};
+
+// The scale over one arc second of the meridian, on a spheroid in the grid's unit.
+template <auto forward, class P>
+MeasuredScale scaleAlongMeridian(const P& params, const Spheroid& spheroid, const double ll[2]) {
+    double south[] = {ll[0], ll[1] - kHalfArcSecondDegrees}, north[] = {ll[0], ll[1] + kHalfArcSecondDegrees};
+    double ground = 0;
+    CS_geodesicInverse(spheroid.a, spheroid.e2, south, north, ground);
+    const int first = forward(params, south, south), second = forward(params, north, north);
+    const double grid = std::hypot(north[0] - south[0], north[1] - south[1]);
+    return {ground > 0 ? grid / ground : kInfiniteScale, first == kInside && second == kInside};
 }
 
 // The distance on the grid between two points, or nothing when the forward gives a status for either.

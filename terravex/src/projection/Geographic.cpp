@@ -49,6 +49,13 @@ int CS_llGeoCheck(const cs_LlParams_&, Points points) {
 
 bool hasSpan(const cs_Csdef_& definition) { return definition.parameters[0] != 0 || definition.parameters[1] != 0; }
 
+// Longitudes beyond 270 degrees are folded, unless that would empty the range.
+Box usefulRange(Box range, double origin) {
+    const Box folded{{CS_normalizeDeg270(range.min.x), range.min.y}, {CS_normalizeDeg270(range.max.x), range.max.y}};
+    if (folded.isOrdered()) range = folded;
+    return {{range.min.x - origin, range.min.y}, {range.max.x - origin, range.max.y}};
+}
+
 void CS_llSetup(cs_CoordsysSetup_& block) {
     const cs_Csdef_& definition = block.definition;
     const double origin = definition.originLongitude, scale = definition.scale;
@@ -57,9 +64,8 @@ void CS_llSetup(cs_CoordsysSetup_& block) {
     const cs_LlParams_ params{{0, {}, quadrantCode(definition.quadrant)}, origin, scale, west * scale, east * scale};
     const Box& range = definition.geographicRange;
     block.centralMeridian = origin;
-    block.geographicLimits = range.isSet() ? Box{{CS_normalizeDeg270(range.min.x) - origin, range.min.y},
-                                                 {CS_normalizeDeg270(range.max.x) - origin, range.max.y}}
-                                           : Box{{(west - east) / 2, -90}, {(east - west) / 2, 90}};
+    block.geographicLimits =
+        range.isSet() ? usefulRange(range, origin) : Box{{(west - east) / 2, -90}, {(east - west) / 2, 90}};
     setGridLimits(block, params.frame, {{params.west, -90 * scale}, {params.east, 90 * scale}});
     bindSlots(block, params,
               {.forward = CS_llForward,

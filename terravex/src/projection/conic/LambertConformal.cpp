@@ -142,7 +142,7 @@ void CS_lmCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& err
     const double* p = definition.parameters;
     const double latitude = std::fabs(definition.originLatitude);
     errors.require(isLongitude(definition.originLongitude), Error::InvalidOriginLongitude);
-    errors.require(code == Lm1sp ? latitude >= kDegreeTolerance && latitude <= kNearPoleDegrees : latitude <= 90,
+    errors.require(code == Lm1sp ? latitude >= kDegreeTolerance && latitude < kNearPoleDegrees : latitude <= 90,
                    Error::InvalidOriginLatitude);
     if (code == Lm1sp) return checkScaleReduction(definition, errors);
     for (const double parallel : {p[0], p[1]})

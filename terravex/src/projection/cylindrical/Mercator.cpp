@@ -84,8 +84,13 @@ void CS_mrcatSetup(cs_CoordsysSetup_& block) {
                       block.datum.equatorialRadius * definition.scale * k0,
                       e,
                       CS_conformalInverseSetup(e * e),
-                      limits.min.x * kDegree,
-                      limits.max.x * kDegree};
+                      -kPi,
+                      kPi};
+    if (range.isSet()) {
+        // Rounded as a point's own longitude is, so that one on the edge is not moved by a whole turn.
+        m.west = range.min.x * kDegree - m.frame.lambda0;
+        m.east = range.max.x * kDegree - m.frame.lambda0;
+    }
     m.maxY = m.northing(kNearPole);
     setGridLimits(block, m.frame,
                   {{m.west * m.radius, m.northing(limits.min.y * kDegree)},

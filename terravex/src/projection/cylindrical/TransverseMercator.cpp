@@ -230,13 +230,7 @@ cs_TmParams_::cs_TmParams_(const Frame& ownFrame, const Spheroid& ownSpheroid, d
 }
 
 int CS_tmForward(const cs_TmParams_& tm, double xy[2], const double ll[2]) {
-    int status = kInside;
-    const double phi = snapToPole(ll[1] * kDegree, status);
-    double dLambda = tm.frame.foldedDifference(ll[0]);
-    if (std::fabs(dLambda) > kNearPole) {
-        status = kOutsideDomain;
-        if (std::fabs(dLambda) < kHalfPi + kAngleTolerance) dLambda = std::copysign(kNearPole, dLambda);
-    }
+    auto [dLambda, phi, status] = toTransverse(tm.frame, ll);
     Xy bare = project(tm, dLambda, phi);
     if (tm.correction && !correct(tm, bare, &GridCorrection::apply)) status = kOutsideDomain;
     tm.frame.toGrid(xy, bare.x, bare.y);
@@ -257,9 +251,7 @@ int CS_tmGeoCheck(const Frame& frame, Points points) {
         return std::fabs(ll[1] * kDegree) < kAngleTolerance && std::fabs(offMeridian(ll) - kHalfPi) < kAngleTolerance;
     };
     if (checkLatitudes(points) != kInside || outsideIfAny(points, isSingular) != kInside) return kOutsideDomain;
-    if (points.size() == 3) return refuseThreePoints();
-    return points.size() < 2 ? kInside
-                             : outsideIfAny(points, [&](const double* ll) { return offMeridian(ll) > kNearPole; });
+    return checkWithinQuarterTurn(frame, points);
 }
 
 const ProjectionFamily kTmFamily{CS_tmSetup, CS_tmCheck};

@@ -32,6 +32,18 @@ struct cs_TmParams_ {
     std::shared_ptr<const GridCorrection> correction;
 };
 
+// A point 90 degrees or more from the central meridian is outside; one at 90 is moved off the singularity.
+inline LocalPoint toTransverse(const Frame& frame, const double ll[2]) {
+    int status = kInside;
+    const double phi = snapToPole(ll[1] * kDegree, status);
+    double dLambda = frame.foldedDifference(ll[0]);
+    if (std::fabs(dLambda) > kNearPole) {
+        status = kOutsideDomain;
+        if (std::fabs(dLambda) < kHalfPi + kAngleTolerance) dLambda = std::copysign(kNearPole, dLambda);
+    }
+    return {dLambda, phi, status};
+}
+
 int CS_tmForward(const cs_TmParams_& tm, double xy[2], const double ll[2]);
 int CS_tmInverse(const cs_TmParams_& tm, double ll[2], const double xy[2]);
 int CS_tmGeoCheck(const Frame& frame, Points points);

@@ -1,0 +1,294 @@
+#include <gmock/gmock.h>
+#include <terravex/coordsys/Setup.h>
+#include <terravex/projection/ProjectionTable.h>
+#include <terravex/support/Geodesic.h>
+#include <terravex/support/LatitudeSeries.h>
+
+#include "ReferenceFile.h"
+#include "ScratchDictionaries.h"
+#include "projection/conic/Krovak.h"
+#include "projection/cylindrical/System34.h"
+
+namespace {
+
+using testing::ElementsAreArray;
+
+const cs_Eldef_ kEarth = makeEllipsoid("EARTH"), kSphere = makeEllipsoid("SPHERE", 6371000, 6371000);
+
+cs_Csdef_ define(const char* key, Xy origin, std::initializer_list<double> parameters = {}, double k0 = 0.9996) {
+    cs_Csdef_ system = makeSystem(key, key, parameters);
+    system.originLongitude = origin.x;
+    system.originLatitude = origin.y;
+    system.scaleReduction = k0;
+    return system;
+}
+
+cs_CoordsysSetup_ setUp(const cs_Csdef_& definition, const cs_Eldef_& ellipsoid = kEarth) {
+    const CoordsysSetupPtr system = CS_csSetupFromDefs(definition, nullptr, ellipsoid);
+    if (!system) throw std::runtime_error(CS_lastErrorMessage);
+    return *system;
+}
+
+Point3 forward(const cs_CoordsysSetup_& system, Point3 point, int status = kInside) {
+    EXPECT_EQ(CS_geographicToCs(system, point.data(), point.data()), status) << system.definition.key;
+    return point;
+}
+
+Point3 inverse(const cs_CoordsysSetup_& system, Point3 point, int status = kInside) {
+    EXPECT_EQ(CS_csToGeographic(system, point.data(), point.data()), status) << system.definition.key;
+    return point;
+}
+
+double roundTripError(const cs_CoordsysSetup_& system, const Point3& ll) {
+    return groundDistance(inverse(system, forward(system, ll)).data(), ll.data());
+}
+
+double gridGap(const Point3& a, const Point3& b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
+
+const cs_Csdef_ kAmericas = define("BIPOLAR", {}, {-110, -20, -19.9933333333, 45, 104, 31, 73});
+const cs_Csdef_ kCzech = define("KROVAK", {-17.666666666667, 49.5}, {42.5, 59.7575985633, 78.5});
+
+// A system, and a point within its default limits.
+struct Case {
+    cs_Csdef_ definition;
+    Point3 point;
+};
+
+// Southern origins, awkward azimuths and the 180th meridian, which the published grids seldom have.
+std::vector<Case> cases() {
+    return {
+        {define("TM", {0, -10}, {179}), {179.9, -5}},
+        {define("SOTM", {0, -22}, {19}), {20, -25}},
+        {define("TRMRKRG", {}, {15}), {17, 60}},
+        {define("TM-SNYDER", {0, 30}, {-75}), {-73.5, 40}},
+        {define("TMAF", {}, {9, 3e7, -4e6, 0.8, -0.6, 0.6, 0.8}), {10, 48}},
+        {define("MRCATK", {}, {110}), {120, -4}},
+        {define("LM", {134, -25}, {-18, -36}), {136, -30}},
+        {define("LMBLGN", {4.36, 90}, {51.17, 49.83}), {5, 50.5}},
+        {define("LMAF", {-99, 28}, {30, 28, 1000, 2000, 0.8, 0.6, -0.6, 0.8}), {-98, 29}},
+        {define("LMTAN", {-100, 45}), {-95, 50}},
+        {define("LMTAN", {170, -40}), {175, -44}},
+        {define("HOM1UV", {}, {-133.67, 57, 323.13}), {-134, 58}},
+        {define("HOM1XY", {}, {20, -30, 40}), {21, -29}},
+        {define("HOM2UV", {0, 45}, {-84, 42, -87, 47}), {-85, 45.5}},
+        {define("HOM2XY", {0, -17}, {178, -19, -179, -15}), {179.9, -16}},
+        {define("RSKEW", {}, {102, 4, -37}), {103, 5}},
+        {define("RSKEWC", {}, {47, -19, 160}), {47.5, -20}},
+        {define("RSKEWO", {}, {102, 4, 323.13}), {103, 5}},
+        {define("SWISS", {7.44, 46.95}), {9, 46}},
+        {define("OBQCYL", {-60, -35}, {-34}), {-62, -33}},
+        {kCzech, {16, 49.5}},
+        {define("KROVAK", {0, 49.5}, {24.83, 59.76, 78.5}), {16, 49.5}},
+        {define("MSTERO", {-152, 64}, {0.99, 0, 0.005, -0.003, 0.007, 0.005}), {-150, 61}},
+        {define("MSTERO", {30, -20}, {0.6, 0.8}), {33, -25}},
+        {define("OSTERO", {5.39, 52.16}), {7, 53}},
+        {define("OSTERO", {170, 0}), {175, -10}},
+        {define("OSTEROUS", {-100, -40}, {30}), {-90, -35}},
+    };
+}
+
+// The image of a short step north from a point, per unit of ground.
+Xy stepNorth(const cs_CoordsysSetup_& system, const Point3& ll) {
+    const Point3 south{ll[0], ll[1] - 1e-4}, north{ll[0], ll[1] + 1e-4};
+    const Point3 from = forward(system, south), to = forward(system, north);
+    double ground = 0;
+    CS_geodesicInverse(system.datum.equatorialRadius * system.definition.scale, system.datum.e2(), south.data(),
+                       north.data(), ground);
+    return {(to[0] - from[0]) / ground, (to[1] - from[1]) / ground};
+}
+
+TEST(ConformalProjection, HasTheScaleAndConvergenceOfItsOwnCoordinates) {
+    for (auto [definition, point] : cases()) {
+        setText(definition.unit, "FOOT");
+        for (const cs_Eldef_& ellipsoid : {kEarth, kSphere}) {
+            SCOPED_TRACE(std::string(definition.key) + " on " + ellipsoid.key);
+            const cs_CoordsysSetup_ system = setUp(definition, ellipsoid);
+            const Xy step = stepNorth(system, point);
+            for (const auto scale : {CS_csGridScale, CS_csParallelScale, CS_csMeridianScale})
+                EXPECT_NEAR(scale(system, point.data()), std::hypot(step.x, step.y), 2e-7);
+            const double period = system.code == ProjectionCode::Sotm ? 180 : 360;
+            EXPECT_NEAR(
+                std::remainder(CS_csConvergence(system, point.data()) + std::atan2(step.x, step.y) * kRadian, period),
+                0, 2e-6);
+        }
+    }
+}
+
+TEST(ConformalProjection, RoundTripsWithinItsDefaultLimitsInEveryQuadrant) {
+    for (auto [definition, point] : cases()) {
+        definition.falseEasting = 300000;
+        for (definition.quadrant = -4; definition.quadrant <= 4; ++definition.quadrant) {
+            SCOPED_TRACE(testing::Message() << definition.key << " in quadrant " << definition.quadrant);
+            const cs_CoordsysSetup_ system = setUp(definition);
+            const Point3 xy = forward(system, point);
+            EXPECT_LE(roundTripError(system, point), 0.001);
+            EXPECT_LE(roundTripError(setUp(definition, kSphere), point), 0.001);
+            EXPECT_EQ(CS_geographicRangeCheck(system, {&point, 1}), kInside);
+            EXPECT_EQ(CS_gridRangeCheck(system, {&xy, 1}), kInside);
+        }
+    }
+}
+
+TEST(ConformalProjection, RoundTripsFarFromItsOrigin) {
+    const Case far[] = {
+        {define("SWISS", {7.44, 46.95}), {130, 20}},
+        {kCzech, {30, 75}},
+        {define("KROVAK", {170, -40}, {5, 30, -20}), {-175, -35}},
+        {define("OSTERO", {5, 52}), {-170, 70}},
+        {define("MSTERO", {0, 60}, {1, 0, 0.01, 0.05}), {170, 85}},
+        {define("TRMRKRG", {}, {15}), {50, 40}},
+        {kAmericas, {175, 52}},
+        {kAmericas, {-75, 15}},
+        {kAmericas, {-70, 18}},
+        {kAmericas, {-60, -30}},
+    };
+    for (const auto& [definition, point] : far)
+        EXPECT_LE(roundTripError(setUp(definition), point), 0.002) << definition.key << ' ' << point[0];
+}
+
+TEST(ConformalProjection, ReportsWhatItHadToClamp) {
+    const struct {
+        cs_Csdef_ definition;
+        Point3 in;
+        bool isForward;
+        int status;
+    } edges[] = {
+        {define("LMTAN", {0, 45}), {0, 90}, true, kOutsideRange},
+        {define("LMTAN", {0, -45}), {0, 90}, true, kInside},
+        {define("LMTAN", {0, 45}), {0, 2e7}, false, kOutsideDomain},
+        {define("RSKEW", {}, {102, 4, -37}), {0, 90}, true, kOutsideRange},
+        {define("RSKEW", {}, {102, 4, -37}), {1e9, 0}, false, kOutsideDomain},
+        {define("SWISS", {7, 47}), {7, 90}, true, kOutsideDomain},
+        {define("SWISS", {7, 47}), {0, 7.1e7}, false, kOutsideDomain},
+        {kCzech, {0, 0}, false, kInside},
+        {kCzech, {0, -6e6}, false, kOutsideDomain},
+        {kCzech, {0, 1e6}, false, kOutsideDomain},
+        {define("NZEALAND", {173, -41}), {-179, -41}, true, kInside},
+        {define("NZEALAND", {173, -41}), {-178, -41}, true, kOutsideDomain},
+        {define("MSTERO", {0, 60}, {1}), {7e6, 0}, false, kOutsideDomain},
+        {define("MSTERO", {0, 60}, {0, 0, 1}), {-1e6, 0}, false, kOutsideDomain},
+        {define("OSTEROUS", {0, 40}), {180, -40}, true, kOutsideDomain},
+        {define("OSTERO", {0, 40}), {0, 90}, true, kOutsideRange},
+        {define("TM-SNYDER", {}, {0}), {90, 0}, true, kOutsideDomain},
+        {define("TM-SNYDER", {}, {0}), {0, 1.2e7}, false, kOutsideDomain},
+        {kAmericas, {0, 95}, true, kOutsideDomain},
+    };
+    for (const auto& [definition, in, isForward, status] : edges) {
+        const Point3 out = (isForward ? forward : inverse)(setUp(definition), in, status);
+        EXPECT_TRUE(std::isfinite(out[0] + out[1])) << definition.key;
+    }
+}
+
+TEST(ConformalProjection, ListsWhatIsWrongWithItsParameters) {
+    const struct {
+        cs_Csdef_ definition;
+        std::vector<int> errors;
+    } checks[] = {
+        {define("BIPOLAR", {}, {-110, -20, -20, 45, 104, 52, 52}), {218}},
+        {define("BIPOLAR", {}, {-110, -20, -20, 45, 104, 73, 31}), {220}},
+        {define("BIPOLAR", {}, {-110, -20, -20, 45, 180, 31, 73}), {222, 243}},
+        {define("BIPOLAR", {}, {-110, -20, -20, 45, 60, 20, 40}), {222, 243}},
+        {define("BIPOLAR", {}, {-110, -20, -110, -20, 0, 31, 73}), {223, 219, 243}},
+        {define("LMTAN", {-180, 1e-5}, {}, 0.4999), {216, 215, 227}},
+        {define("LMTAN", {180, 89.9997222}, {}, 1.5), {215}},
+        {define("RSKEW", {}, {181, 90, 0}), {205, 203, 201}},
+        {define("HOM1XY", {}, {0, 40, -90}), {248}},
+        {define("RSKEWC", {}, {0, 40, 270.00002}), {248}},
+        {define("HOM2XY", {}, {0, 0, 10, 0}), {203, 209}},
+        {define("SWISS", {0, 91}, {100}, 9), {215}},
+        {define("OBQCYL", {0, 45}, {100}, 9), {231, 227}},
+        {define("KROVAK", {500, 500}, {0, 0, 0}, 9), {229}},
+        {define("NZEALAND", {0, -90}), {215}},
+        {define("TM-SNYDER", {500, 0}, {NAN}), {216}},
+        {define("MSTERO", {}, {1.0001, 2}), {210}},
+        {define("MSTERO", {}), {210}},
+        {define("OSTERO", {0, 89.9997223}, {180}), {245}},
+        {define("OSTEROUS", {0, 89.9997222}, {180}), {202}},
+        {define("SYSTM34", {}, {3.99}), {439}},
+        {define("SYSTM34-99", {}, {0.99}), {257}},
+        {define("SYSTM34-01", {}, {NAN}), {257}},
+    };
+    for (const auto& [definition, expected] : checks) {
+        std::vector<int> found;
+        const ErrorList errors = CS_csDefCheck(definition, 0);
+        for (const Error error : errors.errors()) found.push_back(static_cast<int>(error));
+        EXPECT_THAT(found, ElementsAreArray(expected)) << definition.key;
+    }
+}
+
+TEST(UsefulRange, HoldsThePointsOnItsEdges) {
+    for (cs_Csdef_ definition :
+         {define("LM", {0, 45}, {40, 50}), define("MRCATK", {}, {51.3}), define("LL", {}, {0, 360})}) {
+        for (const Xy span : {Xy{-180, 10}, Xy{-180, 180}, Xy{0, 360}, Xy{46.1, 54.7}, Xy{47.3, 53.9}}) {
+            definition.geographicRange = {{span.x, 0}, {span.y, 60}};
+            const cs_CoordsysSetup_ system = setUp(definition);
+            const Point3 middle{(span.x + span.y) / 2, 45};
+            EXPECT_EQ(CS_geographicRangeCheck(system, {&middle, 1}), kInside) << definition.key << ' ' << span.x;
+            for (const double edge : {span.x, std::min(span.y, 180.0)}) forward(system, {edge, 45});
+        }
+    }
+}
+
+TEST(ObliqueMercator, PutsItsTwoPointsOnTheCentralLineInEitherOrder) {
+    for (const cs_Eldef_& ellipsoid : {kEarth, kSphere}) {
+        const cs_CoordsysSetup_ one = setUp(define("HOM2UV", {0, 45}, {178, 42, -177, 47}), ellipsoid);
+        const cs_CoordsysSetup_ other = setUp(define("HOM2UV", {0, 45}, {-177, 47, 178, 42}), ellipsoid);
+        EXPECT_NEAR(forward(one, {178, 42})[1], 0, 1e-4);
+        EXPECT_NEAR(forward(one, {-177, 47})[1], 0, 1e-4);
+        EXPECT_LE(gridGap(forward(one, {179, 46}), forward(other, {179, 46})), 1e-4);
+    }
+}
+
+TEST(ObliqueMercator, PutsTheCentreAtTheFalseOriginWhateverTheAzimuth) {
+    for (const double latitude : {-19.0, 47.0}) {
+        for (const double azimuth : {20.0, 160.0, 200.0, -20.0}) {
+            EXPECT_LE(gridGap(forward(setUp(define("RSKEWC", {}, {47, latitude, azimuth})), {47, latitude}), {}), 1e-4);
+        }
+    }
+}
+
+// Snyder 1987, appendix A.
+TEST(ObliqueMercator, MeetsThePublishedExampleOnTheSphere) {
+    const cs_Eldef_ unit = makeEllipsoid("UNIT", 1, 1);
+    const Point3 xy = forward(setUp(define("HOM2UV", {}, {0, 45, -90, 0}, 1), unit), {120, -30});
+    EXPECT_NEAR(xy[0], -2.4201335, 1e-7);
+    EXPECT_NEAR(xy[1], -0.0474026, 1e-7);
+}
+
+TEST(Bipolar, HasItsOriginMidwayBetweenThePolesAndNoGapAtTheSeam) {
+    const cs_CoordsysSetup_ system = setUp(kAmericas, kSphere);
+    EXPECT_NEAR(system.centralMeridian, -73.0074056720427, 1e-10);
+    const Point3 middle = inverse(system, {}), firstPole{-110, -20};
+    EXPECT_NEAR(CS_greatCircleDistanceDeg(firstPole.data(), middle.data()), 52, 1e-8);
+    EXPECT_LE(gridGap(forward(system, {middle[0] - 1e-6, middle[1]}), forward(system, {middle[0] + 1e-6, middle[1]})),
+              0.25);
+}
+
+TEST(Krovak, AdjustsByThePolynomialOf1995) {
+    cs_Csdef_ adjusted = kCzech;
+    setText(adjusted.projection, "KROVAK95");
+    const Point3 centre = inverse(setUp(kCzech), {-654000, -1089000});
+    EXPECT_LE(gridGap(forward(setUp(adjusted), centre), {-654000 + 0.0471865841, -1089000 + 0.05839284707}), 1e-4);
+    EXPECT_LE(roundTripError(setUp(adjusted), {13, 50.5}), 1e-4);
+}
+
+TEST(Krovak, ConvertsThePublishedAzimuthToItsPoleAndBack) {
+    constexpr double kBesselE2 = 0.006674372231, kAzimuth = 30 + 17 / 60.0 + 17.30311 / 3600;
+    EXPECT_NEAR(CS_krovakEllipsoidLatitude(kBesselE2, 49.5, kAzimuth), 59.7575985633, 1e-7);
+    EXPECT_NEAR(CS_krovakSphereColatitude(kBesselE2, 49.5, 59.7575985633), kAzimuth, 1e-7);
+}
+
+TEST(System34, CarriesAPointByItsTablesAndDistrustsOneThatDoesNotComeBack) {
+    // x = 10 + 2 (E - 100), y = 20 + 4 (N - 200), and back.
+    constexpr double kThere[] = {1, 20, 4, 0, 200, 10, 2, 0, 100}, kBack[] = {1, 200, 0.25, 0, 20, 100, 0.5, 0, 10};
+    Xy point{103, 205};
+    EXPECT_TRUE(CS_systm34RegionForward({kThere, kBack}, point));
+    EXPECT_EQ(std::pair(point.x, point.y), std::pair(-16.0, 40.0));
+    EXPECT_TRUE(CS_systm34RegionInverse({kThere, kBack}, point));
+    EXPECT_EQ(std::pair(point.x, point.y), std::pair(103.0, 205.0));
+    EXPECT_FALSE(CS_systm34RegionForward({kThere, kThere}, point));
+    EXPECT_FALSE(CS_systm34RegionForward({}, point));
+    EXPECT_EQ(CS_lastErrorCode, Error::System34Unavailable);
+}
+
+}  // namespace
