@@ -47,6 +47,19 @@ inline double clampTo(double value, double limit, int& status) {
     return std::copysign(limit, value);
 }
 
+// Counter-clockwise, and clockwise.
+inline Xy rotated(Xy p, SinCos turn) { return {turn.cos * p.x - turn.sin * p.y, turn.cos * p.y + turn.sin * p.x}; }
+inline Xy rotatedBack(Xy p, SinCos turn) { return rotated(p, {-turn.sin, turn.cos}); }
+
+constexpr Box centredBox(double halfWidth, double halfHeight) {
+    return {{-halfWidth, -halfHeight}, {halfWidth, halfHeight}};
+}
+
+// The equatorial radius in the system's unit.
+inline double scaledRadius(const cs_CoordsysSetup_& block) {
+    return block.datum.equatorialRadius * block.definition.scale;
+}
+
 // X = a0 + a1 x + a2 y, Y = b0 + b1 x + b2 y: what two families apply after the false origin.
 struct Affine {
     double a0 = 0, b0 = 0, a1 = 1, a2 = 0, b1 = 0, b2 = 1;

@@ -1,7 +1,7 @@
 // Lambert conformal conic (Snyder 1987, chapter 15); the inverse is good to 0.1 mm. Its variants turn the grid
 // (Belgium), raise or scale the ellipsoid (Wisconsin, Minnesota, Michigan), or add an affine step.
 
-#include "projection/Frame.h"
+#include "projection/conic/Cone.h"
 
 namespace {
 
@@ -39,12 +39,6 @@ int CS_lmForward(const cs_LmParams_& lm, double xy[2], const double ll[2]) {
     lm.frame.toGrid(xy, rho * theta.sin, lm.rho0 - rho * theta.cos);
     return status;
 }
-
-// A grid point about the apex.
-struct Polar {
-    double rho, theta;
-    int status;
-};
 
 Polar CS_lmPolarCheck(const cs_LmParams_& lm, const double xy[2]) {
     const Xy bare = lm.frame.fromGrid(xy);
@@ -123,12 +117,8 @@ void CS_lmSetup(cs_CoordsysSetup_& block) {
     setGeographicLimits(block, lm.frame,
                         {{-10, std::max(std::min(first, second) - margin, -kNearPoleDegrees)},
                          {10, std::min(std::max(first, second) + margin, kNearPoleDegrees)}});
-    const Box& limits = block.geographicLimits;
-    const double south = lm.radiusAt(limits.min.y * kDegree), north = lm.radiusAt(limits.max.y * kDegree);
-    const double width = lm.n * (lm.n >= 0 ? south : north);
     setGridLimits(block, lm.frame,
-                  {{width * std::sin(limits.min.x * kDegree), lm.rho0 - south},
-                   {width * std::sin(limits.max.x * kDegree), lm.rho0 - north}});
+                  coneBox(block.geographicLimits, lm.n, lm.rho0, [&](double phi) { return lm.radiusAt(phi); }));
     bindSlots(block, lm,
               {.forward = CS_lmForward,
                .inverse = CS_lmInverse,
@@ -140,17 +130,13 @@ void CS_lmSetup(cs_CoordsysSetup_& block) {
 
 void CS_lmCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& errors) {
     const double* p = definition.parameters;
-    const double latitude = std::fabs(definition.originLatitude);
-    errors.require(isLongitude(definition.originLongitude), Error::InvalidOriginLongitude);
-    errors.require(code == Lm1sp ? latitude >= kDegreeTolerance && latitude < kNearPoleDegrees : latitude <= 90,
-                   Error::InvalidOriginLatitude);
-    if (code == Lm1sp) return checkScaleReduction(definition, errors);
-    for (const double parallel : {p[0], p[1]})
-        errors.require(std::fabs(parallel) < kNearPoleDegrees, Error::InvalidParallels);
-    const bool isCylinder = std::fabs(p[0] - p[1]) <= kDegreeTolerance
-                                ? std::min(std::fabs(p[0]), std::fabs(p[1])) < kDegreeTolerance
-                                : std::fabs(p[0] + p[1]) <= kDegreeTolerance;
-    errors.require(!isCylinder, Error::InvalidParallels);
+    if (code == Lm1sp) {
+        const double latitude = std::fabs(definition.originLatitude);
+        errors.require(isLongitude(definition.originLongitude), Error::InvalidOriginLongitude);
+        errors.require(latitude >= kDegreeTolerance && latitude <= kNearPoleDegrees, Error::InvalidOriginLatitude);
+        return checkScaleReduction(definition, errors);
+    }
+    checkCone(definition, code, errors);
     if (code == LmMich) errors.require(p[2] >= 0.999 && p[2] <= 1.0001, Error::InvalidEllipsoidScale);
     if (code == Lmaf) checkAffine(p + 2, errors);
 }
