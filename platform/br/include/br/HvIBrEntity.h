@@ -109,8 +109,8 @@ public:
 // A body.
 class HV_EXPORT HvIBrBrep : public HvIBrEntity {};
 
-// The root, which walks all entities of each kind. Of `current` it may heed only whether it is null, so two walks of one
-// kind cannot nest.
+// The root, which walks all entities of each kind. Of `current` it may heed only whether it is null, so two walks of
+// one kind cannot nest.
 class HV_EXPORT HvIBrFile : public HvIBrEntity {
 public:
     virtual void next(const HvIBrBrep* current, HvIBrBrep*& out) = 0;

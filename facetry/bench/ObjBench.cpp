@@ -1,0 +1,93 @@
+#include <benchmark/benchmark.h>
+#include <common/Format.h>
+#include <facetry/HvObjExport.h>
+#include <facetry/HvObjImport.h>
+#include <root/HvRxDynamicLinker.h>
+#include <testing/Files.h>
+
+using namespace Facetry;
+
+namespace {
+
+// A square of rolling ground in about a million triangles, with texture vertices and normals.
+std::string terrainText() {
+    constexpr int kSide = 700;
+    std::string text;
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column) {
+            const double x = column * 0.37, y = row * 0.37, a = x / 10, b = y / 10;
+            const HvGeVector3d normal =
+                HvGeVector3d(-0.3 * std::cos(a) * std::cos(b), 0.3 * std::sin(a) * std::sin(b), 1).normal();
+            text += common::format("v %f %f %f\nvt %f %f\nvn %f %f %f\n", x, y, 3 * std::sin(a) * std::cos(b),
+                                   1.0 * column / kSide, 1.0 * row / kSide, normal.x, normal.y, normal.z);
+        }
+    }
+    text += "g terrain\n";
+    const auto corner = [](int i) { return common::format(" %d/%d/%d", i, i, i); };
+    for (int a = 1; a <= kSide * (kSide - 1); ++a) {
+        if (a % kSide == 0) continue;
+        text += "f" + corner(a) + corner(a + 1) + corner(a + kSide + 1) + "\n";
+        text += "f" + corner(a) + corner(a + kSide + 1) + corner(a + kSide) + "\n";
+    }
+    return text;
+}
+
+std::filesystem::path terrainFile() {
+    static const test::TempDir folder;
+    const std::filesystem::path path = folder / "terrain.obj";
+    if (!exists(path)) test::writeFile(path, terrainText());
+    return path;
+}
+
+HvObjImportPtr newReader() {
+    hvrxDynamicLinker()->loadModule(L"Facetry");
+    return HvObjImport::createObject();
+}
+
+void readTerrain(benchmark::State& state) {
+    const std::filesystem::path path = terrainFile();
+    while (state.KeepRunning()) {
+        if (newReader()->importFile(path.wstring()) != eOk) return state.SkipWithError("the import failed");
+    }
+    state.SetBytesProcessed(state.iterations() * file_size(path));
+}
+
+void writeTerrain(benchmark::State& state) {
+    const HvObjImportPtr reader = newReader();
+    reader->importFile(terrainFile().wstring());
+    const HvObjExportPtr writer = HvObjExport::createObject();
+    writer->setObjDb(reader->objDb());
+    const std::filesystem::path path = terrainFile().replace_filename("written.obj");
+    while (state.KeepRunning()) {
+        if (writer->exportFile(path.wstring(), L"") != eOk) return state.SkipWithError("the export failed");
+    }
+    state.SetBytesProcessed(state.iterations() * file_size(path));
+}
+
+// Reads many small groups, takes the shell of each and writes them: the time is in proportion to their count.
+void manyGroups(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; i < state.range(); ++i) text += "g part\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n";
+    while (state.KeepRunning()) {
+        const HvObjImportPtr reader = newReader();
+        reader->importStream(HvMemoryStream::createNew(text));
+        HvArray<HvGePoint3d> vertices;
+        HvArray<HvGePoint2d> textures;
+        HvArray<HvGeVector3d> normals;
+        HvArray<std::int32_t> faceList;
+        HvArray<HvMtlPtr> materials;
+        for (const auto groups = reader->objDb()->newGroupIterator(); !groups->done(); groups->step()) {
+            reader->objDb()->computeNormals(groups->element());
+            groups->element()->getShell(vertices, textures, normals, faceList, materials);
+        }
+        const HvObjExportPtr writer = HvObjExport::createObject();
+        writer->setObjDb(reader->objDb());
+        writer->exportStream(HvMemoryStream::createNew(), L"");
+    }
+}
+
+BENCHMARK(readTerrain)->Name("obj-read")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(writeTerrain)->Name("obj-write")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(manyGroups)->Name("obj-groups")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

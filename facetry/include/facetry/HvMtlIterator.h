@@ -1,0 +1,42 @@
+#pragma once
+
+#include <facetry/HvMtl.h>
+
+namespace Facetry {
+
+// Walks the materials that a library held when the iterator was made, in the order of their names' code units.
+class FACETRY_EXPORT HvMtlIterator : public HvRxObject {
+public:
+    HVRX_DECLARE_MEMBERS(HvMtlIterator);
+
+    virtual void start() = 0;
+    virtual bool done() const = 0;
+
+    // The name and the material; both throw HvError_InvalidIndex when done.
+    virtual const HvString& item() const = 0;
+    virtual HvMtlPtr element() const = 0;
+
+    // Does nothing when done.
+    virtual void step() = 0;
+};
+
+using HvMtlIteratorPtr = HvSmartPtr<HvMtlIterator>;
+
+class FACETRY_EXPORT HvMtlIteratorImpl : public HvMtlIterator {
+public:
+    HVRX_DECLARE_MEMBERS(HvMtlIteratorImpl);
+
+    void append(const HvString& name, const HvMtlPtr& material) { m_snapshot.append({name, material}); }
+
+    void start() override;
+    bool done() const override;
+    const HvString& item() const override;
+    HvMtlPtr element() const override;
+    void step() override;
+
+private:
+    HvArray<std::pair<HvString, HvMtlPtr>> m_snapshot;
+    std::size_t m_position = 0;
+};
+
+}  // namespace Facetry

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <br/HvIBrEntity.h>
+#include <facetry/Export.h>
+
+#include <vector>
+
+namespace Facetry {
+
+// The root and owner of the boundary representation of one surface: a body of one complex, shell and face, with a loop
+// for each trim or hole, and an edge for each of their segments that is more than a point.
+class FACETRY_EXPORT HvObjBrFile : public HvIBrFile {
+public:
+    void next(const HvIBrBrep*, HvIBrBrep*& out) override { out = getBody(); }
+    void next(const HvIBrComplex*, HvIBrComplex*& out) override { out = getComplex(); }
+    void next(const HvIBrShell* current, HvIBrShell*& out) override { out = m_shells.next(current); }
+    void next(const HvIBrFace* current, HvIBrFace*& out) override { out = m_faces.next(current); }
+    void next(const HvIBrEdge* current, HvIBrEdge*& out) override { out = m_edges.next(current); }
+    void next(const HvIBrVertex* current, HvIBrVertex*& out) override { out = m_vertices.next(current); }
+    void* getIBr() override { return static_cast<HvIBrFile*>(this); }
+
+    // A new entity that lives as long as the file.
+    template <class Entity, class... Arguments>
+    Entity& make(Arguments&&... arguments) {
+        m_owned.push_back(std::make_unique<Entity>(std::forward<Arguments>(arguments)...));
+        return static_cast<Entity&>(*m_owned.back());
+    }
+
+    HvIBrBrep* getBody() const { return m_body; }
+    void setBody(HvIBrBrep* body) { m_body = body; }
+    HvIBrComplex* getComplex() const { return m_complex; }
+    void setComplex(HvIBrComplex* complex) { m_complex = complex; }
+
+    // Lists what the finished complex holds. Of vertices at one place only the first is listed.
+    void formEntityList();
+
+private:
+    template <class Entity>
+    struct List {
+        Entity* next(const Entity* current) {
+            cursor = current && cursor + 1 < entities.size() ? cursor + 1 : 0;
+            return entities[cursor];
+        }
+
+        HvArray<Entity*> entities;
+        std::size_t cursor = 0;
+    };
+
+    std::vector<std::unique_ptr<HvIBrEntity>> m_owned;
+    HvIBrBrep* m_body = nullptr;
+    HvIBrComplex* m_complex = nullptr;
+    List<HvIBrShell> m_shells;
+    List<HvIBrFace> m_faces;
+    List<HvIBrEdge> m_edges;
+    List<HvIBrVertex> m_vertices;
+};
+
+}  // namespace Facetry

@@ -1,0 +1,97 @@
+#include "database/HvObjDbImpl.h"
+
+#include <functional>
+
+#include "database/Iterators.h"
+#include "database/Shell.h"
+#include "database/SmoothNormals.h"
+
+namespace Facetry {
+namespace {
+
+template <class Out, class Element, class Projection = std::identity>
+bool appendElements(HvArray<Out>& out, const HvArray<Element>& list, const HvObjIndices& indices,
+                    Projection project = {}) {
+    if (indices.empty() || !areInRange(indices, list)) return false;
+    out.reserve(out.size() + indices.size());
+    for (const std::int32_t index : indices) out.append(std::invoke(project, list[index]));
+    return true;
+}
+
+}  // namespace
+
+HVRX_DEFINE_MEMBERS(HvObjDb, HvRxObject, HvObjDbImpl);
+HVRX_DEFINE_MEMBERS(HvObjDbImpl, HvObjDb, HvObjDbImpl);
+
+HvObjDbImpl::HvObjDbImpl() : m_library(HvMtlDbImpl::createObject()) {
+    m_library->createMaterial(kDefaultMaterialName, {})->setColor(kMtlDiffuse, {kColorRgb, {1, 1, 1}});
+    addGroup(L"default");
+}
+
+HvObjDbImpl::~HvObjDbImpl() {
+    for (const HvObjGroupImplPtr& group : m_groups) group->setDatabase(nullptr);
+}
+
+bool HvObjDbImpl::isEmpty() const {
+    return std::ranges::all_of(m_groups, [](const HvObjGroupImplPtr& group) { return group->isEmpty(); });
+}
+
+HvObjGroupIteratorPtr HvObjDbImpl::newGroupIterator() {
+    const HvSmartPtr<HvObjGroupIteratorImpl> iterator = HvObjGroupIteratorImpl::createObject();
+    iterator->setDatabase(this);
+    return iterator;
+}
+
+HvResult HvObjDbImpl::getGroupShell(HvObjGroupPtr group, HvArray<HvGePoint3d>& vertices,
+                                    HvArray<HvGePoint2d>& textureCoordinates, HvArray<HvGeVector3d>& normals,
+                                    HvArray<std::int32_t>& faceList, HvArray<HvMtlPtr>& faceMaterials) const {
+    const HvObjGroupImpl* own = ownGroup(group);
+    if (!own) return eWrongDatabase;
+    const std::vector<HvObjFace*> faces = own->faces();
+    appendShell(faces, m_vertexData, {vertices, textureCoordinates, normals, faceList});
+    appendFaceMaterials(faces, faceMaterials);
+    return eOk;
+}
+
+HvResult HvObjDbImpl::getGroupFaceMaterials(const HvObjGroup* group, HvArray<HvMtlPtr>& faceMaterials) const {
+    const HvObjGroupImpl* own = ownGroup(group);
+    if (!own) return eWrongDatabase;
+    appendFaceMaterials(own->faces(), faceMaterials);
+    return eOk;
+}
+
+bool HvObjDbImpl::getVertices(HvArray<HvGePoint3d>& points, const HvObjIndices& indices) const {
+    return appendElements(points, m_vertexData.vertices, indices, &HvObjVertex::point);
+}
+
+bool HvObjDbImpl::getTextureVertices(HvArray<HvGePoint2d>& points, const HvObjIndices& indices) const {
+    return appendElements(points, m_vertexData.textureVertices, indices);
+}
+
+bool HvObjDbImpl::getNormals(HvArray<HvGeVector3d>& vectors, const HvObjIndices& indices) const {
+    return appendElements(vectors, m_vertexData.normals, indices);
+}
+
+bool HvObjDbImpl::getParameterVertices(HvArray<HvGePoint3d>& uvw, const HvObjIndices& indices) const {
+    return appendElements(uvw, m_vertexData.parameterVertices, indices, [](const ParameterVertex& vertex) {
+        return HvGePoint3d{vertex.point.x, vertex.point.y, vertex.w};
+    });
+}
+
+void HvObjDbImpl::computeNormals(HvObjGroupPtr group) {
+    if (const HvObjGroupImpl* own = ownGroup(group)) addSmoothNormals(own->faces(), m_vertexData);
+}
+
+void HvObjDbImpl::addGroup(const HvString& name) {
+    const HvObjGroupImplPtr group = HvObjGroupImpl::createObject();
+    group->setName(name);
+    group->setDatabase(this);
+    m_groups.append(group);
+}
+
+const HvObjGroupImpl* HvObjDbImpl::ownGroup(const HvObjGroup* group) const {
+    const auto* own = dynamic_cast<const HvObjGroupImpl*>(group);
+    return own && own->database() == this ? own : nullptr;
+}
+
+}  // namespace Facetry

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <facetry/HvObjDb.h>
+
+#include "database/HvObjGroupImpl.h"
+#include "database/VertexData.h"
+#include "material/HvMtlDbImpl.h"
+
+namespace Facetry {
+
+constexpr const wchar_t* kDefaultMaterialName = L"Default_Plain_White";
+
+class HvObjDbImpl : public HvObjDb {
+public:
+    HVRX_DECLARE_MEMBERS(HvObjDbImpl);
+
+    HvObjDbImpl();
+    ~HvObjDbImpl() override;
+
+    bool isEmpty() const override;
+    HvObjGroupIteratorPtr newGroupIterator() override;
+    HvMtlDbPtr mtlDb() const override { return m_library; }
+    HvResult getGroupShell(HvObjGroupPtr group, HvArray<HvGePoint3d>& vertices,
+                           HvArray<HvGePoint2d>& textureCoordinates, HvArray<HvGeVector3d>& normals,
+                           HvArray<std::int32_t>& faceList, HvArray<HvMtlPtr>& faceMaterials) const override;
+    HvResult buildBrep(HvBrBrep& brep, HvObjSurface* surface) const override;  // in brep/BuildBrep.cpp
+    bool getVertices(HvArray<HvGePoint3d>& points, const HvObjIndices& indices) const override;
+    bool getTextureVertices(HvArray<HvGePoint2d>& points, const HvObjIndices& indices) const override;
+    bool getNormals(HvArray<HvGeVector3d>& vectors, const HvObjIndices& indices) const override;
+    bool getParameterVertices(HvArray<HvGePoint3d>& uvw, const HvObjIndices& indices) const override;
+    void computeNormals(HvObjGroupPtr group) override;
+
+    HvResult getGroupFaceMaterials(const HvObjGroup* group, HvArray<HvMtlPtr>& faceMaterials) const;
+
+    HvMtlDbImpl& library() const { return *m_library; }
+    VertexData& vertexData() { return m_vertexData; }
+    const VertexData& vertexData() const { return m_vertexData; }
+
+    // New entities go to the last group.
+    const HvArray<HvObjGroupImplPtr>& groups() const { return m_groups; }
+    HvObjGroupImpl& currentGroup() const { return *m_groups.back(); }
+    void addGroup(const HvString& name);
+
+    // Loops number the 2-D curves from 1. Throws HvError_InvalidIndex when there is none of that number.
+    const HvObjCurve2D& curve2d(std::int32_t number) const { return m_curves2d[static_cast<std::size_t>(number) - 1]; }
+    void addCurve2d(HvObjCurve2D curve) { m_curves2d.append(std::move(curve)); }
+
+private:
+    // Null for a group of another database, or of none.
+    const HvObjGroupImpl* ownGroup(const HvObjGroup* group) const;
+
+    HvMtlDbImplPtr m_library;
+    VertexData m_vertexData;
+    HvArray<HvObjCurve2D> m_curves2d;
+    HvArray<HvObjGroupImplPtr> m_groups;
+};
+
+using HvObjDbImplPtr = HvSmartPtr<HvObjDbImpl>;
+
+}  // namespace Facetry

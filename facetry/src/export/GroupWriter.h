@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "database/HvObjDbImpl.h"
+#include "text/TextWriter.h"
+
+namespace Facetry {
+
+// Writes the groups of a database, each with the vertex data that no earlier one used. An index that names nothing
+// throws HvError_InvalidIndex.
+class GroupWriter {
+public:
+    GroupWriter(const HvObjDbImpl& database, TextWriter& out);
+
+    void write(const HvObjGroupImpl& group);
+
+private:
+    // The numbers that the elements of one list have in the file, from 1; 0 while one is not written.
+    struct Numbering {
+        std::vector<std::uint32_t> numbers;
+        std::uint32_t count = 0;
+    };
+
+    template <class Record>
+    void writeNewRecords(const HvObjIndices& indices, const HvArray<Record>& records, Numbering& numbering);
+
+    void writeVertexData(const HvObjGroupImpl::Entities& entities);
+    void writeEntity(const HvObjGeomEntity& entity);
+    void writeCorners(const HvObjIndices& vertices, const HvObjIndices& textures = {},
+                      const HvObjIndices& normals = {});
+    void writePolyline(const HvObjPolyline& polyline);
+    void writeFace(const HvObjFace& face);
+    void writeCurve(const HvObjCurve& curve);
+    void writeCurve2d(const HvObjCurve2D& curve);
+    void writeSurface(const HvObjSurface& surface);
+
+    const HvObjDbImpl& m_database;
+    TextWriter& m_out;
+    Numbering m_vertices;
+    Numbering m_textureVertices;
+    Numbering m_normals;
+    std::uint32_t m_curve2dCount = 0;
+    const HvMtl* m_material = nullptr;
+};
+
+}  // namespace Facetry

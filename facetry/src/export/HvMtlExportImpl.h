@@ -1,0 +1,24 @@
+#pragma once
+
+#include <facetry/HvMtlExport.h>
+
+#include "material/HvMtlDbImpl.h"
+
+namespace Facetry {
+
+class HvMtlExportImpl : public HvMtlExport {
+public:
+    HVRX_DECLARE_MEMBERS(HvMtlExportImpl);
+
+    void setMtlDb(HvMtlDbPtr library) override { m_library = library; }
+    HvMtlDbPtr mtlDb() const override { return m_library; }
+    HvResult exportStream(const HvStreamBufPtr& stream, const HvString& comment) override;
+    HvResult exportFile(const HvString& path, const HvString& comment) override;
+
+private:
+    bool hasMaterials() const { return m_library && m_library->materialCount() != 0; }
+
+    HvMtlDbImplPtr m_library;
+};
+
+}  // namespace Facetry

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "material/HvMtlDbImpl.h"
+
+namespace Facetry {
+
+// Finds the file of every map through the host services of `drawing`. With `copy` the file is copied into `folder`,
+// which is empty or ends in '/', and the map gets its bare name. Otherwise, and when that name is another texture's,
+// the map gets the full path. A map whose file cannot be found or copied stays as it is.
+//
+// Throws HvError_NotThatKindOfClass when `drawing` is no drawing.
+void copyMaterialTextures(const HvMtlDbImpl& library, HvRxObject* drawing, const HvString& folder, bool copy);
+
+}  // namespace Facetry

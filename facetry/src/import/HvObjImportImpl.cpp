@@ -1,0 +1,154 @@
+#include "import/HvObjImportImpl.h"
+
+#include <root/HvRxSystemServices.h>
+
+#include "import/HvMtlImportImpl.h"
+#include "text/HvObjFileReader.h"
+
+namespace Facetry {
+namespace {
+
+enum class Statement {
+    Vertex,
+    TextureVertex,
+    Normal,
+    ParameterVertex,
+    Points,
+    Polyline,
+    Face,
+    Group,
+    MaterialFiles,
+    UseMaterial,
+    Type,
+    Degrees,
+    Curve,
+    Curve2d,
+    Surface,
+    Knots,
+    Trim,
+    Hole,
+    End,
+    Unknown
+};
+
+// The commonest first.
+constexpr std::pair<std::string_view, Statement> kKeywords[] = {
+    {"f", Statement::Face},        {"v", Statement::Vertex},     {"vt", Statement::TextureVertex},
+    {"vn", Statement::Normal},     {"l", Statement::Polyline},   {"p", Statement::Points},
+    {"g", Statement::Group},       {"o", Statement::Group},      {"vp", Statement::ParameterVertex},
+    {"cstype", Statement::Type},   {"deg", Statement::Degrees},  {"curv", Statement::Curve},
+    {"curv2", Statement::Curve2d}, {"surf", Statement::Surface}, {"parm", Statement::Knots},
+    {"trim", Statement::Trim},     {"hole", Statement::Hole},    {"end", Statement::End},
+};
+
+Statement lookKeyword(std::string_view word) {
+    for (const auto& [keyword, statement] : kKeywords) {
+        if (common::equalsNoCase(word, keyword)) return statement;
+    }
+    // Of "mtllib" and "usemtl" only the length and the first three letters count.
+    if (word.size() != 6 || common::equalsNoCase(word, "usemap")) return Statement::Unknown;
+    if (startsWithNoCase(word, "mtl")) return Statement::MaterialFiles;
+    return startsWithNoCase(word, "use") ? Statement::UseMaterial : Statement::Unknown;
+}
+
+bool readVertex(Tokens tokens, VertexData& data) {
+    const auto p = tokens.nextReals<3>();
+    if (p) data.vertices.append({{(*p)[0], (*p)[1], (*p)[2]}, tokens.nextRealOr(1)});
+    return p.has_value();
+}
+
+bool readTextureVertex(Tokens tokens, VertexData& data) {
+    const auto p = tokens.nextReals<2>();
+    if (p) data.textureVertices.append({(*p)[0], (*p)[1]});
+    return p.has_value();
+}
+
+bool readNormal(Tokens tokens, VertexData& data) {
+    const auto n = tokens.nextReals<3>();
+    if (n) data.normals.append({(*n)[0], (*n)[1], (*n)[2]});
+    return n.has_value();
+}
+
+}  // namespace
+
+HVRX_DEFINE_MEMBERS(HvObjImport, HvRxObject, HvObjImportImpl);
+HVRX_DEFINE_MEMBERS(HvObjImportImpl, HvObjImport, HvObjImportImpl);
+
+HvResult HvObjImportImpl::importStream(HvStreamBuf* stream, const HvObjImportOptions* options) try {
+    if (!stream) return eReadFailed;
+    if (m_path.full().empty()) m_path = FilePath(stream->fileName());
+    m_freeForm.setSwapUV(options && options->swapUV);
+    HvObjFileReader reader(*stream);
+    for (std::string_view keyword, arguments; reader.nextLineTokens(keyword, arguments);) {
+        if (!readStatement(keyword, arguments)) return eBadVertexData;
+    }
+    return eOk;
+} catch (...) {
+    return eReadFailed;
+}
+
+HvResult HvObjImportImpl::importFile(const HvString& path, const HvObjImportOptions* options) {
+    if (path.empty()) return eNoFileName;
+    m_path = FilePath(path);
+    if (m_path.fileName.empty()) return eNoFileName;
+    const HvStreamBufPtr stream = hvrxSystemServices()->openFile(m_path.full());
+    return stream ? importStream(stream, options) : eFileNotAccessible;
+}
+
+bool HvObjImportImpl::readStatement(std::string_view keyword, std::string_view arguments) {
+    const Tokens tokens(arguments);
+    switch (lookKeyword(keyword)) {
+        case Statement::Vertex: return readVertex(tokens, m_database->vertexData());
+        case Statement::TextureVertex: return readTextureVertex(tokens, m_database->vertexData());
+        case Statement::Normal: return readNormal(tokens, m_database->vertexData());
+        case Statement::ParameterVertex: return m_freeForm.readParameterVertex(tokens);
+        case Statement::Curve2d: return m_freeForm.readCurve2d(tokens);
+        case Statement::Points: readElement<HvObjPoints>(tokens); break;
+        case Statement::Polyline: readElement<HvObjPolyline>(tokens); break;
+        case Statement::Face: readElement<HvObjFace>(tokens); break;
+        case Statement::Group: m_database->addGroup(nameFrom(arguments)); break;
+        case Statement::MaterialFiles: readMaterialFiles(tokens); break;
+        case Statement::UseMaterial: useMaterial(nameFrom(arguments)); break;
+        case Statement::Type: m_freeForm.readType(tokens); break;
+        case Statement::Degrees: m_freeForm.readDegrees(tokens); break;
+        case Statement::Curve: m_freeForm.readCurve(tokens); break;
+        case Statement::Surface: m_freeForm.readSurface(tokens); break;
+        case Statement::Knots: m_freeForm.readKnots(tokens); break;
+        case Statement::Trim: m_freeForm.readLoop(HvObjLoop::kTrim, tokens); break;
+        case Statement::Hole: m_freeForm.readLoop(HvObjLoop::kHole, tokens); break;
+        case Statement::End: m_freeForm.readEnd(); break;
+        case Statement::Unknown: break;
+    }
+    return true;
+}
+
+template <class Element>
+void HvObjImportImpl::readElement(Tokens tokens) {
+    if (tokens.done()) return;
+    auto element = std::make_unique<Element>();
+    m_corners.read(tokens, *element);
+    if constexpr (std::is_same_v<Element, HvObjFace>) element->material = m_database->library().currentMaterial();
+    m_database->currentGroup().addEntity(std::move(element));
+}
+
+// A file name may hold blanks: it runs to the first word that ends in ".mtl".
+void HvObjImportImpl::readMaterialFiles(Tokens tokens) {
+    for (std::string name; !tokens.done();) {
+        if (!name.empty()) name += ' ';
+        name += tokens.nextToken();
+        if (!name.ends_with(".mtl")) continue;
+        const HvSmartPtr<HvMtlImportImpl> reader = HvMtlImportImpl::createObject();
+        if (reader->importFile(m_path.folder + nameFrom(name)) == eOk) {
+            m_database->library().moveMaterialsFrom(reader->library());
+        }
+        name.clear();
+    }
+}
+
+void HvObjImportImpl::useMaterial(const HvString& name) {
+    HvMtlDbImpl& library = m_database->library();
+    const HvMtlImplPtr material = library.material(name);
+    library.setCurrentMaterial(material ? material : library.material(kDefaultMaterialName));
+}
+
+}  // namespace Facetry

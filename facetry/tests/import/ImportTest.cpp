@@ -1,0 +1,258 @@
+#include <root/HvAssert.h>
+#include <root/HvRxSystemServices.h>
+
+#include <random>
+
+#include "Toolkit.h"
+
+namespace Facetry {
+namespace {
+
+TEST(Module, HasItsClassesOnlyWhileItIsInitialized) {
+    HvFacetryModule& module = toolkit();
+    EXPECT_EQ(module.createObjImport()->isA()->name(), L"HvObjImportImpl");
+    EXPECT_EQ(module.createMtlExport()->isA()->myParent(), HvMtlExport::desc());
+    const HvAssertHandler previous = hvSetAssertHandler([](const char*, const char*, int) {});
+    EXPECT_EQ(thrownBy([&] { module.initApp(); }), eGeneralFailure);
+    hvSetAssertHandler(previous);
+
+    ASSERT_TRUE(hvrxDynamicLinker()->unloadModule(L"Facetry"));
+    EXPECT_EQ(thrownBy(HvObjImport::createObject), eNotInitialized);
+    EXPECT_FALSE(readObj("p 1")->isEmpty());
+}
+
+TEST(ObjLines, AreCutIntoKeywordAndArguments) {
+    const std::string longName(200'000, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {" \tG\ta \t b \r\n", "a   b"},
+        {"g name# note", "name"},
+        {"g#note", ""},
+        {"\xEF\xBB\xBFg marked", "marked"},
+        {"g one\\\ntwo \\ \r\nthree", "one  two     three"},
+        {"g dir\\name\nv 1 2 3", "dir\\name"},
+        {"# note \\\ng after", "after"},
+        {"g kept # note \\\nv 1 2 3", "kept"},
+        {"g last\\", "last"},
+        {"\\\n\ng " + longName + "\\\ny\n", longName + "  y"},
+        {"g h\xE6r", "h\u00E6r"},
+    };
+    for (const auto& [text, name] : cases) {
+        const auto groups = groupsOf(readObj(text));
+        ASSERT_EQ(groups.size(), 2u) << text.substr(0, 40);
+        EXPECT_EQ(groups[1]->name().utf8(), name);
+    }
+}
+
+TEST(ObjNumbers, ReadAsTheirValidPrefix) {
+    const std::pair<std::string, double> cases[] = {{"+1", 1},     {"2.e1", 20}, {"3.1+e2", 3.1},
+                                                    {"-.5", -0.5}, {"7.", 7},    {"word", 0},
+                                                    {"-", 0},      {"1,5", 1},   {"1e999", HUGE_VAL}};
+    for (const auto& [text, x] : cases) {
+        EXPECT_THAT(pointsAt(readObj("v " + text + " 2 3"), {1}), ElementsAre(HvGePoint3d(x, 2, 3))) << text;
+    }
+}
+
+TEST(ObjNumbers, AreCorrectlyRoundedAtEveryLength) {
+    std::mt19937_64 random(1);
+    std::string text;
+    HvObjIndices indices;
+    HvArray<HvGePoint3d> expected;
+    for (int i = 1; i <= 20'000; ++i) {
+        std::string number = std::to_string(random() >> random() % 64);
+        number.insert(random() % (number.size() + 1), ".");
+        text += "v " + number + " -" + number + " 0\n";
+        indices.append(i);
+        expected.append({std::stod(number), -std::stod(number), 0});
+    }
+    EXPECT_TRUE(pointsAt(readObj(text), indices) == expected);
+}
+
+TEST(ObjImport, StopsAtAVertexWithTooFewNumbersAndKeepsWhatCameBefore) {
+    for (const std::string line : {"v 1 2", "v", "vt 1", "vn 1 2", "vp 1"}) {
+        const HvObjDbPtr database = readObj("p 1\n" + line + "\np 1\n", eBadVertexData);
+        EXPECT_EQ(all<HvObjPoints>(database).size(), 1u) << line;
+    }
+}
+
+TEST(ObjImport, FillsTheIndexListsOfAFaceIndependently) {
+    const struct {
+        std::string corners;
+        HvObjIndices vertices, textures, normals;
+    } cases[] = {
+        {"1 2 3", {1, 2, 3}, {}, {}},
+        {"-3/-1/-2 -1/1/-1", {2, 4}, {1, 1}, {1, 2}},
+        {"1//2 2//1", {1, 2}, {0, 0}, {2, 1}},
+        {"1/1 2 3/", {1, 2, 3}, {1}, {}},
+        {"x +2 3y/4z/5/6 99", {0, 2, 3, 99}, {4}, {5}},
+        {"99999999999 -99999999999", {INT32_MAX, INT32_MIN + 5}, {}, {}},
+    };
+    for (const auto& [corners, vertices, textures, normals] : cases) {
+        const HvObjDbPtr database = readObj(kSquare + "vt 0 0\nvn 0 0 1\nvn 0 1 0\nf\nF " + corners);
+        const auto faces = all<HvObjFace>(database);
+        ASSERT_EQ(faces.size(), 1u);
+        EXPECT_EQ(faces[0]->vertexIndices, vertices) << corners;
+        EXPECT_EQ(faces[0]->textureIndices, textures) << corners;
+        EXPECT_EQ(faces[0]->normalIndices, normals) << corners;
+    }
+}
+
+TEST(ObjImport, TakesMaterialsFromTheFilesBesideIt) {
+    const test::TempDir folder;
+    test::writeFile(folder / "two words.mtl", "newmtl Oak\nKd 1 0 0\nnewmtl Pine tree\n");
+    test::writeFile(folder / "sub/b.mtl", "newmtl Oak\nKd spectral oak.rfl 2\n");
+    test::writeFile(folder / "c.MTL", "newmtl Elm\n");
+    test::writeFile(folder / "a.obj",
+                    "mtllib two  words.mtl missing.mtl sub\\b.mtl c.MTL\nf 1\nusemtl Pine tree\nusemap Oak\nf 1\n"
+                    "usemtl oak\nf 1\nusemtl Elm\nf 1\nusemtl Oak\nf 1\n");
+    const HvObjImportPtr reader = toolkit().createObjImport();
+    ASSERT_EQ(reader->importStream(hvrxSystemServices()->openFile((folder / "a.obj").wstring())), eOk);
+    EXPECT_EQ(reader->fileName(), L"a.obj");
+
+    std::vector<HvString> names;
+    for (const HvObjFace* face : all<HvObjFace>(reader->objDb())) names.push_back(face->material->name());
+    const HvString plain = L"Default_Plain_White";
+    EXPECT_THAT(names, ElementsAre(plain, L"Pine tree", plain, plain, L"Oak"));
+    EXPECT_EQ(colorOf(*reader->objDb()->mtlDb()->findMaterial(L"Oak")),
+              (Color{kColorSpectral, 1, 1, 1, (folder / "sub/oak.rfl").wstring(), 2}));
+}
+
+TEST(ObjImport, AddsASecondTextToTheSameDatabase) {
+    const HvObjImportPtr reader = toolkit().createObjImport();
+    for (int i = 0; i < 2; ++i) reader->importStream(HvMemoryStream::createNew("o part\nv 0 0 0\nl 1 -1\n"));
+    EXPECT_EQ(groupsOf(reader->objDb()).size(), 3u);
+    EXPECT_THAT(all<HvObjPolyline>(reader->objDb()).at(1)->vertexIndices, ElementsAre(1, 2));
+}
+
+TEST(Import, SaysWhyNothingCouldBeRead) {
+    struct BrokenStream : HvMemoryStream {
+        std::size_t readSome(void*, std::size_t) override { throw std::runtime_error("gone"); }
+    } broken;
+    const test::TempDir folder;
+    const auto expectRefusals = [&](const auto& reader) {
+        EXPECT_EQ(reader->importFile(L""), eNoFileName);
+        EXPECT_EQ(reader->importFile(L"models\\"), eNoFileName);
+        EXPECT_EQ(reader->importFile((folder / "missing").wstring()), eFileNotAccessible);
+        EXPECT_EQ(reader->importFile(folder.path().wstring()), eFileNotAccessible);
+        EXPECT_EQ(reader->importStream(&broken), eReadFailed);
+    };
+    expectRefusals(toolkit().createObjImport());
+    expectRefusals(toolkit().createMtlImport());
+}
+
+TEST(FreeForm, KeepsOnlyClosedBSplinesWhoseControlPointsExist) {
+    const struct {
+        std::string text;
+        std::size_t entities;
+        HvResult result = eOk;
+    } cases[] = {
+        {"deg 1\ncurv 0 1 1 2\nend", 1},
+        {"curv 0 1 1 2\nend", 0},
+        {"deg 1\ncurv 0 1 1 2", 0},
+        {"deg 1\ncurv 0 1 1 5\nend", 0},
+        {"deg 1\ncurv 0 1 1 2\nparm w 0\nend", 0},
+        {"deg 1\ncurv 0 1 1 2\ncurv 0\nend", 0},
+        {"deg 1\ncurv 0 1 1 2\ncstype bezier\ncurv 0 1 1 2\nend", 0},
+        {"deg 1\ncurv 0 1 1 2\ncstype bmatrix\ncurv 0 1 1 2\nend", 1},
+        {"deg 1\nsurf 0 1 0 1 1 2 3 4\nend", 0},
+        {"deg 1 1\nsurf 0 1 0 1 1 2 3 -9\nend", 0},
+        {"vp 0 0\ncurv2 1 1", 0, eBadVertexData},
+        {"vp 0 0\ndeg 1\ncurv2 1 2", 0, eBadVertexData},
+        {"vp 0 0\ndeg 1\ncstype rat Taylor\ncurv2 1 1", 0, eBadVertexData},
+    };
+    for (const auto& [text, entities, result] : cases) {
+        EXPECT_EQ(all<HvObjEntity>(readObj(kSquare + text, result)).size(), entities) << text;
+    }
+}
+
+TEST(FreeForm, SwapUVExchangesEverythingThatHasADirection) {
+    const HvObjDbPtr database =
+        readObj(kSquare +
+                    "v 0 2 0\nv 1 2 0 2.5\nvp 1 2\ncstype rat\ndeg 2 1\nsurf 0 1 2 3 1/6/1 2/5 3/4 4/3 5/2 -1/1\n"
+                    "parm u 0 0 0 1 1 1\nparm v 2 2 3 3\nhole 0 1 -1 4 5\nend",
+                eOk, true);
+    const HvObjSurface& surface = *all<HvObjSurface>(database).at(0);
+    EXPECT_TRUE(surface.isRational);
+    EXPECT_THAT((std::vector<double>{1.0 * surface.degreeU, 1.0 * surface.degreeV, surface.s0, surface.s1, surface.t0,
+                                     surface.t1}),
+                ElementsAre(1, 2, 2, 3, 0, 1));
+    EXPECT_THAT(surface.knotsU, ElementsAre(2, 2, 3, 3));
+    EXPECT_THAT(surface.vertexIndices, ElementsAre(1, 4, 2, 5, 3, 6));
+    EXPECT_THAT(surface.textureIndices, ElementsAre(6, 3, 5, 2, 4, 1));
+    EXPECT_THAT(surface.normalIndices, ElementsAre(1));
+    EXPECT_THAT(surface.weights, ElementsAre(1, 1, 1, 1, 1, 2.5));
+    EXPECT_EQ(surface.loops[0].kind, HvObjLoop::kHole);
+    EXPECT_EQ(surface.loops[0].segments.back().curveIndex, -1);
+    HvArray<HvGePoint3d> uvw;
+    database->getParameterVertices(uvw, {1});
+    EXPECT_THAT(uvw, ElementsAre(HvGePoint3d(2, 1, 1)));
+}
+
+HvMtlPtr materialWith(const std::string& statements) { return readMtl("newmtl m\n" + statements)->findMaterial(L"m"); }
+
+TEST(MtlImport, ReadsPropertiesAndDefaultsTheOthers) {
+    const HvMtlPtr bare = materialWith("d\nmap_Kd\nKe 1 1 1\nmap_bump b.png");
+    EXPECT_FALSE(bare->hasOpacity() || bare->hasSharpness() || bare->textureMap(kMtlDiffuseMap) ||
+                 bare->textureMap(kMtlBumpMap));
+    EXPECT_EQ(bare->opacity(), 1);
+    EXPECT_EQ(bare->sharpness(), 60);
+
+    const HvMtlPtr full = materialWith("TR 0.25\nd -halo 0.5\nillum 300\nsharpness 70000\nmap_aat ON\nNs 9\nni 1.5");
+    EXPECT_EQ(full->dissolve(), 0.5);
+    EXPECT_EQ(full->opacity(), 0.75);
+    EXPECT_EQ(full->illumination(), 44);
+    EXPECT_EQ(full->sharpness(), 4464);
+    EXPECT_EQ(full->specularExponent(), 9);
+    EXPECT_EQ(full->opticalDensity(), 1.5);
+    EXPECT_TRUE(full->antiAliasing());
+    EXPECT_FALSE(full->hasDissolveHalo());
+}
+
+TEST(MtlImport, ReadsEachFormOfColour) {
+    const std::pair<std::string, Color> cases[] = {
+        {"0.5 0.25 0", {kColorRgb, 0.5, 0.25, 0}},
+        {"0.8 0.2 0.1 1.0", {kColorRgb, 0.8, 0.2, 0.1}},
+        {"rgb 0.8 0.2 0.1", {kColorRgb, 0.8, 0.2, 0.1}},
+        {"XYZ 1 2 3", {kColorXyz, 1, 2, 3}},
+        {"spectral a.rfl 0.5", {kColorSpectral, 1, 1, 1, L"a.rfl", 0.5}},
+        {"xyz 1 2", {}},
+        {"0.5", {}},
+    };
+    for (const auto& [text, color] : cases) EXPECT_EQ(colorOf(*materialWith("Kd " + text)), color) << text;
+}
+
+TEST(MtlImport, TellsAMapsFileFromItsOptions) {
+    const std::pair<std::string, HvString> cases[] = {
+        {".\\wood.jpg", L"./wood.jpg"},  {"-s 2 2 1 wood.png", L"wood.png"},        {"-s 2 2 wood.png", L"wood.png"},
+        {"-o -1 2.png -bm 2", L"2.png"}, {"old - oak  1.png", L"old - oak  1.png"}, {"-new a.png", L"a.png"},
+    };
+    for (const auto& [text, file] : cases) EXPECT_EQ(mapFile(*materialWith("map_Kd " + text)), file);
+
+    const HvMtlOptionsPtr map =
+        materialWith("bump -o 0.5 0.25 -CLAMP On -cc 1 -imfchan red -type sphere -texres 64")->textureMap(kMtlBumpMap);
+    EXPECT_EQ(map->option(kOptOffsetV).getDouble(), 0.25);
+    EXPECT_TRUE(map->option(kOptClamp).getBool());
+    EXPECT_FALSE(map->option(kOptColorCorrection).getBool());
+    EXPECT_EQ(map->option(kOptChannel).getString(), L"r");
+    EXPECT_EQ(map->option(kOptType).getInt32(), 0);
+    EXPECT_EQ(map->option(kOptResolution).getInt32(), 64);
+    for (const HvMtlOptVal absent : {kOptOffsetW, kOptFileName})
+        EXPECT_EQ(map->option(absent).kind(), HvVariant::kVoid);
+}
+
+TEST(MtlLibrary, KeepsTheLastOfANameAndIteratesOverASnapshot) {
+    const HvMtlDbPtr library = readMtl("Kd 1 0 0\nnewmtl b\nNs 1\nnewmtl Z\nnewmtl\nnewmtl b\n");
+    EXPECT_FALSE(library->findMaterial(L"b")->hasSpecularExponent());
+    EXPECT_FALSE(library->findMaterial(L"z"));
+    const HvMtlIteratorPtr materials = library->newIterator();
+    EXPECT_EQ(library->findMaterial(L"z", true)->name(), L"z");
+    EXPECT_EQ(library->materialCount(), 4u);
+
+    std::vector<HvString> names;
+    for (; !materials->done(); materials->step()) names.push_back(materials->item());
+    EXPECT_THAT(names, ElementsAre(L"", L"Z", L"b"));
+    materials->step();
+    EXPECT_TRUE(materials->done());
+}
+
+}  // namespace
+}  // namespace Facetry
