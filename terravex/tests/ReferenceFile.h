@@ -4,6 +4,7 @@
 #include <testing/Files.h>
 #include <testing/Paths.h>
 
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <vector>

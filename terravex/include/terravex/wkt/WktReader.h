@@ -15,8 +15,8 @@
 int wktToCsDefinitions(cs_Csdef_* cs, cs_Dtdef_* dt, cs_Eldef_* el, WktFlavor flavour, std::string_view wkt,
                        bool nameSearch);
 
-// The same, and stores the three under these keys. A datum or ellipsoid that the dictionary has under its key already
-// is used as it is, provided that it is the text's; else nothing is stored.
+// The same, and puts the ellipsoid, the datum and the system into the dictionaries under these keys, until one is
+// refused.
 int wktStoreDefinitions(std::string_view csKey, std::string_view datumKey, std::string_view ellipsoidKey,
                         WktFlavor flavour, std::string_view wkt);
 
@@ -28,6 +28,7 @@ struct WktVerticalSystem {
     cs_Eldef_ ellipsoid;
 };
 
+// The keys are made from the text's names and EPSG codes alone.
 int wktToVcsDefinitions(WktVerticalSystem& vertical, WktFlavor flavour, std::string_view wkt);
 
 // Reads a COMPD_CS, or a horizontal system with a vertical one behind it. Ellipsoidal heights must be on the datum of

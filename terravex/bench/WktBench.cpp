@@ -1,0 +1,54 @@
+#include <benchmark/benchmark.h>
+#include <common/Format.h>
+#include <terravex/dictionary/Definitions.h>
+#include <terravex/wkt/WktReader.h>
+
+#include "wkt/SampleNames.h"
+
+namespace {
+
+constexpr char kText[] =
+    R"(PROJCS["Site grid",GEOGCS["GCS_WGS_1984",DATUM["D_WGS_1984",SPHEROID["WGS_1984",6378137.0,298.257223563]],)"
+    R"(PRIMEM["Greenwich",0.0],UNIT["Degree",0.0174532925199433]],PROJECTION["Transverse_Mercator"],)"
+    R"(PARAMETER["False_Easting",500000.0],PARAMETER["False_Northing",0.0],PARAMETER["Central_Meridian",-9.5],)"
+    R"(PARAMETER["Scale_Factor",0.9996],PARAMETER["Latitude_Of_Origin",0.0],UNIT["Meter",1.0]])";
+
+// The worst case of the search: every system differs from the text's in its meridian alone.
+void fillDictionaries(const std::filesystem::path& directory, int count) {
+    createEmptyDictionaries(directory);
+    CS_userDictionaryDirSet(nullptr);
+    CS_dictionaryDirSet(directory.c_str());
+    NameTable names = sampleNames();
+    useNames(names, directory);
+    wktStoreDefinitions("Site", "WGS84", "WGS84", WktFlavor::Esri, kText);
+    std::vector<cs_Csdef_> systems(count, *CS_csDictGet("Site"));
+    for (std::uint32_t number = 0; cs_Csdef_ & system : systems) {
+        setText(system.key, common::format("Zone-%u", ++number));
+        system.parameters[0] = number * 0.01;
+        names.add({NameType::ProjectedSystem,
+                   system.key,
+                   {common::format("Zone_%u", number)},
+                   {},
+                   {{common::format("Zone %u", number), number}}});
+    }
+    Dictionary<cs_Csdef_>::create(directory, systems);
+    useNames(names, directory);
+}
+
+void readUnknownSystem(benchmark::State& state) {
+    const test::TempDir directory;
+    fillDictionaries(directory.path(), 10000);
+    NameMapperLoad();
+    cs_Csdef_ cs;
+    cs_Dtdef_ dt;
+    cs_Eldef_ el;
+    for (auto _ : state) {
+        if (wktToCsDefinitions(&cs, &dt, &el, WktFlavor::None, kText, true) != 0)
+            state.SkipWithError(CS_lastErrorMessage);
+    }
+    NameMapperUnload();
+}
+
+BENCHMARK(readUnknownSystem)->Name("wkt-read")->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,275 @@
+#include "wkt/reading/DefinitionBuilder.h"
+
+#include <common/Format.h>
+#include <terravex/dictionary/Definitions.h>
+#include <terravex/naming/NameMapping.h>
+
+#include "wkt/Conventions.h"
+#include "wkt/reading/ProjectionBuilder.h"
+
+namespace {
+
+using enum WktElementKind;
+
+constexpr char kUnknownUnit[] = "<unknown>";
+constexpr std::size_t kShiftValues = 7;
+
+std::nullopt_t refuse(Error error, std::string_view name = {}) {
+    fail(error, name);
+    return std::nullopt;
+}
+
+bool isFinite(const TrcWktElement& element, std::size_t count) {
+    for (std::size_t field = 0; field < count; ++field) {
+        if (!std::isfinite(element.fieldDouble(field))) return false;
+    }
+    return true;
+}
+
+std::size_t numberCountOf(WktElementKind kind) {
+    return kind == ToWgs84 ? kShiftValues : kind == Spheroid ? 2 : isAnyOf(kind, {Unit, Primem, Parameter}) ? 1 : 0;
+}
+
+bool isFiniteThroughout(const TrcWktElement& element) {
+    return isFinite(element, numberCountOf(element.getKind())) &&
+           std::ranges::all_of(element.children(), isFiniteThroughout);
+}
+
+bool isSizeOf(UnitType type, std::string_view unit, double factor) {
+    constexpr double kTolerance = 1e-4;
+    const double own = CS_unitFactor(type, unit);
+    return std::fabs(own - factor) < kTolerance * own;
+}
+
+// A text gives radians per unit to some 14 decimals. Where these cannot tell it from a known unit it is that one, or
+// 90 degrees would not come out as 90.
+double degreesPerUnit(const TrcWktElement& unit) {
+    constexpr double kLastDecimal = 1e-14 * kRadian;
+    const double factor = unit.fieldDouble(0) * kRadian;
+    const char* name = CS_unitBestMatch(UnitType::Angular, factor);
+    const double known = name ? CS_unitFactor(UnitType::Angular, name) : factor;
+    return std::fabs(known - factor) < kLastDecimal ? known : factor;
+}
+
+void setUnit(cs_Csdef_& cs, const WktUnit& unit, double resolution) {
+    setText(cs.unit, unit.name);
+    cs.unitScale = unit.factor;
+    cs.scale = 1 / unit.factor;
+    cs.scaleReduction = cs.mapScale = 1;
+    cs.zeroX = cs.zeroY = resolution / unit.factor;
+}
+
+void setLinearUnit(cs_Csdef_& cs, const WktUnit& unit) {
+    setUnit(cs, unit, 0.001);
+    setText(cs.group, "USER");
+}
+
+void makeGeographic(cs_Csdef_& cs, const WktUnit& unit, double primeMeridian) {
+    setUnit(cs, unit, 1e-12);
+    setText(cs.projection, "LL");
+    setText(cs.group, "LL");
+    cs.originLongitude = primeMeridian;
+    cs.geographicRange = {{-180, -90}, {180, 90}};
+    cs.gridRange = {{-180 / unit.factor, -90 / unit.factor}, {180 / unit.factor, 90 / unit.factor}};
+}
+
+std::optional<WktAngles> anglesOf(const TrcWktElement* geographic, WktFlavor flavour) {
+    if (!geographic) return refuse(Error::WktNoGeogcs);
+    const TrcWktElement* unit = geographic->childByKind(Unit);
+    if (!unit) return refuse(Error::WktNoAngularUnit);
+    const double factor = degreesPerUnit(*unit);
+    if (factor == 0) return refuse(Error::WktAngularUnit, unit->getName());
+    const TrcWktElement* meridian = geographic->childByKind(Primem);
+    return WktAngles{factor,
+                     meridian ? meridian->fieldDouble(0) * (hasPrimeMeridianInOwnUnit(flavour) ? factor : 1) : 0};
+}
+
+// Finite values may still overflow when they are converted.
+bool isFinite(const cs_Csdef_& cs) {
+    const auto finite = [](double value) { return std::isfinite(value); };
+    return finite(cs.originLongitude) && finite(cs.originLatitude) && std::ranges::all_of(cs.parameters, finite);
+}
+
+// A local system's unit goes by its name, and by its size only when the name is unknown.
+std::optional<WktUnit> localUnitOf(const TrcWktElement& unit, WktFlavor flavour) {
+    std::string name = wktUnitName(flavour, unit.getName());
+    if (name == kUnknownUnit) name = unit.getName();
+    if (const double factor = CS_linearUnitFactor(name); factor != 0) return WktUnit{name, factor};
+    const double factor = unit.fieldDouble(0);
+    const char* nearest = CS_unitBestMatch(UnitType::Linear, factor);
+    return nearest && isSizeOf(UnitType::Linear, nearest, factor) ? std::optional(WktUnit{nearest, factor})
+                                                                  : std::nullopt;
+}
+
+// The element whose values are the datum's shift, or null.
+const TrcWktElement* shiftOf(const TrcWktElement& datum, WktFlavor flavour) {
+    if (const TrcWktElement* shift = datum.findByKind(ToWgs84)) return shift;
+    return flavour == WktFlavor::Oracle && isAnyOf<std::size_t>(datum.fieldCount(), {3, kShiftValues}) ? &datum
+                                                                                                       : nullptr;
+}
+
+void setShift(cs_Dtdef_& dt, const TrcWktElement& values, WktFlavor flavour) {
+    auto& [delta, rotation, scale] = dt.shift;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        delta[axis] = values.fieldDouble(axis);
+        rotation[axis] = values.fieldDouble(3 + axis);
+    }
+    scale = values.fieldDouble(kShiftValues - 1);
+    if (flavour == WktFlavor::Oracle && std::fabs(scale - 1) < 0.001) scale = (scale - 1) * 1e6;
+    const auto isZero = [](const double(&vector)[3]) { return std::ranges::count(vector, 0.0) == 3; };
+    dt.method = !isZero(rotation) || scale != 0 ? DatumMethod::BursaWolf
+                : !isZero(delta)                ? DatumMethod::Geocentric
+                                                : DatumMethod::Wgs84;
+}
+
+void setDefaultEllipsoid(cs_Eldef_& el, WktFlavor flavour) {
+    setText(el.key, "WGS84");
+    setText(el.description, "<unspecified, defaulted to WGS84>");
+    setText(el.source, "<definition not supplied>");
+    el.equatorialRadius = 6378137.0;
+    el.flattening = 0.0033528106647474805;
+    el.polarRadius = (1 - el.flattening) * el.equatorialRadius;
+    el.eccentricity = std::sqrt(0.00669437999013);
+    el.epsgCode = 7030;
+    el.wktFlavor = static_cast<std::int16_t>(flavour);
+}
+
+}  // namespace
+
+int wktBuildCsDefinition(cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el, WktFlavor flavour, const TrcWktElement& root) {
+    cs = {};
+    dt = {};
+    el = {};
+    if (root.getKind() == LocalCs) return wktBuildLocalCs(cs, el, flavour, root);
+    const bool isGeographic = root.getKind() == GeogCs;
+    if (!isGeographic && root.getKind() != ProjCs) return fail(Error::WktWrongType);
+
+    const int findings = wktBuildDatum(dt, el, flavour, root.findByKind(Datum));
+    if (findings < 0) return -1;
+    const std::optional<WktUnit> unit = wktUnitOf(root, isGeographic ? UnitType::Angular : UnitType::Linear, flavour);
+    if (!unit) return -1;
+    const std::optional<WktAngles> angles = anglesOf(isGeographic ? &root : root.childByKind(GeogCs), flavour);
+    if (!angles) return -1;
+
+    const int ownFindings = wktNameSystem(cs, flavour, root);
+    wktStoreLongName(cs, root.getName());
+    setText(cs.datum, textOf(dt.key));
+    if (isGeographic) {
+        makeGeographic(cs, *unit, angles->primeMeridian);
+        setText(dt.source, kSourceWithName);
+    } else {
+        setLinearUnit(cs, *unit);
+        if (wktBuildProjection(cs, el, flavour, root, *angles) != 0) return -1;
+    }
+    cs.quadrant = static_cast<std::int16_t>(wktQuadrant(root, textOf(cs.projection) == "SOTM"));
+    return isFinite(cs) ? findings | ownFindings : wktRefuseText(Error::WktMalformed, root.getName());
+}
+
+int wktBuildLocalCs(cs_Csdef_& cs, cs_Eldef_& el, WktFlavor flavour, const TrcWktElement& root) {
+    const Owned<cs_Eldef_> wgs84 = CS_elDictGet("WGS84");
+    if (!wgs84) return -1;
+    el = *wgs84;
+    const TrcWktElement* element = root.childByKind(Unit);
+    const std::optional<WktUnit> unit = element ? localUnitOf(*element, flavour) : std::nullopt;
+    if (!unit) return fail(Error::WktNoUnit);
+    cs = {};
+    setText(cs.description, root.getName());
+    setText(cs.projection, "NERTH");
+    setLinearUnit(cs, *unit);
+    cs.quadrant = static_cast<std::int16_t>(wktQuadrant(root));
+    return wktNameSystem(cs, flavour, root);
+}
+
+int wktBuildDatum(cs_Dtdef_& dt, cs_Eldef_& el, WktFlavor flavour, const TrcWktElement* datum) {
+    dt = {};
+    if (!datum) return fail(Error::WktNoDatum);
+    if (datum->getKind() != Datum) return fail(Error::WktWrongType);
+    int findings = wktBuildEllipsoid(el, flavour, datum->findByKind(Spheroid));
+    if (findings < 0) return -1;
+    setText(dt.ellipsoid, textOf(el.key));
+    if (wktNameRecord(dt, wktReduceDatumName(datum->getName()), flavour, *datum)) findings |= kDatumKeyCut;
+
+    const TrcWktElement* shift = shiftOf(*datum, flavour);
+    if (!shift) {
+        if (datum->getName().empty()) return fail(Error::WktDatumUnnamed);
+        setText(dt.source, "Name extracted from WKT, no definition present.");
+        return findings | kDatumWithoutShift;
+    }
+    if (!isFinite(*shift, kShiftValues)) return wktRefuseText(Error::WktMalformed, datum->getName());
+    setShift(dt, *shift, flavour);
+    setText(dt.source, kSourceWithName);
+    return findings;
+}
+
+int wktBuildEllipsoid(cs_Eldef_& el, WktFlavor flavour, const TrcWktElement* spheroid) {
+    el = {};
+    if (!spheroid) {
+        setDefaultEllipsoid(el, flavour);
+        return 0;
+    }
+    if (spheroid->getKind() != Spheroid) return fail(Error::WktWrongType);
+    const double radius = spheroid->fieldDouble(0), inverseFlattening = spheroid->fieldDouble(1);
+    const bool isSphere = inverseFlattening > 1000 || inverseFlattening <= 0.1;
+    if (radius < 1 || (!isSphere && inverseFlattening <= 1)) return fail(Error::WktNoSpheroid);
+    el.equatorialRadius = radius;
+    el.flattening = isSphere ? 0 : 1 / inverseFlattening;
+    el.polarRadius = (1 - el.flattening) * radius;
+    el.eccentricity = std::sqrt(el.flattening * (2 - el.flattening));
+    setText(el.source, "Extracted from WKT string; 'Description' is full WKT name.");
+    return wktNameRecord(el, wktReduceEllipsoidName(spheroid->getName()), flavour, *spheroid) ? kEllipsoidKeyCut : 0;
+}
+
+std::optional<TrcWktElement> wktParse(std::string_view wkt) {
+    TrcWktElement root(wkt);
+    if (root.getKind() != Unknown && root.parseChildren() && isFiniteThroughout(root)) return root;
+    wktRefuseText(Error::WktMalformed, wkt);
+    return std::nullopt;
+}
+
+int wktRefuseText(Error error, std::string_view wkt) {
+    constexpr std::size_t kShownLength = 40;
+    return fail(error, wkt.substr(0, kShownLength));
+}
+
+int wktQuadrant(const TrcWktElement& system, bool runsWestAndSouth) {
+    using enum WktAxisDirection;
+    std::size_t index = 0;
+    const TrcWktElement* first = system.nextChildByKind(Axis, index);
+    const TrcWktElement* second = system.nextChildByKind(Axis, index);
+    if (!second) return 1;
+    const bool isSwapped = isAnyOf(first->axisNameKind(), {WktAxisName::Lat, WktAxisName::Y}) &&
+                           isAnyOf(first->axisDirection(), {North, South});
+    if (isSwapped) std::swap(first, second);
+    int quadrant = 1;
+    if (isAnyOf(first->axisDirection(), {East, West})) {
+        const bool runsEast = first->axisDirection() == East;
+        quadrant = second->axisDirection() == North ? (runsEast ? 1 : 2) : (runsEast ? 4 : 3);
+        if (runsWestAndSouth) quadrant = oppositeQuadrant(quadrant);
+    }
+    return isSwapped ? -quadrant : quadrant;
+}
+
+std::string wktUnitName(WktFlavor flavour, std::string_view name) {
+    return mappedName(NameType::AnyUnit, NameFlavour::Native, WktFlavourToNameFlavour(flavour), name)
+        .value_or(kUnknownUnit);
+}
+
+std::optional<WktUnit> wktUnitOf(const TrcWktElement& system, UnitType type, WktFlavor flavour) {
+    const TrcWktElement* unit = system.childByKind(Unit);
+    if (!unit) return refuse(Error::WktNoUnit);
+    const double factor = type == UnitType::Angular ? degreesPerUnit(*unit) : unit->fieldDouble(0);
+    const char* nearest = CS_unitBestMatch(type, factor);
+    const std::string name = nearest ? nearest : wktUnitName(flavour, unit->getName());
+    if (!isSizeOf(type, name, factor)) return refuse(Error::WktUnit, unit->getName());
+    return WktUnit{name, factor};
+}
+
+std::optional<WktAuthority> wktAuthorityOf(const TrcWktElement& element) {
+    const TrcWktElement* authority = element.childByKind(Authority);
+    if (!authority) return std::nullopt;
+    const char* name = authority->getName().empty() ? "EPSG" : authority->getName().c_str();
+    const std::int32_t code = authority->fieldLong(0);
+    const bool isEpsg = equalsNoCase(name, "EPSG");
+    return WktAuthority{common::format("%s:%d", name, code), isEpsg,
+                        static_cast<std::uint16_t>(isEpsg && std::in_range<std::uint16_t>(code) ? code : 0)};
+}

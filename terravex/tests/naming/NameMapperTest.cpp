@@ -1,0 +1,178 @@
+#include <common/Utf8.h>
+#include <gmock/gmock.h>
+#include <terravex/naming/DefaultFlavour.h>
+#include <terravex/naming/KeyNameMapFile.h>
+
+#include <sstream>
+
+#include "ScratchDictionaries.h"
+
+namespace {
+
+using enum NameFlavour;
+using testing::HasSubstr;
+
+constexpr NameType kDatum = NameType::Datum;
+
+constexpr std::string_view kNames =
+    "GenericId,NameType,Flavor,NumericId,NameId,DupSort,AliasFlag\r\n\r\n"
+    "7,12,1,6807,\"NTF, Paris\",0,1\n"
+    "7,12,1,6275,Triangulation Française,0,0,3,8,remark,comment\n"
+    "7,12,eSrI,0,D_NTF,0,0\n"
+    "8,12,2,0,d_ntf,1,0\n"
+    "9,16,4,0,UTM33,0,0\n9,16,1,32633,UTM zone 33N,0,0\n"
+    "9,15,4,0,LL84,0,0\n9,15,1,4326,WGS 84,0,0\n9,15,2,0,WGS 84,0,0\n"
+    "10,15,1,4277,OSGB36,0,0\n"
+    "9,18,4,0,NAVD88,0,0\n9,18,1,5703,NAVD88 height,0,0";
+
+TcsNameMapper loaded(std::string_view text) {
+    TcsNameMapper mapper;
+    CsvStatus status;
+    EXPECT_EQ(mapper.loadCsvText(text.data(), text.size(), status), CsvStatusCode::Ok);
+    return mapper;
+}
+
+std::wstring stored(const TcsNameMapper& mapper) {
+    std::wostringstream text;
+    mapper.storeCsvText(text, true);
+    return text.str();
+}
+
+TEST(NameMapper, FindsPreferredNamesFirstAndIgnoresCase) {
+    const TcsNameMapper mapper = loaded(kNames);
+    const GenericIdValue id = mapper.genericIdOfName(kDatum, Esri, L"D_ntf");
+    EXPECT_EQ(id.value(), 7U);
+    EXPECT_EQ(mapper.genericIdOfNumber(kDatum, Epsg, 6807), id);
+    EXPECT_STREQ(mapper.nameOfGenericId(kDatum, Epsg, id), L"Triangulation Française");
+    EXPECT_EQ(mapper.numberOfGenericId(kDatum, Epsg, id), 6275U);
+    std::uint32_t count = 0;
+    EXPECT_EQ(mapper.nthName(kDatum, Epsg, 1, &count), nullptr);
+    EXPECT_EQ(count, 1U);
+    EXPECT_EQ(mapper.listEntries(kDatum, Epsg, true).at(0)->numericId, 6807U);
+    EXPECT_STREQ(mapper.flavourName(Ocr), L"OCR");
+}
+
+TEST(NameMapper, StopsAtTheFirstBadLine) {
+    for (const auto& [line, code] : {std::pair{"1,12,1,0,a,0", CsvStatusCode::TooFewFields},
+                                     {"1,12,1,0,a,,0", CsvStatusCode::EmptyField},
+                                     {"1,12,1,0,a,0,0,0,0,,,", CsvStatusCode::TooManyFields},
+                                     {"1,12,1,0,\"a,0,0", CsvStatusCode::IncompleteRecord}}) {
+        const std::string text = std::string("note\n") + line + "\n2,12,1,0,b,0,0\n";
+        CsvStatus status;
+        EXPECT_EQ(TcsNameMapper().loadCsvText(text.data(), text.size(), status), code) << line;
+        EXPECT_EQ(status.lineNumber(), 2U);
+    }
+}
+
+TEST(NameMapper, NeverGeneratesAnIdentifierThatWasLoaded) {
+    const std::string_view text =
+        "0,12,1,0,a,0,0\n290000007,12,2,0,b,0,0\n0,12,2,0,c,0,0\n0,12,Nobody,0,d,0,0\n0,12,4000,0,e,0,0";
+    const TcsNameMapper mapper = loaded(text);
+    EXPECT_EQ(mapper.genericIdOfName(kDatum, Epsg, L"a").value(), 190000001U);
+    EXPECT_EQ(mapper.genericIdOfName(kDatum, Esri, L"c").value(), 290000008U);
+    EXPECT_NE(mapper.findByName(kDatum, Unknown, L"d"), nullptr);
+}
+
+TEST(NameMapper, ReadsBackWhatItStores) {
+    const std::wstring text = stored(loaded(kNames));
+    EXPECT_THAT(text, HasSubstr(L"\r\n7,12,EPSG,6275,\"Triangulation Française\",0,0,3,8,\"remark\",\"comment\"\r\n"
+                                L"7,12,EPSG,6807,\"NTF, Paris\",0,1,0,0,,\r\n7,12,ESRI,"));
+    TcsNameMapper mapper;
+    std::wistringstream stream(text);
+    EXPECT_EQ(mapper.loadCsvStream(stream), CsvStatusCode::Ok);
+    EXPECT_EQ(stored(mapper), text);
+}
+
+TEST(NameMapper, SearchesSeeEveryEdit) {
+    TcsNameMapper mapper = loaded(kNames);
+    EXPECT_TRUE(mapper.renameEntryByNumber(kDatum, Epsg, 6275, L"NTF"));
+    EXPECT_STREQ(mapper.nameOfGenericId(kDatum, Epsg, GenericIdValue(7)), L"NTF");
+    EXPECT_EQ(mapper.findByName(kDatum, Epsg, L"Triangulation Française")->aliasFlag, 1);
+
+    const std::wstring before = stored(mapper);
+    EXPECT_FALSE(mapper.renameEntry(NameType::GeographicSystem, Epsg, L"WGS 84", L"osgb36"));
+    EXPECT_EQ(stored(mapper), before);
+
+    TcsNameMap entry;
+    EXPECT_EQ(mapper.genericIdOfName(kDatum, Esri, L"D_NTF").value(), 7U);
+    EXPECT_TRUE(mapper.removeEntry(entry, kDatum, Esri, L"D_NTF", 0, 0));
+    EXPECT_EQ(mapper.genericIdOfName(kDatum, Esri, L"D_NTF").value(), 8U);
+
+    mapper.setKeepDuplicates(true);
+    entry.dupSort = 1;
+    EXPECT_TRUE(mapper.insertEntry(entry, true));
+    EXPECT_EQ(entry.dupSort, 2);
+    std::wostringstream duplicates;
+    mapper.storeDuplicates(duplicates);
+    EXPECT_THAT(duplicates.str(), testing::EndsWith(L"\"D_NTF\",1,0,0,0,,\"?\"\r\n"));
+}
+
+TEST(KeyNameMapFile, ImportsEachRecordAsOneObject) {
+    const test::TempDir folder;
+    const std::wstring path = common::widen((folder / "Units.map.csv").string());
+    test::writeFile(folder / "Units.map.csv",
+                    "SeqNbr,EsriNbr,EpsgNbr,EsriName,NativeName,EpsgName\n"
+                    "10,5,9002,Foot|Foot_Int,IFoot,foot\n11,,,,,\n12,6,,Foot,,\n13,,,,Rod,\n");
+    TcsNameMapper mapper;
+    EXPECT_FALSE(mapper.importKeyNameMapFile(NameType::LinearUnit, path + L".missing"));
+    ASSERT_TRUE(mapper.importKeyNameMapFile(NameType::LinearUnit, path));
+    EXPECT_THAT(stored(mapper), testing::EndsWith(L"9002,6,EPSG,9002,\"foot\",0,0,0,0,,\r\n"
+                                                  L"9002,6,ESRI,5,\"Foot\",0,0,0,0,,\r\n"
+                                                  L"9002,6,ESRI,5,\"Foot_Int\",0,1,0,0,,\r\n"
+                                                  L"9002,6,Native,0,\"IFoot\",0,0,0,0,,\r\n"
+                                                  L"100000006,6,ESRI,6,\"Foot\",1,0,0,0,,\r\n"
+                                                  L"490000001,6,Native,0,\"Rod\",0,0,0,0,,\r\n"));
+
+    TcsKeyNameMapFile file(path, 6);
+    EXPECT_TRUE(file.setCurrent(3) && file.setFieldNumber(KeyNameField::SeqNbr, 99));
+    EXPECT_EQ(file.currentRecordTag(), L"Units.map::3::99");
+    EXPECT_FALSE(file.next());
+    EXPECT_EQ(file.getFieldNumber(KeyNameField::OracleNbr), file.invalidNumber());
+}
+
+struct NameMapping : ScratchDictionaries {
+    NameMapping() { replaceFile(kNames); }
+    ~NameMapping() override { NameMapperUnload(); }
+
+    void replaceFile(std::string_view text) {
+        test::writeFile(systemDirectory / "NameMapper.csv", text);
+        NameMapperUnload();
+    }
+};
+
+TEST_F(NameMapping, TellsAnUnknownObjectFromOneWithoutATargetName) {
+    EXPECT_EQ(NameMapperNameToNumber(NameType::AnySystem, Epsg, Native, L"ll84"), 4326U);
+    EXPECT_EQ(NameMapperNumberToNumber(NameType::AnySystem, Native, Epsg, 4277), 0U);
+    EXPECT_EQ(NameMapperNumberToNumber(NameType::AnySystem, Native, Epsg, 1), kNumberNotFound);
+    EXPECT_STREQ(NameMapperNumberToDefaultName(NameType::AnySystem, Epsg, 32633), L"UTM33");
+    EXPECT_STREQ(NameMapperNameAt(NameType::AnySystem, Epsg, 2), L"WGS 84");
+    EXPECT_EQ(NameMapperFlavourSet(NameType::GeographicSystem, L"wgs 84"), 3U);
+
+    char name[4] = "old";
+    EXPECT_EQ(NameMapperDefaultNameToNameNarrow(NameType::AnySystem, name, sizeof name, Esri, "UTM33"), kNameNotFound);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(NameMapperDefaultNameToNameNarrow(NameType::AnySystem, name, sizeof name, Esri, "LL84"), kNameCopied);
+    EXPECT_STREQ(name, "WGS");
+
+    EXPECT_STREQ(NameMapperEpsgToName(5703), "NAVD88");
+    EXPECT_EQ(NameMapperEpsgToName(4277), nullptr);
+    EXPECT_EQ(NameMapperNameToEpsg("NAVD88"), 5703U);
+    EXPECT_EQ(NameMapperNameToEpsg("Nowhere"), 0U);
+}
+
+TEST_F(NameMapping, LoadsOnceAndReportsWhyItCannot) {
+    ASSERT_NE(NameMapperLoad(), nullptr);
+    std::filesystem::remove(systemDirectory / "NameMapper.csv");
+    EXPECT_EQ(NameMapperNameToEpsg("LL84"), 4326U);
+    NameMapperUnload();
+    EXPECT_EQ(NameMapperLoad(), nullptr);
+    EXPECT_EQ(CS_lastErrorCode, Error::MapperOpen);
+    EXPECT_EQ(NameMapperNameToEpsg("LL84"), 0U);
+    EXPECT_EQ(CS_lastErrorCode, Error::MapperNotInitialized);
+
+    replaceFile("1,12,1,0,a,0,0\n2,12\n3,12,1,0,c,0,0\n");
+    EXPECT_EQ(NameMapperLoad(), nullptr);
+    EXPECT_THAT(CS_lastErrorMessage, HasSubstr("NameMapper.csv [2]"));
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include <common/Format.h>
+#include <terravex/wkt/WktElement.h>
+
+#include "ReferenceFile.h"
+#include "wkt/WktFixture.h"
+
+namespace {
+
+using enum WktElementKind;
+using testing::ElementsAre;
+using WktReader = WktFixture;
+
+const std::string kWgs84 = R"(GEOGCS["GCS_WGS_1984",DATUM["D_WGS_1984",SPHEROID["WGS_1984",6378137.0,298.257223563]],)"
+                           R"(PRIMEM["Greenwich",0.0],UNIT["Degree",0.0174532925199433]])";
+
+// An ESRI text on WGS 84 under a name that nobody knows. The parameters are written "Name=1 Other=2".
+std::string projected(const char* method, const std::string& parameters, const char* more = "") {
+    std::string list;
+    std::istringstream words(parameters);
+    for (std::string word; words >> word;) list += ",PARAMETER[\"" + replaced(word, "=", "\",") + ']';
+    return common::format(R"(PROJCS["Site",%s,PROJECTION["%s"]%s,UNIT["Meter",1.0]%s])", kWgs84.c_str(), method,
+                          list.c_str(), more);
+}
+
+const std::string kZone33 =
+    projected("Transverse_Mercator", "False_Easting=500000 Central_Meridian=15 Scale_Factor=0.9996");
+
+TEST(WktElement, SplitsATolerantTree) {
+    TrcWktElement root(
+        "projcs[x] 12 NOTE PROJCS (\"a, \"\"b\"\")\",\r\n EXTENSION[\"e\",ELLIPSOID[\"s\", 7 ,\"8\"]],"
+        "AXIS(\"Lat\",\r\n north) , 5, UNIT[\"u\",2");
+    ASSERT_TRUE(root.parseChildren());
+    EXPECT_EQ(root.getKind(), ProjCs);
+    EXPECT_EQ(root.getName(), "a, \"\"b\"\")");
+    const TrcWktElement copy = root;
+    const TrcWktElement* spheroid = copy.childByKind(Spheroid);
+    EXPECT_EQ(spheroid->getParent(), &copy);
+    EXPECT_EQ(spheroid->fieldCount(), 2U);
+    EXPECT_THAT((std::array{spheroid->fieldLong(0), spheroid->fieldLong(1), spheroid->fieldLong(2)}),
+                ElementsAre(7, 8, 0));
+    EXPECT_EQ(root.childByKind(Axis)->axisNameKind(), WktAxisName::Lat);
+    EXPECT_EQ(root.childByKind(Axis)->axisDirection(), WktAxisDirection::North);
+    EXPECT_EQ(root.childByKind(Unit)->fieldDouble(0), 2);
+    EXPECT_EQ(root.fieldText(1, false), "5");
+    EXPECT_EQ(TrcWktElement("PROJCS:[]").getKind(), Unknown);
+}
+
+TEST_F(WktReader, DetectsTheSpelling) {
+    const auto flavourOf = [this](const std::string& wkt) {
+        return read(wkt) == Error::None ? WktFlavor{cs.wktFlavor} : WktFlavor::Undetermined;
+    };
+    EXPECT_EQ(flavourOf(kZone33), WktFlavor::Esri);
+    EXPECT_EQ(flavourOf(replaced(replaced(kZone33, "Meter", "metre"), "D_WGS_1984", "WGS_1984")), WktFlavor::Ogc);
+    EXPECT_EQ(read(replaced(kZone33, "Meter", "Stride")), Error::WktFlavour);
+    EXPECT_EQ(read(replaced(kZone33, "Meter", "Stride"), WktFlavor::Esri), Error::None);
+    EXPECT_EQ(read(kZone33, WktFlavor::Epsg), Error::None);
+}
+
+TEST_F(WktReader, ChoosesTheProjectionThatHoldsTheText) {
+    const struct {
+        std::string wkt;
+        const char* projection;
+        double originLatitude, first, second = 0;
+    } cases[] = {
+        {projected("Lambert_Conformal_Conic", "Standard_Parallel_1=33 Standard_Parallel_2=45"), "LM", 0, 45, 33},
+        {projected("Stereographic", "Latitude_Of_Origin=45"), "OSTERO", 45, 0},
+        {projected("Polar_Stereographic", "Latitude_Of_Origin=-71"), "PSTEROSL", -90, -71},
+        {projected("Stereographic_North_Pole", "Scale_Factor=0.994"), "PSTERO", 90, 0},
+        {projected("Miller_Cylindrical", "Longitude_Of_Center=18"), "MILLER", 0, 18},
+        {projected("Bonne", "Standard_Parallel_1=60"), "BONNE", 60, 0},
+        {projected("Behrmann", "Central_Meridian=0"), "NEACYL", 0, 30},
+        {projected("Hotine_Oblique_Mercator_Azimuth_Center", "Azimuth=30 Longitude_Of_Center=5"), "RSKEWC", 0, 5},
+    };
+    for (const auto& [wkt, projection, originLatitude, first, second] : cases) {
+        ASSERT_EQ(read(wkt), Error::None) << wkt;
+        EXPECT_STREQ(cs.projection, projection);
+        EXPECT_THAT((std::array{cs.originLatitude, cs.parameters[0], cs.parameters[1]}),
+                    ElementsAre(originLatitude, first, second))
+            << wkt;
+    }
+}
+
+TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
+    const std::string hotine = "Azimuth=52 Longitude_Of_Center=52 Latitude_Of_Center=27 ";
+    const std::string krovak = "Pseudo_Standard_Parallel_1=78.5 Azimuth=30.3 Longitude_Of_Center=24.8 ";
+    const std::pair<std::string, Error> cases[] = {
+        {replaced(kZone33, "False_Easting", "Flase_Easting"), Error::WktParameters},
+        {projected("Cassini", "Scale_Factor=0.9999"), Error::WktParameters},
+        {projected("Lambert_Conformal_Conic", "Standard_Parallel_1=44 Standard_Parallel_2=45 Scale_Factor=1.00004"),
+         Error::WktParameters},
+        {projected("Lambert_Conformal_Conic", "Standard_Parallel_1=44 Latitude_Of_Origin=45"), Error::WktParameters},
+        {projected("Hotine_Oblique_Mercator_Azimuth_Center", hotine), Error::WktParameters},
+        {projected("Rectified_Skew_Orthomorphic_Center", hotine + "XY_Plane_Rotation=52"), Error::WktParameters},
+        {projected("Rectified_Skew_Orthomorphic_Natural_Origin", hotine + "XY_Plane_Rotation=1"), Error::WktParameters},
+        {projected("Krovak", krovak + "Latitude_Of_Center=49.5 XY_Plane_Rotation=0"), Error::WktParameters},
+        {projected("Krovak", krovak), Error::WktParameters},
+        {projected("Equal_Earth", "Central_Meridian=0"), Error::WktProjection},
+        {replaced(kZone33, "\"Meter\",1.0", "\"Meter\",0.5"), Error::WktUnit},
+        {replaced(kZone33, "0.0174532925199433", "0"), Error::WktAngularUnit},
+        {replaced(kZone33, "298.257223563", "0.5"), Error::WktNoSpheroid},
+        {replaced(kZone33, "500000", "nan"), Error::WktMalformed},
+        {replaced(kZone33, "6378137.0", "1e999"), Error::WktMalformed},
+        {replaced(kZone33, "D_WGS_1984", ""), Error::WktDatumUnnamed},
+        {replaced(kZone33, "DATUM", "DATE"), Error::WktNoDatum},
+        {"GEOCCS[\"x\"]", Error::WktWrongType},
+        {"no text of the kind", Error::WktMalformed},
+    };
+    for (const auto& [wkt, error] : cases) EXPECT_EQ(read(wkt, WktFlavor::Esri), error) << wkt;
+
+    const char* const all = "False_Easting=0 False_Northing=0 Central_Meridian=0 Option=1";
+    EXPECT_EQ(read(projected("Mollweide", all), WktFlavor::Esri), Error::None);
+}
+
+TEST_F(WktReader, SurvivesHostileText) {
+    const auto repeated = [](std::string_view piece) {
+        std::string text;
+        for (int i = 0; i < 100000; ++i) text += piece;
+        return text;
+    };
+    EXPECT_EQ(read(repeated("GEOGCS[\"a\",")), Error::WktMalformed);
+    EXPECT_EQ(read(repeated("GEOGCS[\"a\",DATUM(\"b\",") + repeated("])")), Error::WktMalformed);
+    EXPECT_EQ(read(replaced(kZone33, "PARAMETER", repeated("PARAMETER[\"Azimuth\",0],") + "PARAMETER")), Error::None);
+    EXPECT_EQ(read(replaced(kZone33, "Site", repeated("Long name "))), Error::None);
+    for (std::size_t length = 0; length < kZone33.find("UNIT[\"Meter\",") + 14; ++length) {
+        EXPECT_NE(read(kZone33.substr(0, length)), Error::None) << length;
+    }
+}
+
+TEST_F(WktReader, TakesTheQuadrantFromTheDirections) {
+    const struct {
+        const char *method, *axes;
+        int quadrant;
+    } cases[] = {
+        {"Cassini", R"(,AXIS["Y",NORTH],AXIS["X",EAST])", -1},
+        {"Cassini", R"(,AXIS["Y",EAST],AXIS["X",NORTH])", 1},
+        {"Cassini", R"(,AXIS["Northing",NORTH],AXIS["Easting",EAST])", 1},
+        {"Cassini", R"(,AXIS["Westing",WEST],AXIS["Southing",SOUTH])", 3},
+        {"Transverse_Mercator_South_Orientated", R"(,AXIS["Y",WEST],AXIS["X",SOUTH])", 1},
+        {"Transverse_Mercator_South_Orientated", R"(,AXIS["X",EAST],AXIS["Y",SOUTH])", 2},
+    };
+    for (const auto& [method, axes, quadrant] : cases) {
+        ASSERT_EQ(read(projected(method, "Central_Meridian=9", axes)), Error::None);
+        EXPECT_EQ(cs.quadrant, quadrant) << axes;
+    }
+}
+
+TEST_F(WktReader, MakesKeysAndShiftsForUnknownObjects) {
+    const std::string unknown = replaced(kZone33, "D_WGS_1984", "D_North_American_Datum_1983");
+    ASSERT_EQ(read(replaced(unknown, "Site", "North American Datum 1983 / UTM zone 33N")), Error::None);
+    EXPECT_STREQ(cs.key, "NAD 1983.UTM-33N");
+    EXPECT_STREQ(cs.datum, "NAD 1983");
+
+    for (const auto& [values, method] : {std::pair{"1,2,3", DatumMethod::Geocentric},
+                                         {"1,2,3,0,0,0,4", DatumMethod::BursaWolf},
+                                         {"0", DatumMethod::Wgs84}}) {
+        ASSERT_EQ(read(replaced(unknown, "563]", common::format("563],TOWGS84[%s]", values))), Error::None);
+        EXPECT_EQ(dt.method, method);
+    }
+    ASSERT_EQ(read(replaced(kWgs84, "563]", "563], 1, 2, 3, 0, 0, 0, 1.000002"), WktFlavor::Oracle), Error::None);
+    EXPECT_NEAR(dt.shift.scale, 2, 1e-9);
+
+    // 98169 is 32633 when it is cut to 16 bits.
+    for (const auto& [authority, key] : {std::pair{R"("ESRI","32633")", "ESRI:32633"},
+                                         {R"("EPSG","98169")", "EPSG:98169"},
+                                         {R"("","32633")", "UTM84-33N"}}) {
+        ASSERT_EQ(read(projected("Cassini", "Central_Meridian=9", common::format(",AUTHORITY[%s]", authority).c_str())),
+                  Error::None);
+        EXPECT_STREQ(cs.key, key);
+    }
+}
+
+TEST_F(WktReader, GivesACustomSystemItsDictionaryDatum) {
+    ASSERT_EQ(read(replaced(kZone33, "\",15", "\",16")), Error::None);
+    EXPECT_THAT((std::array<std::string, 5>{cs.key, cs.datum, dt.key, dt.ellipsoid, el.key}),
+                ElementsAre("Site", "WGS84", "WGS84", "WGS84", "WGS84"));
+    EXPECT_EQ(cs.parameters[0], 16);
+    EXPECT_EQ(dt.method, DatumMethod::Wgs84);
+    EXPECT_TRUE(CS_csSetupFromDef(cs));
+
+    ASSERT_EQ(read(replaced(kZone33, "298.257223563", "0")), Error::None);
+    EXPECT_THAT((std::array<std::string, 2>{cs.key, cs.datum}), ElementsAre("Site", "WGS 1984"));
+}
+
+TEST_F(WktReader, FindsAnEqualSystemOnlyOnTheSameDatum) {
+    cs_Csdef_ legacy = makeSystem("A-Legacy", "UTM", {33, 1});
+    setText(legacy.group, "LEGACY");
+    cs_Dtdef_ other = makeDatum("Other");
+    other.method = DatumMethod::Etrf89;
+    for (const cs_Dtdef_& datum : {other, makeDatum("Bare")}) put(datum);
+    for (const cs_Csdef_& system :
+         {legacy, makeSystem("A-Other", "UTM", {33, 1}, "Other"), makeSystem("A-Bare", "UTM", {33, 1}, "Bare")})
+        put(system);
+    ASSERT_EQ(read(kZone33), Error::None);
+    EXPECT_STREQ(cs.key, "UTM84-33N");
+    ASSERT_EQ(read(replaced(kZone33, "D_WGS_1984", "D_Unknown")), Error::None);
+    EXPECT_STREQ(cs.key, "Site");
+
+    useUserDirectory();
+    put(makeSystem("UTM84-33N", "UTM", {34, 1}));
+    ASSERT_EQ(read(kZone33), Error::None);
+    EXPECT_STREQ(cs.key, "A-Legacy");
+}
+
+TEST_F(WktReader, KnowsASystemByItsName) {
+    const std::string longName = std::string(70, 'N') + " of 80 end";
+    addName({NameType::ProjectedSystem, "Long", {longName}});
+    ASSERT_EQ(read(replaced(kZone33, "Site", longName)), Error::None);
+    EXPECT_STREQ(cs.key, "Long");
+
+    const std::string shifted = replaced(replaced(kZone33, "563]", "563],TOWGS84[1,2,3]"), "D_WGS_1984", "D_Mine");
+    ASSERT_EQ(read(replaced(shifted, "Site", "WGS_1984_UTM_Zone_33N")), Error::None);
+    EXPECT_STREQ(cs.datum, "Mine");
+
+    ASSERT_EQ(read(replaced(projected("Unheard_Of", ""), "Site", "WGS_1984_UTM_Zone_33N"), WktFlavor::Esri),
+              Error::None);
+    EXPECT_STREQ(cs.projection, "UTM");
+}
+
+TEST_F(WktReader, ReadsALocalSystemByItsUnitName) {
+    ASSERT_EQ(read(R"(LOCAL_CS["Plant",LOCAL_DATUM["d",0],UNIT["Foot_US",1],AXIS["X",WEST],AXIS["Y",NORTH]])"),
+              Error::None);
+    EXPECT_THAT((std::array<std::string, 4>{cs.projection, cs.unit, cs.datum, cs.ellipsoid}),
+                ElementsAre("NERTH", "Foot", "", "WGS84"));
+    EXPECT_EQ(cs.quadrant, 2);
+}
+
+TEST_F(WktReader, StoresATextUnderGivenKeys) {
+    const std::string wkt = replaced(replaced(kZone33, "563]", "563],TOWGS84[1,2,3]"), "D_WGS_1984", "D_Mine");
+    ASSERT_EQ(wktStoreDefinitions("MyGrid", "MyDatum", "MyShape", WktFlavor::None, wkt), 0) << CS_lastErrorMessage;
+    EXPECT_TRUE(CS_csSetupByName("MyGrid"));
+    EXPECT_EQ(CS_dtDictGet("MyDatum")->shift.delta[2], 3);
+}
+
+TEST_F(WktReader, ReadsATransformationAsADatum) {
+    const std::string wkt =
+        "GEOGTRAN[\"t\"," + replaced(kWgs84, "D_WGS_1984", "D_Old") + ',' + kWgs84 +
+        R"(,METHOD["Position_Vector"],PARAMETER["X_Axis_Translation",5],PARAMETER["Z_Axis_Rotation",2]])";
+    EXPECT_EQ(wktClassify(wkt), WktContent::Transformation);
+    EXPECT_TRUE(wktBracketsBalance(wkt));
+    EXPECT_FALSE(wktBracketsBalance(replaced(wkt, "5]", "5)")));
+    ASSERT_EQ(wktGeogtranToDatum(dt, el, wkt), 0);
+    EXPECT_STREQ(dt.key, "Old");
+    EXPECT_EQ(dt.method, DatumMethod::SevenParameter);
+    EXPECT_EQ(dt.shift.delta[0], 5);
+    EXPECT_EQ(dt.shift.rotation[2], -2);
+    EXPECT_EQ(wktGeogtranToDatum(dt, el, replaced(wkt, "Position_Vector", "Geocentric_Translation")), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::GeogtranParameters);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include <terravex/coordsys/Differences.h>
+#include <terravex/projection/ProjectionTable.h>
+#include <terravex/support/Units.h>
+#include <terravex/wkt/WktWriter.h>
+
+#include "wkt/WktFixture.h"
+
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+
+struct WktWriter : WktFixture {
+    // Empty when it is refused.
+    std::string write(const cs_Csdef_& system, WktFlavor flavour, std::uint16_t flags = kWktMapNames) {
+        result = csToWkt(text, sizeof text, flavour, &system, nullptr, nullptr, flags);
+        return result < 0 ? "" : text;
+    }
+
+    char text[4096] = "";
+    int result = 0;
+};
+
+cs_Csdef_ withOrigin(cs_Csdef_ system, double longitude, double latitude, double scale = 1) {
+    system.originLongitude = longitude;
+    system.originLatitude = latitude;
+    system.scaleReduction = scale;
+    return system;
+}
+
+cs_Csdef_ sample(std::string_view projection, std::initializer_list<double> parameters = {}, double latitude = 47,
+                 double scale = 0.9998) {
+    cs_Csdef_ system = withOrigin(makeSystem("Site", projection, parameters), 19, latitude, scale);
+    system.falseEasting = 1000;
+    system.falseNorthing = 2000;
+    CS_csDefOriginFill(system);
+    return system;
+}
+
+TEST_F(WktWriter, WritesAUtmZoneAsATransverseMercator) {
+    EXPECT_EQ(
+        write(makeSystem("South", "UTM", {32, -1}), WktFlavor::None),
+        R"(PROJCS["South",GEOGCS["GCS_WGS_1984",DATUM["D_WGS_1984",SPHEROID["WGS_1984",6378137.000,298.25722356]],)"
+        R"(PRIMEM["Greenwich",0],UNIT["Degree",0.017453292519943295]],PROJECTION["Transverse_Mercator"],)"
+        R"(PARAMETER["False_Easting",500000.000],PARAMETER["False_Northing",10000000.000],)"
+        R"(PARAMETER["Central_Meridian",9.00000000000000],PARAMETER["Scale_Factor",0.9996],)"
+        R"(PARAMETER["Latitude_Of_Origin",0.000],UNIT["Meter",1.00000000000000]])");
+}
+
+TEST_F(WktWriter, EveryProjectionAndUnitHasAName) {
+    for (const cs_ProjectionRow_& row : ProjectionTable()) {
+        EXPECT_TRUE(mappedName(NameType::Projection, NameFlavour::Native, NameFlavour::Terravex, row.key)) << row.key;
+    }
+    for (const cs_UnitRow_& unit : UnitsTable()) {
+        const NameType type = unit.type == UnitType::Linear ? NameType::LinearUnit : NameType::AngularUnit;
+        EXPECT_TRUE(unit.type == UnitType::Free ||
+                    mappedName(type, NameFlavour::Native, NameFlavour::Native, unit.name))
+            << unit.name;
+    }
+}
+
+TEST_F(WktWriter, RefusesWhatATextCannotSay) {
+    cs_Csdef_ scaled = sample("TM", {19}), strides = sample("TM", {19}), rods = sample("TM", {19});
+    scaled.mapScale = 1000;
+    for (const cs_Csdef_& system : {scaled, sample("TMAF"), sample("TM-SNYDER"), sample("MODPC"),
+                                    sample("GOODE", {-180, -100, -40}), sample("MRCATK", {19}, 0, 1.01)}) {
+        EXPECT_EQ(write(system, WktFlavor::Esri), "") << system.projection;
+        EXPECT_EQ(CS_lastErrorCode, Error::WktProjectionUnnamed);
+    }
+    setText(strides.unit, "Stride");
+    setText(rods.unit, "Perch");
+    EXPECT_EQ(write(strides, WktFlavor::Esri), "");
+    EXPECT_EQ(CS_lastErrorCode, Error::WktUnitUnnamed);
+    EXPECT_THAT(write(rods, WktFlavor::Esri), HasSubstr("UNIT[\"Perch\",5.0292"));
+
+    for (const auto& [key, flags, expected] : {std::tuple{"TM-SNYDER", 2, 1}, {"MODPC", 2, 0}, {"MODPC", 6, 1}}) {
+        EXPECT_THAT(write(sample(key), WktFlavor::Esri, flags), HasSubstr(key));
+        EXPECT_EQ(result, expected);
+    }
+}
+
+TEST_F(WktWriter, LeavesABufferThatIsTooSmallUntouched) {
+    const cs_Csdef_ system = sample("TM", {19});
+    const std::size_t length = write(system, WktFlavor::Ogc).size();
+    std::string buffer(length + 1, '#');
+    EXPECT_EQ(csToWktWithMapping(buffer.data(), length, WktFlavor::Ogc, &system, nullptr, nullptr), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::Argument2);
+    EXPECT_EQ(buffer, std::string(length + 1, '#'));
+    EXPECT_EQ(csToWktWithMapping(buffer.data(), length + 1, WktFlavor::Ogc, &system, nullptr, nullptr), 0);
+}
+
+TEST_F(WktWriter, NamesAPrimeMeridianOnlyWhenItIsThatOne) {
+    const auto writeAt = [this](double longitude) {
+        return write(withOrigin(makeSystem("Site", "LL"), longitude, 0), WktFlavor::Epsg);
+    };
+    EXPECT_THAT(writeAt(18.0582777777778),
+                EndsWith(R"(PRIMEM["Stockholm",  18.0582777777778],UNIT["degree",0.01745329251994]])"));
+    EXPECT_THAT(writeAt(2.5), HasSubstr(R"(PRIMEM["Unnamed",   2.5000000000000])"));
+}
+
+TEST_F(WktWriter, WritesRotationsOfThePositionVector) {
+    cs_Dtdef_ datum = makeDatum("Old");
+    setText(datum.description, "The \"old\" one");
+    datum.shift = {{1, 2, 3}, {0.5, 0, -1}, 4};
+    datum.method = DatumMethod::SevenParameter;
+    ASSERT_EQ(datumToWkt(text, sizeof text, WktFlavor::Esri, &datum, nullptr, 0), 0);
+    EXPECT_STREQ(text, R"(DATUM["The ""old"" one",SPHEROID["",6378137.000,298.25722356],)"
+                       R"(TOWGS84[1.0000,2.0000,3.0000,-0.500000,0.000000,1.000000,4.00000000]])");
+    setText(datum.ellipsoid, "Missing");
+    EXPECT_EQ(datumToWkt(text, sizeof text, WktFlavor::Esri, &datum, nullptr, 0), -426);
+}
+
+TEST_F(WktWriter, CompoundSystemsReadBack) {
+    cs_Vdtdef_ tide{};
+    setText(tide.key, "Tide");
+    put(tide);
+    for (const auto& [key, datum, type] :
+         {std::tuple{"Depths", "Tide", kGravityRelated}, {"Heights", "WGS84", kEllipsoidal}}) {
+        cs_Vcsdef_ system{};
+        setText(system.key, key);
+        setText(system.datum, datum);
+        setText(system.unit, "Foot");
+        system.datumType = type;
+        system.axisDirection = type == kEllipsoidal ? kAxisUp : kAxisDown;
+        ASSERT_EQ(put(system), 0) << CS_lastErrorMessage;
+        for (const WktFlavor flavour : {WktFlavor::Epsg, WktFlavor::Esri}) {
+            ASSERT_EQ(compoundNamesToWkt(text, sizeof text, flavour, "UTM84-33N", key), 0);
+            EXPECT_EQ(wktClassify(text), WktContent::Compound);
+            WktVerticalSystem vertical;
+            ASSERT_EQ(wktToCompoundDefinitions(cs, dt, el, vertical, WktFlavor::None, text), 0)
+                << text << CS_lastErrorMessage;
+            EXPECT_STREQ(cs.key, "UTM84-33N");
+            EXPECT_EQ(CS_vcsDiffReport(*CS_vcsDictGet(key), vertical.system), 0) << text;
+        }
+    }
+    WktVerticalSystem vertical;
+    EXPECT_EQ(wktToCompoundDefinitions(cs, dt, el, vertical, WktFlavor::None, replaced(text, "D_WGS_1984", "D_Other")),
+              -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::WktVcsDatumMismatch);
+
+    ASSERT_EQ(vcsNameToWkt(text, sizeof text, WktFlavor::Epsg, "Depths"), 0);
+    EXPECT_STREQ(
+        text,
+        R"(VERT_CS["Depths",VERT_DATUM["Tide",2005],UNIT["US survey foot",0.30480060960122],AXIS["Depth",DOWN]])");
+    EXPECT_EQ(wktToVcsDefinitions(vertical, WktFlavor::None, replaced(text, "DOWN", "EAST")), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::VcsAxis);
+}
+
+}  // namespace
