@@ -25,6 +25,7 @@ public:
     int numControlPoints() const { return static_cast<int>(m_controlPoints.size()); }
     const HvGePoint3d& controlPointAt(int index) const { return m_controlPoints[index]; }
     const HvArray<HvGePoint3d>& controlPoints() const { return m_controlPoints; }
+    int numWeights() const { return static_cast<int>(m_weights.size()); }
     double weightAt(int index) const { return isRational() ? m_weights[index] : 1; }
 
     double startParam() const override { return m_knots[m_degree]; }

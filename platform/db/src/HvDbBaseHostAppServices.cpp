@@ -1,15 +1,11 @@
-#include <db/HvDbBaseDatabasePE.h>
+#include <db/HvDbBaseHostAppServices.h>
 #include <root/HvRxSystemServices.h>
 
 #include <filesystem>
 
-HVRX_DEFINE_MEMBERS(HvDbBaseDatabasePE, HvRxObject, void);
-
 namespace {
 
 namespace fs = std::filesystem;
-
-const HvRxPermanentClasses<HvDbBaseDatabasePE> kClasses;
 
 HvString fullPathIfReadable(const HvString& path) {
     const HvRxSystemServices& system = *hvrxSystemServices();
