@@ -1,0 +1,224 @@
+#include <terravex/datum/PathCheck.h>
+#include <terravex/datum/TransformationIndex.h>
+
+#include <thread>
+
+#include "datum/DatumFixtures.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+// The steps' names, each inverse one marked with '-'; or the error's number.
+std::string chainOf(const DatumConversionPtr& conversion) {
+    if (!conversion) return std::to_string(static_cast<int>(CS_lastErrorCode));
+    std::string text;
+    for (const GxObjectPtr& step : conversion->steps)
+        text += std::string(text.empty() ? "" : " ") + (step->direction == Direction::Inverse ? "-" : "") +
+                step->definition.key;
+    return text;
+}
+
+cs_GeodeticPath_ makePath(const std::string& source, const std::string& target,
+                          std::initializer_list<std::string_view> elements) {
+    cs_GeodeticPath_ path{};
+    setText(path.key, "Path" + source + target);
+    setText(path.sourceDatum, source);
+    setText(path.targetDatum, target);
+    path.reversible = 1;
+    for (const std::string_view name : elements) {
+        cs_GeodeticPathElement_& element = path.elements[path.elementCount++];
+        element.direction = name.starts_with('-') ? Direction::Inverse : Direction::Forward;
+        setText(element.transformation, name.substr(name.starts_with('-')));
+    }
+    return path;
+}
+
+class DatumConversion : public DatumDictionaries {
+protected:
+    static void link(std::initializer_list<std::pair<const char*, const char*>> pairs, bool reversible = true) {
+        for (const auto& [source, target] : pairs) {
+            auto shift = makeShift(source, target, GxMethod::Geocentric, {{0, 0, 100}, {}, 0});
+            shift.inverseSupported = reversible;
+            put(shift);
+        }
+    }
+
+    // A grid transformation that covers no point.
+    static void linkWithoutCoverage(const std::string& source, const std::string& target, const char* fallback = "") {
+        auto shift = makeShift(source, target, GxMethod::GridInterpolation);
+        setText(shift.block.grid.fallback, fallback);
+        put(shift);
+    }
+
+    static int statusAt(const DatumConversionPtr& conversion, double longitude) {
+        double point[] = {longitude, 0.5, 0};
+        CS_lastErrorCode = Error::None;
+        return CS_datumShift2D(*conversion, point, point);
+    }
+};
+
+TEST_F(DatumConversion, TheIndexFollowsTheDictionaryAndPrefersTheFirstForwardEntry) {
+    Direction way;
+    EXPECT_EQ(CS_gxIndexFindUnique(way, "A", "B"), kNoIndex);
+    link({{"B", "A"}, {"C", "B"}});
+    link({{"D", "E"}}, false);
+    EXPECT_EQ(CS_gxIndexFindUnique(way, "a", "b"), CS_gxIndexFindName("b_a"));
+    EXPECT_EQ(way, Direction::Inverse);
+    EXPECT_EQ(CS_gxIndexFindUnique(way, "E", "D"), kNotIndexed);
+    EXPECT_EQ(CS_gxIndexFindSource(way, "B"), kAmbiguous);
+    EXPECT_EQ(CS_gxIndexFindSource(way, "E"), kNotIndexed);
+    EXPECT_EQ(CS_gxIndexEntry(CS_gxIndexFindTarget(way, "E"))->name, "D_E");
+
+    auto later = makeShift("A", "B");
+    setText(later.key, "Z");
+    put(later);
+    link({{"A", "B"}});
+    EXPECT_EQ(CS_gxIndexEntry(CS_gxIndexFindUnique(way, "A", "B"))->name, "A_B");
+    EXPECT_EQ(way, Direction::Forward);
+}
+
+TEST_F(DatumConversion, ChoosesOneTransformationThenThePivotThenTheOnlyHops) {
+    link({{"A", "WGS84"}, {"B", "WGS84"}, {"C", "WGS84"}, {"C", "A"}, {"D", "B"}, {"E", "C"}});
+    EXPECT_EQ(chainOf(between("A", "a")), "");
+    EXPECT_EQ(chainOf(between("A", "C")), "-C_A");
+    EXPECT_EQ(chainOf(between("A", "B")), "A_WGS84 -B_WGS84");
+    EXPECT_EQ(chainOf(between("D", "E")), "D_B B_WGS84 -C_WGS84 -E_C");
+    EXPECT_EQ(chainOf(between("A", "J")), "449");
+    EXPECT_EQ(chainOf(CS_datumShiftSetUp({}, *CS_datumSetupByName("J"), ErrorMode::Fail)), "");
+}
+
+TEST_F(DatumConversion, RunsEightStepsAndRefusesNine) {
+    link({{"A", "B"}, {"B", "C"}, {"C", "D"}, {"D", "E"}, {"E", "F"}, {"F", "G"}, {"G", "H"}, {"H", "I"}, {"I", "J"}},
+         false);
+    const auto conversion = between("A", "I");
+    ASSERT_EQ(chainOf(conversion), "A_B B_C C_D D_E E_F F_G G_H H_I");
+    Point3 point = {0, 90, 0};
+    EXPECT_EQ(CS_datumShift3D(*conversion, point.data(), point.data()), kShifted);
+    EXPECT_THAT(point, isNear({0, 90, 800}));
+    EXPECT_EQ(CS_datumShiftIsReentrant(*conversion), 1);
+    EXPECT_EQ(chainOf(between("A", "J")), "462");
+    EXPECT_STREQ(CS_errorName, "A to J");
+}
+
+TEST_F(DatumConversion, AStoredPathWinsBothWaysAndServesAsHalfOfABridge) {
+    link({{"A", "WGS84"}, {"A", "B"}, {"WGS84", "B"}, {"C", "WGS84"}});
+    put(makePath("A", "WGS84", {"A_B", "-WGS84_B"}));
+    EXPECT_EQ(chainOf(between("A", "WGS84")), "A_B -WGS84_B");
+    EXPECT_EQ(chainOf(between("WGS84", "A")), "WGS84_B -A_B");
+    EXPECT_EQ(between("WGS84", "A")->pathName, "PathAWGS84");
+    EXPECT_EQ(chainOf(between("C", "A")), "C_WGS84 WGS84_B -A_B");
+    EXPECT_EQ(between("C", "A")->pathName, "");
+    EXPECT_EQ(chainOf(CS_dtcFromPath("PathAWGS84", Direction::Inverse, ErrorMode::Fail)), "WGS84_B -A_B");
+    EXPECT_EQ(chainOf(CS_dtcFromPath("None", Direction::Forward, ErrorMode::Fail)), "455");
+    EXPECT_EQ(chainOf(CS_dtcFromTransform("A_B", Direction::Inverse, ErrorMode::Fail)), "-A_B");
+
+    auto oneWay = makePath("A", "B", {"A_B"});
+    oneWay.reversible = 0;
+    EXPECT_FALSE(CS_dtcFromPathDef(oneWay, Direction::Inverse, ErrorMode::Fail));
+}
+
+TEST_F(DatumConversion, ABrokenPathOrPathDictionaryIsNotPassedOver) {
+    link({{"A", "B"}, {"B", "C"}});
+    put(makePath("A", "B", {"B_C"}));
+    EXPECT_EQ(chainOf(between("A", "B")), "479");
+    const std::string file = Dictionary<cs_GeodeticPath_>::path(systemDirectory);
+    test::writeFile(file, test::readFile(file) + std::string(sizeof(cs_GeodeticPath_), '*'));
+    EXPECT_EQ(chainOf(between("B", "C")), "113");
+}
+
+TEST_F(DatumConversion, ThePathCheckFollowsTheChain) {
+    link({{"A", "B"}, {"B", "C"}}, false);
+    const auto problems = [](const cs_GeodeticPath_& path) {
+        return CS_gpDefCheck(path, kCheckDatumNames | kCheckPathChain).errors();
+    };
+    EXPECT_THAT(problems(makePath("A", "C", {"a_b", " B_C "})), ElementsAre());
+    EXPECT_THAT(problems(makePath("A", "C", {"A_B"})), ElementsAre(Error::PathNotContinuous));
+    EXPECT_THAT(problems(makePath("B", "A", {"-A_B"})), ElementsAre(Error::PathInverse));
+    EXPECT_THAT(problems(makePath("A", "NONE", {})), ElementsAre(Error::PathDatum, Error::PathElementCount));
+    auto path = makePath("A", "B", {"*"});
+    path.elements[0].direction = Direction::None;
+    EXPECT_THAT(problems(path), ElementsAre(Error::PathDirection, Error::PathElementName, Error::PathElementMissing));
+}
+
+TEST_F(DatumConversion, AnOldStyleDatumReachesWgs84ByItsOwnParametersUntilATransformationLeavesIt) {
+    cs_Dtdef_ datum = makeDatum("OLD");
+    datum.method = DatumMethod::BursaWolf;
+    datum.shift.delta[2] = 5;
+    put(datum);
+    link({{"A", "WGS84"}, {"B", "WGS84"}});
+    const auto conversion = between("OLD", "WGS84");
+    ASSERT_EQ(chainOf(conversion), "OLD_to_WGS84");
+    EXPECT_EQ(conversion->steps[0]->definition.accuracy, 5);
+    EXPECT_THAT(run(conversion->steps[0], &GxSlots::forward3D, {0, 90, 0}), isNear({0, 90, 5}));
+    EXPECT_FALSE(between("WGS84", "OLD"));
+    link({{"OLD", "A"}});
+    EXPECT_EQ(chainOf(between("OLD", "WGS84")), "OLD_A A_WGS84");
+}
+
+TEST_F(DatumConversion, AFailedStepLeavesThePoint) {
+    link({{"A", "WGS84"}});
+    put(makeShift("B", "WGS84", GxMethod::SixParameter));
+    Point3 in = {1, 2, 3}, out = {};
+    EXPECT_EQ(CS_datumShift3D(*between("A", "B"), in.data(), out.data()), kShiftFailed);
+    EXPECT_EQ(out, in);
+}
+
+TEST_F(DatumConversion, AnUnshiftedStepWinsOverAFallbackWhileTheLastOneIsReported) {
+    link({{"I", "J"}});
+    linkWithoutCoverage("A", "WGS84");
+    linkWithoutCoverage("B", "WGS84", "I_J");
+    EXPECT_EQ(statusAt(between("B", "WGS84"), -7.9), kShiftedByFallback);
+    EXPECT_STREQ(CS_lastErrorMessage, "Coordinate (approx) 7W:0N outside grid file coverage; fallback used.");
+    EXPECT_EQ(statusAt(between("A", "B"), 0), kNotShifted);
+    EXPECT_EQ(CS_lastErrorCode, Error::FallbackUsed);
+    EXPECT_EQ(statusAt(between("B", "A"), 0), kNotShifted);
+    EXPECT_EQ(CS_lastErrorCode, Error::OutsideCoverage);
+}
+
+TEST_F(DatumConversion, TheErrorModeDecidesHowOftenCoverageIsReported) {
+    linkWithoutCoverage("A", "B");
+    // Nine cells twice each, a tenth, and the first again.
+    const auto reports = [&](ErrorMode mode) {
+        const auto conversion = between("A", "B", mode);
+        std::vector<std::pair<int, Error>> seen;
+        for (int half = 0; half <= 19; ++half) {
+            const int status = statusAt(conversion, half == 19 ? 0 : half / 2.0);
+            if (half >= 16) seen.emplace_back(status, CS_lastErrorCode);
+        }
+        return seen;
+    };
+    const std::pair silent{0, Error::None}, warned{1, Error::OutsideCoverage}, tenth{-1, Error::TenthCoverageError};
+    EXPECT_THAT(reports(ErrorMode::Fail), testing::Each(std::pair{-1, Error::NadconNoData}));
+    EXPECT_THAT(reports(ErrorMode::ReportEach), testing::Each(warned));
+    EXPECT_THAT(reports(ErrorMode::Ignore), testing::Each(silent));
+    EXPECT_THAT(reports(ErrorMode::ReportCellsOrFail), ElementsAre(warned, silent, tenth, tenth));
+    EXPECT_THAT(reports(ErrorMode::ReportCells),
+                ElementsAre(warned, silent, std::pair{1, Error::CoverageSuppressed}, silent));
+}
+
+TEST_F(DatumConversion, ThreadsShareOneInsideAndOutsideItsGrid) {
+    writeNadcon("grid", 3);
+    auto shift = makeShift("A", "WGS84", GxMethod::GridInterpolation);
+    addFile(shift.block, GridFormat::Nadcon, "./grid.l?s");
+    put(shift);
+    link({{"B", "WGS84"}});
+    const auto conversion = between("A", "B");
+    ASSERT_EQ(CS_datumShiftIsReentrant(*conversion), 1);
+    const auto sweep = [&](std::vector<double>& results) {
+        for (int i = 0; i < 2000; ++i) {
+            double point[] = {-120 + i * 0.03, 42, 0};
+            const int status = CS_datumShift2D(*conversion, point, point);
+            results.insert(results.end(), {point[0], point[1], static_cast<double>(status)});
+        }
+    };
+    std::vector<double> results[8], alone;
+    {
+        std::vector<std::jthread> threads;
+        for (std::vector<double>& result : results) threads.emplace_back(sweep, std::ref(result));
+    }
+    sweep(alone);
+    EXPECT_THAT(results, testing::Each(alone));
+}
+
+}  // namespace
