@@ -57,7 +57,7 @@ void HvGiPerspectivePreprocessor::subdivide(HvGiPlacedImage placed, std::array<H
         placed.boundary = corners;
         return next().rasterImageProc(placed);
     }
-    std::ranges::rotate(corners, corners.begin() + (worst - errors.begin()));
+    std::rotate(corners.begin(), corners.begin() + (worst - errors.begin()), corners.end());
     const HvGePoint2d middle = middleOf(corners[0], corners[1]);
     subdivide(placed, {corners[0], middle, corners[2]}, splitsLeft - 1);
     subdivide(placed, {middle, corners[1], corners[2]}, splitsLeft - 1);
