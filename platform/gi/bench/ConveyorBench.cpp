@@ -1,0 +1,33 @@
+#include <benchmark/benchmark.h>
+#include <gi/HvGiHLRemover.h>
+
+#include "Conveyor.h"
+
+namespace {
+
+// Rolling hills, seen at a slant so that they hide about half of each other.
+void hiddenLines(benchmark::State& state) {
+    const int cells = static_cast<int>(std::sqrt(state.range(0) / 2.0)), side = cells + 1;
+    std::vector<HvGePoint3d> vertices;
+    std::vector<std::int32_t> faces;
+    for (int i = 0; i < side * side; ++i) {
+        const double x = i % side * 1500.0 / cells, y = i / side * 1500.0 / cells;
+        vertices.emplace_back(x, y, 90 * std::sin(x / 70) * std::cos(y / 50));
+        if (i % side == cells || i / side == cells) continue;
+        faces.insert(faces.end(), {3, i, i + 1, i + side + 1, 3, i, i + side + 1, i + side});
+    }
+
+    HvGiHLRemover remover;
+    remover.enable(true);
+    Conveyor conveyor({.renderMode = kHiddenLine}, {&remover});
+    conveyor.pushModelTransform(HvGeMatrix3d::rotation(-1.1, {1, 0, 0}) * HvGeMatrix3d::rotation(0.4, {0, 0, 1}));
+    while (state.KeepRunning()) {
+        conveyor.lines.clear();
+        conveyor.geometry().shellProc({vertices, faces});
+        remover.process();
+    }
+}
+
+BENCHMARK(hiddenLines)->Name("hidden-lines")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,243 @@
+#include "Conveyor.h"
+
+#include <gi/HvGiHLRemover.h>
+#include <gi/HvGiMemoryImage.h>
+#include <gi/HvGiOrthoClipper.h>
+#include <gi/HvGiPerspectivePreprocessor.h>
+#include <gtest/gtest.h>
+#include <root/HvError.h>
+
+#include <random>
+
+namespace {
+
+using Points = std::vector<HvGePoint3d>;
+using FaceList = std::vector<std::int32_t>;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr HvCmEntityColor kRed(255, 0, 0), kBlue(0, 0, 255);
+
+const Points kCubeCorners{{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 0}, {0, 0, 100}, {100, 0, 100}, {0, 100, 100}, {100, 100, 100}};
+const FaceList kCubeFaces{4, 0, 2, 3, 1, 4, 4, 5, 7, 6, 4, 0, 1, 5, 4, 4, 2, 6, 7, 3, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5};
+
+// A square of side 10 with a hole of side 2.
+const Points kFrameCorners{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {4, 4, 0}, {6, 4, 0}, {6, 6, 0}, {4, 6, 0}};
+const FaceList kFrameFaces{4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+
+TEST(Simplifier, FillsEveryKindOfPolygonOnceAndKeepsItsSense) {
+    const struct {
+        const char* name;
+        Points corners;
+        double area;
+    } cases[] = {
+        {"convex", {{0, 0, 0}, {4, 0, 0}, {5, 2, 0}, {4, 4, 0}, {0, 4, 0}}, 18},
+        {"dart", {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}, {2, 4, 0}}, 6},
+        {"clockwise dart", {{0, 0, 0}, {2, 4, 0}, {4, 0, 0}, {2, 1, 0}}, -6},
+        {"bow-tie", {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {4, 4, 0}}, 8},
+        {"wound twice", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, 2},
+        {"in line", {{0, 0, 0}, {1, 1, 0}, {3, 3, 0}, {2, 2, 0}, {5, 5, 0}}, 0},
+        {"not finite", {{0, 0, 0}, {4, 0, 0}, {kNaN, 2, 0}, {4, 4, 0}, {0, 4, 0}}, 0},
+        {"two corners", {{0, 0, 0}, {4, 0, 0}}, 0},
+    };
+    for (const auto& [name, corners, area] : cases) {
+        Conveyor conveyor({.renderMode = kFlatShaded});
+        conveyor.geometry().polygonProc(corners);
+        EXPECT_NEAR(conveyor.area(), area, 1e-6) << name;
+    }
+}
+
+TEST(Simplifier, LeavesHolesOpenInEveryPlaneAndRepeatsTheFaceData) {
+    for (const HvGeVector3d& axis : {HvGeVector3d(0, 0, 1), {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {3, 1, 2}}) {
+        Conveyor conveyor({.renderMode = kFlatShaded});
+        conveyor.pushModelTransform(HvGeMatrix3d::rotation(1.5, axis));
+        conveyor.geometry().shellProc({kFrameCorners, kFrameFaces, {}, {std::array{HvGeVector3d::kZAxis}}});
+        double area = 0;
+        for (const auto& t : conveyor.triangles) {
+            area += (t.corners[1] - t.corners[0]).crossProduct(t.corners[2] - t.corners[0]).dotProduct(t.normal.value()) / 2;
+        }
+        EXPECT_NEAR(area, 96, 1e-9);
+    }
+}
+
+TEST(Simplifier, SurvivesTangledFacesWithCoincidentCorners) {
+    std::mt19937 random(1);
+    Points grid;
+    for (int i = 0; i < 25; ++i) grid.emplace_back(i % 5 * 0.1, i / 5 * 0.1, 0);
+    for (int round = 0; round < 2000; ++round) {
+        FaceList faces;
+        for (const std::int32_t count : {9, -4, 12}) {
+            faces.push_back(count);
+            for (int i = 0; i < std::abs(count); ++i) faces.push_back(static_cast<std::int32_t>(random() % grid.size()));
+        }
+        Conveyor conveyor({.renderMode = kFlatShaded});
+        conveyor.geometry().shellProc({grid, faces});
+        ASSERT_LE(std::abs(conveyor.area()), 2 * 0.16 + 1e-6);
+    }
+}
+
+TEST(Simplifier, DrawsEachVisibleEdgeOnceUnlessFacesAreWanted) {
+    const Points grid{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 10, 0}, {1, 10, 0}, {2, 10, 0}};
+    const FaceList quads{4, 0, 1, 4, 3, 4, 1, 2, 5, 4};
+    Conveyor conveyor({});
+    conveyor.geometry().shellProc({grid, quads});
+    EXPECT_EQ(conveyor.length(), 34);
+
+    conveyor.lines.clear();
+    conveyor.geometry().shellProc({grid, quads, {std::vector<std::uint8_t>{0, 0, 1, 1, 1, 1, 1, 0}}});
+    conveyor.geometry().meshProc({2, 3, grid, {std::vector<std::uint8_t>{0, 1, 1, 1, 1, 0, 1}}});
+    EXPECT_EQ(conveyor.length(), 2 * 23);
+
+    conveyor.lines.clear();
+    conveyor.subEntityTraits().setFillType(kHvGiFillAlways);
+    conveyor.geometry().meshProc({2, 3, grid});
+    EXPECT_EQ(conveyor.area(), 20);
+    EXPECT_TRUE(conveyor.lines.empty());
+}
+
+TEST(Simplifier, ResolvesVertexColoursThroughThePalette) {
+    Conveyor conveyor({.palette = {0, kBlue.colorRef()}, .renderMode = kFlatShaded});
+    const std::array colors{HvCmEntityColor::fromIndex(1), kRed, HvCmEntityColor::fromIndex(3)};
+    conveyor.geometry().shellProc({HvGiPoints(kCubeCorners).first(3), FaceList{3, 0, 1, 2}, {}, {}, {.trueColors = colors}});
+    EXPECT_EQ(conveyor.triangles.at(0).colors, (std::vector{kBlue, kRed, HvCmEntityColor(0, 255, 0)}));
+}
+
+TEST(Simplifier, PlacesAnImageByTheCentreOfItsFirstTexel) {
+    const auto image = HvGiMemoryImage::create({.pixelWidth = 20, .pixelHeight = 10});
+    Conveyor conveyor({});
+    conveyor.geometry().rasterImageProc({{100, 200, 0}, {2, 0, 0}, {0, 3, 0}, image});
+    EXPECT_EQ(conveyor.area(), 40 * 30);
+    EXPECT_EQ(conveyor.triangles.at(0).texelToSpace * HvGePoint3d::kOrigin, HvGePoint3d(101, 201.5, 0));
+    EXPECT_FALSE(conveyor.hasTexture);
+}
+
+TEST(Vectorizer, RefusesListsThatDoNotFitTogether) {
+    Conveyor conveyor({});
+    for (const FaceList& faces : {FaceList{3, 0, 1}, {3, 0, 1, 8}, {3, 0, -1, 2}, {-3, 0, 1, 2}, {1, 0, INT32_MIN}}) {
+        EXPECT_THROW(conveyor.geometry().shellProc({kCubeCorners, faces}), HvError);
+    }
+    EXPECT_THROW(conveyor.geometry().shellProc({kCubeCorners, kCubeFaces, {}, {}, {.trueColors = {&kRed, 1}}}), HvError);
+    EXPECT_THROW(conveyor.geometry().meshProc({3, 3, kCubeCorners}), HvError);
+    EXPECT_THROW(conveyor.geometry().meshProc({-2, -4, kCubeCorners}), HvError);
+}
+
+TEST(Clipper, CutsPolylinesIntoThePiecesBetweenThePlanes) {
+    HvGiOrthoClipper clipper;
+    clipper.setClipPlanes(true, -1, true, 1);
+    Conveyor conveyor({}, {&clipper});
+    conveyor.geometry().polylineProc(Points{{0, 0, -2}, {4, 0, 2}, {5, 0, 2}, {7, 0, 0}, {9, 0, 0}});
+    conveyor.geometry().polypointProc(Points{{1, 1, 5}, {2, 2, 1}}, 0);
+    ASSERT_EQ(conveyor.lines.size(), 3u);
+    EXPECT_EQ(conveyor.lines[0].points, (Points{{1, 0, -1}, {3, 0, 1}}));
+    EXPECT_EQ(conveyor.lines[1].points, (Points{{6, 0, 1}, {7, 0, 0}, {9, 0, 0}}));
+    EXPECT_EQ(conveyor.lines[2].points, (Points{{2, 2, 1}, {2, 2, 1}}));
+}
+
+TEST(Clipper, CutsFacesAndImagesWithoutAddingEdges) {
+    HvGiOrthoClipper clipper;
+    clipper.setClipPlanes(false, 0, true, 5);
+    Conveyor conveyor({}, {&clipper});
+    conveyor.pushModelTransform(HvGeMatrix3d().setCoordSystem({}, {1, 0, 1}, {0, 1, 0}, {0, 0, 1}));
+    const std::vector colors{kRed, kBlue, kBlue, kRed, kRed, kRed, kRed, kRed};
+    const HvGiShell frame{kFrameCorners, kFrameFaces, {}, {}, {.trueColors = colors}};
+    conveyor.geometry().shellProc(frame);
+    EXPECT_NEAR(conveyor.length(), 20 + 4, 1e-12);
+
+    conveyor.subEntityTraits().setFillType(kHvGiFillAlways);
+    conveyor.geometry().shellProc(frame);
+    EXPECT_NEAR(conveyor.area(), 48, 1e-12);
+    EXPECT_TRUE(std::ranges::any_of(conveyor.triangles, [](const auto& t) { return std::ranges::count(t.colors, HvCmEntityColor(128, 0, 128)) > 0; }));
+
+    conveyor.triangles.clear();
+    conveyor.geometry().rasterImageProc({.image = HvGiMemoryImage::create({.pixelWidth = 20, .pixelHeight = 10})});
+    EXPECT_NEAR(conveyor.area(), 50, 1e-12);
+}
+
+TEST(Perspective, KeepsEveryTexelOfAnImageWithinAPixel) {
+    HvGeMatrix3d projection;
+    projection(3, 2) = -1.0 / 500;
+    HvGiPerspectivePreprocessor preprocessor;
+    preprocessor.enable(true);
+    HvGiXform xform;
+    xform.setTransform(projection);
+    Conveyor conveyor({.eyeToDevice = projection}, {&preprocessor, &xform});
+    const auto image = HvGiMemoryImage::create({.pixelWidth = 100, .pixelHeight = 50});
+    const HvGiPlacedImage placed{{-200, -100, 100}, {4, 0, 0}, {0, 3, -12}, image};
+    conveyor.geometry().rasterImageProc(placed);
+
+    // A trapezium with sides 500 and 200, from y = -125 to 25.
+    EXPECT_NEAR(conveyor.area(), 350 * 150, 1e-6);
+    EXPECT_LT(conveyor.triangles.size(), 1000u);
+    for (const auto& t : conveyor.triangles) {
+        const HvGePoint3d middle = t.corners[0].towards(t.corners[1], 0.5).towards(t.corners[2], 1.0 / 3);
+        const HvGePoint3d texel = t.texelToSpace.inverse() * middle;
+        ASSERT_LT((projection * placed.pointAt({texel.x, 49 - texel.y})).xy().distanceTo(middle.xy()), 1);
+    }
+}
+
+class HiddenLines : public testing::Test {
+protected:
+    HiddenLines() { remover.enable(true); }
+
+    HvGiHLRemover remover;
+    Conveyor conveyor{{.renderMode = kHiddenLine}, {&remover}};
+};
+
+// Seen from a corner, the three hidden edges lie exactly behind the seams of the visible faces.
+TEST_F(HiddenLines, LeaveNineEdgesOfACube) {
+    const HvGeVector3d z = HvGeVector3d(1, 1, 1).normal(), x = z.perpVector();
+    conveyor.pushModelTransform(HvGeMatrix3d().setCoordSystem({}, x, z.crossProduct(x), z).inverse());
+    conveyor.geometry().shellProc({kCubeCorners, kCubeFaces});
+    EXPECT_TRUE(conveyor.lines.empty());
+    remover.process();
+    remover.process();
+    EXPECT_NEAR(conveyor.length(), 9 * 100 * std::sqrt(2.0 / 3), 1e-9);
+    EXPECT_TRUE(conveyor.triangles.empty());
+}
+
+TEST_F(HiddenLines, ShowThroughHolesWithTheirOwnTraits) {
+    conveyor.subEntityTraits().setTrueColor(kRed);
+    conveyor.geometry().polylineProc(Points{{-5, 5, -1}, {15, 5, -1}});
+    conveyor.geometry().polypointProc(Points{{1, 1, -1}, {5, 5, -1}, {kNaN, 0, 0}}, 3);
+    conveyor.subEntityTraits().setTrueColor(kBlue);
+    conveyor.geometry().shellProc({kFrameCorners, kFrameFaces});
+    remover.process();
+
+    EXPECT_NEAR(conveyor.length(), 12 + 48, 1e-4);
+    std::vector<HvCmEntityColor> colors;
+    for (const auto& line : conveyor.lines) colors.push_back(line.color);
+    EXPECT_EQ(colors, (std::vector{kRed, kRed, kRed, kRed, kBlue, kBlue}));
+    EXPECT_EQ(conveyor.lines.at(3).points[0], HvGePoint3d(5, 5, -1));
+}
+
+bool covers(const Points& triangle, const HvGePoint3d& p) {
+    const HvGeMatrix3d frame = HvGeMatrix3d().setCoordSystem(triangle[0], triangle[1] - triangle[0], triangle[2] - triangle[0], {0, 0, 1});
+    const auto [s, t, height] = frame.inverse() * p;
+    return s > 0 && t > 0 && s + t < 1 && height < 0;
+}
+
+TEST_F(HiddenLines, AgreeWithALookAtEachPointAmongRandomTriangles) {
+    std::mt19937 random(2);
+    const auto anywhere = [&](double size) { return HvGeVector3d(random() * size, random() * size, random() * size) / 0x1p32; };
+    std::vector<Points> triangles;
+    for (int i = 0; i < 150; ++i) {
+        const HvGePoint3d base = HvGePoint3d() + anywhere(8000);
+        triangles.push_back({base + anywhere(3000), base + anywhere(3000), base + anywhere(3000)});
+        conveyor.geometry().shellProc({triangles.back(), FaceList{3, 0, 1, 2}, {std::vector<std::uint8_t>(3, 0)}});
+    }
+    constexpr int kSamples = 2000;
+    double expected = 0;
+    for (int line = 0; line < 10; ++line) {
+        const Points ends{HvGePoint3d() + anywhere(1e4), HvGePoint3d() + anywhere(1e4)};
+        conveyor.geometry().polylineProc(ends);
+        for (int i = 0; i < kSamples; ++i) {
+            const HvGePoint3d p = ends[0].towards(ends[1], (i + 0.5) / kSamples);
+            const bool isHidden = std::ranges::any_of(triangles, [&](const Points& t) { return covers(t, p); });
+            if (!isHidden) expected += ends[0].xy().distanceTo(ends[1].xy()) / kSamples;
+        }
+    }
+    remover.process();
+    EXPECT_GT(conveyor.lines.size(), 20u);
+    EXPECT_NEAR(conveyor.length(), expected, 1e-3 * expected);
+}
+
+}  // namespace
