@@ -30,7 +30,8 @@ TEST_F(Drawing, ReachesAnExporterWholeAndUnroundedFromAnyCamera) {
     drawing->setSavedViews({{.position = {3, -7, 2}, .mode = kWireframe3d}, {}});
     const auto edge = HvDbEntity::shell({Points{{500000.1, 6000000.2, 0.3}, {1, 2, 3}}, std::vector{2, 0, 1}});
     drawing->add(edge);
-    drawing->add(HvDbEntity::group({HvDbEntity::group({edge}, HvGeMatrix3d::scaling(2, 2, 2))}, HvGeMatrix3d::translation({0, 0, 1})));
+    drawing->add(HvDbEntity::group({HvDbEntity::group({edge}, HvGeMatrix3d::scaling(2, 2, 2))},
+                                   HvGeMatrix3d::translation({0, 0, 1})));
     const RecordingView& view = vectorize();
     EXPECT_EQ(device->numViews(), 2);
     EXPECT_EQ(view.lines.at(0), (Points{{500000.1, 6000000.2, 0.3}, {1, 2, 3}}));

@@ -29,7 +29,8 @@ HvGeNurbSurface sphere(int properties = HvGeNurbSurface::kRational) {
 }
 
 TEST(Matrix, AppliesItsRightFactorFirstAndInvertsAPerspective) {
-    const HvGeMatrix3d turnThenMove = HvGeMatrix3d::translation({10, 0, 0}) * HvGeMatrix3d::rotation(kPi / 2, {0, 0, 3});
+    const HvGeMatrix3d turnThenMove =
+        HvGeMatrix3d::translation({10, 0, 0}) * HvGeMatrix3d::rotation(kPi / 2, {0, 0, 3});
     EXPECT_TRUE((turnThenMove * HvGePoint3d(1, 0, 5)).isEqualTo({10, 1, 5}));
 
     HvGeMatrix3d projection;
@@ -46,7 +47,8 @@ TEST(Matrix, KeepsNormalsOutwardUnderStretchingAndMirroring) {
 }
 
 TEST(NurbCurve, EvaluatesUnclampedKnotsWithinTheirRange) {
-    const HvGeNurbCurve3d curve(3, HvGeKnotVector({0, 1, 2, 3, 4, 5, 6, 7}), {{0, 0, 0}, {6, 6, 0}, {12, 6, 48}, {18, 0, 0}});
+    const HvGeNurbCurve3d curve(3, HvGeKnotVector({0, 1, 2, 3, 4, 5, 6, 7}),
+                                {{0, 0, 0}, {6, 6, 0}, {12, 6, 48}, {18, 0, 0}});
     EXPECT_EQ(curve.startParam(), 3);
     EXPECT_EQ(curve.endParam(), 4);
     // The uniform cubic's weights are 1, 4, 1 sixths at a knot, and 1, 23, 23, 1 forty-eighths between two.
@@ -76,7 +78,8 @@ TEST(NurbCurve, StaysExactUnderAPerspective) {
     HvGeMatrix3d projection;
     projection(3, 2) = -0.1;
     const HvGeNurbCurve3d projected = HvGeNurbCurve3d(arc).transformBy(projection);
-    for (const double t : {0.0, 0.7, 2.1, 4.0}) EXPECT_TRUE(projected.evalPoint(t).isEqualTo(projection * arc.evalPoint(t)));
+    for (const double t : {0.0, 0.7, 2.1, 4.0})
+        EXPECT_TRUE(projected.evalPoint(t).isEqualTo(projection * arc.evalPoint(t)));
 }
 
 TEST(Nurbs, RefusesWhatCouldNotBeEvaluated) {

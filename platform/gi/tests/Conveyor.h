@@ -39,7 +39,8 @@ public:
     }
     double area() const {
         double sum = 0;
-        for (const Triangle& t : triangles) sum += (t.corners[1] - t.corners[0]).crossProduct(t.corners[2] - t.corners[0]).z / 2;
+        for (const Triangle& t : triangles)
+            sum += (t.corners[1] - t.corners[0]).crossProduct(t.corners[2] - t.corners[0]).z / 2;
         return sum;
     }
 

@@ -17,7 +17,8 @@ using FaceList = std::vector<std::int32_t>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr HvCmEntityColor kRed(255, 0, 0), kBlue(0, 0, 255);
 
-const Points kCubeCorners{{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 0}, {0, 0, 100}, {100, 0, 100}, {0, 100, 100}, {100, 100, 100}};
+const Points kCubeCorners{{0, 0, 0},   {100, 0, 0},   {0, 100, 0},   {100, 100, 0},
+                          {0, 0, 100}, {100, 0, 100}, {0, 100, 100}, {100, 100, 100}};
 const FaceList kCubeFaces{4, 0, 2, 3, 1, 4, 4, 5, 7, 6, 4, 0, 1, 5, 4, 4, 2, 6, 7, 3, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5};
 
 // A square of side 10 with a hole of side 2.
@@ -53,7 +54,9 @@ TEST(Simplifier, LeavesHolesOpenInEveryPlaneAndRepeatsTheFaceData) {
         conveyor.geometry().shellProc({kFrameCorners, kFrameFaces, {}, {std::array{HvGeVector3d::kZAxis}}});
         double area = 0;
         for (const auto& t : conveyor.triangles) {
-            area += (t.corners[1] - t.corners[0]).crossProduct(t.corners[2] - t.corners[0]).dotProduct(t.normal.value()) / 2;
+            area +=
+                (t.corners[1] - t.corners[0]).crossProduct(t.corners[2] - t.corners[0]).dotProduct(t.normal.value()) /
+                2;
         }
         EXPECT_NEAR(area, 96, 1e-9);
     }
@@ -67,7 +70,8 @@ TEST(Simplifier, SurvivesTangledFacesWithCoincidentCorners) {
         FaceList faces;
         for (const std::int32_t count : {9, -4, 12}) {
             faces.push_back(count);
-            for (int i = 0; i < std::abs(count); ++i) faces.push_back(static_cast<std::int32_t>(random() % grid.size()));
+            for (int i = 0; i < std::abs(count); ++i)
+                faces.push_back(static_cast<std::int32_t>(random() % grid.size()));
         }
         Conveyor conveyor({.renderMode = kFlatShaded});
         conveyor.geometry().shellProc({grid, faces});
@@ -97,7 +101,8 @@ TEST(Simplifier, DrawsEachVisibleEdgeOnceUnlessFacesAreWanted) {
 TEST(Simplifier, ResolvesVertexColoursThroughThePalette) {
     Conveyor conveyor({.palette = {0, kBlue.colorRef()}, .renderMode = kFlatShaded});
     const std::array colors{HvCmEntityColor::fromIndex(1), kRed, HvCmEntityColor::fromIndex(3)};
-    conveyor.geometry().shellProc({HvGiPoints(kCubeCorners).first(3), FaceList{3, 0, 1, 2}, {}, {}, {.trueColors = colors}});
+    conveyor.geometry().shellProc(
+        {HvGiPoints(kCubeCorners).first(3), FaceList{3, 0, 1, 2}, {}, {}, {.trueColors = colors}});
     EXPECT_EQ(conveyor.triangles.at(0).colors, (std::vector{kBlue, kRed, HvCmEntityColor(0, 255, 0)}));
 }
 
@@ -115,7 +120,8 @@ TEST(Vectorizer, RefusesListsThatDoNotFitTogether) {
     for (const FaceList& faces : {FaceList{3, 0, 1}, {3, 0, 1, 8}, {3, 0, -1, 2}, {-3, 0, 1, 2}, {1, 0, INT32_MIN}}) {
         EXPECT_THROW(conveyor.geometry().shellProc({kCubeCorners, faces}), HvError);
     }
-    EXPECT_THROW(conveyor.geometry().shellProc({kCubeCorners, kCubeFaces, {}, {}, {.trueColors = {&kRed, 1}}}), HvError);
+    EXPECT_THROW(conveyor.geometry().shellProc({kCubeCorners, kCubeFaces, {}, {}, {.trueColors = {&kRed, 1}}}),
+                 HvError);
     EXPECT_THROW(conveyor.geometry().meshProc({3, 3, kCubeCorners}), HvError);
     EXPECT_THROW(conveyor.geometry().meshProc({-2, -4, kCubeCorners}), HvError);
 }
@@ -145,7 +151,9 @@ TEST(Clipper, CutsFacesAndImagesWithoutAddingEdges) {
     conveyor.subEntityTraits().setFillType(kHvGiFillAlways);
     conveyor.geometry().shellProc(frame);
     EXPECT_NEAR(conveyor.area(), 48, 1e-12);
-    EXPECT_TRUE(std::ranges::any_of(conveyor.triangles, [](const auto& t) { return std::ranges::count(t.colors, HvCmEntityColor(128, 0, 128)) > 0; }));
+    EXPECT_TRUE(std::ranges::any_of(conveyor.triangles, [](const auto& t) {
+        return std::ranges::count(t.colors, HvCmEntityColor(128, 0, 128)) > 0;
+    }));
 
     conveyor.triangles.clear();
     conveyor.geometry().rasterImageProc({.image = HvGiMemoryImage::create({.pixelWidth = 20, .pixelHeight = 10})});
@@ -210,14 +218,17 @@ TEST_F(HiddenLines, ShowThroughHolesWithTheirOwnTraits) {
 }
 
 bool covers(const Points& triangle, const HvGePoint3d& p) {
-    const HvGeMatrix3d frame = HvGeMatrix3d().setCoordSystem(triangle[0], triangle[1] - triangle[0], triangle[2] - triangle[0], {0, 0, 1});
+    const HvGeMatrix3d frame =
+        HvGeMatrix3d().setCoordSystem(triangle[0], triangle[1] - triangle[0], triangle[2] - triangle[0], {0, 0, 1});
     const auto [s, t, height] = frame.inverse() * p;
     return s > 0 && t > 0 && s + t < 1 && height < 0;
 }
 
 TEST_F(HiddenLines, AgreeWithALookAtEachPointAmongRandomTriangles) {
     std::mt19937 random(2);
-    const auto anywhere = [&](double size) { return HvGeVector3d(random() * size, random() * size, random() * size) / 0x1p32; };
+    const auto anywhere = [&](double size) {
+        return HvGeVector3d(random() * size, random() * size, random() * size) / 0x1p32;
+    };
     std::vector<Points> triangles;
     for (int i = 0; i < 150; ++i) {
         const HvGePoint3d base = HvGePoint3d() + anywhere(8000);

@@ -37,8 +37,10 @@ TEST(ImageConversion, StoresEveryDepthAndReadsItBack) {
                  {23, 24, {0, 0, 255, 255, 0, 0, 0, 0, 255}},
                  {99, 32, {0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255}}};
     for (const auto& [asked, stored, bytes] : cases) {
-        const auto converted = redBlueRed->convert(
-            {.colorDepth = asked, .pixelFormat = HvGiPixelFormat::bgra(), .palette = {kBlue, kRed}, .scanLinesAlignment = 1});
+        const auto converted = redBlueRed->convert({.colorDepth = asked,
+                                                    .pixelFormat = HvGiPixelFormat::bgra(),
+                                                    .palette = {kBlue, kRed},
+                                                    .scanLinesAlignment = 1});
         EXPECT_EQ(converted->colorDepth(), stored);
         EXPECT_EQ(bytesOf(converted), bytes) << asked;
         EXPECT_EQ(bytesOf(converted->convert({})), bytesOf(redBlueRed)) << asked;
@@ -46,14 +48,16 @@ TEST(ImageConversion, StoresEveryDepthAndReadsItBack) {
 }
 
 TEST(ImageConversion, PicksTheNearestEntryThatTheDepthCanName) {
-    const auto colors = imageOf({.pixelWidth = 3, .pixelFormat = HvGiPixelFormat::rgb()}, {{200, 30, 9, 9, 9, 99, 250, 250, 240}});
+    const auto colors =
+        imageOf({.pixelWidth = 3, .pixelFormat = HvGiPixelFormat::rgb()}, {{200, 30, 9, 9, 9, 99, 250, 250, 240}});
     const HvArray<HvColorRef> palette{kBlue, kRed, kWhite};
     EXPECT_EQ(bytesOf(colors->convert({.colorDepth = 8, .palette = palette})), (Bytes{1, 0, 2, 0}));
     EXPECT_EQ(bytesOf(colors->convert({.colorDepth = 1, .palette = palette})), (Bytes{0xa0, 0, 0, 0}));
 }
 
 TEST(ImageConversion, KeepsTransparencyOnlyWhenAsked) {
-    const auto indexed = imageOf({.pixelWidth = 3, .colorDepth = 8, .palette = {kRed, kBlue}, .transparentColor = 1}, {{0, 1, 200}});
+    const auto indexed =
+        imageOf({.pixelWidth = 3, .colorDepth = 8, .palette = {kRed, kBlue}, .transparentColor = 1}, {{0, 1, 200}});
     EXPECT_EQ(rgbaOf(indexed), (Bytes{255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 0, 255}));
     EXPECT_EQ(rgbaOf(indexed, {true}), (Bytes{255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 255}));
     EXPECT_EQ(indexed->convert({.colorDepth = 32}, {true})->transparencyMode(), HvGiRasterImage::kTransparency8Bit);
@@ -77,7 +81,8 @@ TEST(ImageConversion, AdjustsBrightnessContrastAndFade) {
 }
 
 TEST(Image, CropsWithinBytesAndWithinItself) {
-    const auto image = imageOf({.pixelWidth = 3, .colorDepth = 4, .scanLinesAlignment = 1}, {{0x12, 0x30}, {0x45, 0x60}});
+    const auto image =
+        imageOf({.pixelWidth = 3, .colorDepth = 4, .scanLinesAlignment = 1}, {{0x12, 0x30}, {0x45, 0x60}});
     EXPECT_EQ(bytesOf(image->crop(1, 1, 99, UINT32_MAX)), Bytes{0x56});
     EXPECT_EQ(image->crop(7, 0, 1, 1)->pixelWidth(), 0u);
 }

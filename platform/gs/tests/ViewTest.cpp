@@ -55,7 +55,8 @@ TEST_F(View, ZoomsSoThatTheDrawablesJustFitUndistorted) {
         ASSERT_TRUE(view.zoomExtents(0.8));
         device->update();
         double reach = 0;
-        for (const HvGePoint3d& p : view.lines.back()) reach = std::max({reach, std::abs(p.x / 200 - 1), std::abs(p.y / 100 - 1)});
+        for (const HvGePoint3d& p : view.lines.back())
+            reach = std::max({reach, std::abs(p.x / 200 - 1), std::abs(p.y / 100 - 1)});
         EXPECT_NEAR(reach, 0.8, 1e-6);
         EXPECT_DOUBLE_EQ(view.fieldWidth(), 2 * view.fieldHeight());
     }
@@ -93,10 +94,14 @@ TEST_F(View, IsRedrawnOnlyAfterAChangeOrAFailure) {
     device->update();
     EXPECT_EQ(draws, 2);
 
-    const std::function<void()> changes[] = {
-        [&] { device->setBackgroundColor(1); }, [&] { device->onSize({{0, 9}, {9, 0}}); },
-        [&] { view.setMode(kWireframe3d); },    [&] { view.setBackClip(0); },
-        [&] { view.eraseAll(); },               [&] { device->eraseView(&view); }};
+    const std::function<void()> changes[] = {[&] { device->setBackgroundColor(1); },
+                                             [&] {
+                                                 device->onSize({{0, 9}, {9, 0}});
+                                             },
+                                             [&] { view.setMode(kWireframe3d); },
+                                             [&] { view.setBackClip(0); },
+                                             [&] { view.eraseAll(); },
+                                             [&] { device->eraseView(&view); }};
     for (const auto& change : changes) {
         device->update();
         change();
