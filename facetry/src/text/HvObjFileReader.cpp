@@ -20,6 +20,11 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
     return text;
 }
 
+// Searching is much faster than testing every byte.
+void blankOut(std::span<char> bytes, char c) {
+    for (std::size_t at = 0; (at = textOf(bytes).find(c, at)) != std::string_view::npos;) bytes[at] = ' ';
+}
+
 }  // namespace
 
 HvObjFileReader::HvObjFileReader(HvStreamBuf& stream) : m_stream(stream) {
@@ -68,7 +73,7 @@ bool HvObjFileReader::readBlock() {
     growBuffer(kept + kBlockSize);
     const std::span<char> buffer = m_buffer.edit();
     const std::size_t count = m_stream.readSome(&buffer[kept], kBlockSize);
-    for (char& c : buffer.subspan(kept, count)) c = c == '\t' || c == '\r' ? ' ' : c;
+    for (const char c : {'\t', '\r'}) blankOut(buffer.subspan(kept, count), c);
     m_unread = buffer.first(kept + count);
     return count != 0;
 }
