@@ -1,6 +1,8 @@
 #include <facetry/HvFacetryModule.h>
+#include <root/HvRxSystemServices.h>
 
 #include "database/Iterators.h"
+#include "drawing/DrawingExport.h"
 #include "export/HvMtlExportImpl.h"
 #include "export/HvObjExportImpl.h"
 #include "export/TextureFiles.h"
@@ -16,6 +18,13 @@ using Implementations = HvRxClassList<HvMtlOptionsImpl, HvMtlImpl, HvMtlDbImpl, 
                                       HvObjEntityIteratorImpl, HvObjGroupImpl, HvObjGroupIteratorImpl, HvObjDbImpl,
                                       HvObjImportImpl, HvObjExportImpl, HvMtlImportImpl, HvMtlExportImpl>;
 
+bool isReadOnlyFile(const HvString& path) {
+    using Access = HvRxSystemServices::Access;
+    const HvString file = FilePath(path).full();
+    const HvRxSystemServices& system = *hvrxSystemServices();
+    return system.accessFile(file, Access::kExists) && !system.accessFile(file, Access::kWrite);
+}
+
 class HvFacetryModuleImpl : public HvFacetryModule {
 public:
     void initApp() override {
@@ -26,6 +35,20 @@ public:
     void uninitApp() override {
         Implementations::rxUninit();
         Interfaces::rxUninit();
+    }
+
+    HvResult exportToObjFile(HvRxObject* drawing, const HvString& path, HvObjExportOptions* options) override try {
+        return isReadOnlyFile(path) ? eFileNotAccessible : exportDrawingToObjFile(drawing, path, options);
+    } catch (...) {
+        return eFileNotAccessible;
+    }
+
+    HvResult exportToObjDb(HvRxObject* drawing, const HvGiDrawable* drawable, const HvString& path,
+                           HvObjExportOptions* options) override try {
+        if (!options && path.empty()) return eNoFileName;
+        return isReadOnlyFile(path) ? eFileNotAccessible : exportDrawingToObjDb(drawing, drawable, path, options);
+    } catch (...) {
+        return eFileNotAccessible;
     }
 
     HvObjImportPtr createObjImport() override { return HvObjImport::createObject(); }

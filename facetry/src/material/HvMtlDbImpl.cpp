@@ -38,4 +38,9 @@ void HvMtlDbImpl::moveMaterialsFrom(HvMtlDbImpl& other) {
     for (const auto& [name, entry] : std::exchange(other.m_materials, {})) m_materials[name] = entry;
 }
 
+HvMtlImplPtr HvMtlDbImpl::cachedMaterial(HvDbStub* id) const {
+    const auto found = m_cache.find(id);
+    return found == m_cache.end() ? HvMtlImplPtr() : found->second;
+}
+
 }  // namespace Facetry

@@ -6,6 +6,8 @@
 
 #include "material/HvMtlImpl.h"
 
+class HvDbStub;
+
 namespace Facetry {
 
 class HvMtlDbImpl : public HvMtlDb {
@@ -34,9 +36,14 @@ public:
     const HvMtlImplPtr& currentMaterial() const { return m_current; }
     void setCurrentMaterial(HvMtlImplPtr material) { m_current = std::move(material); }
 
+    // What a material of a drawing was exported as; empty when it was not.
+    HvMtlImplPtr cachedMaterial(HvDbStub* id) const;
+    void cacheMaterial(HvDbStub* id, HvMtlImplPtr material) { m_cache[id] = std::move(material); }
+
 private:
     Materials m_materials;
     HvMtlImplPtr m_current;
+    std::map<HvDbStub*, HvMtlImplPtr> m_cache;
 };
 
 using HvMtlDbImplPtr = HvSmartPtr<HvMtlDbImpl>;
