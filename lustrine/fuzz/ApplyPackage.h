@@ -1,0 +1,45 @@
+#pragma once
+
+#include <lustrine/HvMaterial.h>
+#include <root/HvAssert.h>
+#include <root/HvError.h>
+#include <root/HvRxDynamicLinker.h>
+#include <testing/Files.h>
+
+// Finds every file, so that the conversion goes all the way.
+class GenerousHost : public HvDbBaseHostAppServices {
+public:
+    HvString findFile(const HvString& name, HvRxObject*, FindFileHint) const override { return name; }
+    HvString getTemporaryPath() const override { return HvString::fromUtf8(folder.path().native()) + L'/'; }
+
+    test::TempDir folder;
+};
+
+// A package may connect its assets in a cycle.
+inline void disconnectAll(const HvAssetMap& assets) {
+    for (const auto& [code, asset] : assets) {
+        for (const HvAPropertyPtr& property : asset->getProperties()->properties()) {
+            property->clearConnected();
+            if (property->getValue().kind() != HvVariant::kObjectArray) continue;
+            for (const HvRxObjectPtr& item : property->getValue().getObjectArray())
+                HvAPropertyPtr(item)->clearConnected();
+        }
+    }
+}
+
+// Reads and converts a package. It may be refused, but must leave no file behind.
+inline void applyPackage(std::string_view zip) {
+    static GenerousHost host;
+    hvSetAssertHandler([](const char*, const char*, int) {});
+    hvrxDynamicLinker()->loadModule(L"Lustrine");
+    const HvMaterialFBXAssetXData package{HvMemoryStream::createNew(zip)};
+    HvGiMaterialTraitsPtr traits = HvGiMaterialTraits::createObject();
+    try {
+        HvRxObjectPtr cache;
+        HvGiAssetImpl().applyAssetTo(&host, traits, &package, traits, cache);
+        if (cache) disconnectAll(AssetsCache::cast(cache)->m_assets);
+    } catch (const HvError&) {
+    } catch (const std::out_of_range&) {
+    }
+    if (!std::filesystem::is_empty(host.folder.path())) std::abort();
+}

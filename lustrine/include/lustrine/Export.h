@@ -1,0 +1,3 @@
+#pragma once
+
+#define LUSTRINE_EXPORT __attribute__((visibility("default")))

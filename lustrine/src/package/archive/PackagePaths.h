@@ -1,0 +1,16 @@
+#pragma once
+
+#include <lustrine/package/RemoverTempFolder.h>
+
+namespace lustrine {
+
+// Whether a name has a component "..", between separators of either kind.
+bool climbsOut(std::wstring_view name);
+
+// Creates one folder that only the user can enter. False also when it exists.
+bool createPrivateFolder(const HvString& path);
+
+// As RemoverTempFolder::findSchemeFile.
+HvString findSchemeFile(const HvString& root, const ExtractedFiles& files, const HvString& name);
+
+}  // namespace lustrine

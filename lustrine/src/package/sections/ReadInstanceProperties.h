@@ -1,0 +1,38 @@
+#pragma once
+
+#include <lustrine/package/RemoverTempFolder.h>
+
+#include "package/sections/DataReaderXML.h"
+
+namespace lustrine {
+
+// Reads "InstanceProperties.bin": in each section, a head that names a schema, then the instance properties of the
+// common schema, of that schema and of its bases.
+struct ReadInstanceProperties {
+    // Loads the first section. Gives a result of DataReader::init, or eEndOfData when the common schema has no instance
+    // property; throws HvError when that schema cannot be loaded.
+    HvResult init(const HvString& root, const ExtractedFiles& files);
+
+    // Throws HvError with eSchemaNotFound when the package lacks the section's schema.
+    HvResult read(InstanceValues& values, HvString& schemaFile, HvString& head, bool extraHead);
+
+    bool hasSection() const { return m_reader.hasSection(); }
+    bool nextSection() { return m_reader.nextSection() && m_hasCommonProperty; }
+    std::int64_t posRation() const { return m_reader.posRation(); }
+
+protected:
+    // The schema's name and the head string.
+    std::pair<HvString, HvString> readHead(bool extraHead);
+
+private:
+    const InstanceValues& describe(const HvString& schemaFile);
+
+    HvString m_commonSchema;
+    HvString m_root;
+    ExtractedFiles m_files;
+    DataReaderXML m_reader;
+    bool m_hasCommonProperty = false;
+    std::map<HvString, InstanceValues> m_described;  // by schema file
+};
+
+}  // namespace lustrine

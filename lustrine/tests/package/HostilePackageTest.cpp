@@ -1,0 +1,195 @@
+#include <lustrine/package/HvMaterialLibImpl.h>
+
+#include <functional>
+
+#include "LustrineTest.h"
+
+namespace {
+
+using namespace builder;
+using HostilePackage = LustrineTest;
+
+const std::string kInstances = "InstanceProperties.bin";
+const std::string kDefinitions = "DefinitionIteratorProperties.bin";
+const std::string kContents = "AssetTableOfContents.bin";
+const std::string kEndOfData = hvResultText(eEndOfData);
+
+std::string repeated(const std::string& text, int count) {
+    std::string all;
+    while (count-- > 0) all += text;
+    return all;
+}
+
+Entries holding(const Property& property) { return package({{"Mat", "texture", "S", "name", {property}}}); }
+Entries sound() { return holding(integer("value", 1)); }
+
+Entries with(const std::string& name, const Bytes& content, Entries entries = sound()) {
+    entries[name] = content;
+    return entries;
+}
+
+Entries without(const std::string& name) {
+    Entries entries = sound();
+    entries.erase(name);
+    return entries;
+}
+
+Bytes fileOf(std::initializer_list<Bytes> sections) {
+    SectionFile file;
+    for (const Bytes& section : sections) file.add(section);
+    return file.bytes;
+}
+
+std::string linking(const std::string& links) {
+    return R"(<n name="root" version="1"><group name="default">)" + links + "</group></n>";
+}
+
+TEST_F(HostilePackage, IsRefusedWithItsReason) {
+    const std::string deep = R"(<n name="root">)" + repeated("<a>", 100'000);
+    const Bytes definition = text("name") + byte(0);
+    const std::string several = R"(allowmultiplevalues="true")";
+    const std::pair<Entries, std::string> cases[] = {
+        {{}, "Unzip error 48"},
+        {with("cnx.xml/file", ""), "Unzip error 48"},
+        {without("core.xml"), "Read material tree error 57"},
+        {with("cnx.xml", deep), "Read material tree error 42"},
+        {with("cnx.xml", "<?xml "), "Read material tree error 42"},
+        {with("[Content_Types].xml", "<!-- -->"), "Read material tree error 42"},
+        {with("core.xml", "<n/>"), "attribute name is not root"},
+        {with("cnx.xml", linking("<link/>")), "cnx group link is empty"},
+        {without("CommonSchema.xml"), "Can't open "},
+        {without("SSchema.xml"), hvResultText(eSchemaNotFound)},
+        {with("SSchema.xml", deep), "ERR section not ended"},
+        {holding({"Float", "v", f64(1), R"(unit="Ell")"}), "unit type not defined"},
+        {holding({"Float", "v", f64(1), R"(allowconnectedassets="few")"}), "allowConnectedAssets type not defined"},
+        {holding({"Float", "v", f64(1) + "\1\2", R"(allowconnectedassets="single")"}),
+         "Unknown flag for connected assets"},
+        {holding({"Float", "v", ""}), "section is end before"},
+        {holding({"Float", "v", i32(0)}), kEndOfData},
+        {holding({"Float", "v", i32(-1), several}), kEndOfData},
+        {holding({"Float", "v", i32(INT32_MAX), several}), kEndOfData},
+        {holding({"String", "v", i32(INT32_MAX)}), kEndOfData},
+        {holding({"Reference", "v", "\1\1" + i32(-1)}), kEndOfData},
+        {holding({"Boolean", "v", byte(2)}), "Readed not boolean"},
+        {holding({"TextureURI", "v", byte(2)}), "Unknown"},
+        {with(kDefinitions, fileOf({definition + "spare"})), "ERR section not ended"},
+        {with(kDefinitions, fileOf({definition}) + i32(-1) + i32(129)), hvResultText(eBadFileHeader)},
+        {with(kDefinitions, fileOf({definition}).substr(0, 26)), kEndOfData},
+        {with(kDefinitions, fileOf({definition}).replace(16, 4, i32(1))), hvResultText(eNoContent)},
+        {with(kInstances, Bytes(24, '\0')), hvResultText(eNoContent)},
+        {without(kInstances), hvResultText(eNoContent)},
+        {without(kContents), hvResultText(eFileNotFound)},
+        {with(kContents, ""), hvResultText(eInvalidInput)},
+        {with(kContents, i32(-1)), kEndOfData},
+        {with(kContents, text("A") + text("") + i32(0) + i32(9) + text("")), "out of range"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(thrownBy([&] { read(streamOf(each.first)); }), each.second) << "case " << &each - cases;
+        EXPECT_TRUE(isTempEmpty());
+    }
+}
+
+TEST_F(HostilePackage, ADamagedArchiveIsRefused) {
+    constexpr std::size_t kPackedSize = 20, kUnpackedSize = 24;  // in an entry of the central directory
+    const Bytes bytes = zip(with("A", Bytes(5000, 'a')), Compression::kStored);
+    const auto outcome = [&](const Bytes& archive) {
+        return thrownBy([&] { read(HvMemoryStream::createNew(archive)); });
+    };
+    ASSERT_EQ(outcome(bytes), "");
+    EXPECT_EQ(outcome(Bytes(bytes).replace(100, 1, "b")), "CRC of unzip file do not match");
+    EXPECT_EQ(outcome(bytes.substr(0, bytes.size() - 5)), "Unzip error 48");
+    EXPECT_EQ(outcome(bytes.substr(50)), "Unzip error 48");
+
+    const std::size_t directory = bytes.find("PK\1\2");
+    for (const std::size_t field : {kPackedSize, kUnpackedSize}) {
+        const std::size_t localField = field - 2;
+        EXPECT_EQ(outcome(Bytes(bytes).replace(directory + field, 4, i32(1e9)).replace(localField, 4, i32(1e9))),
+                  "Unzip error 48");
+    }
+
+    // The first entry twice: each is sound, but they share their bytes.
+    const Bytes entry = bytes.substr(directory, bytes.find("PK\1\2", directory + 1) - directory);
+    const Bytes end = "PK\5\6" + i32(0) + i32(0x20002) + i32(2 * entry.size()) + i32(directory) + byte(0) + byte(0);
+    EXPECT_EQ(outcome(bytes.substr(0, directory) + entry + entry + end), "Unzip error 48");
+}
+
+TEST_F(HostilePackage, NoEntryLeavesTheFolderOrStaysBehind) {
+    const std::string longFolder = repeated("long/", 60);
+    Entries entries = sound();
+    for (const std::string& name : std::vector<std::string>{
+             "../../out", "a/../../../out", "..\\out", "b/..", m_sandbox / "absolute", "c:d", "x/y.z/z.bin", "empty/",
+             "e/././././f/g", "e/f/h/i", longFolder + "far.txt", longFolder + "/../", longFolder + "x/y", "..name"}) {
+        entries[name] = name.ends_with('/') ? "" : "content";
+    }
+    entries["large"] = Bytes(1'000'001, 'z');
+    HvMaterialLibImpl library;
+    ASSERT_EQ(library.read(streamOf(entries), m_host.temporaryPath, true), eOk);
+    for (const wchar_t* name : {L"absolute", L"c_d", L"z.bin", L"far.txt", L"..name"}) {
+        const HvString path = library.formatFullPath(name);
+        EXPECT_TRUE(path.view().starts_with(m_host.temporaryPath.view()) && path.length() < 256) << path;
+        EXPECT_EQ(test::readFile(path.utf8()), "content");
+    }
+    for (const wchar_t* name : {L"out", L"empty", L"arge"}) EXPECT_EQ(library.formatFullPath(name), L"");
+    const std::filesystem::path large = library.formatFullPath(L"large").utf8();
+    EXPECT_TRUE(test::readFile(large) == entries["large"]);
+    EXPECT_EQ(status(large.parent_path()).permissions(), std::filesystem::perms::owner_all);
+}
+
+TEST_F(HostilePackage, ABaseSchemaOutsideThePackageIsNotRead) {
+    const test::TempDir outside;
+    test::writeFile(outside / "Base.xml", R"(<S><String id="secret" readonly="true" val="leaked"/></S>)");
+    const std::string absolute = outside / "Base";
+    for (const std::string& base : {absolute, repeated("../", 20) + absolute}) {
+        const auto assets =
+            read(streamOf(with("SSchema.xml", "<S><Base val='" + base + "'/><Integer id='value'/></S>")));
+        HvAPropertyPtr secret;
+        EXPECT_FALSE(assets.at(L"Mat")->getProperties()->findProperty(L"secret", secret)) << base;
+    }
+}
+
+TEST_F(HostilePackage, AnExistingOrMissingFolderIsNeverUsed) {
+    RemoverTempFolder first, second;
+    EXPECT_TRUE(first.setupTempFolder(m_host.temporaryPath, L"a\\name.tmp"));
+    EXPECT_EQ(first.root(), m_host.temporaryPath + L"name/");
+    EXPECT_FALSE(second.setupTempFolder(m_host.temporaryPath, L"name"));
+    EXPECT_EQ(second.root(), L"");
+    m_host.temporaryPath += L"missing/";
+    EXPECT_EQ(thrownBy([&] { read(streamOf(sound())); }), "Unzip error 48");
+}
+
+TEST_F(HostilePackage, LinksThatMultiplyAreWalkedOnce) {
+    Entries entries = with(
+        "cnx.xml", linking(R"(<link name="level"/>)" + repeated(R"(<link name="f" class="c"><a/></link>)", 50'000)));
+    for (int depth = 1; depth < 60; ++depth) {
+        entries[repeated("level/", depth) + "cnx.xml"] = linking(repeated(R"(<link name="level"/>)", 2));
+    }
+    EXPECT_EQ(read(streamOf(entries)).size(), 1);
+    entries[repeated("level/", 60) + "cnx.xml"] = linking("<link/>");
+    EXPECT_EQ(thrownBy([&] { read(streamOf(entries)); }), "cnx group link is empty");
+}
+
+TEST_F(HostilePackage, InstancesMayOutnumberDefinitions) {
+    Entries entries = with(kDefinitions, fileOf({text("only") + byte(0)}), samplePackage());
+    DefinitionSections definitions;
+    InstanceSections instances;
+    const auto raw = readLibraryPackage(streamOf(entries), m_host.temporaryPath, definitions, instances, nullptr, true);
+    ASSERT_EQ(raw.size(), 6);
+    EXPECT_EQ(raw[0].definitionValues.UIName(), L"only");
+    EXPECT_EQ(raw[5].definitionValues.size(), 0);
+}
+
+TEST_F(HostilePackage, ALongChainOfLinksIsReleasedWithoutRecursion) {
+    constexpr int kLength = 100'000;
+    std::vector<Asset> chain;
+    for (int i = 0; i < kLength; ++i) {
+        chain.push_back(
+            {std::to_string(i), "texture", "S", "", {integer("next", 0).linkedTo({std::to_string(i + 1)})}});
+    }
+    HvAssetPtr first = read(streamOf(package(chain))).at(L"0");
+    HvAssetPtr last = first;
+    for (int i = 1; i < kLength; ++i) last = propertyOf(last, L"next")->getAConnected().front();
+    first.reset();
+    EXPECT_EQ(last->numRefs(), 1);
+}
+
+}  // namespace
