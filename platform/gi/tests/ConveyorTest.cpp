@@ -79,6 +79,18 @@ TEST(Simplifier, SurvivesTangledFacesWithCoincidentCorners) {
     }
 }
 
+// Given this face as it stands, the tessellator crashes.
+TEST(Simplifier, SurvivesATangledFaceThatIsAlmostALine) {
+    Points sliver;
+    for (int i = 0; i < 25; ++i)
+        sliver.emplace_back(i % 5 * 0.1, i % 5 * 0.1 * (2833767077 * 1e-9) + i / 5 * 0.1 * 1e-15, 0);
+    const FaceList faces{10, 22, 10, 8,  11, 22, 10, 23, 12, 14, 0,  -21, 10, 2,  5,  3, 18,
+                         0,  16, 15, 14, 13, 4,  3,  22, 11, 16, 19, 19,  19, 20, 18, 10};
+    Conveyor conveyor({.renderMode = kFlatShaded});
+    conveyor.geometry().shellProc({sliver, faces});
+    EXPECT_NEAR(conveyor.area(), 0, 1e-12);
+}
+
 TEST(Simplifier, DrawsEachVisibleEdgeOnceUnlessFacesAreWanted) {
     const Points grid{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 10, 0}, {1, 10, 0}, {2, 10, 0}};
     const FaceList quads{4, 0, 1, 4, 3, 4, 1, 2, 5, 4};

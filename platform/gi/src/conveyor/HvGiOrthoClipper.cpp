@@ -120,8 +120,7 @@ void HvGiOrthoClipper::cutFaces(const HvGiShell& shell) {
     gi::TriangleShell cut(whole.shell(), conveyorContext());
     const auto depthOf = [&](std::int32_t index) { return cut.vertex(index).z; };
     const auto between = [&](std::int32_t from, std::int32_t to, double fraction) {
-        const gi::TriangleShell::Share shares[] = {{from, 1 - fraction}, {to, fraction}};
-        return cut.addVertex(shares);
+        return cut.addVertex(from, to, fraction);
     };
     std::vector<std::int32_t> loop;
     std::size_t face = 0;

@@ -21,25 +21,17 @@ TriangleShell::TriangleShell(const HvGiShell& source, const HvGiConveyorContext&
     for (HvCmEntityColor& color : m_colors) color = HvCmEntityColor::fromColorRef(context.resolveColor(color));
 }
 
-std::int32_t TriangleShell::addVertex(std::span<const Share> shares) {
-    double total = 0;
-    for (const Share& share : shares) total += share.weight;
-
-    // Summed as offsets from the first, so that what all have in common stays exact.
-    const auto mean = [&](auto valueAt) {
-        const auto first = valueAt(shares.front().vertex);
-        HvGeVector3d offset;
-        for (const Share& share : shares) offset += (valueAt(share.vertex) - first) * (share.weight / total);
-        return first + offset;
-    };
-    m_vertices.push_back(mean([&](std::int32_t i) { return m_vertices[i]; }));
-    if (!m_normals.empty()) m_normals.push_back(mean([&](std::int32_t i) { return m_normals[i]; }).normal());
-    if (!m_mappingCoords.empty()) m_mappingCoords.push_back(mean([&](std::int32_t i) { return m_mappingCoords[i]; }));
+std::int32_t TriangleShell::addVertex(std::int32_t from, std::int32_t to, double fraction) {
+    const auto between = [&](const auto& list) { return list[from] + (list[to] - list[from]) * fraction; };
+    m_vertices.push_back(between(m_vertices));
+    if (!m_normals.empty()) m_normals.push_back(between(m_normals).normal());
+    if (!m_mappingCoords.empty()) m_mappingCoords.push_back(between(m_mappingCoords));
     if (!m_colors.empty()) {
-        const HvGeVector3d rgb = mean(
-            [&](std::int32_t i) { return HvGeVector3d(m_colors[i].red(), m_colors[i].green(), m_colors[i].blue()); });
-        const auto level = [](double value) { return static_cast<std::uint8_t>(std::lround(value)); };
-        m_colors.emplace_back(level(rgb.x), level(rgb.y), level(rgb.z));
+        const HvCmEntityColor a = m_colors[from], b = m_colors[to];
+        const auto level = [&](double x, double y) {
+            return static_cast<std::uint8_t>(std::lround(std::lerp(x, y, fraction)));
+        };
+        m_colors.emplace_back(level(a.red(), b.red()), level(a.green(), b.green()), level(a.blue(), b.blue()));
     }
     return static_cast<std::int32_t>(m_vertices.size() - 1);
 }

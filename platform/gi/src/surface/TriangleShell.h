@@ -9,18 +9,13 @@ namespace gi {
 // A shell of triangles that is being made from another shell, and owns its lists.
 class TriangleShell {
 public:
-    struct Share {
-        std::int32_t vertex;
-        double weight;
-    };
-
     // Has the source's vertices, their colours resolved, and no face yet. The source's face data must outlive it.
     TriangleShell(const HvGiShell& source, const HvGiConveyorContext& context);
 
     const HvGePoint3d& vertex(std::int32_t index) const { return m_vertices[index]; }
 
-    // A weighted mean of vertices and of their data. Returns its index.
-    std::int32_t addVertex(std::span<const Share> shares);
+    // A vertex that fraction of the way between two others, in its data too. Returns its index.
+    std::int32_t addVertex(std::int32_t from, std::int32_t to, double fraction);
 
     // With the data of that face of the source.
     void addTriangle(std::int32_t a, std::int32_t b, std::int32_t c, std::size_t face);

@@ -4,38 +4,11 @@
 
 #include <new>
 
+#include "surface/FaceGrid.h"
+
 namespace gi {
 
 namespace {
-
-// Twice the area of a loop, along its normal.
-HvGeVector3d areaVector(HvGiPoints vertices, Indices corners) {
-    HvGeVector3d area;
-    for (std::size_t i = 2; i < corners.size(); ++i) {
-        const HvGePoint3d& apex = vertices[corners[0]];
-        area += (vertices[corners[i - 1]] - apex).crossProduct(vertices[corners[i]] - apex);
-    }
-    return area;
-}
-
-// The lobes of a loop that crosses itself may cancel; then its largest triangle gives the plane.
-HvGeVector3d planeNormal(HvGiPoints vertices, Indices corners) {
-    HvGeVector3d largest;
-    for (std::size_t i = 2; i < corners.size(); ++i) {
-        const HvGeVector3d triangle = areaVector(vertices, std::array{corners[0], corners[i - 1], corners[i]});
-        if (triangle.lengthSqrd() > largest.lengthSqrd()) largest = triangle;
-    }
-    const HvGeVector3d area = areaVector(vertices, corners);
-    return area.length() > 1e-6 * largest.length() ? area : largest;
-}
-
-// Drops the coordinate along which a face is thinnest. That rounds nothing, so corners in line stay in line.
-std::array<GLdouble, 3> flatten(const HvGePoint3d& p, const HvGeVector3d& normal) {
-    const double x = std::abs(normal.x), y = std::abs(normal.y), z = std::abs(normal.z);
-    if (z >= x && z >= y) return {p.x, std::copysign(1.0, normal.z) * p.y, 0};
-    if (x >= y) return {p.y, std::copysign(1.0, normal.x) * p.z, 0};
-    return {p.z, std::copysign(1.0, normal.y) * p.x, 0};
-}
 
 // Feeds faces to the GLU tessellator, and its triangles to a shell.
 class Tessellator {
@@ -43,41 +16,32 @@ public:
     explicit Tessellator(TriangleShell& target) : m_target(target), m_glu(gluNewTess(), &gluDeleteTess) {
         if (!m_glu) throw std::bad_alloc();
         setCallback(GLU_TESS_VERTEX_DATA, &onCorner);
-        setCallback(GLU_TESS_COMBINE_DATA, &onCrossing);
+        setCallback(GLU_TESS_COMBINE_DATA, &onMeeting);
         // Whoever asks for edge flags gets plain triangles, never fans or strips.
         setCallback(
             GLU_TESS_EDGE_FLAG, +[](GLboolean) {});
         gluTessNormal(m_glu.get(), 0, 0, 1);
     }
 
-    void addFace(HvGiPoints vertices, std::span<const Indices> loops, std::size_t face) {
-        const HvGeVector3d normal = planeNormal(vertices, loops.front());
-        if (!(normal.length() > 0) || !isWithinReach(vertices, loops)) return;
+    void addFace(FaceGrid grid, std::size_t face) {
+        m_grid = &grid;
         m_face = face;
         gluTessProperty(m_glu.get(), GLU_TESS_WINDING_RULE,
-                        loops.size() == 1 ? GLU_TESS_WINDING_NONZERO : GLU_TESS_WINDING_ODD);
+                        grid.fillsEveryWinding() ? GLU_TESS_WINDING_NONZERO : GLU_TESS_WINDING_ODD);
         gluTessBeginPolygon(m_glu.get(), this);
-        for (const Indices corners : loops) {
+        for (const ClipperLib::Path& loop : grid.loops()) {
             gluTessBeginContour(m_glu.get());
-            for (const std::int32_t index : corners) {
-                gluTessVertex(m_glu.get(), flatten(vertices[index], normal).data(), tagOf(index));
+            for (const ClipperLib::IntPoint& place : loop) {
+                GLdouble coordinates[] = {static_cast<GLdouble>(place.X), static_cast<GLdouble>(place.Y), 0};
+                gluTessVertex(m_glu.get(), coordinates, tagOf(grid.vertexAt(place, m_target)));
             }
             gluTessEndContour(m_glu.get());
         }
         gluTessEndPolygon(m_glu.get());
+        m_grid = nullptr;
     }
 
 private:
-    // Beyond it the tessellator's products overflow.
-    static constexpr double kReach = 1e30;
-
-    static bool isWithinReach(HvGiPoints vertices, std::span<const Indices> loops) {
-        return std::ranges::all_of(loops, [&](Indices corners) {
-            return std::ranges::all_of(corners,
-                                       [&](std::int32_t i) { return vertices[i].asVector().length() < kReach; });
-        });
-    }
-
     // A null tag means "no vertex".
     static void* tagOf(std::int32_t index) { return reinterpret_cast<void*>(std::intptr_t{index} + 1); }
     static std::int32_t indexOf(void* tag) {
@@ -95,17 +59,13 @@ private:
         if (self->m_cornerCount % 3 == 0) self->m_target.addTriangle(corners[0], corners[1], corners[2], self->m_face);
     }
 
-    // Two tags are corners that coincide; four are the ends of edges that cross.
-    static void onCrossing(GLdouble*, void** tags, GLfloat* weights, void** result, Tessellator* self) {
-        *result = tags[0];
-        if (!tags[2] || !tags[3]) return;
-        std::array<TriangleShell::Share, 4> shares{};
-        for (std::size_t i = 0; i < shares.size(); ++i) shares[i] = {indexOf(tags[i]), weights[i]};
-        *result = tagOf(self->m_target.addVertex(shares));
+    static void onMeeting(GLdouble* place, void**, GLfloat*, void** result, Tessellator* self) {
+        *result = tagOf(self->m_grid->vertexAt({std::llround(place[0]), std::llround(place[1])}, self->m_target));
     }
 
     TriangleShell& m_target;
     std::unique_ptr<GLUtesselator, decltype(&gluDeleteTess)> m_glu;
+    FaceGrid* m_grid = nullptr;
     std::size_t m_face = 0;
     std::array<std::int32_t, 3> m_corners{};
     std::size_t m_cornerCount = 0;
@@ -137,7 +97,7 @@ TriangleShell triangulate(const HvGiShell& shell, const HvGiConveyorContext& con
         if (loops.size() == 1 && isFan(shell.vertices, loops.front())) {
             triangles.addFan(loops.front(), face++);
         } else {
-            tessellator.addFace(shell.vertices, loops, face++);
+            tessellator.addFace({shell.vertices, loops}, face++);
         }
         loops.clear();
     };

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <clipper.hpp>
+#include <map>
+
+#include "surface/TriangleShell.h"
+
+namespace gi {
+
+// One face, laid flat on a grid of whole numbers and freed of crossings.
+//
+// The tessellator's sweep trusts its own arithmetic, and crashes on edges that cross almost in one point. On this grid
+// its products are exact and it has no crossings to compute.
+class FaceGrid {
+public:
+    // The face turns counter-clockwise on the grid. One without area, or with a corner that is not finite, has no
+    // loops.
+    FaceGrid(HvGiPoints vertices, std::span<const Indices> loops);
+
+    // To be filled where they wind at all when this is true, and else where they wind an odd number of times.
+    bool fillsEveryWinding() const { return m_corners.size() == 1; }
+    const ClipperLib::Paths& loops() const { return m_untangled; }
+
+    // The corner at that place; or a new vertex of the shell, on the face's nearest edge.
+    std::int32_t vertexAt(const ClipperLib::IntPoint& place, TriangleShell& shell);
+
+private:
+    void layFlat(HvGiPoints vertices);
+    void untangle();
+
+    std::span<const Indices> m_corners;
+    ClipperLib::Paths m_places;  // of the corners
+    ClipperLib::Paths m_untangled;
+    std::map<std::pair<ClipperLib::cInt, ClipperLib::cInt>, std::int32_t> m_vertices;
+};
+
+// Twice the area of a loop, along its normal.
+HvGeVector3d areaVector(HvGiPoints vertices, Indices corners);
+
+}  // namespace gi
