@@ -101,8 +101,12 @@ void CS_lmtanSetup(cs_CoordsysSetup_& block) {
                .gridCheck = CS_lmtanGridCheck});
 }
 
+// Unlike "LM1SP", the origin may not lie on the largest parameter latitude itself.
 void CS_lmtanCheck(const cs_Csdef_& definition, ProjectionCode, ErrorList& errors) {
-    kLmFamily.check(definition, ProjectionCode::Lm1sp, errors);
+    const double latitude = std::fabs(definition.originLatitude);
+    errors.require(isLongitude(definition.originLongitude), Error::InvalidOriginLongitude);
+    errors.require(latitude >= kDegreeTolerance && latitude < kNearPoleDegrees, Error::InvalidOriginLatitude);
+    checkScaleReduction(definition, errors);
 }
 
 }  // namespace
