@@ -1,5 +1,7 @@
 #include "database/HvObjDbImpl.h"
 
+#include <root/HvError.h>
+
 #include <functional>
 
 #include "database/Iterators.h"
@@ -87,6 +89,32 @@ void HvObjDbImpl::addGroup(const HvString& name) {
     group->setName(name);
     group->setDatabase(this);
     m_groups.append(group);
+}
+
+void HvObjDbImpl::addVertices(std::span<const HvGePoint3d> points, HvObjIndices& indices) {
+    appendAll(m_vertexData.vertices, points, indices);
+}
+
+void HvObjDbImpl::addWeightedVertices(std::span<const HvGePoint3d> points, std::span<const double> weights,
+                                      HvObjIndices& indices) {
+    if (weights.size() != points.size()) throw HvError_InvalidIndex();
+    indices.reserve(indices.size() + points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        indices.append(appendTo(m_vertexData.vertices, {points[k], weights[k]}));
+    }
+}
+
+void HvObjDbImpl::addTextureVertices(std::span<const HvGePoint2d> points, HvObjIndices& indices) {
+    appendAll(m_vertexData.textureVertices, points, indices);
+}
+
+void HvObjDbImpl::addFace(std::span<const HvGePoint3d> points, std::span<const HvGePoint2d> texturePoints) {
+    if (points.empty()) return;
+    auto face = std::make_unique<HvObjFace>();
+    addVertices(points, face->vertexIndices);
+    if (texturePoints.size() == points.size()) addTextureVertices(texturePoints, face->textureIndices);
+    face->material = m_library->currentMaterial();
+    currentGroup().addEntity(std::move(face));
 }
 
 const HvObjGroupImpl* HvObjDbImpl::ownGroup(const HvObjGroup* group) const {

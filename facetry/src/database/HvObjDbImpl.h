@@ -41,6 +41,15 @@ public:
     HvObjGroupImpl& currentGroup() const { return *m_groups.back(); }
     void addGroup(const HvString& name);
 
+    // Each appends the elements, and to `indices` the positions that they take.
+    void addVertices(std::span<const HvGePoint3d> points, HvObjIndices& indices);
+    void addWeightedVertices(std::span<const HvGePoint3d> points, std::span<const double> weights,
+                             HvObjIndices& indices);
+    void addTextureVertices(std::span<const HvGePoint2d> points, HvObjIndices& indices);
+
+    // A face of new vertices in the current group and material, with texture vertices when it has one for each point.
+    void addFace(std::span<const HvGePoint3d> points, std::span<const HvGePoint2d> texturePoints);
+
     // Loops number the 2-D curves from 1. Throws HvError_InvalidIndex when there is none of that number.
     const HvObjCurve2D& curve2d(std::int32_t number) const { return m_curves2d[static_cast<std::size_t>(number) - 1]; }
     void addCurve2d(HvObjCurve2D curve) { m_curves2d.append(std::move(curve)); }

@@ -38,4 +38,11 @@ std::int32_t appendTo(HvArray<Element>& list, const Element& element) {
     return static_cast<std::int32_t>(list.size() - 1);
 }
 
+// Appends the positions that the new elements take to `positions`.
+template <class Element, class Source>
+void appendAll(HvArray<Element>& list, std::span<const Source> elements, HvArray<std::int32_t>& positions) {
+    positions.reserve(positions.size() + elements.size());
+    for (const Source& element : elements) positions.append(appendTo(list, Element{element}));
+}
+
 }  // namespace Facetry

@@ -9,14 +9,6 @@
 namespace Facetry {
 namespace {
 
-// Returns the positions that the elements take.
-template <class Element, class Range>
-HvObjIndices addAll(HvArray<Element>& list, const Range& elements) {
-    HvObjIndices positions;
-    for (const auto& element : elements) positions.append(appendTo(list, Element{element}));
-    return positions;
-}
-
 // None when the shell has no such list.
 HvObjIndices positionsOf(std::span<const std::int32_t> corners, const HvObjIndices& ofVertices) {
     HvObjIndices positions;
@@ -57,46 +49,49 @@ HvResult HvObjDbFiller::save() const {
 
 void HvObjDbFiller::emitPolyline(HvGiPoints points) {
     auto polyline = std::make_unique<HvObjPolyline>();
-    polyline->vertexIndices = addVertices(points);
+    m_database->addVertices(points, polyline->vertexIndices);
     m_database->currentGroup().addEntity(std::move(polyline));
 }
 
 void HvObjDbFiller::emitShellFaces(const CapturedShell& shell) {
-    const HvObjIndices vertices = addVertices(shell.vertices);
-    const HvObjIndices textures = addAll(m_database->vertexData().textureVertices, shell.textureCoordinates);
-    const HvObjIndices normals = addAll(m_database->vertexData().normals, shell.normals);
+    HvObjIndices vertices, textures, normals;
+    m_database->addVertices(shell.vertices, vertices);
+    m_database->addTextureVertices(shell.textureCoordinates, textures);
+    appendAll(m_database->vertexData().normals, std::span(shell.normals), normals);
     forEachFace(shell, [&](std::span<const std::int32_t> corners) {
-        addFace(positionsOf(corners, vertices), positionsOf(corners, textures), positionsOf(corners, normals));
+        auto face = std::make_unique<HvObjFace>();
+        face->vertexIndices = positionsOf(corners, vertices);
+        face->textureIndices = positionsOf(corners, textures);
+        face->normalIndices = positionsOf(corners, normals);
+        face->material = library().currentMaterial();
+        m_database->currentGroup().addEntity(std::move(face));
     });
 }
 
+// The curve's own weights are those of its vertices.
 void HvObjDbFiller::emitNurbsCurve(const HvGeNurbCurve3d& source) {
     auto curve = std::make_unique<HvObjCurve>();
     curve->isRational = source.isRational();
     curve->degree = static_cast<std::uint8_t>(source.degree());
     curve->u0 = source.startParam();
     curve->u1 = source.endParam();
+    std::vector<HvGePoint3d> controlPoints;
+    std::vector<double> weights;
     for (int i = 0; i < source.numKnots(); ++i) curve->knots.append(source.knotAt(i));
     for (int i = 0; i < source.numControlPoints(); ++i) {
-        const HvObjVertex vertex{source.controlPointAt(i), source.weightAt(i)};
-        curve->vertexIndices.append(appendTo(m_database->vertexData().vertices, vertex));
+        controlPoints.push_back(source.controlPointAt(i));
+        weights.push_back(source.weightAt(i));
+    }
+    if (curve->isRational) {
+        m_database->addWeightedVertices(controlPoints, weights, curve->vertexIndices);
+    } else {
+        m_database->addVertices(controlPoints, curve->vertexIndices);
     }
     m_database->currentGroup().addEntity(std::move(curve));
 }
 
 void HvObjDbFiller::emitPolygon(HvGiPoints points, std::span<const HvGePoint2d> textureCoordinates) {
-    addFace(addVertices(points), addAll(m_database->vertexData().textureVertices, textureCoordinates), {});
-}
-
-HvObjIndices HvObjDbFiller::addVertices(HvGiPoints points) { return addAll(m_database->vertexData().vertices, points); }
-
-void HvObjDbFiller::addFace(HvObjIndices vertices, HvObjIndices textureVertices, HvObjIndices normals) {
-    auto face = std::make_unique<HvObjFace>();
-    face->vertexIndices = std::move(vertices);
-    face->textureIndices = std::move(textureVertices);
-    face->normalIndices = std::move(normals);
-    face->material = library().currentMaterial();
-    m_database->currentGroup().addEntity(std::move(face));
+    m_database->addFace(points, textureCoordinates);
 }
 
 }  // namespace Facetry

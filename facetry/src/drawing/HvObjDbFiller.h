@@ -21,8 +21,6 @@ private:
     void emitNurbsCurve(const HvGeNurbCurve3d& curve) override;
     void emitPolygon(HvGiPoints points, std::span<const HvGePoint2d> textureCoordinates) override;
 
-    HvObjIndices addVertices(HvGiPoints points);
-    void addFace(HvObjIndices vertices, HvObjIndices textureVertices, HvObjIndices normals);
     HvResult save() const;
 
     HvObjDbImplPtr m_database;
