@@ -34,6 +34,9 @@ public:
     // Lists what the finished complex holds. Of vertices at one place only the first is listed.
     void formEntityList();
 
+    // Deletes every entity that the file made, and leaves it empty.
+    void clearEntityList();
+
 private:
     template <class Entity>
     struct List {

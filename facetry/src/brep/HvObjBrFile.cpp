@@ -46,4 +46,14 @@ void HvObjBrFile::formEntityList() {
     }
 }
 
+void HvObjBrFile::clearEntityList() {
+    m_body = nullptr;
+    m_complex = nullptr;
+    m_shells = {};
+    m_faces = {};
+    m_edges = {};
+    m_vertices = {};
+    m_owned.clear();
+}
+
 }  // namespace Facetry

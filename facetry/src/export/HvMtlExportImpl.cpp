@@ -35,6 +35,7 @@ void writeMaterial(TextWriter& out, const HvMtlImpl& material) {
         writeColor(out, keywordOf(code), material.color(code));
     }
     for (const auto& [code, map] : material.textureMaps()) {
+        if (code < kMtlAmbientMap || code > kMtlReflectionMap) continue;
         out << keywordOf(code);
         const HvVariant file = map->option(kOptFileName);
         if (file.kind() == HvVariant::kString) out << ' ' << file.getString();
