@@ -153,6 +153,20 @@ TEST_P(EitherRoad, SavesAnEmbeddedImageOnceAndOverNoOtherFile) {
     EXPECT_EQ(test::readFile("texture0.jpg") + test::readFile("texture1.jpg"), "earlierearlier");
 }
 
+TEST_P(EitherRoad, ShowsAnImageOfAFileThroughThatFileAlone) {
+    drawing->add(HvDbEntity::polygon(kTriangle, {.material = addMaterial({1, 2, 3})}));
+    const auto image = HvGiMemoryImage::create({.pixelWidth = 4, .pixelHeight = 2, .sourceFileName = L"tex\\oak.png"});
+    for (int i = 0; i < 2; ++i) drawing->add(HvDbEntity::image({.image = image}));
+
+    const HvObjDbPtr database = exportAndRead();
+    const auto faces = all<HvObjFace>(database);
+    ASSERT_EQ(faces.size(), 3u);
+    EXPECT_EQ(faces[1]->material.get(), faces[2]->material.get());
+    EXPECT_EQ(faces[1]->material->name(), GetParam() ? L"Material_003_oak_png" : L"Material_002_oak_png");
+    EXPECT_EQ(mapFile(*faces[1]->material), L"tex/oak.png");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 1);
+}
+
 TEST_P(EitherRoad, MakesOneConsistentFileOfTwoViews) {
     drawing->add(HvDbEntity::polygon(kTriangle, {.material = addMaterial({1, 2, 3})}));
     drawing->setSavedViews({{}, {.position = {3, 4, 5}, .projection = HvGsView::kPerspective}});
