@@ -21,36 +21,47 @@ struct GraphicsScope {
 
 class StubVectorizeDevice : public HvGsBaseVectorizeDevice {};
 
+// Holds what the views of one export share.
 class StubObjDeviceModule : public HvGsBaseModule {
 public:
-    void setJob(ExportJob& job) { m_job = &job; }
+    void setPathFile(const HvString& path) { m_job.path = FilePath(path); }
+    void setDatabase(HvRxObject* drawing) { m_job.drawing = drawing; }
+    void setOptions(HvObjExportOptions* options) { m_job.options = options; }
+
+    ExportJob& job() { return m_job; }
 
 private:
     HvGsDevicePtr makeDevice() override { return HvRxObjectImpl<StubVectorizeDevice>::createObject(); }
 
     HvGsViewPtr makeView() override {
-        if (m_job->fillsDatabase()) return HvRxObjectImpl<HvObjDbFiller>::createObject(*m_job);
-        return HvRxObjectImpl<HvObjFileExporter>::createObject(*m_job);
+        if (m_job.fillsDatabase()) return HvRxObjectImpl<HvObjDbFiller>::createObject(m_job);
+        return HvRxObjectImpl<HvObjFileExporter>::createObject(m_job);
     }
 
     HvGsDevicePtr makeBitmapDevice() override { return {}; }
     HvGsViewPtr makeBitmapView() override { return {}; }
 
-    ExportJob* m_job = nullptr;
+    ExportJob m_job;
 };
 
-// `setUp` gives the device its views, and returns the device to use.
+// `setUp` gives the device its views, and returns the device to use. Streamed text is headed by `streamComment`, or
+// by the comment of the options.
 template <class SetUp>
-HvResult run(ExportJob& job, const HvString& streamHeader, SetUp setUp) {
-    const HvDbBaseDatabasePEPtr extension = HvDbBaseDatabasePE::cast(job.drawing);
+HvResult run(HvRxObject* drawing, const HvString& path, HvObjExportOptions* options, const wchar_t* streamComment,
+             SetUp setUp) {
+    const HvDbBaseDatabasePEPtr extension = HvDbBaseDatabasePE::cast(drawing);
     if (!extension) throw HvError_NotThatKindOfClass();
-    if (!job.fillsDatabase()) job.note(job.obtainObjStream(streamHeader));
-    if (job.result != eOk) return job.result;
 
     const GraphicsScope graphics;
-    const auto factory = HvRxPseudoStaticModule<StubObjDeviceModule>::createModule(L"StubObjDeviceModule");
-    factory->setJob(job);
-    const HvGsDevicePtr device = setUp(*extension, factory->createDevice(), extension->createGiContext(job.drawing));
+    const auto module = HvRxPseudoStaticModule<StubObjDeviceModule>::createModule(L"StubObjDeviceModule");
+    module->setPathFile(path);
+    module->setDatabase(drawing);
+    module->setOptions(options);
+    ExportJob& job = module->job();
+    if (!job.fillsDatabase()) job.note(job.obtainObjStream(streamComment ? streamComment : job.commentOr(kObjHeader)));
+    if (job.result != eOk) return job.result;
+
+    const HvGsDevicePtr device = setUp(*extension, module->createDevice(), extension->createGiContext(drawing));
     if (device->numViews() == 0) {
         if (job.stream) job.stream->flush();
         return eNothingToWrite;
@@ -63,8 +74,7 @@ HvResult run(ExportJob& job, const HvString& streamHeader, SetUp setUp) {
 }  // namespace
 
 HvResult exportDrawingToObjFile(HvRxObject* drawing, const HvString& path, HvObjExportOptions* options) try {
-    ExportJob job{drawing, FilePath(path), options};
-    return run(job, job.commentOr(kObjHeader), std::mem_fn(&HvDbBaseDatabasePE::setupViews));
+    return run(drawing, path, options, nullptr, std::mem_fn(&HvDbBaseDatabasePE::setupViews));
 } catch (const HvError& error) {
     if (error.code() != eWriteFailed) throw;
     return eWriteFailed;
@@ -72,16 +82,16 @@ HvResult exportDrawingToObjFile(HvRxObject* drawing, const HvString& path, HvObj
 
 HvResult exportDrawingToObjDb(HvRxObject* drawing, const HvGiDrawable* drawable, const HvString& path,
                               HvObjExportOptions* options) try {
-    ExportJob job{drawing, FilePath(path), options};
-    return run(job, kObjHeader, [drawable](const HvDbBaseDatabasePE&, HvGsDevicePtr device, HvGiContext* context) {
-        const HvGsViewPtr view = device->createView();
-        view->setMode(kFlatShaded);
-        view->setView(HvGePoint3d::kOrigin, {0, 1, 0}, HvGeVector3d::kXAxis, 1, 1);
-        device->addView(view);
-        if (drawable) view->add(drawable);
-        device->setUserGiContext(context);
-        return device;
-    });
+    return run(drawing, path, options, kObjHeader,
+               [drawable](const HvDbBaseDatabasePE&, HvGsDevicePtr device, HvGiContext* context) {
+                   const HvGsViewPtr view = device->createView();
+                   view->setMode(kFlatShaded);
+                   view->setView(HvGePoint3d::kOrigin, {0, 1, 0}, HvGeVector3d::kXAxis, 1, 1);
+                   device->addView(view);
+                   if (drawable) view->add(drawable);
+                   device->setUserGiContext(context);
+                   return device;
+               });
 } catch (const HvError& error) {
     return error.code();
 } catch (...) {

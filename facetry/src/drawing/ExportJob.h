@@ -15,7 +15,8 @@ namespace Facetry {
 constexpr const wchar_t* kObjHeader = L"HVN Platform OBJ exporter";
 constexpr const wchar_t* kMtlHeader = L"HVN Platform MTL exporter";
 
-// What the views of one export share.
+// What the views of one export share: its arguments, its materials and texture files, the text streamed so far, and
+// the first failure.
 struct ExportJob {
     // Of the "v", "vt" and "vn" lines that were streamed.
     struct Counts {
@@ -42,9 +43,9 @@ struct ExportJob {
         if (result == eOk) result = stepResult;
     }
 
-    HvRxObject* drawing;
-    FilePath path;
-    HvObjExportOptions* options;  // may be null
+    HvRxObject* drawing = nullptr;
+    FilePath path{};
+    HvObjExportOptions* options = nullptr;
 
     HvMtlDbImplPtr library = HvMtlDbImpl::createObject();
     TextureNames textureNames{};
