@@ -24,9 +24,9 @@ class StubVectorizeDevice : public HvGsBaseVectorizeDevice {};
 // Holds what the views of one export share.
 class StubObjDeviceModule : public HvGsBaseModule {
 public:
-    void setPathFile(const HvString& path) { m_job.path = FilePath(path); }
-    void setDatabase(HvRxObject* drawing) { m_job.drawing = drawing; }
-    void setOptions(HvObjExportOptions* options) { m_job.options = options; }
+    void setPathFile(const HvString& path) { m_job.m_sPathFile = FilePath(path); }
+    void setDatabase(HvRxObject* drawing) { m_job.m_pDb = drawing; }
+    void setOptions(HvObjExportOptions* options) { m_job.m_pOptions = options; }
 
     ExportJob& job() { return m_job; }
 
@@ -59,16 +59,16 @@ HvResult run(HvRxObject* drawing, const HvString& path, HvObjExportOptions* opti
     module->setOptions(options);
     ExportJob& job = module->job();
     if (!job.fillsDatabase()) job.note(job.obtainObjStream(streamComment ? streamComment : job.commentOr(kObjHeader)));
-    if (job.result != eOk) return job.result;
+    if (job.m_result != eOk) return job.m_result;
 
     const HvGsDevicePtr device = setUp(*extension, module->createDevice(), extension->createGiContext(drawing));
     if (device->numViews() == 0) {
-        if (job.stream) job.stream->flush();
+        if (job.m_pStream) job.m_pStream->flush();
         return eNothingToWrite;
     }
     device->onSize(kDeviceRectangle);
     device->update();
-    return job.result;
+    return job.m_result;
 }
 
 }  // namespace

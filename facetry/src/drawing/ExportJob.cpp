@@ -6,13 +6,13 @@
 namespace Facetry {
 
 HvString ExportJob::commentOr(const wchar_t* standard) const {
-    return options && !options->m_sComment.empty() ? options->m_sComment : standard;
+    return m_pOptions && !m_pOptions->m_sComment.empty() ? m_pOptions->m_sComment : standard;
 }
 
 // Only an extension of three letters gives way, and not when the OBJ file itself would be named.
 HvString ExportJob::mtlFileName() const {
     constexpr std::wstring_view kExtension = L".mtl";
-    const HvString& name = path.fileName;
+    const HvString& name = m_sPathFile.fileName;
     const std::size_t dot = name.findLast(L'.');
     const HvString extension = name.mid(dot);
     const bool givesWay = extension.length() == kExtension.size() && extension.view() != kExtension;
@@ -20,15 +20,15 @@ HvString ExportJob::mtlFileName() const {
 }
 
 HvResult ExportJob::obtainObjStream(const HvString& comment) {
-    if (path.full().empty()) {
+    if (m_sPathFile.full().empty()) {
         HvAssert("OBJ FileName is not provided to OBJ converter.", __FILE_NAME__, __LINE__);
         return eNoFileName;
     }
-    const HvStreamBufPtr file = hvrxSystemServices()->createFile(path.full());
+    const HvStreamBufPtr file = hvrxSystemServices()->createFile(m_sPathFile.full());
     if (!file) return eFileNotAccessible;
-    stream.emplace(file);
-    stream->writeHeading("#", comment);
-    stream->writeHeading("mtllib", mtlFileName());
+    m_pStream.emplace(file);
+    m_pStream->writeHeading("#", comment);
+    m_pStream->writeHeading("mtllib", mtlFileName());
     return eOk;
 }
 

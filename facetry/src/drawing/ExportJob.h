@@ -18,40 +18,38 @@ constexpr const wchar_t* kMtlHeader = L"HVN Platform MTL exporter";
 // What the views of one export share: its arguments, its materials and texture files, the text streamed so far, and
 // the first failure.
 struct ExportJob {
-    // Of the "v", "vt" and "vn" lines that were streamed.
-    struct Counts {
-        std::uint32_t vertices = 0;
-        std::uint32_t textureVertices = 0;
-        std::uint32_t normals = 0;
-    };
-
     // The reference keeps another image from taking the address.
     using TextureNames = std::map<HvSmartPtr<const HvGiRasterImage>, HvString>;
 
-    bool fillsDatabase() const { return options && options->m_bFillObjDb; }
-    bool copiesTextures() const { return options && options->m_bCopyTextures; }
+    bool fillsDatabase() const { return m_pOptions && m_pOptions->m_bFillObjDb; }
+    bool copiesTextures() const { return m_pOptions && m_pOptions->m_bCopyTextures; }
     HvString commentOr(const wchar_t* standard) const;
 
     // The name of the MTL file that goes with streamed text.
     HvString mtlFileName() const;
 
-    // Creates the OBJ file as `stream`, and writes its head.
+    // Creates the OBJ file as `m_pStream`, and writes its head.
     HvResult obtainObjStream(const HvString& comment);
 
     // The export goes on, and ends with the first result that was no success.
     void note(HvResult stepResult) {
-        if (result == eOk) result = stepResult;
+        if (m_result == eOk) m_result = stepResult;
     }
 
-    HvRxObject* drawing = nullptr;
-    FilePath path{};
-    HvObjExportOptions* options = nullptr;
+    HvRxObject* m_pDb = nullptr;  // the drawing
+    FilePath m_sPathFile{};
+    HvObjExportOptions* m_pOptions = nullptr;
 
-    HvMtlDbImplPtr library = HvMtlDbImpl::createObject();
-    TextureNames textureNames{};
-    std::optional<TextWriter> stream{};
-    Counts counts{};
-    HvResult result = eOk;
+    HvMtlDbImplPtr m_pMtlDb = HvMtlDbImpl::createObject();
+    TextureNames m_textureNames{};
+    std::optional<TextWriter> m_pStream{};
+
+    // Of the "v", "vt" and "vn" lines that were streamed.
+    std::uint32_t m_nVertices = 0;
+    std::uint32_t m_nTexVertices = 0;
+    std::uint32_t m_nNormals = 0;
+
+    HvResult m_result = eOk;
 };
 
 }  // namespace Facetry

@@ -114,7 +114,7 @@ void HvMtlDbExporter::saveEmbeddedTexture(const HvGiRasterImage& image) {
 
 HvString HvMtlDbExporter::textureFileOf(const HvGiRasterImage& image) {
     if (!image.sourceFileName().empty()) return image.sourceFileName();
-    const auto [entry, isNew] = job().textureNames.try_emplace(&image);
+    const auto [entry, isNew] = job().m_textureNames.try_emplace(&image);
     if (isNew) {
         const HvString name = freeTextureName(static_cast<int>(library().materialCount()));
         const HvResult result = saveAsJpeg(image, name);

@@ -10,7 +10,7 @@ public:
     using StubVectorizeView::StubVectorizeView;
 
 protected:
-    HvMtlDbImpl& library() const { return *job().library; }
+    HvMtlDbImpl& library() const { return *job().m_pMtlDb; }
 
     // Makes the material, which may be empty, the current one.
     virtual void emitMaterialUse(HvMtlImplPtr material) { library().setCurrentMaterial(std::move(material)); }

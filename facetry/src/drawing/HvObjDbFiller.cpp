@@ -21,15 +21,15 @@ HvObjIndices positionsOf(std::span<const std::int32_t> corners, const HvObjIndic
 }  // namespace
 
 void HvObjDbFiller::beginViewVectorization() {
-    HvObjDbPtr& target = job().options->m_pObjDb;
+    HvObjDbPtr& target = job().m_pOptions->m_pObjDb;
     if (!target) target = HvObjDb::createObject();
     m_database = target;
-    job().library = m_database->mtlDb();
+    job().m_pMtlDb = m_database->mtlDb();
     HvObjVectorizer::beginViewVectorization();
 }
 
 void HvObjDbFiller::endViewVectorization() {
-    if (isLastView() && !job().path.full().empty()) job().note(save());
+    if (isLastView() && !job().m_sPathFile.full().empty()) job().note(save());
     HvObjVectorizer::endViewVectorization();
 }
 
@@ -41,10 +41,10 @@ HvResult HvObjDbFiller::save() const {
     const HvRxModulePtr loaded = hvrxDynamicLinker()->loadModule(L"Facetry", true);
     auto* facetry = dynamic_cast<HvFacetryModule*>(loaded.get());
     if (!facetry) return eFileNotAccessible;
-    copyMaterialTextures(library(), job().drawing, job().path.folder, job().copiesTextures());
+    copyMaterialTextures(library(), job().m_pDb, job().m_sPathFile.folder, job().copiesTextures());
     const HvObjExportPtr writer = facetry->createObjExport();
     writer->setObjDb(m_database);
-    return writer->exportFile(job().path.full(), job().commentOr(kObjHeader));
+    return writer->exportFile(job().m_sPathFile.full(), job().commentOr(kObjHeader));
 }
 
 void HvObjDbFiller::emitPolyline(HvGiPoints points) {

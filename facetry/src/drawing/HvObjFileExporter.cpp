@@ -41,10 +41,10 @@ void HvObjFileExporter::endViewVectorization() {
 
 HvResult HvObjFileExporter::saveMaterials() const {
     if (library().materialCount() == 0) return eOk;
-    copyMaterialTextures(library(), job().drawing, job().path.folder, job().copiesTextures());
+    copyMaterialTextures(library(), job().m_pDb, job().m_sPathFile.folder, job().copiesTextures());
     const HvMtlExportPtr writer = HvMtlExport::createObject();
-    writer->setMtlDb(job().library);
-    return writer->exportFile(job().path.folder + job().mtlFileName(), job().commentOr(kMtlHeader));
+    writer->setMtlDb(job().m_pMtlDb);
+    return writer->exportFile(job().m_sPathFile.folder + job().mtlFileName(), job().commentOr(kMtlHeader));
 }
 
 void HvObjFileExporter::emitMaterialUse(HvMtlImplPtr material) {
@@ -53,15 +53,15 @@ void HvObjFileExporter::emitMaterialUse(HvMtlImplPtr material) {
 }
 
 void HvObjFileExporter::emitPolyline(HvGiPoints points) {
-    const Run vertices = writeRecords(out(), points, job().counts.vertices);
+    const Run vertices = writeRecords(out(), points, job().m_nVertices);
     writeCorners(out() << 'l', vertices);
     out() << kLineEnd;
 }
 
 void HvObjFileExporter::emitShellFaces(const CapturedShell& shell) {
-    const Run vertices = writeRecords(out(), shell.vertices, job().counts.vertices);
-    const Run textures = writeRecords(out(), shell.textureCoordinates, job().counts.textureVertices);
-    const Run normals = writeRecords(out(), shell.normals, job().counts.normals);
+    const Run vertices = writeRecords(out(), shell.vertices, job().m_nVertices);
+    const Run textures = writeRecords(out(), shell.textureCoordinates, job().m_nTexVertices);
+    const Run normals = writeRecords(out(), shell.normals, job().m_nNormals);
     forEachFace(shell, [&](std::span<const std::int32_t> corners) {
         out() << 'f';
         for (const std::int32_t k : corners) writeCorner(out(), vertices[k], textures[k], normals[k]);
@@ -77,7 +77,7 @@ void HvObjFileExporter::emitNurbsCurve(const HvGeNurbCurve3d& curve) {
     std::vector<double> knots;
     for (int i = 0; i < curve.numKnots(); ++i) knots.push_back(curve.knotAt(i));
 
-    const Run vertices = writeRecords(out(), controlPoints, job().counts.vertices);
+    const Run vertices = writeRecords(out(), controlPoints, job().m_nVertices);
     writeSplineType(out(), curve.isRational(), curve.degree());
     writeCorners(out() << "curv " << curve.startParam() << ' ' << curve.endParam(), vertices);
     writeKnots(out(), 'u', knots);
@@ -85,8 +85,8 @@ void HvObjFileExporter::emitNurbsCurve(const HvGeNurbCurve3d& curve) {
 }
 
 void HvObjFileExporter::emitPolygon(HvGiPoints points, std::span<const HvGePoint2d> textureCoordinates) {
-    const Run vertices = writeRecords(out(), points, job().counts.vertices);
-    const Run textures = writeRecords(out(), textureCoordinates, job().counts.textureVertices);
+    const Run vertices = writeRecords(out(), points, job().m_nVertices);
+    const Run textures = writeRecords(out(), textureCoordinates, job().m_nTexVertices);
     emitMaterialUse(library().currentMaterial());
     writeCorners(out() << 'f', vertices, textures);
 }

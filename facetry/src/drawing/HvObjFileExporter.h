@@ -20,7 +20,7 @@ private:
     void emitNurbsCurve(const HvGeNurbCurve3d& curve) override;
     void emitPolygon(HvGiPoints points, std::span<const HvGePoint2d> textureCoordinates) override;
 
-    TextWriter& out() const { return *job().stream; }
+    TextWriter& out() const { return *job().m_pStream; }
     HvResult saveMaterials() const;
 
     int m_nObjects = 0;
