@@ -34,8 +34,11 @@ public:
         if (m_block) references().fetch_add(1, std::memory_order_relaxed);
     }
     HvArray(HvArray&& other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
-    HvArray& operator=(HvArray other) noexcept {
-        std::swap(m_block, other.m_block);
+    // Two assignments rather than one by value: clang 14 leaks the old value of `array = {}` in a template.
+    HvArray& operator=(const HvArray& other) noexcept { return *this = HvArray(other); }
+    HvArray& operator=(HvArray&& other) noexcept {
+        HvArray taken(std::move(other));
+        std::swap(m_block, taken.m_block);
         return *this;
     }
     ~HvArray() {

@@ -38,8 +38,11 @@ public:
         if (m_object) m_object->release();
     }
 
-    HvSmartPtr& operator=(HvSmartPtr other) noexcept {
-        std::swap(m_object, other.m_object);
+    // Two assignments rather than one by value: clang 14 leaks the old value of `pointer = {}` in a template.
+    HvSmartPtr& operator=(const HvSmartPtr& other) noexcept { return *this = HvSmartPtr(other); }
+    HvSmartPtr& operator=(HvSmartPtr&& other) noexcept {
+        HvSmartPtr taken(std::move(other));
+        std::swap(m_object, taken.m_object);
         return *this;
     }
 
