@@ -1,6 +1,7 @@
 #include <terravex/support/Geocentric.h>
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "grid/GridFixtures.h"
@@ -81,6 +82,67 @@ TEST_F(BinaryGrid, Ntv2MeetsIndependentPointsInARealFile) {
     expectShift(*grid, {10.032, 53.383951, 25}, {10.03077564944, 53.38242389814, 25}, 1e-9);
     expectUnconverted(*grid, {2, 50, 7});
     run(*grid, &GridShift::inverse2D, {NAN, 50, 0}, kGridOutside);
+}
+
+// The published grid DHDN to ETRS89, written again as an unpadded NTv2 file and as a NADCON pair. The points come from
+// an independent implementation.
+TEST_F(BinaryGrid, ARealGridMeetsTheSamePointsInEveryLayout) {
+    const std::string gsb = test::readFile("/usr/share/proj/BETA2007.gsb");
+    ASSERT_EQ(gsb.substr(0, 8), "NUM_OREC");
+    const auto number = [&]<class Number>(std::size_t offset, Number) {
+        Number value;
+        std::memcpy(&value, gsb.data() + offset, sizeof value);
+        return value;
+    };
+    constexpr std::size_t kSubGrid = 176, kNodes = 2 * 176;
+    ASSERT_EQ(number(40, 0), 1) << "one sub-grid";
+    const auto seconds = [&](int record) { return number(kSubGrid + 16 * record + 8, 0.0); };
+    const double south = seconds(4), north = seconds(5), east = -seconds(6), west = -seconds(7);
+    const double latitudeStep = seconds(8), longitudeStep = seconds(9);
+    const int columns = static_cast<int>(std::lround((east - west) / longitudeStep)) + 1;
+    const int rows = static_cast<int>(std::lround((north - south) / latitudeStep)) + 1;
+    ASSERT_EQ(number(kSubGrid + 168, 0), columns * rows);
+    ASSERT_EQ(gsb.size(), kNodes + 16 * std::size_t(columns * rows) + 16) << "nodes and the end record";
+
+    // Each integer record loses the four bytes that pad it.
+    std::string unpadded;
+    for (int record = 0; record < 22; ++record) {
+        const bool isInteger = record < 3 || record == 21;
+        unpadded += gsb.substr(16 * record, isInteger ? 12 : 16);
+    }
+    write("unpadded.gsb", unpadded + gsb.substr(kNodes));
+
+    // NADCON rows run from the south too, but each from the west; both files count longitudes positive west.
+    const auto nadcon = [&](int component) {
+        const int recordSize = 4 * (columns + 1);
+        std::string file = "NADCON EXTRACTED REGION";
+        file.resize(64, ' ');
+        file +=
+            bytesOf(false, columns, rows, 1, static_cast<float>(west / 3600), static_cast<float>(longitudeStep / 3600),
+                    static_cast<float>(south / 3600), static_cast<float>(latitudeStep / 3600), 0.0f);
+        file.resize(recordSize);
+        return file +
+               floatRows(
+                   columns, rows,
+                   [&](int column, int row) {
+                       return number(kNodes + 16 * std::size_t(row * columns + columns - 1 - column) + 4 * component,
+                                     0.0f);
+                   },
+                   bytesOf(false, 0));
+    };
+    write("Vertcon.gdc", "# No files.\n");
+    write("beta.las", nadcon(0));
+    write("beta.los", nadcon(1));
+
+    const std::pair<Point, Point> kDhdnToEtrs89[] = {{{8.232, 50.817284, 0}, {8.23105650249, 50.81604294089, 0}},
+                                                     {{11.832, 49.106173, 0}, {11.83056228657, 49.10514891389, 0}},
+                                                     {{10.5, 51.2, 0}, {10.49872183332, 51.19872633064, 0}}};
+    for (const auto& [path, format] :
+         {std::pair{m_folder / "unpadded.gsb", GridFormat::Ntv2}, {m_folder / "beta.l?s", GridFormat::Nadcon}}) {
+        const auto grid = openGrid(format, path);
+        ASSERT_TRUE(grid) << path;
+        for (const auto& [dhdn, etrs89] : kDhdnToEtrs89) expectShift(*grid, dhdn, etrs89, 2e-9);
+    }
 }
 
 TEST_F(BinaryGrid, Ntv2InterpolatesUpToEveryEdgeInBothLayouts) {

@@ -1,5 +1,7 @@
 #include <terravex/coordsys/Setup.h>
 
+#include <thread>
+
 #include "ScratchDictionaries.h"
 #include "grid/GridFixtures.h"
 #include "grid/GridFolder.h"
@@ -81,6 +83,32 @@ TEST(JapanMesh, InterpolatesBetweenTheFourMeshesAroundAPoint) {
     const Point besideAGap{140.001, 36.001, 0};
     EXPECT_EQ(grid->density(besideAGap.data()), 0.0125);
     expectUnconverted(*grid, besideAGap);
+}
+
+TEST(JapanMesh, ThreadsShareOneFileInsideAndOutsideItsMeshes) {
+    const test::TempDir folder;
+    writeFile(folder / "tky.par", kMeshes);
+    const auto grid = openGrid(GridFormat::Japanese, folder / "tky.par");
+    ASSERT_TRUE(grid);
+    // Across the four meshes and into the gap beside them, both ways: every look-up searches the meshes again.
+    const auto sweep = [&grid](std::vector<double>& results) {
+        for (int i = 0; i < 400; ++i) {
+            for (const Slot slot : {&GridShift::forward3D, &GridShift::inverse3D}) {
+                Point point = {139.985 + i * 0.0001, 35.985 + i * 0.00008, 5};
+                const int status = (*grid.*slot)(point.data(), point.data());
+                results.insert(results.end(), {point[0], point[1], point[2], static_cast<double>(status)});
+            }
+        }
+    };
+    std::vector<double> results[8], alone;
+    {
+        std::vector<std::jthread> threads;
+        for (std::vector<double>& result : results) threads.emplace_back(sweep, std::ref(result));
+    }
+    sweep(alone);
+    EXPECT_THAT(alone, testing::Contains(kGridOk));
+    EXPECT_THAT(alone, testing::Contains(kGridOutside));
+    EXPECT_THAT(results, testing::Each(alone));
 }
 
 TEST(GridCache, ServesOnlyWhenItIsNewerThanItsSourceOrAlone) {

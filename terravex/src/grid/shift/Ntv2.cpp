@@ -56,14 +56,16 @@ public:
         const std::size_t integerRecord = kNameSize + sizeof(std::int32_t) + m_padding;
         requireValid(header.substr(integerRecord, 2) == "NU");
         m_subGridCount = numberAt<std::int32_t>(header, 2 * integerRecord + kNameSize);
-        requireValid(m_subGridCount >= 0);
         m_position = 3 * integerRecord + 8 * kRecordSize;
+        // Each sub-grid has a header at least, so the count is bounded by the file before anything is read for it.
+        requireValid(m_subGridCount >= 0 &&
+                     static_cast<std::uint64_t>(m_subGridCount) <= (m_file.size() - m_position) / subGridHeaderSize());
     }
 
     std::int32_t subGridCount() const { return m_subGridCount; }
 
     cs_Ntv2SubGrid_ readSubGrid(Names& names, double densityOverride) {
-        const std::string header = m_file.readBytes(m_position, kPaddedHeaderSize - 4 + m_padding);
+        const std::string header = m_file.readBytes(m_position, subGridHeaderSize());
         m_position += header.size();
         requireValid(header.starts_with("SUB_NAME"));
         names = {nameAt(header, kName), nameAt(header, kParent)};
@@ -87,6 +89,8 @@ public:
 
 private:
     enum Record { kName, kParent, kSouth = 4, kNorth, kEast, kWest, kLatitudeStep, kLongitudeStep, kNodeCount };
+
+    std::size_t subGridHeaderSize() const { return kPaddedHeaderSize - 4 + m_padding; }
 
     static std::size_t valueOffset(Record record) { return record * kRecordSize + kNameSize; }
 
