@@ -1,0 +1,36 @@
+#include "module/ClassTable.h"
+
+#include <geodexa/HvDefinitionBase.h>
+
+#include <iterator>
+
+namespace Geodexa {
+namespace {
+
+struct ClassRow {
+    void (*rxInit)(HvRxAppNameCallback);
+    void (*rxUninit)();
+};
+
+#define GEODEXA_CLASS(Class) \
+    ClassRow { &Class::rxInit, &Class::rxUninit }
+
+// Every public class, parents before their children. A class is added by its one row, in its place.
+constexpr ClassRow kClasses[] = {
+    // The dictionary entries.
+    GEODEXA_CLASS(HvDefinitionBase),
+
+    // The operations, the transformations and their parameters.
+};
+
+}  // namespace
+
+void registerClasses() {
+    for (const ClassRow& row : kClasses) row.rxInit(nullptr);
+}
+
+void unregisterClasses() {
+    for (auto row = std::rbegin(kClasses); row != std::rend(kClasses); ++row) row->rxUninit();
+}
+
+}  // namespace Geodexa
