@@ -31,9 +31,10 @@ namespace Geodexa {
 template <class Traits, class Storage>
 HvResult loadDefinition(const HvString& code, HvSmartPtr<typename Traits::Public>& out) {
     if (code.empty()) return eNotApplicable;
-    const std::string name = narrowed(code);
-    // The engine would cut a longer code, and could find another entry under what is left.
-    if (CS_strTrim(name).size() >= Storage::kKeySize) return Traits::kUnknownCode;
+    const std::string text = narrowed(code);
+    // The engine cuts a name to the key's length before it trims it, and could find another entry under what is left.
+    const std::string_view name = CS_strTrim(text);
+    if (name.size() >= Storage::kKeySize) return Traits::kUnknownCode;
     typename Storage::Holder entry;
     {
         EngineGuard guard;

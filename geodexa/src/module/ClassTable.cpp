@@ -1,6 +1,7 @@
 #include "module/ClassTable.h"
 
 #include <geodexa/HvDefinitionBase.h>
+#include <geodexa/HvEllipsoidDefinition.h>
 
 #include <iterator>
 
@@ -18,7 +19,7 @@ struct ClassRow {
 // Every public class, parents before their children. A class is added by its one row, in its place.
 constexpr ClassRow kClasses[] = {
     // The dictionary entries.
-    GEODEXA_CLASS(HvDefinitionBase),
+    GEODEXA_CLASS(HvDefinitionBase), GEODEXA_CLASS(HvEllipsoidDefinition),
 
     // The operations, the transformations and their parameters.
 };
