@@ -4,6 +4,8 @@
 #include <geodexa/HvDatumDefinition.h>
 #include <geodexa/HvDefinitionBase.h>
 #include <geodexa/HvEllipsoidDefinition.h>
+#include <geodexa/HvVerticalCoordinateReferenceSystemDefinition.h>
+#include <geodexa/HvVerticalDatumDefinition.h>
 
 #include <iterator>
 
@@ -24,7 +26,9 @@ constexpr ClassRow kClasses[] = {
     // The dictionary entries.
     GEODEXA_CLASS(HvDefinitionBase),
     GEODEXA_CLASS(HvCoordinateReferenceSystemDefinition),
+    GEODEXA_CLASS(HvVerticalCoordinateReferenceSystemDefinition),
     GEODEXA_CLASS(HvDatumDefinition),
+    GEODEXA_CLASS(HvVerticalDatumDefinition),
     GEODEXA_CLASS(HvEllipsoidDefinition),
 
     // The operations, the transformations and their parameters.
