@@ -1,5 +1,6 @@
 #include "module/ClassTable.h"
 
+#include <geodexa/HvCategoryDefinition.h>
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>
 #include <geodexa/HvDatumDefinition.h>
 #include <geodexa/HvDefinitionBase.h>
@@ -25,6 +26,7 @@ struct ClassRow {
 constexpr ClassRow kClasses[] = {
     // The dictionary entries.
     GEODEXA_CLASS(HvDefinitionBase),
+    GEODEXA_CLASS(HvCategoryDefinition),
     GEODEXA_CLASS(HvCoordinateReferenceSystemDefinition),
     GEODEXA_CLASS(HvVerticalCoordinateReferenceSystemDefinition),
     GEODEXA_CLASS(HvDatumDefinition),
