@@ -50,7 +50,7 @@ HvResult loadDefinition(const HvString& code, HvSmartPtr<typename Traits::Public
 
 template <class Traits, class Storage>
 HvResult loadAllDefinitions(HvArray<HvSmartPtr<typename Traits::Public>>& out) {
-    out = {};
+    out = HvArray<HvSmartPtr<typename Traits::Public>>();
     std::vector<typename Storage::Entry> entries;
     {
         EngineGuard guard;
