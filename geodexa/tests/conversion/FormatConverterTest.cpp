@@ -2,6 +2,8 @@
 #include <geodexa/FormatConverter.h>
 #include <testing/Paths.h>
 
+#include <thread>
+
 #include "GeodexaTest.h"
 
 using namespace Geodexa;
@@ -216,6 +218,36 @@ TEST_F(FormatConverterTest, FindsASystemByAnyOfItsNames) {
     vertical.reset();
     EXPECT_EQ(FormatConverter::getVerticalCoordinateReferenceSystemDefinition(L"EPSG:32632", vertical), eNotApplicable);
     EXPECT_EQ(vertical, nullptr);
+}
+
+// The name mapper and the reader are built on first use; threads that start together all find them whole.
+TEST_F(FormatConverterTest, ThreadsReadAndNameSystemsAtOnce) {
+    stop();
+    start();
+    const HvString wkt = replaced(wktOf(L"UTM84-32N", kWktEsri), L"500000.000", L"500100.000");
+    stop();
+    start();
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                HvString id;
+                if (t % 2) {
+                    if (FormatConverter::idToId(kEpsgCode, L"EPSG:32632", kKeyName, id) != eOk || id != L"UTM84-32N")
+                        ++wrong;
+                } else {
+                    HvCoordinateReferenceSystemDefinitionPtr system;
+                    double falseEasting = 0;
+                    if (FormatConverter::wktToDefinition(kWktDetect, wkt, system) != eOk ||
+                        system->getOffsetX(falseEasting) != eOk || falseEasting != 500100)
+                        ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
