@@ -121,6 +121,24 @@ TEST_F(FormatConverterTest, ReadsASystemThatNoDictionaryHolds) {
     EXPECT_EQ(HvCoordinateReferenceSystemDefinition::load(L"my:owngrid", stored), eKeyNotFound);
 }
 
+// Its datum comes with it, though no dictionary knows it.
+TEST_F(FormatConverterTest, ReadsASystemOnADatumThatNoDictionaryHolds) {
+    const HvString wkt = replaced(replaced(wktOf(L"LL84"), L"DATUM[\"WGS_1984\"", L"DATUM[\"Island_1911\""),
+                                  L"\"WGS 84\",DATUM", L"\"Island 1911\",DATUM");
+    const auto system = fromWkt(wkt);
+    HvDatumDefinitionPtr datum;
+    ASSERT_EQ(system->getDatumDefinition(datum), eOk);
+    const HvString code = codeOf(*datum);
+    EXPECT_NE(code, L"WGS84");
+    HvDatumDefinitionPtr stored;
+    EXPECT_EQ(HvDatumDefinition::load(code, stored), eKeyNotFound) << code;
+    HvEllipsoidDefinitionPtr ellipsoid;
+    ASSERT_EQ(system->getEllipsoidDefinition(ellipsoid, true), eOk);
+    double a = 0;
+    ellipsoid->getEquatorialRadius(a);
+    EXPECT_EQ(a, 6378137.0);
+}
+
 TEST_F(FormatConverterTest, ReadsALocalSystemByItsUnit) {
     const auto local = [](const std::wstring& name, const std::wstring& unit) {
         return HvString(L"LOCAL_CS[\"" + name + L"\",LOCAL_DATUM[\"Local Datum\",0],UNIT[\"" + unit +
