@@ -1,0 +1,373 @@
+// Builds the starter dictionaries from their text: make-dictionaries <text folder> <names folder> <output directory>.
+// Every definition is stored with the engine's own put, so each passes the checks that a user's definition would.
+// They are distribution definitions (stamp 1), hence protected.
+#include <common/NumberText.h>
+#include <data/NameTable.h>
+#include <terravex/coordsys/DefinitionCheck.h>
+#include <terravex/dictionary/Categories.h>
+#include <terravex/dictionary/Definitions.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Block {
+    std::string kind;  // the word before the key, if any
+    std::string key;
+    std::map<std::string, std::string> fields;
+    std::string where;
+};
+
+std::vector<Block> readBlocks(const fs::path& path) {
+    std::ifstream file(path);
+    if (!file) throw std::runtime_error(path.string() + " cannot be read");
+    std::vector<Block> blocks;
+    int number = 0;
+    for (std::string line; std::getline(file, line);) {
+        ++number;
+        const std::string_view text = CS_strTrim(line);
+        const std::string where = path.filename().string() + ":" + std::to_string(number);
+        if (text.empty() || text.front() == '#') continue;
+        if (text.front() == '[' && text.back() == ']') {
+            const std::string_view head = text.substr(1, text.size() - 2);
+            const std::size_t blank = head.rfind(' ');
+            blocks.push_back({blank == std::string_view::npos ? "" : std::string(head.substr(0, blank)),
+                              std::string(head.substr(blank == std::string_view::npos ? 0 : blank + 1)),
+                              {},
+                              where});
+            continue;
+        }
+        const std::size_t equals = text.find('=');
+        if (blocks.empty() || equals == std::string_view::npos) throw std::runtime_error(where + ": not a field");
+        blocks.back().fields[std::string(CS_strTrim(text.substr(0, equals)))] = CS_strTrim(text.substr(equals + 1));
+    }
+    return blocks;
+}
+
+std::vector<double> numbersOf(const std::string& text) {
+    std::vector<double> numbers;
+    for (const std::string& word : CS_splitWords(text, 64)) {
+        const std::optional<double> number = common::parseDouble(word);
+        if (!number) throw std::runtime_error("\"" + word + "\" is not a number");
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+
+double numberOf(const std::string& text) {
+    const std::vector<double> numbers = numbersOf(text);
+    if (numbers.size() != 1) throw std::runtime_error("\"" + text + "\" is not one number");
+    return numbers.front();
+}
+
+// How each field of a text block fills a record.
+template <class Record>
+using Fields = std::map<std::string, std::function<void(Record&, const std::string&)>>;
+
+template <class Record, std::size_t N>
+auto text(char (Record::*field)[N]) {
+    return [field](Record& record, const std::string& value) {
+        if (value.size() >= N) throw std::runtime_error("\"" + value + "\" is too long");
+        setText(record.*field, value);
+    };
+}
+
+template <class Record, class Number>
+auto number(Number Record::*field) {
+    return [field](Record& record, const std::string& value) { record.*field = static_cast<Number>(numberOf(value)); };
+}
+
+// The values go to consecutive doubles from `first` on.
+template <class Record>
+auto numbers(double* (*first)(Record&), std::size_t most) {
+    return [first, most](Record& record, const std::string& value) {
+        const std::vector<double> values = numbersOf(value);
+        if (values.size() > most) throw std::runtime_error("too many numbers");
+        std::copy(values.begin(), values.end(), first(record));
+    };
+}
+
+template <class Record>
+auto extent(Box Record::*field) {
+    return [field](Record& record, const std::string& value) {
+        const std::vector<double> v = numbersOf(value);
+        if (v.size() != 4) throw std::runtime_error("an extent is four numbers");
+        record.*field = {{v[0], v[1]}, {v[2], v[3]}};
+    };
+}
+
+template <class Record>
+Record recordOf(const Block& block, const Fields<Record>& fields) {
+    Record record{};
+    if constexpr (std::is_same_v<Record, cs_Csdef_>) record.mapScale = record.scaleReduction = record.quadrant = 1;
+    setText(record.key, block.key);
+    record.stamp = kDistributionStamp;
+    for (const auto& [name, value] : block.fields) {
+        const auto field = fields.find(name);
+        if (field == fields.end()) throw std::runtime_error(block.where + ": no field \"" + name + "\"");
+        try {
+            field->second(record, value);
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error(block.where + ": " + error.what());
+        }
+    }
+    return record;
+}
+
+const Fields<cs_Eldef_> kEllipsoidFields = {
+    {"description", text(&cs_Eldef_::description)},
+    {"source", text(&cs_Eldef_::source)},
+    {"group", text(&cs_Eldef_::group)},
+    {"equatorial-radius", number(&cs_Eldef_::equatorialRadius)},
+    {"polar-radius", number(&cs_Eldef_::polarRadius)},
+    {"epsg", number(&cs_Eldef_::epsgCode)},
+};
+
+const Fields<cs_Dtdef_> kDatumFields = {
+    {"description", text(&cs_Dtdef_::description)},
+    {"source", text(&cs_Dtdef_::source)},
+    {"group", text(&cs_Dtdef_::group)},
+    {"location", text(&cs_Dtdef_::location)},
+    {"ellipsoid", text(&cs_Dtdef_::ellipsoid)},
+    {"technique",
+     [](cs_Dtdef_& record, const std::string& value) { record.method = static_cast<DatumMethod>(numberOf(value)); }},
+    {"delta", numbers(
+                  +[](cs_Dtdef_& d) { return d.shift.delta; }, 3)},
+    {"rotation", numbers(
+                     +[](cs_Dtdef_& d) { return d.shift.rotation; }, 3)},
+    {"scale", numbers(
+                  +[](cs_Dtdef_& d) { return &d.shift.scale; }, 1)},
+    {"epsg", number(&cs_Dtdef_::epsgCode)},
+};
+
+const Fields<cs_Csdef_> kSystemFields = {
+    {"description", text(&cs_Csdef_::description)},
+    {"source", text(&cs_Csdef_::source)},
+    {"group", text(&cs_Csdef_::group)},
+    {"location", text(&cs_Csdef_::location)},
+    {"projection", text(&cs_Csdef_::projection)},
+    {"datum", text(&cs_Csdef_::datum)},
+    {"ellipsoid", text(&cs_Csdef_::ellipsoid)},
+    {"unit", text(&cs_Csdef_::unit)},
+    {"parameters", numbers(
+                       +[](cs_Csdef_& s) { return s.parameters; }, 24)},
+    {"origin-longitude", number(&cs_Csdef_::originLongitude)},
+    {"origin-latitude", number(&cs_Csdef_::originLatitude)},
+    {"false-easting", number(&cs_Csdef_::falseEasting)},
+    {"false-northing", number(&cs_Csdef_::falseNorthing)},
+    {"scale-reduction", number(&cs_Csdef_::scaleReduction)},
+    {"map-scale", number(&cs_Csdef_::mapScale)},
+    {"extent", extent(&cs_Csdef_::geographicRange)},
+    {"epsg", number(&cs_Csdef_::epsgCode)},
+};
+
+const Fields<cs_GeodeticTransform_> kTransformationFields = {
+    {"description", text(&cs_GeodeticTransform_::description)},
+    {"source", text(&cs_GeodeticTransform_::source)},
+    {"group", text(&cs_GeodeticTransform_::group)},
+    {"source-datum", text(&cs_GeodeticTransform_::sourceDatum)},
+    {"target-datum", text(&cs_GeodeticTransform_::targetDatum)},
+    {"method",
+     [](cs_GeodeticTransform_& record, const std::string& value) {
+         static const std::map<std::string, GxMethod> methods = {
+             {"null", GxMethod::Null},
+             {"molodensky", GxMethod::Molodensky},
+             {"geocentric-translation", GxMethod::Geocentric},
+             {"bursa-wolf", GxMethod::BursaWolf},
+             {"seven-parameter", GxMethod::SevenParameter},
+         };
+         const auto method = methods.find(value);
+         if (method == methods.end()) throw std::runtime_error("no method \"" + value + "\"");
+         record.method = method->second;
+     }},
+    {"delta", numbers(
+                  +[](cs_GeodeticTransform_& t) { return t.block.analytical.shift.delta; }, 3)},
+    {"rotation", numbers(
+                     +[](cs_GeodeticTransform_& t) { return t.block.analytical.shift.rotation; }, 3)},
+    {"scale", numbers(
+                  +[](cs_GeodeticTransform_& t) { return &t.block.analytical.shift.scale; }, 1)},
+    {"inverse-supported", number(&cs_GeodeticTransform_::inverseSupported)},
+    {"max-iterations", number(&cs_GeodeticTransform_::maxIterations)},
+    {"convergence", number(&cs_GeodeticTransform_::convergence)},
+    {"error-value", number(&cs_GeodeticTransform_::errorValue)},
+    {"accuracy", number(&cs_GeodeticTransform_::accuracy)},
+    {"extent", numbers(
+                   +[](cs_GeodeticTransform_& t) { return &t.west; }, 4)},
+    {"epsg", number(&cs_GeodeticTransform_::epsgCode)},
+};
+
+const Fields<cs_Vdtdef_> kVerticalDatumFields = {
+    {"description", text(&cs_Vdtdef_::description)},
+    {"source", text(&cs_Vdtdef_::source)},
+    {"group", text(&cs_Vdtdef_::group)},
+    {"epsg", number(&cs_Vdtdef_::epsgCode)},
+};
+
+// The vertical system is packed: its numbers are set by value.
+const Fields<cs_Vcsdef_> kVerticalSystemFields = {
+    {"description", text(&cs_Vcsdef_::description)},
+    {"source", text(&cs_Vcsdef_::source)},
+    {"group", text(&cs_Vcsdef_::group)},
+    {"datum", text(&cs_Vcsdef_::datum)},
+    {"unit", text(&cs_Vcsdef_::unit)},
+    {"heights",
+     [](cs_Vcsdef_& record, const std::string& value) {
+         if (value != "ellipsoidal" && value != "gravity-related") throw std::runtime_error("no heights " + value);
+         record.datumType = value == "ellipsoidal" ? kEllipsoidal : kGravityRelated;
+     }},
+    {"axis",
+     [](cs_Vcsdef_& record, const std::string& value) {
+         if (value != "up" && value != "down") throw std::runtime_error("no axis " + value);
+         record.axisDirection = value == "up" ? kAxisUp : kAxisDown;
+     }},
+    {"extent",
+     [](cs_Vcsdef_& record, const std::string& value) {
+         const std::vector<double> v = numbersOf(value);
+         if (v.size() != 4) throw std::runtime_error("an extent is four numbers");
+         record.west = v[0], record.south = v[1], record.east = v[2], record.north = v[3];
+     }},
+    {"epsg", number(&cs_Vcsdef_::epsgCode)},
+};
+
+const Fields<cs_VerticalTransform_> kVerticalTransformationFields = {
+    {"description", text(&cs_VerticalTransform_::description)},
+    {"source", text(&cs_VerticalTransform_::source)},
+    {"group", text(&cs_VerticalTransform_::group)},
+    {"source-datum", text(&cs_VerticalTransform_::sourceDatum)},
+    {"target-datum", text(&cs_VerticalTransform_::targetDatum)},
+    {"method",
+     [](cs_VerticalTransform_& record, const std::string& value) {
+         if (value != "offset") throw std::runtime_error("no method \"" + value + "\"");
+         record.method = VxMethod::Offset;
+     }},
+    {"offset", numbers(
+                   +[](cs_VerticalTransform_& t) { return &t.block.vertical.offset; }, 1)},
+    {"inverse-supported", number(&cs_VerticalTransform_::inverseSupported)},
+    {"accuracy", number(&cs_VerticalTransform_::accuracy)},
+};
+
+template <class Record, class Put>
+void store(const Block& block, const Fields<Record>& fields, Put put) {
+    Record record = recordOf(block, fields);
+    if (put(record) < 0) {
+        char message[256];
+        CS_lastErrorText(message, sizeof message);
+        throw std::runtime_error(block.where + ": " + message);
+    }
+}
+
+template <class Record, class Put>
+void storeAll(const fs::path& path, const Fields<Record>& fields, Put put) {
+    for (const Block& block : readBlocks(path)) store(block, fields, put);
+}
+
+void storeVertical(const fs::path& path) {
+    // Datums first, then the systems that name them, then the transformations between them.
+    const std::vector<Block> blocks = readBlocks(path);
+    for (const char* kind : {"vertical-datum", "vertical-system", "vertical-transformation"}) {
+        for (const Block& block : blocks) {
+            if (block.kind != kind) continue;
+            if (block.kind == "vertical-datum") store(block, kVerticalDatumFields, CS_vdtDictPut);
+            if (block.kind == "vertical-system") store(block, kVerticalSystemFields, CS_vcsDictPut);
+            if (block.kind == "vertical-transformation") store(block, kVerticalTransformationFields, CS_vxDictPut);
+        }
+    }
+    for (const Block& block : blocks) {
+        if (block.kind != "vertical-datum" && block.kind != "vertical-system" &&
+            block.kind != "vertical-transformation")
+            throw std::runtime_error(block.where + ": no kind \"" + block.kind + "\"");
+    }
+}
+
+void writeCategories(const fs::path& path, const fs::path& output) {
+    std::vector<cs_Category_> categories;
+    for (const Block& block : readBlocks(path)) {
+        cs_Category_& category = categories.emplace_back();
+        category.name = block.key;
+        for (const auto& [name, value] : block.fields) {
+            if (name != "systems" && name != "vertical-systems")
+                throw std::runtime_error(block.where + ": no field \"" + name + "\"");
+            CategoryItems& items = name == "systems" ? category.systems : category.verticalSystems;
+            for (const std::string& item : CS_splitWords(value, 1000)) {
+                if (items.add(item) != 0) throw std::runtime_error(block.where + ": \"" + item + "\" cannot be added");
+            }
+        }
+    }
+    if (createCategoryFile((output / "Category.CSD").string(), categories) != 0)
+        throw std::runtime_error("Category.CSD cannot be written");
+}
+
+void writeNames(const fs::path& path, const fs::path& namesFolder, const fs::path& output) {
+    static const std::map<std::string, NameType> types = {
+        {"ellipsoid", NameType::Ellipsoid},
+        {"datum", NameType::Datum},
+        {"geographic", NameType::GeographicSystem},
+        {"projected", NameType::ProjectedSystem},
+    };
+    NameTable names(namesFolder);
+    std::ifstream file(path);
+    if (!file) throw std::runtime_error(path.string() + " cannot be read");
+    int number = 0;
+    for (std::string line; std::getline(file, line);) {
+        ++number;
+        if (line.empty() || line.front() == '#') continue;
+        std::vector<std::string> cells;
+        std::istringstream stream(line);
+        for (std::string cell; std::getline(stream, cell, '\t');) cells.push_back(cell == "-" ? "" : cell);
+        const auto type = cells.size() == 5 ? types.find(cells[0]) : types.end();
+        if (type == types.end()) throw std::runtime_error(path.filename().string() + ":" + std::to_string(number));
+        std::vector<NameRow::EpsgName> epsg;
+        for (const std::string& name : NameTable::split(cells[4])) {
+            const std::size_t equals = name.rfind('=');
+            epsg.push_back(
+                {name.substr(0, equals),
+                 equals == std::string::npos ? 0u : static_cast<std::uint32_t>(numberOf(name.substr(equals + 1)))});
+        }
+        names.add({type->second, cells[1], NameTable::split(cells[2]), NameTable::split(cells[3]), epsg});
+    }
+    std::ofstream(output / "NameMapper.csv", std::ios::binary) << names.csv();
+}
+
+// Builds beside the output and then replaces it, so that a failure leaves no half of the dictionaries.
+void build(const fs::path& source, const fs::path& namesFolder, const fs::path& target) {
+    const fs::path output = target.string() + ".new";
+    fs::remove_all(output);
+    fs::create_directories(output);
+    if (createEmptyDictionaries(output.string()) != 0 || CS_dictionaryDirSet(output.c_str()) != 0)
+        throw std::runtime_error(output.string() + " cannot be written");
+    CS_userDictionaryDirSet(nullptr);
+    CS_protectModeSet(0);
+    writeNames(source / "names.tsv", namesFolder, output);
+    storeAll(source / "ellipsoids.txt", kEllipsoidFields, CS_elDictPut);
+    storeAll(source / "datums.txt", kDatumFields, CS_dtDictPut);
+    storeAll(source / "coordsys.txt", kSystemFields, CS_csDictPut);
+    storeAll(source / "transformations.txt", kTransformationFields, CS_gxDictPut);
+    storeVertical(source / "vertical.txt");
+    writeCategories(source / "categories.txt", output);
+    fs::remove_all(target);
+    fs::rename(output, target);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "Usage: make-dictionaries TEXT-FOLDER NAMES-FOLDER OUTPUT-DIRECTORY\n";
+        return 2;
+    }
+    try {
+        build(argv[1], argv[2], argv[3]);
+    } catch (const std::exception& error) {
+        std::cerr << "make-dictionaries: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

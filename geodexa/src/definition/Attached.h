@@ -1,0 +1,48 @@
+// A definition that another one refers to by code, such as a system's datum: loaded on first use and kept until the
+// code changes. What it hands out is always a clone, so the cache never changes behind its owner's back.
+#pragma once
+
+#include <root/HvSmartPtr.h>
+#include <root/HvString.h>
+
+namespace Geodexa {
+
+template <class Definition>
+class Attached {
+public:
+    // Loads the definition of the code that `readCode` gives, unless one is attached. The failure of either is the
+    // result, and leaves nothing attached.
+    template <class ReadCode>
+    HvResult resolve(ReadCode readCode) {
+        if (m_definition) return eOk;
+        HvString code;
+        if (const HvResult result = readCode(code); result != eOk) return result;
+        return Definition::load(code, m_definition);
+    }
+
+    // A clone of the resolved definition; `out` is left as it is on failure.
+    template <class ReadCode>
+    HvResult getClone(HvSmartPtr<Definition>& out, ReadCode readCode) {
+        if (const HvResult result = resolve(readCode); result != eOk) return result;
+        out = cloneOf(*m_definition);
+        return eOk;
+    }
+
+    // Null unless resolved or set.
+    const Definition* get() const { return m_definition.get(); }
+
+    void set(const Definition& definition) { m_definition = cloneOf(definition); }
+    void drop() { m_definition.reset(); }
+    void copyFrom(const Attached& other) {
+        m_definition = other.m_definition ? cloneOf(*other.m_definition) : HvSmartPtr<Definition>();
+    }
+
+    static HvSmartPtr<Definition> cloneOf(const Definition& definition) {
+        return HvSmartPtr<Definition>(definition.clone());
+    }
+
+private:
+    HvSmartPtr<Definition> m_definition;
+};
+
+}  // namespace Geodexa

@@ -1,0 +1,44 @@
+#include "module/EngineLock.h"
+
+#include <terravex/support/Error.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace Geodexa {
+namespace {
+
+// The engine's errors that have a result of their own; every other number, 0 included, gives eNotApplicable.
+constexpr std::pair<Error, HvResult> kResults[] = {
+    {Error::CsNotFound, eKeyNotFound},        {Error::DatumNotFound, eKeyNotFound},
+    {Error::EllipsoidNotFound, eKeyNotFound}, {Error::PathNotFound, eKeyNotFound},
+    {Error::GxNotFound, eKeyNotFound},        {Error::CategoryNotFound, eKeyNotFound},
+    {Error::NoMemory, eOutOfMemory},          {Error::InvalidKeyName, eInvalidInput},
+    {Error::Argument1, eInvalidInput},        {Error::Argument2, eInvalidInput},
+    {Error::Argument3, eInvalidInput},        {Error::Argument4, eInvalidInput},
+    {Error::Argument5, eInvalidInput},        {Error::CategoryLacksName, eInvalidInput},
+    {Error::CsProtected, eProtected},         {Error::DatumProtected, eProtected},
+    {Error::EllipsoidProtected, eProtected},  {Error::UserCsProtected, eProtected},
+    {Error::UserDatumProtected, eProtected},  {Error::UserEllipsoidProtected, eProtected},
+    {Error::PathProtected, eProtected},       {Error::GxProtected, eProtected},
+    {Error::UserGxProtected, eProtected},     {Error::CategoryProtected, eProtected},
+    {Error::CategoryHasName, eDuplicateName},
+};
+
+}  // namespace
+
+std::recursive_mutex& engineLock() {
+    static auto* const lock = new std::recursive_mutex;
+    return *lock;
+}
+
+EngineGuard::EngineGuard() : m_lock(engineLock()) { CS_lastErrorCode = Error::None; }
+
+HvResult engineErrorToResult() {
+    const Error code = CS_lastErrorCode;
+    const auto* row =
+        std::find_if(std::begin(kResults), std::end(kResults), [&](const auto& r) { return r.first == code; });
+    return row == std::end(kResults) ? eNotApplicable : row->second;
+}
+
+}  // namespace Geodexa
