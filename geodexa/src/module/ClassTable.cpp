@@ -2,6 +2,12 @@
 
 #include <geodexa/HvDefinitionBase.h>
 #include <geodexa/HvEllipsoidDefinition.h>
+#include <geodexa/HvGeodeticPathDefinition.h>
+#include <geodexa/HvGeodeticTransformationAnalytical.h>
+#include <geodexa/HvGeodeticTransformationDefinition.h>
+#include <geodexa/HvGeodeticTransformationInterpolation.h>
+#include <geodexa/HvGeodeticTransformationMultipleRegression.h>
+#include <geodexa/HvGeodeticTransformationStandalone.h>
 
 #include <iterator>
 
@@ -19,9 +25,19 @@ struct ClassRow {
 // Every public class, parents before their children. A class is added by its one row, in its place.
 constexpr ClassRow kClasses[] = {
     // The dictionary entries.
-    GEODEXA_CLASS(HvDefinitionBase), GEODEXA_CLASS(HvEllipsoidDefinition),
+    GEODEXA_CLASS(HvDefinitionBase),
+    GEODEXA_CLASS(HvEllipsoidDefinition),
 
     // The operations, the transformations and their parameters.
+    GEODEXA_CLASS(HvGeodeticPathDefinition),
+    GEODEXA_CLASS(HvGeodeticTransformationDefinition),
+    GEODEXA_CLASS(HvGeodeticTransformationParameters),
+    GEODEXA_CLASS(HvGeodeticTransformationStandalone),
+    GEODEXA_CLASS(HvGeodeticTransformationAnalytical),
+    GEODEXA_CLASS(HvGeodeticTransformationInterpolation),
+    GEODEXA_CLASS(HvGeodeticTransformationMultipleRegression),
+    GEODEXA_CLASS(HvGeodeticPathElement),
+    GEODEXA_CLASS(HvGridFile),
 };
 
 }  // namespace
