@@ -1,5 +1,6 @@
 #include "module/ClassTable.h"
 
+#include <geodexa/HvDatumDefinition.h>
 #include <geodexa/HvDefinitionBase.h>
 #include <geodexa/HvEllipsoidDefinition.h>
 #include <geodexa/HvGeodeticPathDefinition.h>
@@ -23,9 +24,11 @@ struct ClassRow {
     ClassRow { &Class::rxInit, &Class::rxUninit }
 
 // Every public class, parents before their children. A class is added by its one row, in its place.
+// clang-format off
 constexpr ClassRow kClasses[] = {
     // The dictionary entries.
     GEODEXA_CLASS(HvDefinitionBase),
+    GEODEXA_CLASS(HvDatumDefinition),
     GEODEXA_CLASS(HvEllipsoidDefinition),
 
     // The operations, the transformations and their parameters.
@@ -39,6 +42,7 @@ constexpr ClassRow kClasses[] = {
     GEODEXA_CLASS(HvGeodeticPathElement),
     GEODEXA_CLASS(HvGridFile),
 };
+// clang-format on
 
 }  // namespace
 

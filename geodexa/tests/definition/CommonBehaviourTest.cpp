@@ -26,7 +26,7 @@ protected:
     }
 };
 
-using Cases = testing::Types<EllipsoidCase>;
+using Cases = testing::Types<EllipsoidCase, DatumCase>;
 TYPED_TEST_SUITE(EveryDefinition, Cases);
 
 TYPED_TEST(EveryDefinition, GivesNotInitializedWithoutARecord) {

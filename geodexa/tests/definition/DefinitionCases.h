@@ -1,7 +1,7 @@
 // What the typed tests need to know of each dictionary-entry class.
 #pragma once
 
-#include <geodexa/HvEllipsoidDefinition.h>
+#include <geodexa/HvDatumDefinition.h>
 
 #include "GeodexaTest.h"
 
@@ -20,6 +20,24 @@ struct EllipsoidCase {
     // A distribution entry of that code, with the fixture's own puts.
     static void storeDistribution(std::string_view code) {
         cs_Eldef_ record = fixture::ellipsoid(code, 6378137.0, 6356752.314245);
+        record.stamp = kDistributionStamp;
+        fixture::put(record);
+    }
+};
+
+struct DatumCase {
+    using Definition = Geodexa::HvDatumDefinition;
+    static constexpr Geodexa::DefinitionType kType = Geodexa::kDatumDefinition;
+    static constexpr HvResult kMissing = eKeyNotFound;
+    static constexpr HvResult kProtected = eProtected;
+
+    static void complete(Definition& definition) {
+        definition.setEllipsoid(L"WGS84");
+        definition.setDatumCalculationTechnique(Geodexa::kGeocentricTranslation);
+    }
+
+    static void storeDistribution(std::string_view code) {
+        cs_Dtdef_ record = fixture::datum(code, "WGS84", DatumMethod::Geocentric);
         record.stamp = kDistributionStamp;
         fixture::put(record);
     }

@@ -1,0 +1,122 @@
+#include <geodexa/HvDatumDefinition.h>
+
+#include "GeodexaTest.h"
+
+using namespace Geodexa;
+
+namespace {
+
+using DatumTest = GeodexaTest;
+
+HvDatumDefinitionPtr freshDatum() {
+    HvDatumDefinitionPtr datum = HvDatumDefinition::createObject();
+    datum->initialize();
+    return datum;
+}
+
+HvString codeOf(const HvDefinitionBase& definition) {
+    HvString code;
+    definition.getCode(code);
+    return code;
+}
+
+TEST_F(DatumTest, NamesItsEllipsoidByALegalCode) {
+    const HvDatumDefinitionPtr datum = freshDatum();
+    datum->setGroup(L"GROUP");
+    const HvString longest(std::wstring(23, L'E'));
+    EXPECT_EQ(datum->setEllipsoid(longest), eOk);
+    for (const HvString& code : {HvString(), HvString(std::wstring(24, L'E'))}) {
+        EXPECT_EQ(datum->setEllipsoid(code), eInvalidInput);
+    }
+    HvString text;
+    datum->getEllipsoid(text);
+    EXPECT_EQ(text, longest);
+    datum->getGroup(text);
+    EXPECT_EQ(text, L"GROUP");
+}
+
+TEST_F(DatumTest, LoadsItsEllipsoidOnDemandAndHandsOutClones) {
+    const HvDatumDefinitionPtr datum = freshDatum();
+    HvEllipsoidDefinitionPtr ellipsoid;
+    EXPECT_EQ(datum->getEllipsoidDefinition(ellipsoid), eNotApplicable);
+    datum->setEllipsoid(L"MISSING");
+    EXPECT_EQ(datum->getEllipsoidDefinition(ellipsoid), eKeyNotFound);
+    EXPECT_EQ(ellipsoid, nullptr);
+
+    datum->setEllipsoid(L"WGS84");
+    HvEllipsoidDefinitionPtr first, second;
+    ASSERT_EQ(datum->getEllipsoidDefinition(first), eOk);
+    ASSERT_EQ(datum->getEllipsoidDefinition(second), eOk);
+    EXPECT_NE(first, second);
+    first->setDescription(L"Changed");
+    HvString text;
+    second->getDescription(text);
+    EXPECT_NE(text, L"Changed");
+    datum->getEllipsoidDefinition(second);
+    second->getDescription(text);
+    EXPECT_NE(text, L"Changed");
+}
+
+TEST_F(DatumTest, UsesAnAttachedEllipsoidUntilItsCodeChanges) {
+    const HvDatumDefinitionPtr datum = freshDatum();
+    HvEllipsoidDefinitionPtr own = HvEllipsoidDefinition::createObject();
+    own->initialize();
+    EXPECT_EQ(datum->setEllipsoidDefinition(own), eNotApplicable);
+    EXPECT_EQ(datum->setEllipsoidDefinition(nullptr), eInvalidInput);
+    own->setCode(L"OWN");
+    own->setEquatorialRadius(6400000);
+    ASSERT_EQ(datum->setEllipsoidDefinition(own), eOk);
+
+    HvEllipsoidDefinitionPtr attached;
+    ASSERT_EQ(datum->getEllipsoidDefinition(attached), eOk);
+    double a = 0;
+    attached->getEquatorialRadius(a);
+    EXPECT_EQ(a, 6400000);
+    EXPECT_NE(attached, own);
+
+    datum->setEllipsoid(L"OWN");
+    EXPECT_EQ(datum->getEllipsoidDefinition(attached), eKeyNotFound);
+}
+
+TEST_F(DatumTest, KeepsTheLow16BitsOfATechnique) {
+    const HvDatumDefinitionPtr datum = freshDatum();
+    DatumCalculationTechnique technique{};
+    for (const auto& [given, read] : {std::pair{9, 9}, {65545, 9}, {-1, -1}, {kCh1903ViaGridFile, 26}}) {
+        datum->setDatumCalculationTechnique(static_cast<DatumCalculationTechnique>(given));
+        datum->getDatumCalculationTechnique(technique);
+        EXPECT_EQ(technique, read) << given;
+    }
+}
+
+TEST_F(DatumTest, StoresAShiftThatTheDictionaryWillNotLoad) {
+    dictionaries.useUserDirectory();
+    const HvDatumDefinitionPtr datum = freshDatum();
+    datum->setCode(L"FAR");
+    datum->setEllipsoid(L"WGS84");
+    datum->setOffset(60000, 0, 0);
+    datum->setRotationAngles(1, 2, 3);
+    double x = 0, y = 0, z = 0;
+    datum->getRotationAngles(x, y, z);
+    EXPECT_EQ(std::tie(x, y, z), std::make_tuple(1.0, 2.0, 3.0));
+    ASSERT_EQ(datum->update(), eOk);
+    HvDatumDefinitionPtr loaded;
+    EXPECT_EQ(HvDatumDefinition::load(L"FAR", loaded), eNotApplicable);
+
+    HvArray<HvDatumDefinitionPtr> all;
+    ASSERT_EQ(HvDatumDefinition::loadAll(all), eOk);
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const auto& one) { return codeOf(*one) == L"FAR"; }));
+}
+
+TEST_F(DatumTest, LimitsItsTexts) {
+    const HvDatumDefinitionPtr datum = freshDatum();
+    EXPECT_EQ(datum->setCountryOrState(HvString(std::wstring(47, L'c'))), eOk);
+    EXPECT_EQ(datum->setCountryOrState(HvString(std::wstring(48, L'c'))), eInvalidInput);
+    EXPECT_EQ(datum->setLocation(HvString(std::wstring(23, L'l'))), eOk);
+    EXPECT_EQ(datum->setLocation(HvString(std::wstring(24, L'l'))), eInvalidInput);
+    EXPECT_EQ(datum->setGroup(HvString(std::wstring(24, L'g'))), eInvalidInput);
+
+    const HvEllipsoidDefinitionPtr ellipsoid = HvEllipsoidDefinition::createObject();
+    EXPECT_EQ(thrownBy([&] { datum->copyFrom(ellipsoid.get()); }), eNotApplicable);
+}
+
+}  // namespace
