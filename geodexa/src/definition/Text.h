@@ -38,4 +38,15 @@ void setField(char (&field)[N], std::string_view text) {
     std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
+// A name in brackets or parentheses loses its first and its last character, whatever that is; one bracket alone leaves
+// it empty.
+template <std::size_t N>
+void stripBrackets(char (&name)[N]) {
+    const std::size_t length = strnlen(name, N);
+    if (length == 0 || (name[0] != '[' && name[0] != '(')) return;
+    const std::size_t kept = length < 2 ? 0 : length - 2;
+    std::memmove(name, name + 1, kept);
+    std::fill(name + kept, name + N, '\0');
+}
+
 }  // namespace Geodexa

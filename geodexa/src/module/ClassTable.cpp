@@ -1,5 +1,6 @@
 #include "module/ClassTable.h"
 
+#include <geodexa/HvCoordinateReferenceSystemDefinition.h>
 #include <geodexa/HvDatumDefinition.h>
 #include <geodexa/HvDefinitionBase.h>
 #include <geodexa/HvEllipsoidDefinition.h>
@@ -28,6 +29,7 @@ struct ClassRow {
 constexpr ClassRow kClasses[] = {
     // The dictionary entries.
     GEODEXA_CLASS(HvDefinitionBase),
+    GEODEXA_CLASS(HvCoordinateReferenceSystemDefinition),
     GEODEXA_CLASS(HvDatumDefinition),
     GEODEXA_CLASS(HvEllipsoidDefinition),
 

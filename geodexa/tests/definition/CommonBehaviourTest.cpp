@@ -26,7 +26,7 @@ protected:
     }
 };
 
-using Cases = testing::Types<EllipsoidCase, DatumCase>;
+using Cases = testing::Types<EllipsoidCase, DatumCase, CoordinateSystemCase>;
 TYPED_TEST_SUITE(EveryDefinition, Cases);
 
 TYPED_TEST(EveryDefinition, GivesNotInitializedWithoutARecord) {

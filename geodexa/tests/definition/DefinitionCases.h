@@ -1,7 +1,7 @@
 // What the typed tests need to know of each dictionary-entry class.
 #pragma once
 
-#include <geodexa/HvDatumDefinition.h>
+#include <geodexa/HvCoordinateReferenceSystemDefinition.h>
 
 #include "GeodexaTest.h"
 
@@ -38,6 +38,27 @@ struct DatumCase {
 
     static void storeDistribution(std::string_view code) {
         cs_Dtdef_ record = fixture::datum(code, "WGS84", DatumMethod::Geocentric);
+        record.stamp = kDistributionStamp;
+        fixture::put(record);
+    }
+};
+
+struct CoordinateSystemCase {
+    using Definition = Geodexa::HvCoordinateReferenceSystemDefinition;
+    static constexpr Geodexa::DefinitionType kType = Geodexa::kCoordinateReferenceSystemDefinition;
+    static constexpr HvResult kMissing = eKeyNotFound;
+    static constexpr HvResult kProtected = eProtected;
+
+    static void complete(Definition& definition) {
+        definition.setProjectionCode(Geodexa::kProjectionLl);
+        definition.setDatum(L"WGS84");
+        definition.setUnitCode(Geodexa::kUnitDegree);
+        definition.setMapScale(1);
+        definition.setQuadrant(1);
+    }
+
+    static void storeDistribution(std::string_view code) {
+        cs_Csdef_ record = fixture::system(code, "LL", "DEGREE");
         record.stamp = kDistributionStamp;
         fixture::put(record);
     }
