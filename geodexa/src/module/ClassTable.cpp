@@ -1,7 +1,10 @@
 #include "module/ClassTable.h"
 
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>
+#include <geodexa/HvCoordinateReferenceSystemOperation.h>
+#include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <geodexa/HvDatumDefinition.h>
+#include <geodexa/HvDatumShift.h>
 #include <geodexa/HvDefinitionBase.h>
 #include <geodexa/HvEllipsoidDefinition.h>
 #include <geodexa/HvGeodeticPathDefinition.h>
@@ -10,6 +13,7 @@
 #include <geodexa/HvGeodeticTransformationInterpolation.h>
 #include <geodexa/HvGeodeticTransformationMultipleRegression.h>
 #include <geodexa/HvGeodeticTransformationStandalone.h>
+#include <geodexa/HvTransformationInfo.h>
 
 #include <iterator>
 
@@ -41,8 +45,12 @@ constexpr ClassRow kClasses[] = {
     GEODEXA_CLASS(HvGeodeticTransformationAnalytical),
     GEODEXA_CLASS(HvGeodeticTransformationInterpolation),
     GEODEXA_CLASS(HvGeodeticTransformationMultipleRegression),
+    GEODEXA_CLASS(HvCoordinateReferenceSystemOperation),
+    GEODEXA_CLASS(HvCoordinateReferenceSystemTransformation),
     GEODEXA_CLASS(HvGeodeticPathElement),
+    GEODEXA_CLASS(HvDatumShift),
     GEODEXA_CLASS(HvGridFile),
+    GEODEXA_CLASS(HvTransformationInfo),
 };
 // clang-format on
 
