@@ -52,6 +52,18 @@ inline cs_Csdef_ system(std::string_view key, std::string_view projection, std::
     return record;
 }
 
+// Heights above WGS84, in metres, upwards; with `distribution` stamped as a distribution definition.
+inline cs_Vcsdef_ verticalSystem(std::string_view key, bool distribution = false, std::string_view datum = "WGS84") {
+    cs_Vcsdef_ record{};
+    setText(record.key, key);
+    setText(record.datum, datum);
+    setText(record.unit, "METER");
+    record.datumType = kEllipsoidal;
+    record.axisDirection = kAxisUp;
+    if (distribution) record.stamp = kDistributionStamp;
+    return record;
+}
+
 inline void check(int result, std::string_view what) {
     if (result < 0) {
         char message[256];

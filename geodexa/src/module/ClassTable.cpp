@@ -14,6 +14,8 @@
 #include <geodexa/HvGeodeticTransformationMultipleRegression.h>
 #include <geodexa/HvGeodeticTransformationStandalone.h>
 #include <geodexa/HvTransformationInfo.h>
+#include <geodexa/HvVerticalCoordinateReferenceSystemDefinition.h>
+#include <geodexa/HvVerticalDatumDefinition.h>
 
 #include <iterator>
 
@@ -34,7 +36,9 @@ constexpr ClassRow kClasses[] = {
     // The dictionary entries.
     GEODEXA_CLASS(HvDefinitionBase),
     GEODEXA_CLASS(HvCoordinateReferenceSystemDefinition),
+    GEODEXA_CLASS(HvVerticalCoordinateReferenceSystemDefinition),
     GEODEXA_CLASS(HvDatumDefinition),
+    GEODEXA_CLASS(HvVerticalDatumDefinition),
     GEODEXA_CLASS(HvEllipsoidDefinition),
 
     // The operations, the transformations and their parameters.

@@ -26,7 +26,7 @@ protected:
     }
 };
 
-using Cases = testing::Types<EllipsoidCase, DatumCase, CoordinateSystemCase>;
+using Cases = testing::Types<EllipsoidCase, DatumCase, CoordinateSystemCase, VerticalDatumCase, VerticalSystemCase>;
 TYPED_TEST_SUITE(EveryDefinition, Cases);
 
 TYPED_TEST(EveryDefinition, GivesNotInitializedWithoutARecord) {

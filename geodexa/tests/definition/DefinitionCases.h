@@ -2,6 +2,7 @@
 #pragma once
 
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>
+#include <geodexa/HvVerticalCoordinateReferenceSystemDefinition.h>
 
 #include "GeodexaTest.h"
 
@@ -62,4 +63,37 @@ struct CoordinateSystemCase {
         record.stamp = kDistributionStamp;
         fixture::put(record);
     }
+};
+
+// The vertical dictionaries have no results of their own for a missing or protected entry.
+struct VerticalDatumCase {
+    using Definition = Geodexa::HvVerticalDatumDefinition;
+    static constexpr Geodexa::DefinitionType kType = Geodexa::kVerticalDatumDefinition;
+    static constexpr HvResult kMissing = eNotApplicable;
+    static constexpr HvResult kProtected = eNotApplicable;
+
+    static void complete(Definition& definition) { definition.setGroup(L"TEST"); }
+
+    static void storeDistribution(std::string_view code) {
+        cs_Vdtdef_ record{};
+        setText(record.key, code);
+        record.stamp = kDistributionStamp;
+        fixture::put(record);
+    }
+};
+
+struct VerticalSystemCase {
+    using Definition = Geodexa::HvVerticalCoordinateReferenceSystemDefinition;
+    static constexpr Geodexa::DefinitionType kType = Geodexa::kVerticalCoordinateReferenceSystemDefinition;
+    static constexpr HvResult kMissing = eNotApplicable;
+    static constexpr HvResult kProtected = eNotApplicable;
+
+    static void complete(Definition& definition) {
+        definition.setType(Definition::kEllipsoidalHeights);
+        definition.setDatum(L"WGS84");
+        definition.setUnitCode(Geodexa::kUnitMeter);
+        definition.setAxisDirection(Definition::kUp);
+    }
+
+    static void storeDistribution(std::string_view code) { fixture::put(fixture::verticalSystem(code, true)); }
 };
