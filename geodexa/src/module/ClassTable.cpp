@@ -1,5 +1,7 @@
 #include "module/ClassTable.h"
 
+#include <geodexa/HvCompoundCoordinateReferenceSystemTransformation.h>
+#include <geodexa/HvCompoundDatumShift.h>
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>
 #include <geodexa/HvCoordinateReferenceSystemOperation.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
@@ -51,8 +53,10 @@ constexpr ClassRow kClasses[] = {
     GEODEXA_CLASS(HvGeodeticTransformationMultipleRegression),
     GEODEXA_CLASS(HvCoordinateReferenceSystemOperation),
     GEODEXA_CLASS(HvCoordinateReferenceSystemTransformation),
+    GEODEXA_CLASS(HvCompoundCoordinateReferenceSystemTransformation),
     GEODEXA_CLASS(HvGeodeticPathElement),
     GEODEXA_CLASS(HvDatumShift),
+    GEODEXA_CLASS(HvCompoundDatumShift),
     GEODEXA_CLASS(HvGridFile),
     GEODEXA_CLASS(HvTransformationInfo),
 };
