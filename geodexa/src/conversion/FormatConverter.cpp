@@ -1,0 +1,350 @@
+#include <common/NumberText.h>
+#include <geodexa/FormatConverter.h>
+#include <root/HvSetLocale.h>
+#include <terravex/coordsys/Differences.h>
+#include <terravex/dictionary/Directories.h>
+#include <terravex/naming/NameMapping.h>
+#include <terravex/support/Units.h>
+#include <terravex/wkt/WktReader.h>
+#include <terravex/wkt/WktWriter.h>
+
+#include <cmath>
+#include <optional>
+
+#include "conversion/LocalSystems.h"
+#include "definition/HvCoordinateReferenceSystemDefinitionImpl.h"
+#include "definition/HvDatumDefinitionImpl.h"
+#include "definition/HvEllipsoidDefinitionImpl.h"
+#include "module/EngineLock.h"
+
+namespace Geodexa::FormatConverter {
+namespace {
+
+using SystemPtr = HvSmartPtr<HvCoordinateReferenceSystemDefinition>;
+
+// The flavours tried after the detected one fails, in order.
+constexpr ::WktFlavor kRetries[] = {::WktFlavor::Ogc,     ::WktFlavor::Esri,     ::WktFlavor::Oracle,
+                                    ::WktFlavor::GeoTiff, ::WktFlavor::GeoTools, ::WktFlavor::Epsg};
+
+constexpr std::size_t kWktBufferSize = 4096;
+
+// Where the word first stands outside double quotes, so that a name never counts as a keyword.
+std::size_t findUnquoted(std::wstring_view text, std::wstring_view word, std::size_t from = 0) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'"') {
+            quoted = !quoted;
+        } else if (!quoted && i >= from && text.substr(i, word.size()) == word) {
+            return i;
+        }
+    }
+    return std::wstring_view::npos;
+}
+
+bool isLocalSystem(std::wstring_view wkt) {
+    return findUnquoted(wkt, L"LOCAL_CS") != std::wstring_view::npos ||
+           findUnquoted(wkt, L"LOCALCS") != std::wstring_view::npos;
+}
+
+// A local system is read by its unit alone.
+HvResult loadLocalSystem(std::wstring_view wkt, SystemPtr& out) {
+    const std::size_t unit = findUnquoted(wkt, L"UNIT");
+    const std::size_t open = unit == std::wstring_view::npos ? unit : wkt.find(L'"', unit);
+    const std::size_t close = open == std::wstring_view::npos ? open : wkt.find(L'"', open + 1);
+    if (close == std::wstring_view::npos) return eNotApplicable;
+    const wchar_t* code = localSystemCodeForUnit(wkt.substr(open + 1, close - open - 1));
+    if (!code) return eInvalidInput;
+    return HvCoordinateReferenceSystemDefinition::load(code, out);
+}
+
+bool isLegalKeyName(std::string_view name) {
+    return !name.empty() && name.size() < kKeySize && CS_keyNameCheck(name).has_value();
+}
+
+// Makes a name read from a text a legal key of at most 23 characters.
+void makeLegalKeyName(char (&name)[kKeySize]) {
+    std::string_view text = textOf(name);
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    text = CS_strTrim(text.substr(0, kKeySize - 1));
+    if (text.size() >= 2 &&
+        ((text.front() == '[' && text.back() == ']') || (text.front() == '(' && text.back() == ')')))
+        text = text.substr(1, text.size() - 2);
+    std::string kept;
+    bool seenColon = false, seenLetter = false;
+    for (const char c : text) {
+        if (CS_isAlpha(c)) {
+            seenLetter = true;
+            kept += c;
+        } else if (CS_isDigit(c)) {
+            kept += c;
+        } else if (c == ':') {
+            if (!seenColon) kept += c;
+            seenColon = true;
+        } else if (std::string_view("_-$.;~/").find(c) != std::string_view::npos) {
+            kept += c;
+        }
+    }
+    if (kept.empty()) kept.push_back('A');
+    if (!seenLetter) kept.front() = 'A';
+    // After an optional ':' and any digits, a name goes on with '_', ':' or a letter.
+    std::size_t next = kept.front() == ':' ? 1 : 0;
+    while (next < kept.size() && CS_isDigit(kept[next])) ++next;
+    if (next < kept.size() && kept[next] != '_' && kept[next] != ':' && !CS_isAlpha(kept[next])) kept.erase(next, 1);
+    setField(name, kept);
+}
+
+// Reads the text in the flavour given, or detects it and tries the others. A text refused for its parameters is not
+// tried again: another flavour would misread it.
+bool readRecords(::WktFlavor flavour, const std::string& wkt, cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el) {
+    if (flavour == ::WktFlavor::Undetermined) flavour = ::WktFlavor::None;
+    const EngineGuard guard;
+    if (wktToCsDefinitions(&cs, &dt, &el, flavour, wkt, true) == 0) return true;
+    if (flavour != ::WktFlavor::None || CS_lastErrorCode == Error::WktParameters) return false;
+    for (const ::WktFlavor retry : kRetries) {
+        cs = {}, dt = {}, el = {};
+        if (wktToCsDefinitions(&cs, &dt, &el, retry, wkt, true) == 0) return true;
+    }
+    return false;
+}
+
+void repairNames(cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el) {
+    if (!isLegalKeyName(textOf(cs.key))) makeLegalKeyName(cs.key);
+    if (!isLegalKeyName(textOf(dt.key))) {
+        makeLegalKeyName(dt.key);
+        setField(cs.datum, textOf(dt.key));
+    }
+    if (!isLegalKeyName(textOf(el.key))) {
+        makeLegalKeyName(el.key);
+        if (!textOf(dt.key).empty()) {
+            setField(dt.ellipsoid, textOf(el.key));
+        } else {
+            setField(cs.ellipsoid, textOf(el.key));
+        }
+    }
+}
+
+std::string_view projectionKind(std::string_view key) { return equalsNoCase(key, "UTM") ? "TM" : key; }
+
+bool haveOneFactor(std::string_view a, std::string_view b) {
+    for (const ::UnitType type : {::UnitType::Linear, ::UnitType::Angular}) {
+        const double factor = CS_unitFactor(type, a);
+        if (factor > 0) return factor == CS_unitFactor(type, b);
+    }
+    return false;
+}
+
+// Whether the text's system converts otherwise than the dictionary's of the same projection. What does not change a
+// conversion is made equal first: the quadrant, another name of the same unit, origin angles within 1e-7 degree and
+// scale reductions within 1e-9.
+bool differsInSubstance(const cs_Csdef_& dictionary, const cs_Csdef_& text) {
+    const cs_Csdef_ was = utmAsTransverseMercator(dictionary);
+    cs_Csdef_ now = utmAsTransverseMercator(text);
+    const EngineGuard guard;
+    now.quadrant = was.quadrant;
+    if (!equalsNoCase(textOf(now.unit), textOf(was.unit)) && haveOneFactor(textOf(now.unit), textOf(was.unit)))
+        setField(now.unit, textOf(was.unit));
+    for (double cs_Csdef_::*angle : {&cs_Csdef_::originLongitude, &cs_Csdef_::originLatitude}) {
+        if (std::fabs(now.*angle - was.*angle) <= 1e-7) now.*angle = was.*angle;
+    }
+    if (std::fabs(now.scaleReduction - was.scaleReduction) <= 1e-9) now.scaleReduction = was.scaleReduction;
+    return CS_csDiffReport(was, now) != 0;
+}
+
+HvString codeOf(const HvDefinitionBase& definition) {
+    HvString code;
+    definition.getCode(code);
+    return code;
+}
+
+// The dictionary system that the records describe, when there is one.
+SystemPtr dictionarySystem(const cs_Csdef_& cs, const cs_Dtdef_& dt, const cs_Eldef_& el, bool& differs) {
+    differs = false;
+    SystemPtr loaded;
+    if (HvCoordinateReferenceSystemDefinition::load(widened(textOf(cs.key)), loaded) != eOk) return {};
+    HvString datum, ellipsoid;
+    loaded->getDatum(datum);
+    loaded->getEllipsoid(ellipsoid, true);
+    if (!codeOf(*loaded).equalsNoCase(widened(textOf(cs.key))) || !datum.equalsNoCase(widened(textOf(dt.key))) ||
+        !ellipsoid.equalsNoCase(widened(textOf(el.key))))
+        return {};
+    const cs_Csdef_& stored = *HvCoordinateReferenceSystemDefinitionImpl::getImpl(loaded.get())->record();
+    if (equalsNoCase(projectionKind(textOf(stored.projection)), projectionKind(textOf(cs.projection))) &&
+        differsInSubstance(stored, cs)) {
+        differs = true;
+        return {};
+    }
+    return loaded;
+}
+
+SystemPtr newSystem(const cs_Csdef_& cs, const cs_Dtdef_& dt, const cs_Eldef_& el) {
+    const HvEllipsoidDefinitionPtr ellipsoid = HvEllipsoidDefinition::createObject();
+    HvEllipsoidDefinitionImpl::getImpl(ellipsoid.get())->setRecord(&el);
+    SystemPtr system = HvCoordinateReferenceSystemDefinition::createObject();
+    HvCoordinateReferenceSystemDefinitionImpl::getImpl(system.get())->setRecord(&cs);
+    if (!textOf(cs.datum).empty()) {
+        const HvDatumDefinitionPtr datum = HvDatumDefinition::createObject();
+        HvDatumDefinitionImpl::getImpl(datum.get())->setRecord(&dt);
+        datum->setEllipsoidDefinition(ellipsoid);
+        system->setDatumDefinition(datum);
+    } else {
+        system->setEllipsoidDefinition(ellipsoid);
+    }
+    return system;
+}
+
+// wktToDefinition, telling also whether the text gave a dictionary system's name to a system of its own.
+HvResult readWkt(WktFlavor flavour, const HvString& wkt, SystemPtr& out, bool& differs) {
+    const HvSetLocale locale;
+    differs = false;
+    if (isLocalSystem(wkt.view())) return loadLocalSystem(wkt.view(), out);
+    cs_Csdef_ cs{};
+    cs_Dtdef_ dt{};
+    cs_Eldef_ el{};
+    if (!readRecords(static_cast<::WktFlavor>(flavour), narrowed(wkt), cs, dt, el)) return eNotApplicable;
+    repairNames(cs, dt, el);
+    if (SystemPtr known = dictionarySystem(cs, dt, el, differs)) {
+        out = std::move(known);
+    } else {
+        out = newSystem(cs, dt, el);
+    }
+    return eOk;
+}
+
+// The fixed form without trailing zeros, except for the smallest magnitudes, which keep all their digits.
+std::string formatDouble(double value) {
+    std::string text;
+    if (std::fabs(value) <= 1e-12) return "0";
+    if (std::fabs(value) > 0.0001) {
+        common::appendDouble(text, value, 'f', 17);
+        text.erase(text.find_last_not_of('0') + 1);
+        text.erase(text.find_last_not_of('.') + 1);
+    } else {
+        common::appendDouble(text, value, 'E', 17);
+    }
+    return text.empty() ? "0" : text;
+}
+
+std::wstring localSystemWkt(const HvString& unit, double scale) {
+    return L"LOCAL_CS[\"Non-Earth (" + std::wstring(unit.view()) + L")\",LOCAL_DATUM[\"Local Datum\",0],UNIT[\"" +
+           std::wstring(unit.view()) + L"\", " + common::widen(formatDouble(scale)) +
+           L"],AXIS[\"X\",EAST],AXIS[\"Y\",NORTH]]";
+}
+
+// The EPSG number of an identifier: digits, perhaps behind any of the letters of "EPSG:".
+std::uint32_t epsgNumberOf(const HvString& id) {
+    const std::string digits = narrowed(id.upper().trimmedLeft(L"EPSG:"));
+    const auto number = common::int32Prefix(digits);
+    return number.value > 0 ? static_cast<std::uint32_t>(number.value) : 0;
+}
+
+// The key name that the name mapper holds for the number; copied under the lock, since the mapper's answer is only
+// lent.
+std::optional<std::string> keyNameOf(std::uint32_t epsg) {
+    if (epsg == 0) return std::nullopt;
+    const EngineGuard guard;
+    const char* name = NameMapperEpsgToName(epsg);
+    return name ? std::optional<std::string>(name) : std::nullopt;
+}
+
+}  // namespace
+
+HvResult wktToDefinition(WktFlavor flavour, const HvString& wkt, SystemPtr& definition) {
+    bool differs = false;
+    return readWkt(flavour, wkt, definition, differs);
+}
+
+HvResult definitionToWkt(const HvCoordinateReferenceSystemDefinition* definition, WktFlavor flavour, HvString& wkt) {
+    const HvSetLocale locale;
+    wkt.clear();
+    if (!definition) return eInvalidInput;
+    CoordinateReferenceSystemType type = kNoCoordinateReferenceSystem;
+    if (definition->getType(type) != eOk || type == kNoCoordinateReferenceSystem) return eNotApplicable;
+    if (type == kNonEarth) {
+        HvString unit;
+        double scale = 0;
+        definition->getUnits(unit);
+        definition->getUnitScale(scale);
+        wkt = HvString(localSystemWkt(unit, scale));
+        return eOk;
+    }
+    HvDatumDefinitionPtr datum;
+    const bool hasDatum = definition->getDatumDefinition(datum) == eOk;
+    HvEllipsoidDefinitionPtr ellipsoid;
+    if (definition->getEllipsoidDefinition(ellipsoid, true) != eOk) return eNotApplicable;
+    const cs_Csdef_* cs = HvCoordinateReferenceSystemDefinitionImpl::getImpl(definition)->record();
+    const cs_Dtdef_* dt = hasDatum ? HvDatumDefinitionImpl::getImpl(datum.get())->record() : nullptr;
+    const cs_Eldef_* el = HvEllipsoidDefinitionImpl::getImpl(ellipsoid.get())->record();
+    std::string buffer(kWktBufferSize, '\0');
+    {
+        const EngineGuard guard;
+        if (csToWkt(buffer.data(), buffer.size(), static_cast<::WktFlavor>(flavour), cs, dt, el, kWktMapNames) != 0)
+            return eNotApplicable;
+    }
+    wkt = widened(buffer.c_str());
+    return eOk;
+}
+
+HvResult idToId(CodeFormatType from, const HvString& id, CodeFormatType to, HvString& out) {
+    if (to != kKeyName && to != kEpsgCode) return eNotApplicable;
+    SystemPtr system;
+    if (from == kEpsgCode) {
+        const std::optional<std::string> name = keyNameOf(epsgNumberOf(id));
+        if (!name || HvCoordinateReferenceSystemDefinition::load(widened(*name), system) != eOk) return eNotApplicable;
+        out = to == kKeyName ? widened(*name) : id;
+        return eOk;
+    }
+    if (from != kKeyName) return eNotApplicable;
+    if (HvCoordinateReferenceSystemDefinition::load(id, system) != eOk) return eNotApplicable;
+    if (to == kKeyName) {
+        out = id;
+        return eOk;
+    }
+    std::uint32_t epsg = 0;
+    {
+        const EngineGuard guard;
+        epsg = NameMapperNameToEpsg(narrowed(id));
+    }
+    if (epsg == 0) return eNotApplicable;
+    out = HvString::format(L"%u", epsg);
+    return eOk;
+}
+
+HvResult idToWkt(CodeFormatType from, const HvString& id, WktFlavor flavour, HvString& wkt) {
+    const HvSetLocale locale;
+    if (flavour == kWktDetect) return eNotApplicable;
+    HvString name;
+    if (const HvResult result = idToId(from, id, kKeyName, name); result != eOk) return result;
+    SystemPtr system;
+    if (const HvResult result = HvCoordinateReferenceSystemDefinition::load(name, system); result != eOk) return result;
+    return definitionToWkt(system, flavour, wkt);
+}
+
+HvResult wktToId(WktFlavor flavour, const HvString& wkt, CodeFormatType to, HvString& id) {
+    SystemPtr system;
+    bool differs = false;
+    if (const HvResult result = readWkt(flavour, wkt, system, differs); result != eOk) return result;
+    if (differs) return eNotApplicable;
+    HvString code;
+    if (const HvResult result = system->getCode(code); result != eOk) return result;
+    return idToId(kKeyName, code, to, id);
+}
+
+HvResult getCoordinateReferenceSystemDefinition(const HvString& text, SystemPtr& definition) {
+    if (HvCoordinateReferenceSystemDefinition::load(text, definition) == eOk) return eOk;
+    HvString name;
+    if (idToId(kEpsgCode, text, kKeyName, name) == eOk &&
+        HvCoordinateReferenceSystemDefinition::load(name, definition) == eOk)
+        return eOk;
+    return wktToDefinition(kWktDetect, text, definition);
+}
+
+HvResult getVerticalCoordinateReferenceSystemDefinition(
+    const HvString& text, HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& definition) {
+    using Vertical = HvVerticalCoordinateReferenceSystemDefinition;
+    if (Vertical::load(text, definition) == eOk) return eOk;
+    const std::optional<std::string> name = keyNameOf(epsgNumberOf(text));
+    if (!name || Vertical::load(widened(*name), definition) != eOk) return eNotApplicable;
+    return eOk;
+}
+
+}  // namespace Geodexa::FormatConverter

@@ -1,0 +1,221 @@
+#include <data/NameTable.h>
+#include <geodexa/FormatConverter.h>
+#include <testing/Paths.h>
+
+#include "GeodexaTest.h"
+
+using namespace Geodexa;
+
+namespace {
+
+class FormatConverterTest : public GeodexaTest {
+protected:
+    FormatConverterTest() {
+        NameTable names(test::sourcePath("data/names"));
+        names.add({NameType::Ellipsoid, "WGS84", {"WGS_1984"}, {}, {{"WGS 84", 7030}}});
+        names.add({NameType::Datum, "WGS84", {"D_WGS_1984"}, {"WGS_1984"}, {{"World Geodetic System 1984", 6326}}});
+        names.add({NameType::GeographicSystem, "LL84", {"GCS_WGS_1984"}, {}, {{"WGS 84", 4326}}});
+        names.add({NameType::ProjectedSystem,
+                   "UTM84-32N",
+                   {"WGS_1984_UTM_Zone_32N"},
+                   {},
+                   {{"WGS 84 / UTM zone 32N", 32632}}});
+        names.add({NameType::VerticalSystem, "WGS84-HEIGHTS", {}, {}, {{"WGS 84 height", 4979}}});
+        test::writeFile(dictionaries.system / "NameMapper.csv", names.csv());
+        cs_Csdef_ utm = fixture::system("UTM84-32N", "UTM", "METER", {32, 1});
+        setText(utm.description, "In the dictionary");
+        fixture::put(utm);
+        fixture::put(fixture::verticalSystem("WGS84-HEIGHTS"));
+        for (const char* code : {"XY-M", "XY-FT", "XY-UI"}) {
+            fixture::put(fixture::system(code, "NERTH",
+                                         code == std::string_view("XY-M")    ? "METER"
+                                         : code == std::string_view("XY-FT") ? "FOOT"
+                                                                             : "MicroInch",
+                                         {}, "WGS84", true));
+        }
+    }
+
+    static HvString wktOf(const HvString& code, Geodexa::WktFlavor flavour = kWktOgc) {
+        HvString wkt;
+        EXPECT_EQ(FormatConverter::idToWkt(kKeyName, code, flavour, wkt), eOk) << code;
+        return wkt;
+    }
+
+    static HvString codeOf(const HvDefinitionBase& definition) {
+        HvString code;
+        definition.getCode(code);
+        return code;
+    }
+};
+
+HvString replaced(const HvString& text, std::wstring_view old, std::wstring_view replacement) {
+    HvString copy = text;
+    EXPECT_EQ(copy.replace(old, replacement), 1u) << old;
+    return copy;
+}
+
+HvCoordinateReferenceSystemDefinitionPtr fromWkt(const HvString& wkt) {
+    HvCoordinateReferenceSystemDefinitionPtr system;
+    EXPECT_EQ(FormatConverter::wktToDefinition(kWktDetect, wkt, system), eOk) << wkt;
+    return system;
+}
+
+// The description is what shows that an object came from the dictionary: WKT does not carry it.
+HvString descriptionOf(const HvDefinitionBase& definition) {
+    HvString text;
+    definition.getDescription(text);
+    return text;
+}
+
+TEST_F(FormatConverterTest, GivesTheDictionarySystemThatATextDescribes) {
+    for (const Geodexa::WktFlavor flavour : {kWktOgc, kWktEsri}) {
+        const HvString wkt = wktOf(L"UTM84-32N", flavour);
+        const auto system = fromWkt(wkt);
+        EXPECT_EQ(codeOf(*system), L"UTM84-32N") << wkt;
+        EXPECT_EQ(descriptionOf(*system), L"In the dictionary");
+        HvString id;
+        EXPECT_EQ(FormatConverter::wktToId(kWktDetect, wkt, kEpsgCode, id), eOk);
+        EXPECT_EQ(id, L"32632");
+    }
+}
+
+// Rounded angles, another spelling of the unit and other axes change nothing that a conversion does.
+TEST_F(FormatConverterTest, OverlooksWhatDoesNotChangeAConversion) {
+    HvString wkt = wktOf(L"UTM84-32N");
+    wkt = replaced(wkt, L"9.00000000000000", L"9.00000004");
+    wkt = replaced(wkt, L"0.9996", L"0.9996000000004");
+    wkt = replaced(wkt, L"UNIT[\"metre\",1.00000000000000]]",
+                   L"UNIT[\"Meter\",1],AXIS[\"Northing\",NORTH],AXIS[\"Easting\",EAST]]");
+    EXPECT_EQ(descriptionOf(*fromWkt(wkt)), L"In the dictionary");
+    HvString id;
+    EXPECT_EQ(FormatConverter::wktToId(kWktDetect, wkt, kKeyName, id), eOk);
+    EXPECT_EQ(id, L"UTM84-32N");
+}
+
+TEST_F(FormatConverterTest, BuildsATextsOwnSystemWhenItDiffersFromTheDictionarys) {
+    const HvString wkt = replaced(wktOf(L"UTM84-32N"), L"500000.000", L"500100.000");
+    const auto system = fromWkt(wkt);
+    EXPECT_NE(descriptionOf(*system), L"In the dictionary");
+    double falseEasting = 0;
+    ASSERT_EQ(system->getOffsetX(falseEasting), eOk);
+    EXPECT_EQ(falseEasting, 500100);
+    HvDatumDefinitionPtr datum;
+    ASSERT_EQ(system->getDatumDefinition(datum), eOk);
+    EXPECT_EQ(codeOf(*datum), L"WGS84");
+    HvString id = L"kept";
+    EXPECT_EQ(FormatConverter::wktToId(kWktDetect, wkt, kKeyName, id), eNotApplicable);
+    EXPECT_EQ(id, L"kept");
+}
+
+TEST_F(FormatConverterTest, ReadsASystemThatNoDictionaryHolds) {
+    const HvString wkt = replaced(replaced(wktOf(L"UTM84-32N"), L"WGS 84 / UTM zone 32N", L"my: own:grid"),
+                                  L"9.00000000000000", L"10.5");
+    const auto system = fromWkt(wkt);
+    EXPECT_EQ(codeOf(*system), L"my:owngrid");
+    double meridian = 0;
+    ASSERT_EQ(system->getProjectionParameter(0, meridian), eOk);
+    EXPECT_EQ(meridian, 10.5);
+    HvCoordinateReferenceSystemDefinitionPtr stored;
+    EXPECT_EQ(HvCoordinateReferenceSystemDefinition::load(L"my:owngrid", stored), eKeyNotFound);
+}
+
+TEST_F(FormatConverterTest, ReadsALocalSystemByItsUnit) {
+    const auto local = [](const std::wstring& name, const std::wstring& unit) {
+        return HvString(L"LOCAL_CS[\"" + name + L"\",LOCAL_DATUM[\"Local Datum\",0],UNIT[\"" + unit +
+                        L"\",0.3048006096012192],AXIS[\"X\",EAST],AXIS[\"Y\",NORTH]]");
+    };
+    EXPECT_EQ(codeOf(*fromWkt(local(L"Plant", L"Foot"))), L"XY-FT");
+    EXPECT_EQ(codeOf(*fromWkt(local(L"UNITED plant", L"foot"))), L"XY-FT");
+    HvCoordinateReferenceSystemDefinitionPtr system;
+    EXPECT_EQ(FormatConverter::wktToDefinition(kWktDetect, local(L"Plant", L"Cubit"), system), eInvalidInput);
+    EXPECT_EQ(
+        FormatConverter::wktToDefinition(kWktDetect, L"LOCALCS[\"Plant\",LOCAL_DATUM[\"Local Datum\",0]]", system),
+        eNotApplicable);
+    EXPECT_EQ(system, nullptr);
+
+    // A projected system of that name is no local one.
+    const HvString named = replaced(wktOf(L"UTM84-32N"), L"WGS 84 / UTM zone 32N", L"MY_LOCAL_CS");
+    ASSERT_EQ(FormatConverter::wktToDefinition(kWktDetect, named, system), eOk);
+    CoordinateReferenceSystemType type{};
+    system->getType(type);
+    EXPECT_EQ(type, kProjected);
+}
+
+TEST_F(FormatConverterTest, RefusesWhatNoFlavourReads) {
+    HvCoordinateReferenceSystemDefinitionPtr system;
+    for (const wchar_t* text : {L"", L"PROJCS[", L"GEOGCS[\"x\",DATUM[\"y\"]]", L"not a system"}) {
+        EXPECT_EQ(FormatConverter::wktToDefinition(kWktDetect, text, system), eNotApplicable) << text;
+    }
+    EXPECT_EQ(system, nullptr);
+}
+
+TEST_F(FormatConverterTest, WritesALocalSystemByItsUnit) {
+    HvCoordinateReferenceSystemDefinitionPtr system;
+    ASSERT_EQ(HvCoordinateReferenceSystemDefinition::load(L"XY-M", system), eOk);
+    HvString wkt;
+    ASSERT_EQ(FormatConverter::definitionToWkt(system, kWktDetect, wkt), eOk);
+    EXPECT_EQ(wkt,
+              L"LOCAL_CS[\"Non-Earth (METER)\",LOCAL_DATUM[\"Local Datum\",0],UNIT[\"METER\", 1],"
+              L"AXIS[\"X\",EAST],AXIS[\"Y\",NORTH]]");
+
+    // 2.54e-8 m, in the nearest double, keeps its exponent whole.
+    ASSERT_EQ(HvCoordinateReferenceSystemDefinition::load(L"XY-UI", system), eOk);
+    ASSERT_EQ(FormatConverter::definitionToWkt(system, kWktOgc, wkt), eOk);
+    EXPECT_NE(wkt.find(L"UNIT[\"MicroInch\", 2.53999999999999991E-08]"), HvString::npos) << wkt;
+
+    EXPECT_EQ(FormatConverter::definitionToWkt(nullptr, kWktOgc, wkt), eInvalidInput);
+    EXPECT_EQ(wkt, L"");
+    EXPECT_EQ(FormatConverter::definitionToWkt(HvCoordinateReferenceSystemDefinition::createObject(), kWktOgc, wkt),
+              eNotApplicable);
+}
+
+TEST_F(FormatConverterTest, ConvertsIdentifiers) {
+    struct Case {
+        CodeFormatType from;
+        const wchar_t* id;
+        CodeFormatType to;
+        HvResult result;
+        const wchar_t* out;
+    };
+    for (const Case& c : {
+             Case{kEpsgCode, L"epsg:32632", kKeyName, eOk, L"UTM84-32N"},
+             Case{kEpsgCode, L"4326", kKeyName, eOk, L"LL84"},
+             Case{kEpsgCode, L"EPSG:4326", kEpsgCode, eOk, L"EPSG:4326"},
+             Case{kKeyName, L"UTM84-32N", kEpsgCode, eOk, L"32632"},
+             Case{kKeyName, L"LL84", kKeyName, eOk, L"LL84"},
+             Case{kEpsgCode, L"EPSG:9999", kKeyName, eNotApplicable, L"kept"},
+             Case{kEpsgCode, L"EPSG:", kKeyName, eNotApplicable, L"kept"},
+             Case{kKeyName, L"XY-M", kEpsgCode, eNotApplicable, L"kept"},
+             Case{kKeyName, L"NOT-THERE", kKeyName, eNotApplicable, L"kept"},
+             Case{kKeyName, L"LL84", static_cast<CodeFormatType>(2), eNotApplicable, L"kept"},
+             Case{static_cast<CodeFormatType>(2), L"LL84", kKeyName, eNotApplicable, L"kept"},
+         }) {
+        HvString out = L"kept";
+        EXPECT_EQ(FormatConverter::idToId(c.from, c.id, c.to, out), c.result) << c.id;
+        EXPECT_EQ(out, c.out) << c.id;
+    }
+    HvString wkt;
+    EXPECT_EQ(FormatConverter::idToWkt(kEpsgCode, L"4326", kWktDetect, wkt), eNotApplicable);
+    EXPECT_EQ(FormatConverter::idToWkt(kEpsgCode, L"4326", kWktEsri, wkt), eOk);
+    EXPECT_EQ(wkt.find(L"GEOGCS[\"GCS_WGS_1984\""), 0u) << wkt;
+}
+
+TEST_F(FormatConverterTest, FindsASystemByAnyOfItsNames) {
+    HvCoordinateReferenceSystemDefinitionPtr system;
+    for (const HvString& text : {HvString(L"UTM84-32N"), HvString(L"EPSG:32632"), wktOf(L"UTM84-32N")}) {
+        ASSERT_EQ(FormatConverter::getCoordinateReferenceSystemDefinition(text, system), eOk) << text;
+        EXPECT_EQ(codeOf(*system), L"UTM84-32N");
+    }
+    EXPECT_EQ(FormatConverter::getCoordinateReferenceSystemDefinition(L"NOT-THERE", system), eNotApplicable);
+
+    HvVerticalCoordinateReferenceSystemDefinitionPtr vertical;
+    for (const wchar_t* text : {L"WGS84-HEIGHTS", L"EPSG:4979"}) {
+        ASSERT_EQ(FormatConverter::getVerticalCoordinateReferenceSystemDefinition(text, vertical), eOk) << text;
+        EXPECT_EQ(codeOf(*vertical), L"WGS84-HEIGHTS");
+    }
+    vertical.reset();
+    EXPECT_EQ(FormatConverter::getVerticalCoordinateReferenceSystemDefinition(L"EPSG:32632", vertical), eNotApplicable);
+    EXPECT_EQ(vertical, nullptr);
+}
+
+}  // namespace
