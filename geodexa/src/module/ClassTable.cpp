@@ -1,5 +1,6 @@
 #include "module/ClassTable.h"
 
+#include <geodexa/HvCategoryDefinition.h>
 #include <geodexa/HvCompoundCoordinateReferenceSystemTransformation.h>
 #include <geodexa/HvCompoundDatumShift.h>
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>
@@ -37,6 +38,7 @@ struct ClassRow {
 constexpr ClassRow kClasses[] = {
     // The dictionary entries.
     GEODEXA_CLASS(HvDefinitionBase),
+    GEODEXA_CLASS(HvCategoryDefinition),
     GEODEXA_CLASS(HvCoordinateReferenceSystemDefinition),
     GEODEXA_CLASS(HvVerticalCoordinateReferenceSystemDefinition),
     GEODEXA_CLASS(HvDatumDefinition),

@@ -1,5 +1,8 @@
+#include <geodexa/HvCoordinateReferenceSystemDefinition.h>
 #include <geodexa/HvDefinitionBase.h>
 #include <testing/Paths.h>
+
+#include <thread>
 
 #include "GeodexaTest.h"
 
@@ -32,6 +35,25 @@ TEST_F(GeodexaTest, KeepsOneModuleObject) {
     int major = 0, minor = 0, build = -1, revision = -1;
     hvrxGetAPIVersion(major, minor, build, revision);
     EXPECT_EQ(std::tie(major, minor, build, revision), std::make_tuple(26, 11, 0, 0));
+}
+
+// A missing entry on one thread never becomes another thread's result, and a found one never turns into a failure.
+TEST_F(GeodexaTest, ThreadsLoadingAtOnceGetTheirOwnResults) {
+    constexpr int kRounds = 200;
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong = 0;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            const HvString code = t % 2 ? L"LL84" : L"MISSING";
+            const HvResult expected = t % 2 ? eOk : eKeyNotFound;
+            for (int round = 0; round < kRounds; ++round) {
+                HvCoordinateReferenceSystemDefinitionPtr system;
+                if (HvCoordinateReferenceSystemDefinition::load(code, system) != expected) ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 // Neither the variable nor the engine's default holds dictionaries, so the module takes those beside itself.
