@@ -31,31 +31,45 @@ Direction directionBetween(std::string_view from, std::string_view to, bool reve
 // The engine cuts a longer name to its field, and could find another entry under what is left.
 bool fitsKey(std::string_view name, std::size_t size) { return CS_strTrim(name).size() < size; }
 
-// The conversion that the information names, under the engine lock. Null with `result` set, or with nothing posted
-// for an entry that does not join the two datums or for information of no known type.
+bool mayRunInversely(const cs_GeodeticPath_& path) { return path.reversible != 0; }
+bool mayRunInversely(const cs_GeodeticTransform_& transformation) { return transformation.inverseSupported != 0; }
+
+DatumConversionPtr conversionFrom(const cs_GeodeticPath_& path, Direction direction) {
+    return CS_dtcFromPathDef(path, direction, kErrorMode);
+}
+DatumConversionPtr conversionFrom(const cs_GeodeticTransform_& transformation, Direction direction) {
+    return CS_dtcFromTransformDef(transformation, direction, kErrorMode);
+}
+
+// The conversion of the stored entry that the information names, when it joins the two datums. Null with `result` set
+// when there is no such entry; null with nothing posted when it does not join them.
+template <class Record>
+DatumConversionPtr conversionOf(const std::string& code, std::string_view sourceDatum, std::string_view targetDatum,
+                                HvResult& result) {
+    if (!fitsKey(code, kLongKeySize)) {
+        result = eKeyNotFound;
+        return nullptr;
+    }
+    const Owned<Record> entry = Dictionary<Record>::get(code);
+    if (!entry) {
+        result = engineErrorToResult();
+        return nullptr;
+    }
+    const Direction direction = directionBetween(textOf(entry->sourceDatum), textOf(entry->targetDatum),
+                                                 mayRunInversely(*entry), sourceDatum, targetDatum);
+    return direction == Direction::None ? nullptr : conversionFrom(*entry, direction);
+}
+
+// Under the engine lock. Information of no known type names nothing.
 DatumConversionPtr namedConversion(const cs_CoordsysSetup_& source, const cs_CoordsysSetup_& target,
                                    const HvTransformationInfo& info, HvResult& result) {
     const std::string code = narrowed(info.getCode());
     const std::string_view sourceDatum = textOf(source.datum.key), targetDatum = textOf(target.datum.key);
     switch (info.getType()) {
-        case HvTransformationInfo::kGeodeticPath: {
-            if (!fitsKey(code, kLongKeySize)) return result = eKeyNotFound, nullptr;
-            const Owned<cs_GeodeticPath_> path = CS_gpDictGet(code);
-            if (!path) return result = engineErrorToResult(), nullptr;
-            const Direction direction = directionBetween(textOf(path->sourceDatum), textOf(path->targetDatum),
-                                                         path->reversible != 0, sourceDatum, targetDatum);
-            return direction == Direction::None ? nullptr : CS_dtcFromPathDef(*path, direction, kErrorMode);
-        }
-        case HvTransformationInfo::kGeodeticTransformation: {
-            if (!fitsKey(code, kLongKeySize)) return result = eKeyNotFound, nullptr;
-            const Owned<cs_GeodeticTransform_> transformation = CS_gxDictGet(code);
-            if (!transformation) return result = engineErrorToResult(), nullptr;
-            const Direction direction =
-                directionBetween(textOf(transformation->sourceDatum), textOf(transformation->targetDatum),
-                                 transformation->inverseSupported != 0, sourceDatum, targetDatum);
-            return direction == Direction::None ? nullptr
-                                                : CS_dtcFromTransformDef(*transformation, direction, kErrorMode);
-        }
+        case HvTransformationInfo::kGeodeticPath:
+            return conversionOf<cs_GeodeticPath_>(code, sourceDatum, targetDatum, result);
+        case HvTransformationInfo::kGeodeticTransformation:
+            return conversionOf<cs_GeodeticTransform_>(code, sourceDatum, targetDatum, result);
         default: return nullptr;
     }
 }
