@@ -1,10 +1,22 @@
 #include "module/ClassTable.h"
 
 #include <geodexa/HvCategoryDefinition.h>
+#include <geodexa/HvCompoundCoordinateReferenceSystemTransformation.h>
+#include <geodexa/HvCompoundDatumShift.h>
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>
+#include <geodexa/HvCoordinateReferenceSystemOperation.h>
+#include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <geodexa/HvDatumDefinition.h>
+#include <geodexa/HvDatumShift.h>
 #include <geodexa/HvDefinitionBase.h>
 #include <geodexa/HvEllipsoidDefinition.h>
+#include <geodexa/HvGeodeticPathDefinition.h>
+#include <geodexa/HvGeodeticTransformationAnalytical.h>
+#include <geodexa/HvGeodeticTransformationDefinition.h>
+#include <geodexa/HvGeodeticTransformationInterpolation.h>
+#include <geodexa/HvGeodeticTransformationMultipleRegression.h>
+#include <geodexa/HvGeodeticTransformationStandalone.h>
+#include <geodexa/HvTransformationInfo.h>
 #include <geodexa/HvVerticalCoordinateReferenceSystemDefinition.h>
 #include <geodexa/HvVerticalDatumDefinition.h>
 
@@ -34,6 +46,21 @@ constexpr ClassRow kClasses[] = {
     GEODEXA_CLASS(HvEllipsoidDefinition),
 
     // The operations, the transformations and their parameters.
+    GEODEXA_CLASS(HvGeodeticPathDefinition),
+    GEODEXA_CLASS(HvGeodeticTransformationDefinition),
+    GEODEXA_CLASS(HvGeodeticTransformationParameters),
+    GEODEXA_CLASS(HvGeodeticTransformationStandalone),
+    GEODEXA_CLASS(HvGeodeticTransformationAnalytical),
+    GEODEXA_CLASS(HvGeodeticTransformationInterpolation),
+    GEODEXA_CLASS(HvGeodeticTransformationMultipleRegression),
+    GEODEXA_CLASS(HvCoordinateReferenceSystemOperation),
+    GEODEXA_CLASS(HvCoordinateReferenceSystemTransformation),
+    GEODEXA_CLASS(HvCompoundCoordinateReferenceSystemTransformation),
+    GEODEXA_CLASS(HvGeodeticPathElement),
+    GEODEXA_CLASS(HvDatumShift),
+    GEODEXA_CLASS(HvCompoundDatumShift),
+    GEODEXA_CLASS(HvGridFile),
+    GEODEXA_CLASS(HvTransformationInfo),
 };
 // clang-format on
 

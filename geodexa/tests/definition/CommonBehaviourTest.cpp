@@ -1,5 +1,6 @@
 // The behaviour that every class over a dictionary record shares, tested once over all of them.
 #include "definition/DefinitionCases.h"
+#include "definition/TransformationDefinitionCases.h"
 
 using namespace Geodexa;
 
@@ -26,7 +27,8 @@ protected:
     }
 };
 
-using Cases = testing::Types<EllipsoidCase, DatumCase, CoordinateSystemCase, VerticalDatumCase, VerticalSystemCase>;
+using Cases = testing::Types<EllipsoidCase, DatumCase, CoordinateSystemCase, VerticalDatumCase, VerticalSystemCase,
+                             GeodeticTransformationCase, GeodeticPathCase>;
 TYPED_TEST_SUITE(EveryDefinition, Cases);
 
 TYPED_TEST(EveryDefinition, GivesNotInitializedWithoutARecord) {
@@ -56,21 +58,34 @@ TYPED_TEST(EveryDefinition, StartsEmpty) {
     EXPECT_FALSE(isProtected);
 }
 
+// The longest code, description and source of a class: 23, 63 and 63 characters unless its case says otherwise.
+template <class Case>
+constexpr std::size_t kCodeLength = [] {
+    if constexpr (requires { Case::kCodeLength; }) return Case::kCodeLength;
+    return std::size_t{23};
+}();
+template <class Case>
+constexpr std::size_t kDescriptionLength = [] {
+    if constexpr (requires { Case::kDescriptionLength; }) return Case::kDescriptionLength;
+    return std::size_t{63};
+}();
+
 // Texts are stored as UTF-8: a character beyond ASCII takes two or more bytes of the field.
 TYPED_TEST(EveryDefinition, TakesOnlyTextsThatFitTheirFields) {
+    constexpr std::size_t code = kCodeLength<TypeParam>, description = kDescriptionLength<TypeParam>;
     const auto definition = this->fresh();
-    const HvString longest(std::wstring(23, L'K'));
+    const HvString longest(std::wstring(code, L'K'));
     EXPECT_EQ(definition->setCode(longest), eOk);
-    for (const HvString& code :
-         {HvString(), HvString(std::wstring(24, L'K')), HvString(std::wstring(22, L'K') + L"\u00c4")}) {
-        EXPECT_EQ(definition->setCode(code), eInvalidInput) << code;
+    for (const HvString& tooLong :
+         {HvString(), HvString(std::wstring(code + 1, L'K')), HvString(std::wstring(code - 1, L'K') + L"\u00c4")}) {
+        EXPECT_EQ(definition->setCode(tooLong), eInvalidInput) << tooLong;
     }
     HvString text;
     definition->getCode(text);
     EXPECT_EQ(text, longest);
 
-    EXPECT_EQ(definition->setDescription(HvString(std::wstring(63, L'd'))), eOk);
-    EXPECT_EQ(definition->setDescription(HvString(std::wstring(64, L'd'))), eInvalidInput);
+    EXPECT_EQ(definition->setDescription(HvString(std::wstring(description, L'd'))), eOk);
+    EXPECT_EQ(definition->setDescription(HvString(std::wstring(description + 1, L'd'))), eInvalidInput);
     EXPECT_EQ(definition->setSource(HvString(std::wstring(31, L'\u00e9'))), eOk);
     EXPECT_EQ(definition->setSource(HvString(std::wstring(32, L'\u00e9'))), eInvalidInput);
     definition->getSource(text);

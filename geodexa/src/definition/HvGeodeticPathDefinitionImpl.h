@@ -1,0 +1,52 @@
+#pragma once
+
+#include <geodexa/HvGeodeticPathDefinition.h>
+#include <terravex/dictionary/Definitions.h>
+
+#include "definition/RecordDefinitionImpl.h"
+
+namespace Geodexa {
+
+class HvGeodeticPathDefinitionImpl;
+
+struct GeodeticPathTraits {
+    using Record = cs_GeodeticPath_;
+    using Public = HvGeodeticPathDefinition;
+    using Impl = HvGeodeticPathDefinitionImpl;
+
+    static constexpr DefinitionType kType = kGeodeticPathDefinition;
+    static constexpr auto kKey = &Record::key;
+    static constexpr auto kDescription = &Record::description;
+    static constexpr auto kSource = &Record::source;
+    static constexpr auto kStamp = &Record::stamp;
+    static constexpr HvResult kUnknownCode = eKeyNotFound;
+
+    static Owned<Record> get(std::string_view name) { return CS_gpDictGet(name); }
+    static int getAll(std::vector<Record>& records) { return CS_gpDictGetAll(records); }
+    static int put(Record& record) { return CS_gpDictPut(record); }
+    static int remove(const Record& record) { return CS_gpDictDelete(record); }
+};
+
+class HvGeodeticPathDefinitionImpl : public RecordDefinitionImpl<GeodeticPathTraits> {
+public:
+    using RecordDefinitionImpl::RecordDefinitionImpl;
+
+    HvResult getSourceDatum(HvString& datum) const { return getRequiredText(&Record::sourceDatum, datum); }
+    HvResult setSourceDatum(const HvString& datum) { return setKey(&Record::sourceDatum, datum); }
+    HvResult getTargetDatum(HvString& datum) const { return getRequiredText(&Record::targetDatum, datum); }
+    HvResult setTargetDatum(const HvString& datum) { return setKey(&Record::targetDatum, datum); }
+    HvResult getIsReversible(bool& reversible) const;
+    HvResult setIsReversible(bool reversible);
+    HvResult getPathElements(HvArray<HvSmartPtr<HvGeodeticPathElement>>& elements) const;
+    HvResult setPathElements(const HvArray<HvSmartPtr<HvGeodeticPathElement>>& elements);
+    HvResult getGroup(HvString& group) const { return getText(&Record::group, group); }
+    HvResult setGroup(const HvString& group) { return setText(&Record::group, group, &Public::isLegalGroup); }
+    HvResult getAccuracy(double& metres) const { return getValue(&Record::accuracy, metres); }
+    HvResult setAccuracy(double metres) { return setValue(&Record::accuracy, metres); }
+    HvResult getEpsgCode(short& code) const;
+    HvResult setEpsgCode(short code);
+    HvResult getEpsgVariant(short& variant) const { return getValue(&Record::epsgVariant, variant); }
+    HvResult setEpsgVariant(short variant) { return setValue(&Record::epsgVariant, variant); }
+};
+
+}  // namespace Geodexa

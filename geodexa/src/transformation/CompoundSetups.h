@@ -1,0 +1,36 @@
+// The four set-ups of a compound conversion, which the compound datum shift and the compound transformation both make.
+#pragma once
+
+#include <geodexa/HvCoordinateReferenceSystemDefinition.h>
+#include <geodexa/HvVerticalCoordinateReferenceSystemDefinition.h>
+#include <terravex/coordsys/Setup.h>
+#include <terravex/vertical/VerticalSystem.h>
+
+namespace Geodexa {
+
+struct CompoundSetups {
+    CoordsysSetupPtr source, target;
+    VcsSetUpPtr sourceVertical, targetVertical;  // null where there is no vertical system
+};
+
+// The definitions as a load receives them: horizontal ones that are not null, vertical ones that may be.
+struct CompoundDefinitions {
+    const HvCoordinateReferenceSystemDefinition* source;
+    const HvVerticalCoordinateReferenceSystemDefinition* sourceVertical;
+    const HvCoordinateReferenceSystemDefinition* target;
+    const HvVerticalCoordinateReferenceSystemDefinition* targetVertical;
+};
+
+// eNotInitialized for a definition without an entry, before any engine call; eNotApplicable for a vertical system
+// that cannot be set up. A horizontal system that cannot be set up is left null, for the compound set-up to refuse.
+HvResult buildSetups(const CompoundDefinitions& definitions, CompoundSetups& setups);
+
+// Loads the four definitions by code: eNotApplicable for a horizontal code that does not load, or a vertical code that
+// is not empty and does not load. An empty vertical code gives null.
+HvResult loadDefinitions(const HvString& sourceCode, const HvString& sourceVerticalCode, const HvString& targetCode,
+                         const HvString& targetVerticalCode, HvSmartPtr<HvCoordinateReferenceSystemDefinition>& source,
+                         HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& sourceVertical,
+                         HvSmartPtr<HvCoordinateReferenceSystemDefinition>& target,
+                         HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& targetVertical);
+
+}  // namespace Geodexa

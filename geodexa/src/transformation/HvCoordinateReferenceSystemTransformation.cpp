@@ -1,0 +1,200 @@
+#include <terravex/coordsys/Differences.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "definition/HvCoordinateReferenceSystemDefinitionImpl.h"
+#include "module/EngineLock.h"
+#include "transformation/HvCoordinateReferenceSystemTransformationImpl.h"
+#include "transformation/HvDatumShiftImpl.h"
+#include "transformation/PointRules.h"
+
+namespace Geodexa {
+
+namespace {
+
+// Radii that differ by less describe one ellipsoid.
+constexpr double kSameRadius = 0.0006;
+
+// Projections whose parameters the difference report passes over: the span of a geographic system, the lobes of a
+// world map.
+constexpr ::ProjectionCode kUncomparedParameters[] = {::ProjectionCode::Ll, ::ProjectionCode::Sinus,
+                                                      ::ProjectionCode::Mollweid, ::ProjectionCode::Goode};
+
+// Whether a point would come back as it went in. The difference report alone ignores the ellipsoid, the map scale and
+// some parameters, which all change the numbers; converting where in doubt is never wrong.
+bool areOneSystem(const cs_CoordsysSetup_& source, const cs_CoordsysSetup_& target) {
+    const cs_Csdef_ &a = source.definition, &b = target.definition;
+    if (std::fabs(source.datum.equatorialRadius - target.datum.equatorialRadius) >= kSameRadius ||
+        std::fabs(source.datum.polarRadius - target.datum.polarRadius) >= kSameRadius || a.mapScale != b.mapScale)
+        return false;
+    if (std::ranges::count(kUncomparedParameters, target.code) != 0 &&
+        (source.code != target.code || !std::ranges::equal(a.parameters, b.parameters)))
+        return false;
+    return CS_csDiffReport(a, b) == 0;
+}
+
+const cs_Csdef_* recordOf(const HvCoordinateReferenceSystemDefinition& definition) {
+    return HvCoordinateReferenceSystemDefinitionImpl::getImpl(&definition)->record();
+}
+
+HvSmartPtr<HvCoordinateReferenceSystemDefinition> copyOf(const HvCoordinateReferenceSystemDefinition& definition) {
+    return HvSmartPtr<HvCoordinateReferenceSystemDefinition>(definition.clone());
+}
+
+}  // namespace
+
+HvResult HvCoordinateReferenceSystemTransformationImpl::load(
+    const HvCoordinateReferenceSystemDefinition* source, const HvCoordinateReferenceSystemDefinition* target,
+    HvSmartPtr<HvCoordinateReferenceSystemTransformation>& transformation, const HvTransformationInfo* info) {
+    transformation.reset();
+    if (!source || !target) return eNotApplicable;
+    const cs_Csdef_* sourceRecord = recordOf(*source);
+    const cs_Csdef_* targetRecord = recordOf(*target);
+    if (!sourceRecord || !targetRecord) return eNotInitialized;
+
+    HvSmartPtr<HvCoordinateReferenceSystemTransformation> created =
+        HvCoordinateReferenceSystemTransformation::createObject();
+    HvCoordinateReferenceSystemTransformationImpl& impl = *getImpl(created);
+    {
+        const EngineGuard guard;
+        impl.m_source = CS_csSetupFromDef(*sourceRecord);
+        if (impl.m_source) impl.m_target = CS_csSetupFromDef(*targetRecord);
+    }
+    if (!impl.m_source || !impl.m_target) return eNotApplicable;
+    impl.m_sourceDefinition = copyOf(*source);
+    impl.m_targetDefinition = copyOf(*target);
+
+    if (const HvResult result = HvDatumShiftImpl::create(*impl.m_source, *impl.m_target, info, impl.m_datumShift);
+        result != eOk)
+        return result;
+    impl.m_shift = HvDatumShiftImpl::getImpl(impl.m_datumShift);
+    impl.m_isReentrant = CS_csHasPrjFlag21(*impl.m_source) && CS_csHasPrjFlag21(*impl.m_target);
+    if (impl.m_shift->isNullTransformation()) {
+        const std::scoped_lock lock(engineLock());
+        impl.m_isIdentity = areOneSystem(*impl.m_source, *impl.m_target);
+    }
+    transformation = std::move(created);
+    return eOk;
+}
+
+HvResult HvCoordinateReferenceSystemTransformationImpl::load(
+    const HvString& sourceCode, const HvString& targetCode,
+    HvSmartPtr<HvCoordinateReferenceSystemTransformation>& transformation, const HvTransformationInfo* info) {
+    HvSmartPtr<HvCoordinateReferenceSystemDefinition> source, target;
+    HvCoordinateReferenceSystemDefinition::load(sourceCode, source);
+    HvCoordinateReferenceSystemDefinition::load(targetCode, target);
+    return load(source.get(), target.get(), transformation, info);
+}
+
+HvResult HvCoordinateReferenceSystemTransformationImpl::transformPoint(double point[3], double* measure,
+                                                                       bool is2D) const {
+    if (!isFinitePoint(point, measure)) return eInvalidInput;
+    if (!isLoaded()) return eNotInitialized;
+    if (m_isIdentity) return eOk;
+
+    double geographic[3] = {0, 0, 0};
+    int sourceStatus, datumStatus, targetStatus;
+    {
+        std::unique_lock lock(engineLock(), std::defer_lock);
+        if (!m_isReentrant) lock.lock();
+        if (is2D) {
+            sourceStatus = CS_csToGeographic(*m_source, geographic, point);
+            datumStatus = m_shift->shift(geographic, false, !m_isReentrant);
+            targetStatus = CS_geographicToCs(*m_target, point, geographic);
+        } else {
+            sourceStatus = CS_csToGeographic3D(*m_source, geographic, point);
+            datumStatus = m_shift->shift(geographic, true, !m_isReentrant);
+            targetStatus = CS_geographicToCs3D(*m_target, point, geographic);
+        }
+    }
+    if (measure && !convertMeasure(*m_source, *m_target, *measure)) return eNotInitialized;
+    return resultOfSteps(sourceStatus, datumStatus, targetStatus);
+}
+
+HvResult HvCoordinateReferenceSystemTransformationImpl::getSource(
+    HvSmartPtr<HvCoordinateReferenceSystemDefinition>& source) const {
+    if (!isLoaded()) return eNotInitialized;
+    source = copyOf(*m_sourceDefinition);
+    return eOk;
+}
+
+HvResult HvCoordinateReferenceSystemTransformationImpl::getTarget(
+    HvSmartPtr<HvCoordinateReferenceSystemDefinition>& target) const {
+    if (!isLoaded()) return eNotInitialized;
+    target = copyOf(*m_targetDefinition);
+    return eOk;
+}
+
+HvResult HvCoordinateReferenceSystemTransformationImpl::getDatumShift(HvSmartPtr<HvDatumShift>& shift) const {
+    if (!isLoaded()) return eNotInitialized;
+    return HvDatumShiftImpl::create(*m_source, *m_target, nullptr, shift);
+}
+
+HVRX_DEFINE_MEMBERS(HvCoordinateReferenceSystemTransformation, HvRxObject, HvCoordinateReferenceSystemTransformation);
+
+HvCoordinateReferenceSystemTransformation::HvCoordinateReferenceSystemTransformation()
+    : m_impl(std::make_unique<HvCoordinateReferenceSystemTransformationImpl>(this)) {}
+HvCoordinateReferenceSystemTransformation::~HvCoordinateReferenceSystemTransformation() = default;
+
+HvResult HvCoordinateReferenceSystemTransformation::load(
+    const HvString& sourceCode, const HvString& targetCode,
+    HvSmartPtr<HvCoordinateReferenceSystemTransformation>& transformation, const HvTransformationInfo* info) {
+    return HvCoordinateReferenceSystemTransformationImpl::load(sourceCode, targetCode, transformation, info);
+}
+
+HvResult HvCoordinateReferenceSystemTransformation::load(
+    const HvCoordinateReferenceSystemDefinition* source, const HvCoordinateReferenceSystemDefinition* target,
+    HvSmartPtr<HvCoordinateReferenceSystemTransformation>& transformation, const HvTransformationInfo* info) {
+    return HvCoordinateReferenceSystemTransformationImpl::load(source, target, transformation, info);
+}
+
+HvResult HvCoordinateReferenceSystemTransformation::transform(double& x, double& y) const {
+    double point[] = {x, y, 0};
+    const HvResult result = m_impl->transformPoint(point, nullptr, true);
+    x = point[0];
+    y = point[1];
+    return result;
+}
+
+HvResult HvCoordinateReferenceSystemTransformation::transform(double& x, double& y, double& z) const {
+    double point[] = {x, y, z};
+    const HvResult result = m_impl->transformPoint(point, nullptr, false);
+    x = point[0];
+    y = point[1];
+    z = point[2];
+    return result;
+}
+
+HvResult HvCoordinateReferenceSystemTransformation::transformM(double& x, double& y, double& m) const {
+    double point[] = {x, y, 0};
+    const HvResult result = m_impl->transformPoint(point, &m, true);
+    x = point[0];
+    y = point[1];
+    return result;
+}
+
+HvResult HvCoordinateReferenceSystemTransformation::transformM(double& x, double& y, double& z, double& m) const {
+    double point[] = {x, y, z};
+    const HvResult result = m_impl->transformPoint(point, &m, false);
+    x = point[0];
+    y = point[1];
+    z = point[2];
+    return result;
+}
+
+HvResult HvCoordinateReferenceSystemTransformation::getSource(
+    HvSmartPtr<HvCoordinateReferenceSystemDefinition>& source) const {
+    return m_impl->getSource(source);
+}
+
+HvResult HvCoordinateReferenceSystemTransformation::getTarget(
+    HvSmartPtr<HvCoordinateReferenceSystemDefinition>& target) const {
+    return m_impl->getTarget(target);
+}
+
+HvResult HvCoordinateReferenceSystemTransformation::getDatumShift(HvSmartPtr<HvDatumShift>& shift) const {
+    return m_impl->getDatumShift(shift);
+}
+
+}  // namespace Geodexa

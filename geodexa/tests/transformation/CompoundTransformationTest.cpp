@@ -1,0 +1,126 @@
+#include <geodexa/HvCompoundCoordinateReferenceSystemTransformation.h>
+#include <geodexa/HvVerticalCoordinateReferenceSystemDefinition.h>
+
+#include <limits>
+#include <numbers>
+
+#include "transformation/TransformationFixture.h"
+
+using namespace Geodexa;
+
+namespace {
+
+using Compound = HvCompoundCoordinateReferenceSystemTransformationPtr;
+
+constexpr double kUsFoot = 0.3048006096012192;
+
+// Ellipsoidal heights on WGS84 in metres, and depths below NAVD88 in US survey feet, which lies 30 m above the
+// ellipsoid's heights by a stored offset.
+class CompoundTransformationTest : public TransformationTest {
+protected:
+    void SetUp() override {
+        fixture::addTransformations(dictionaries);
+        cs_Vdtdef_ navd88{};
+        setText(navd88.key, "NAVD88");
+        fixture::put(navd88);
+        fixture::put(fixture::verticalSystem("ELLIPSOID-M"));
+        cs_Vcsdef_ depths = fixture::verticalSystem("NAVD88-DEPTH-FT", false, "NAVD88");
+        depths.datumType = kGravityRelated;
+        depths.axisDirection = kAxisDown;
+        setText(depths.unit, "FOOT");
+        fixture::put(depths);
+        cs_VerticalTransform_ offset{};
+        setText(offset.key, "WGS84_to_NAVD88");
+        setText(offset.sourceDatum, "WGS84");
+        setText(offset.targetDatum, "NAVD88");
+        offset.method = VxMethod::Offset;
+        offset.inverseSupported = 1;
+        offset.block.vertical.offset = 30;
+        fixture::put(offset);
+        start();
+    }
+
+    static Compound loaded(const HvString& source, const HvString& sourceVertical, const HvString& target,
+                           const HvString& targetVertical) {
+        Compound compound;
+        EXPECT_EQ(HvCompoundCoordinateReferenceSystemTransformation::load(source, sourceVertical, target,
+                                                                          targetVertical, compound),
+                  eOk);
+        return compound;
+    }
+};
+
+TEST_F(CompoundTransformationTest, ConvertsHeightsIntoDepthsOfAnotherDatum) {
+    const Compound compound = loaded(L"LL84", L"ELLIPSOID-M", L"UTM84-32N", L"NAVD88-DEPTH-FT");
+    double x = 10, y = 48, z = 100, m = 1;
+    ASSERT_EQ(compound->transformM(x, y, z, m), eOk);
+    EXPECT_NEAR(x, 574595.112, 0.001);
+    EXPECT_NEAR(y, 5316784.009, 0.001);
+    EXPECT_NEAR(z, -(100 + 30) / kUsFoot, 1e-9);
+    // A degree of a geographic system measures its length along the equator.
+    EXPECT_NEAR(m, 6378137 * std::numbers::pi / 180, 1e-6);
+
+    const Compound back = loaded(L"UTM84-32N", L"NAVD88-DEPTH-FT", L"LL84", L"ELLIPSOID-M");
+    ASSERT_EQ(back->transform(x, y, z), eOk);
+    EXPECT_NEAR(x, 10, 1e-9);
+    EXPECT_NEAR(z, 100, 1e-9);
+}
+
+TEST_F(CompoundTransformationTest, LeavesHeightsAloneWithoutVerticalSystems) {
+    const Compound compound = loaded(L"LLED50", L"", L"LL84", L"");
+    double x = 0.92, y = 51.987654, z = 12.5;
+    ASSERT_EQ(compound->transform(x, y, z), eOk);
+    EXPECT_EQ(z, 12.5);
+    HvVerticalCoordinateReferenceSystemDefinitionPtr vertical;
+    EXPECT_EQ(compound->getVerticalSource(vertical), eNullObject);
+    EXPECT_EQ(compound->getVerticalTarget(vertical), eNullObject);
+    HvCoordinateReferenceSystemDefinitionPtr source;
+    EXPECT_EQ(compound->getSource(source), eOk);
+}
+
+TEST_F(CompoundTransformationTest, RefusesVerticalSystemsThatDoNotLoad) {
+    Compound compound = loaded(L"LL84", L"", L"LL84", L"");
+    EXPECT_EQ(HvCompoundCoordinateReferenceSystemTransformation::load(L"LL84", L"ELLIPSOID-MM", L"LL84",
+                                                                      L"NAVD88-DEPTH-FT", compound),
+              eNotApplicable);
+    EXPECT_EQ(compound, nullptr);
+    EXPECT_EQ(HvCompoundCoordinateReferenceSystemTransformation::load(L"LL84", L"", L"NOT-THERE", L"", compound),
+              eNotApplicable);
+    HvCoordinateReferenceSystemDefinitionPtr ll84;
+    HvCoordinateReferenceSystemDefinition::load(L"LL84", ll84);
+    EXPECT_EQ(HvCompoundCoordinateReferenceSystemTransformation::load(ll84, nullptr, nullptr, nullptr, compound),
+              eNotApplicable);
+    const auto empty = HvVerticalCoordinateReferenceSystemDefinition::createObject();
+    EXPECT_EQ(HvCompoundCoordinateReferenceSystemTransformation::load(ll84, empty, ll84, nullptr, compound),
+              eNotInitialized);
+    EXPECT_EQ(compound, nullptr);
+}
+
+TEST_F(CompoundTransformationTest, RefusesPointsThatAreNotFinite) {
+    const Compound compound = loaded(L"LL84", L"ELLIPSOID-M", L"LL84", L"NAVD88-DEPTH-FT");
+    double x = 10, y = 48, z = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(compound->transform(x, y, z), eInvalidInput);
+    EXPECT_EQ(x, 10);
+    const Compound unloaded = HvCompoundCoordinateReferenceSystemTransformation::createObject();
+    z = 0;
+    EXPECT_EQ(unloaded->transform(x, y, z), eNotInitialized);
+}
+
+TEST_F(CompoundTransformationTest, CompoundDatumShiftsConvertHeightsOrNothing) {
+    HvCompoundDatumShiftPtr shift;
+    ASSERT_EQ(HvCompoundDatumShift::load(L"LL84", L"ELLIPSOID-M", L"LL84", L"NAVD88-DEPTH-FT", shift), eOk);
+    double longitude = -90, latitude = 40, height = 100;
+    ASSERT_EQ(shift->convert3D(longitude, latitude, height), eOk);
+    EXPECT_NEAR(height, 130, 1e-9);
+
+    ASSERT_EQ(HvCompoundDatumShift::load(L"LL84", L"", L"LL84", L"", shift), eOk);
+    height = 100;
+    EXPECT_EQ(shift->convert3D(longitude, latitude, height), eOk);
+    EXPECT_EQ(height, 100);
+
+    EXPECT_EQ(HvCompoundDatumShift::load(L"NOT-THERE", L"", L"LL84", L"", shift), eNotApplicable);
+    EXPECT_EQ(shift, nullptr);
+    EXPECT_EQ(HvCompoundDatumShift::createObject()->convert3D(longitude, latitude, height), eNotApplicable);
+}
+
+}  // namespace
