@@ -75,6 +75,8 @@ struct Affine {
     }
 };
 
+constexpr double kWideLongitude = 3 * kHalfPi;
+
 // A projection's central meridian, false origin and axes.
 struct Frame {
     double lambda0 = 0;
@@ -92,6 +94,30 @@ struct Frame {
         if (dLambda * lambda0 < 0) dLambda -= std::copysign(kTwoPi, dLambda);
         if (std::fabs(dLambda) > kPi) status = kOutsideDomain;
         return CS_normalizeRadPiInclusive(dLambda);
+    }
+
+    // One turn is added or taken away; a difference still beyond pi is folded, which is a fault.
+    double turnedOnce(double degrees, int& status) const {
+        double dLambda = degrees * kDegree - lambda0;
+        if (dLambda > kPi)
+            dLambda -= kTwoPi;
+        else if (dLambda < -kPi)
+            dLambda += kTwoPi;
+        if (!(std::fabs(dLambda) > kPi)) return dLambda;
+        status = kOutsideDomain;
+        return CS_normalizeRadPi(dLambda);
+    }
+
+    // The world maps draw up to 270 degrees either side of the central meridian.
+    double wideDifference(double degrees, int& status) const {
+        double dLambda = degrees * kDegree - lambda0;
+        if (dLambda > kWideLongitude && lambda0 < 0)
+            dLambda -= kTwoPi;
+        else if (dLambda < -kWideLongitude && lambda0 > 0)
+            dLambda += kTwoPi;
+        if (!(std::fabs(dLambda) >= kWideLongitude)) return dLambda;
+        status = kOutsideDomain;
+        return CS_normalizeRadPi(dLambda);
     }
 
     // For the families that fold silently.
@@ -224,15 +250,26 @@ struct MeasuredScale {
     double ifInside() const { return isInside ? scale : kNoScale; }
 };
 
-// The scale over one arc second of the meridian, on a spheroid in the grid's unit.
+// The grid distance between the images of two points over their distance on a spheroid in the grid's unit.
+template <auto forward, class P>
+MeasuredScale scaleBetween(const P& params, const Spheroid& spheroid, double from[2], double to[2]) {
+    double ground = 0;
+    CS_geodesicInverse(spheroid.a, spheroid.e2, from, to, ground);
+    const int first = forward(params, from, from), second = forward(params, to, to);
+    const double grid = std::hypot(to[0] - from[0], to[1] - from[1]);
+    return {ground > 0 ? grid / ground : kInfiniteScale, first == kInside && second == kInside};
+}
+
+// The scale over one arc second of the meridian, or of the parallel.
 template <auto forward, class P>
 MeasuredScale scaleAlongMeridian(const P& params, const Spheroid& spheroid, const double ll[2]) {
     double south[] = {ll[0], ll[1] - kHalfArcSecondDegrees}, north[] = {ll[0], ll[1] + kHalfArcSecondDegrees};
-    double ground = 0;
-    CS_geodesicInverse(spheroid.a, spheroid.e2, south, north, ground);
-    const int first = forward(params, south, south), second = forward(params, north, north);
-    const double grid = std::hypot(north[0] - south[0], north[1] - south[1]);
-    return {ground > 0 ? grid / ground : kInfiniteScale, first == kInside && second == kInside};
+    return scaleBetween<forward>(params, spheroid, south, north);
+}
+template <auto forward, class P>
+MeasuredScale scaleAlongParallel(const P& params, const Spheroid& spheroid, const double ll[2]) {
+    double west[] = {ll[0] - kHalfArcSecondDegrees, ll[1]}, east[] = {ll[0] + kHalfArcSecondDegrees, ll[1]};
+    return scaleBetween<forward>(params, spheroid, west, east);
 }
 
 // The distance on the grid between two points, or nothing when the forward gives a status for either.
