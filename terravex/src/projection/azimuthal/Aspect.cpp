@@ -21,3 +21,10 @@ void CS_perpendicularPointPair(const double from[2], const double at[2], double 
     CS_llNormalize(first);
     CS_llNormalize(second);
 }
+
+double CS_greatCircleAzimuth(const double from[2], const double to[2]) {
+    const double dLambda = CS_normalizeRadPi((to[0] - from[0]) * kDegree);
+    const SinCos f = sinCos(from[1] * kDegree), t = sinCos(to[1] * kDegree), d = sinCos(dLambda);
+    const double u = t.cos * d.sin, v = f.cos * t.sin - f.sin * t.cos * d.cos;
+    return std::fabs(u) <= 1e-8 && std::fabs(v) <= 1e-8 ? 0 : std::atan2(u, v) * kRadian;
+}

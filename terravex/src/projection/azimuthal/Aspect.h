@@ -49,3 +49,6 @@ MeasuredScale scaleAcrossRadius(const P& params, const Spheroid& spheroid, const
     CS_perpendicularPointPair(origin, ll, first, second);
     return scaleBetween<forward>(params, spheroid, first, second);
 }
+
+// The azimuth at `from` of the great circle to `to`, in degrees; 0 from a point to itself or to its antipode.
+double CS_greatCircleAzimuth(const double from[2], const double to[2]);
