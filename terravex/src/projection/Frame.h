@@ -241,6 +241,14 @@ int checkByForward(const P& params, Points points) {
     });
 }
 
+template <auto inverse, class P>
+int checkByInverseOf(const P& params, Points points) {
+    return outsideIfAny(points, [&](const double* xy) {
+        double ll[2];
+        return inverse(params, ll, xy) != kInside;
+    });
+}
+
 constexpr double kHalfArcSecondDegrees = 1.0 / 7200;
 
 struct MeasuredScale {
