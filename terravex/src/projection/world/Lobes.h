@@ -82,18 +82,27 @@ int checkLobesOnGrid(const P& p, Points points) {
     });
 }
 
-// A scale from the images of a point and of one an arc second east (along the parallel) or north of it, over
-// `reference`, the ground between them. kNoScale when the forward gives a status; kInfiniteScale when the reference is
-// no more than `least`.
+// A numeric scale: the grid distance between the images of two points near `ll`, over `reference`, the ground between
+// them. The points lie `step` degrees apart along the parallel or the meridian, either side of `ll` or from it.
+// kNoScale when the forward gives a status for either; kInfiniteScale when the reference is no more than `least`.
+struct ScaleStep {
+    double degrees;
+    bool isAlongParallel, isCentred;
+};
+
 template <auto forward, class P>
-double scaleOverArcSecond(const P& p, const double ll[2], bool isAlongParallel, double reference, double least) {
-    constexpr double kArcSecondDegrees = 1.0 / 3600;
+double scaleOverStep(const P& p, const double ll[2], ScaleStep step, double reference, double least) {
+    const int axis = step.isAlongParallel ? 0 : 1;
     double from[] = {ll[0], ll[1]}, to[] = {ll[0], ll[1]};
-    to[isAlongParallel ? 0 : 1] += kArcSecondDegrees;
+    from[axis] -= step.isCentred ? step.degrees / 2 : 0;
+    to[axis] += step.isCentred ? step.degrees / 2 : step.degrees;
     if (forward(p, from, from) != kInside || forward(p, to, to) != kInside) return kNoScale;
     if (!(reference > least)) return kInfiniteScale;
     return std::hypot(to[0] - from[0], to[1] - from[1]) / reference;
 }
+
+constexpr ScaleStep kArcSecondEast{1.0 / 3600, true, false}, kArcSecondNorth{1.0 / 3600, false, false},
+    kArcSecondAlongParallel{1.0 / 3600, true, true}, kArcSecondAlongMeridian{1.0 / 3600, false, true};
 
 // The only parameter test of most world maps.
 void checkCentralMeridian(const cs_Csdef_& definition, ProjectionCode, ErrorList& errors);

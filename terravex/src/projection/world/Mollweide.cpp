@@ -110,12 +110,12 @@ template <auto forward>
 double parallelScaleOf(const cs_MollweidParams_& p, const double ll[2]) {
     if (p.isSinusoidal(ll[1] * kDegree)) return 1;
     const double reference = p.radius * kArcSecond * std::cos(ll[1] * kDegree);
-    return scaleOverArcSecond<forward>(p, ll, true, reference, p.least);
+    return scaleOverStep<forward>(p, ll, kArcSecondEast, reference, p.least);
 }
 
 template <auto forward>
 double meridianScaleOf(const cs_MollweidParams_& p, const double ll[2]) {
-    return scaleOverArcSecond<forward>(p, ll, false, p.radius * kArcSecond, 0);
+    return scaleOverStep<forward>(p, ll, kArcSecondNorth, p.radius * kArcSecond, 0);
 }
 
 cs_MollweidParams_ mollweideOf(const cs_CoordsysSetup_& block, bool isGoode) {
