@@ -65,7 +65,7 @@ constexpr cs_ProjectionRow_ kProjections[] = {
     {"PLYCN", Plycn, 0x820808f, 9818, "Hassler American Polyconic Projection",
      &kPlycnFamily, {1}},
     {"MODPC", Modpc, 0xc208002, 0, "Lallemand IMW Modified Polyconic Projection",
-     nullptr /* kModpcFamily */, {1, 13, 14, 15}},
+     &kModpcFamily, {1, 13, 14, 15}},
     {"EDCNC", Edcnc, 0x020808f, 0, "Equidistant Conic Projection, aka Simple Conic",
      &kEdcncFamily, {2, 3}},
     {"MILLER", Miller, 0xc20401d, 0, "Miller Cylindrical Projection",
