@@ -317,6 +317,9 @@ public:
         return m_slots.gridCheck ? m_slots.gridCheck(m_params, points) : checkByInverse(*this, points);
     }
 
+    const P& params() const { return m_params; }
+    const Slots<P>& slotTable() const { return m_slots; }
+
 private:
     // No formula's overflow may pass for a result.
     static int vouch(int status, const double result[2]) {
