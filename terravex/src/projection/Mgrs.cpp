@@ -143,15 +143,16 @@ int parseUtm(const cs_MgrsContext_& context, double ll[2], std::string_view text
     if (CS_utmUpsToGeographic(context, ll, grid, signedZone) != 0) return textFailure(text, Error::MgrsDomain);
     // The square belongs to the band when some of it lies there.
     const double side = 2 * digits->half, x0 = (*col + 1) * 100000.0 + digits->east, y0 = y + digits->north;
-    bool allSouth = true, allNorth = true;
+    int southOfBand = 0, northOfBand = 0, seen = 0;
     for (const Xy corner : {Xy{x0, y0}, Xy{x0 + side, y0}, Xy{x0, y0 + side}, Xy{x0 + side, y0 + side}}) {
         double at[2];
         const double cornerXy[] = {corner.x, corner.y};
         if (CS_tmInverse(tm, at, cornerXy) != kInside) continue;
-        allSouth = allSouth && at[1] < south;
-        allNorth = allNorth && at[1] >= north;
+        ++seen;
+        southOfBand += at[1] < south;
+        northOfBand += at[1] >= north;
     }
-    if (allSouth || allNorth) return textFailure(text, Error::MgrsInconsistent);
+    if (seen > 0 && (southOfBand == seen || northOfBand == seen)) return textFailure(text, Error::MgrsInconsistent);
     const int found = CS_utmZoneOf(ll[0], ll[1]) * (ll[1] < 0 ? -1 : 1);
     if (found == signedZone) return 0;
     CS_postError(Error::MgrsOtherZone);

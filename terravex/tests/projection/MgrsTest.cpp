@@ -77,6 +77,7 @@ TEST(Mgrs, RefusesWhatIsNoGridReference) {
         {"18S", 348},
         {"18SIJ", 348},
         {"18SUW", 349},
+        {"18SUL", 350},
         {"AAA", 342},
         {"BZA", 342},
         {"Y", 342},
@@ -93,6 +94,8 @@ TEST(Mgrs, RefusesWhatIsNoGridReference) {
     double ll[2];
     EXPECT_EQ(CS_mgrsParse(*kWgs84, ll, "18SUJ", 10), -1);
     EXPECT_EQ(CS_lastErrorCode, Error::MgrsSquarePosition);
+    EXPECT_GE(CS_mgrsToGeographic(*kWgs84, ll, "32UNU81"), 0);
+    EXPECT_GE(CS_mgrsToGeographic(*kWgs84, ll, "18SUK"), 0);
     EXPECT_EQ(CS_mgrsToGeographic(*kWgs84, ll, "31VFG0000000000"), 1);
     EXPECT_EQ(CS_lastErrorCode, Error::MgrsOtherZone);
 }
