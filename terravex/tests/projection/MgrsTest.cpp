@@ -4,6 +4,9 @@
 #include <terravex/support/Error.h>
 #include <terravex/support/Geodesic.h>
 
+#include <atomic>
+#include <thread>
+
 #include "ReferenceFile.h"
 #include "ScratchDictionaries.h"
 
@@ -113,6 +116,24 @@ TEST(Mgrs, CutsItsTextToTheBufferAndRefusesNoPlace) {
     EXPECT_EQ(textOf(*kWgs84, 10, 20, -1), textOf(*kWgs84, 10, 20, 0));
     EXPECT_EQ(textOf(*kWgs84, -180, -85, 0), "BAG");
     EXPECT_EQ(textOf(*kWgs84, 5, 84, 0).substr(0, 3), "31X");
+}
+
+TEST(Mgrs, ServesSeveralThreadsWithOneContext) {
+    std::vector<std::jthread> threads;
+    std::atomic<int> failures = 0;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (double longitude = -180 + t; longitude < 180; longitude += 9.7) {
+                char text[32];
+                double ll[] = {longitude, 12.0 * t - 20}, back[2];
+                if (CS_mgrsFromGeographic(*kWgs84, text, sizeof text, ll, 5) != 0 ||
+                    CS_mgrsToGeographic(*kWgs84, back, text) < 0 || metresApart(ll, back) > 1)
+                    ++failures;
+            }
+        });
+    }
+    threads.clear();
+    EXPECT_EQ(failures, 0);
 }
 
 TEST(UtmZone, FollowsTheExceptionsOfNorwayAndSvalbard) {
