@@ -77,6 +77,19 @@ struct Affine {
 
 constexpr double kWideLongitude = 3 * kHalfPi;
 
+// A longitude less a central meridian, both in radians, turned once towards it when it lies more than 270 degrees off;
+// one still that far off is folded, which is a fault.
+inline double wideLongitudeDifference(double lambda, double lambda0, int& status) {
+    double d = lambda - lambda0;
+    if (d > kWideLongitude && lambda0 < 0)
+        d -= kTwoPi;
+    else if (d < -kWideLongitude && lambda0 > 0)
+        d += kTwoPi;
+    if (!(std::fabs(d) >= kWideLongitude)) return d;
+    status = kOutsideDomain;
+    return CS_normalizeRadPi(d);
+}
+
 // A projection's central meridian, false origin and axes.
 struct Frame {
     double lambda0 = 0;
@@ -110,14 +123,7 @@ struct Frame {
 
     // The world maps draw up to 270 degrees either side of the central meridian.
     double wideDifference(double degrees, int& status) const {
-        double dLambda = degrees * kDegree - lambda0;
-        if (dLambda > kWideLongitude && lambda0 < 0)
-            dLambda -= kTwoPi;
-        else if (dLambda < -kWideLongitude && lambda0 > 0)
-            dLambda += kTwoPi;
-        if (!(std::fabs(dLambda) >= kWideLongitude)) return dLambda;
-        status = kOutsideDomain;
-        return CS_normalizeRadPi(dLambda);
+        return wideLongitudeDifference(degrees * kDegree, lambda0, status);
     }
 
     // For the families that fold silently.

@@ -81,17 +81,6 @@ double Lobes::middleDegrees() const {
     return (west + east) / 2 * kRadian;
 }
 
-double wideDifference(double lambda, double lambda0, int& status) {
-    double d = lambda - lambda0;
-    if (d > kWideLongitude && lambda0 < 0)
-        d -= kTwoPi;
-    else if (d < -kWideLongitude && lambda0 > 0)
-        d += kTwoPi;
-    if (!(std::fabs(d) >= kWideLongitude)) return d;
-    status = kOutsideDomain;
-    return CS_normalizeRadPi(d);
-}
-
 LobeMeridian lobeOfPoint(const Lobes& lobes, const Frame& frame, double lambda, double phi, int& status) {
     if (lobes.empty()) return {frame.lambda0, 0, nullptr};
     const cs_InterruptZone_* zone = lobes.findByLongitude(lambda, phi);

@@ -46,9 +46,6 @@ struct LobeMeridian {
 LobeMeridian lobeOfPoint(const Lobes& lobes, const Frame& frame, double lambda, double phi, int& status);
 LobeMeridian lobeOfGrid(const Lobes& lobes, const Frame& frame, Xy bare, int& status);
 
-// The longitude difference of the world maps, up to 270 degrees either way.
-double wideDifference(double lambda, double lambda0, int& status);
-
 // The world maps' latitude: the status marks a pole and what lies beyond, which is folded.
 inline double worldLatitude(double degrees, int& status) {
     double phi = degrees * kDegree;

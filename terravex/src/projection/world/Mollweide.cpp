@@ -34,7 +34,7 @@ int CS_mollweidForward(const cs_MollweidParams_& p, double xy[2], const double l
     int status = kInside;
     const double phi = worldLatitude(ll[1], status), lambda = ll[0] * kDegree;
     const LobeMeridian lobe = lobeOfPoint(p.lobes, p.frame, lambda, phi, status);
-    const double d = wideDifference(lambda, lobe.lambda0, status);
+    const double d = wideLongitudeDifference(lambda, lobe.lambda0, status);
     const SinCos theta = sinCos(mollweideTheta(phi, kAngleTolerance / 10, 21, status));
     p.frame.toGrid(xy, lobe.offset + p.xFactor * d * theta.cos, p.yFactor * theta.sin);
     return status;
@@ -72,7 +72,7 @@ int CS_goodeForward(const cs_MollweidParams_& p, double xy[2], const double ll[2
     int status = kInside;
     const double phi = worldLatitude(ll[1], status), lambda = ll[0] * kDegree;
     const LobeMeridian lobe = lobeOfPoint(p.lobes, p.frame, lambda, phi, status);
-    const double d = wideDifference(lambda, lobe.lambda0, status);
+    const double d = wideLongitudeDifference(lambda, lobe.lambda0, status);
     if (p.isSinusoidal(phi)) {
         p.frame.toGrid(xy, lobe.offset + p.radius * d * std::cos(phi), p.radius * phi);
     } else {

@@ -21,7 +21,7 @@ int CS_sinusForward(const cs_SinusParams_& p, double xy[2], const double ll[2]) 
     int status = kInside;
     const double phi = worldLatitude(ll[1], status), lambda = ll[0] * kDegree;
     const LobeMeridian lobe = lobeOfPoint(p.lobes, p.frame, lambda, phi, status);
-    const double d = wideDifference(lambda, lobe.lambda0, status);
+    const double d = wideLongitudeDifference(lambda, lobe.lambda0, status);
     const SinCos f = sinCos(phi);
     const double x = p.ka() * d * parallelRadius(f, p.spheroid.e2);
     p.frame.toGrid(xy, lobe.offset + x, p.isSphere() ? p.ka() * phi : CS_meridianArc(p.arc, phi, f));
