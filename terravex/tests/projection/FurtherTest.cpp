@@ -166,6 +166,24 @@ TEST(FurtherProjection, HasTheScalesAndConvergenceOfItsOwnCoordinates) {
     }
 }
 
+// A sphere and an ellipsoid that is nearly one take different formulas in many families, which must agree.
+TEST(FurtherProjection, GivesANearSphereWhatItGivesTheSphere) {
+    const cs_Eldef_ nearSphere = makeEllipsoid("NEAR", 6371000, 6371000 * (1 - 1e-9));
+    for (const auto& [definition, points, tolerance] : cases()) {
+        if (isOfTheSphere(definition.projection)) continue;
+        const cs_CoordsysSetup_ sphere = setUp(definition, kSphere), near = setUp(definition, nearSphere);
+        for (const Point3& ll : points) {
+            SCOPED_TRACE(testing::Message() << definition.key << " at " << ll[0] << ' ' << ll[1]);
+            Point3 a, b;
+            CS_geographicToCs(sphere, a.data(), ll.data());
+            CS_geographicToCs(near, b.data(), ll.data());
+            EXPECT_LE(std::hypot(a[0] - b[0], a[1] - b[1]), 0.05);
+            for (const auto scale : {CS_csGridScale, CS_csParallelScale, CS_csMeridianScale})
+                EXPECT_NEAR(scale(sphere, ll.data()), scale(near, ll.data()), 1e-6);
+        }
+    }
+}
+
 TEST(FurtherProjection, KeepsTheAreaOfTheGroundWhereItIsEqualArea) {
     for (const auto& [definition, points, tolerance] : cases()) {
         const std::string_view key = definition.projection;
