@@ -290,6 +290,30 @@ TEST(FurtherProjection, KeepsEachLineToOneLobe) {
     EXPECT_NEAR(std::remainder(xy[0] + 180, 360), 0, 1e-9);
 }
 
+TEST(FurtherProjection, NeverHangsOrGivesNoNumberForAFiniteInput) {
+    const double values[] = {0, 90, -90, 180, -180, 270, 95, -89.99999999, 1e7, -3e7, 1e300, -1e300, NAN, INFINITY};
+    for (const auto& [definition, points, tolerance] : cases()) {
+        for (const cs_Eldef_& ellipsoid : {kEarth, kSphere}) {
+            const cs_CoordsysSetup_ system = setUp(definition, ellipsoid);
+            for (const double first : values) {
+                for (const double second : values) {
+                    const Point3 in{first, second, 0};
+                    for (const auto convert : {CS_geographicToCs, CS_csToGeographic}) {
+                        Point3 out;
+                        const int status = convert(system, out.data(), in.data());
+                        EXPECT_TRUE(!std::isfinite(first + second) || status != kInside ||
+                                    std::isfinite(out[0] + out[1]))
+                            << definition.key << ' ' << first << ' ' << second;
+                    }
+                    for (const auto query : {CS_csGridScale, CS_csParallelScale, CS_csMeridianScale, CS_csConvergence})
+                        query(system, in.data());
+                    for (const auto check : {CS_geographicRangeCheck, CS_gridRangeCheck}) check(system, {&in, 1});
+                }
+            }
+        }
+    }
+}
+
 TEST(ProjectionTable, HasAFamilyForEveryRow) {
     EXPECT_EQ(ProjectionTable().size(), 71u);
     for (const cs_ProjectionRow_& row : ProjectionTable()) EXPECT_TRUE(row.family) << row.key;
