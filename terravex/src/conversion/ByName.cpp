@@ -2,6 +2,7 @@
 #include <terravex/conversion/Caches.h>
 #include <terravex/coordsys/Setup.h>
 #include <terravex/dictionary/Definitions.h>
+#include <terravex/projection/Mgrs.h>
 #include <terravex/support/Geocentric.h>
 
 namespace {
@@ -9,6 +10,8 @@ namespace {
 struct ProcessEllipsoid {
     double a = 0, e2 = 0;
 } geocentricEllipsoid;
+
+MgrsContextPtr processMgrs;
 
 int refuse(Error error, const char* call) {
     fail(error, call);
@@ -131,3 +134,21 @@ int CS_hlGeocentricToGeographic(double llh[3], const double xyz[3]) {
     if (geocentricEllipsoid.a == 0) return fail(Error::ShiftNotInitialized);
     return CS_geocentricToGeographic(llh, xyz, geocentricEllipsoid.a, geocentricEllipsoid.e2);
 }
+
+int cs_mgrsSetUp(const char* ellipsoid, bool isAlternative) {
+    processMgrs.reset();
+    processMgrs = CS_mgrsCreateFromEllipsoid(ellipsoid ? ellipsoid : "", isAlternative);
+    return processMgrs ? 0 : -1;
+}
+
+int CS_hlMgrsToGeographic(double ll[2], const char* text) {
+    if (!processMgrs) return fail(Error::MgrsNotInitialized);
+    return CS_mgrsToGeographic(*processMgrs, ll, text ? text : "");
+}
+
+int CS_hlMgrsFromGeographic(char* text, const double ll[2], int precision) {
+    if (!processMgrs) return fail(Error::MgrsNotInitialized);
+    return CS_mgrsFromGeographic(*processMgrs, text, 2 * std::clamp(precision, 0, 5) + 6, ll, precision);
+}
+
+void CS_hlMgrsRelease() { processMgrs.reset(); }

@@ -1,3 +1,4 @@
+#include <terravex/conversion/ByName.h>
 #include <terravex/conversion/Caches.h>
 #include <terravex/coordsys/DefinitionCheck.h>
 #include <terravex/coordsys/Enumerations.h>
@@ -85,6 +86,7 @@ void CS_releaseCaches() {
     CS_vxIndexFree();
     releaseNameLists();
     CS_csGroupListFree();
+    CS_hlMgrsRelease();
     NameMapperUnload();
 }
 

@@ -75,6 +75,21 @@ struct Affine {
     }
 };
 
+constexpr double kWideLongitude = 3 * kHalfPi;
+
+// A longitude less a central meridian, both in radians, turned once towards it when it lies more than 270 degrees off;
+// one still that far off is folded, which is a fault.
+inline double wideLongitudeDifference(double lambda, double lambda0, int& status) {
+    double d = lambda - lambda0;
+    if (d > kWideLongitude && lambda0 < 0)
+        d -= kTwoPi;
+    else if (d < -kWideLongitude && lambda0 > 0)
+        d += kTwoPi;
+    if (!(std::fabs(d) >= kWideLongitude)) return d;
+    status = kOutsideDomain;
+    return CS_normalizeRadPi(d);
+}
+
 // A projection's central meridian, false origin and axes.
 struct Frame {
     double lambda0 = 0;
@@ -92,6 +107,23 @@ struct Frame {
         if (dLambda * lambda0 < 0) dLambda -= std::copysign(kTwoPi, dLambda);
         if (std::fabs(dLambda) > kPi) status = kOutsideDomain;
         return CS_normalizeRadPiInclusive(dLambda);
+    }
+
+    // One turn is added or taken away; a difference still beyond pi is folded, which is a fault.
+    double turnedOnce(double degrees, int& status) const {
+        double dLambda = degrees * kDegree - lambda0;
+        if (dLambda > kPi)
+            dLambda -= kTwoPi;
+        else if (dLambda < -kPi)
+            dLambda += kTwoPi;
+        if (!(std::fabs(dLambda) > kPi)) return dLambda;
+        status = kOutsideDomain;
+        return CS_normalizeRadPi(dLambda);
+    }
+
+    // The world maps draw up to 270 degrees either side of the central meridian.
+    double wideDifference(double degrees, int& status) const {
+        return wideLongitudeDifference(degrees * kDegree, lambda0, status);
     }
 
     // For the families that fold silently.
@@ -215,6 +247,14 @@ int checkByForward(const P& params, Points points) {
     });
 }
 
+template <auto inverse, class P>
+int checkByInverseOf(const P& params, Points points) {
+    return outsideIfAny(points, [&](const double* xy) {
+        double ll[2];
+        return inverse(params, ll, xy) != kInside;
+    });
+}
+
 constexpr double kHalfArcSecondDegrees = 1.0 / 7200;
 
 struct MeasuredScale {
@@ -224,15 +264,26 @@ struct MeasuredScale {
     double ifInside() const { return isInside ? scale : kNoScale; }
 };
 
-// The scale over one arc second of the meridian, on a spheroid in the grid's unit.
+// The grid distance between the images of two points over their distance on a spheroid in the grid's unit.
+template <auto forward, class P>
+MeasuredScale scaleBetween(const P& params, const Spheroid& spheroid, double from[2], double to[2]) {
+    double ground = 0;
+    CS_geodesicInverse(spheroid.a, spheroid.e2, from, to, ground);
+    const int first = forward(params, from, from), second = forward(params, to, to);
+    const double grid = std::hypot(to[0] - from[0], to[1] - from[1]);
+    return {ground > 0 ? grid / ground : kInfiniteScale, first == kInside && second == kInside};
+}
+
+// The scale over one arc second of the meridian, or of the parallel.
 template <auto forward, class P>
 MeasuredScale scaleAlongMeridian(const P& params, const Spheroid& spheroid, const double ll[2]) {
     double south[] = {ll[0], ll[1] - kHalfArcSecondDegrees}, north[] = {ll[0], ll[1] + kHalfArcSecondDegrees};
-    double ground = 0;
-    CS_geodesicInverse(spheroid.a, spheroid.e2, south, north, ground);
-    const int first = forward(params, south, south), second = forward(params, north, north);
-    const double grid = std::hypot(north[0] - south[0], north[1] - south[1]);
-    return {ground > 0 ? grid / ground : kInfiniteScale, first == kInside && second == kInside};
+    return scaleBetween<forward>(params, spheroid, south, north);
+}
+template <auto forward, class P>
+MeasuredScale scaleAlongParallel(const P& params, const Spheroid& spheroid, const double ll[2]) {
+    double west[] = {ll[0] - kHalfArcSecondDegrees, ll[1]}, east[] = {ll[0] + kHalfArcSecondDegrees, ll[1]};
+    return scaleBetween<forward>(params, spheroid, west, east);
 }
 
 // The distance on the grid between two points, or nothing when the forward gives a status for either.
@@ -271,6 +322,9 @@ public:
     int gridCheck(Points points) const override {
         return m_slots.gridCheck ? m_slots.gridCheck(m_params, points) : checkByInverse(*this, points);
     }
+
+    const P& params() const { return m_params; }
+    const Slots<P>& slotTable() const { return m_slots; }
 
 private:
     // No formula's overflow may pass for a result.

@@ -119,4 +119,20 @@ TEST_F(ByName, GeocentricCallsNeedAnEllipsoid) {
     EXPECT_EQ(CS_lastErrorCode, Error::ShiftNotInitialized);
 }
 
+TEST_F(ByName, MgrsCallsNeedAnEllipsoidUntilTheCachesAreReleased) {
+    char text[16];
+    double ll[] = {-77.0352, 38.8895};
+    EXPECT_EQ(CS_hlMgrsFromGeographic(text, ll, 3), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::MgrsNotInitialized);
+    ASSERT_EQ(cs_mgrsSetUp("WGS84", false), 0);
+    EXPECT_EQ(CS_hlMgrsFromGeographic(text, ll, 3), 0);
+    EXPECT_STREQ(text, "18SUJ234064");
+    EXPECT_EQ(CS_hlMgrsToGeographic(ll, "18SUJ2348606483"), 0);
+    EXPECT_NEAR(ll[1], 38.8895, 1e-5);
+    CS_releaseCaches();
+    EXPECT_EQ(CS_hlMgrsToGeographic(ll, "18SUJ2348606483"), -1);
+    EXPECT_EQ(cs_mgrsSetUp("ABSENT", false), -1);
+    EXPECT_EQ(CS_hlMgrsToGeographic(ll, "18SUJ2348606483"), -1);
+}
+
 }  // namespace

@@ -84,6 +84,8 @@ std::vector<Case> cases() {
         {define("OSTERO", {5.39, 52.16}), {7, 53}},
         {define("OSTERO", {170, 0}), {175, -10}},
         {define("OSTEROUS", {-100, -40}, {30}), {-90, -35}},
+        {define("PSTERO", {-45, -90}, {}, 0.994), {-40, -75}},
+        {define("PSTEROSL", {170, 90}, {71}), {178, 80}},
     };
 }
 
@@ -172,6 +174,9 @@ TEST(ConformalProjection, ReportsWhatItHadToClamp) {
         {define("TM-SNYDER", {}, {0}), {90, 0}, true, kOutsideDomain},
         {define("TM-SNYDER", {}, {0}), {0, 1.2e7}, false, kOutsideDomain},
         {kAmericas, {0, 95}, true, kOutsideDomain},
+        {define("PSTERO", {0, 90}), {30, 90}, true, kOutsideRange},
+        {define("PSTERO", {0, 90}), {200, 95}, true, kOutsideDomain},
+        {define("PSTERO", {0, -90}), {0, 0}, false, kInside},
     };
     for (const auto& [definition, in, isForward, status] : edges) {
         const Point3 out = (isForward ? forward : inverse)(setUp(definition), in, status);
@@ -204,6 +209,9 @@ TEST(ConformalProjection, ListsWhatIsWrongWithItsParameters) {
         {define("MSTERO", {}), {210}},
         {define("OSTERO", {0, 89.9997223}, {180}), {245}},
         {define("OSTEROUS", {0, 89.9997222}, {180}), {202}},
+        {define("PSTERO", {-180, 89.99}, {}, 0.4), {216, 244, 227}},
+        {define("PSTEROSL", {180, 90}, {-71}), {229}},
+        {define("PSTEROSL", {0, -90}, {-90}), {229}},
         {define("SYSTM34", {}, {3.99}), {439}},
         {define("SYSTM34-99", {}, {0.99}), {257}},
         {define("SYSTM34-01", {}, {NAN}), {257}},
@@ -289,6 +297,27 @@ TEST(System34, CarriesAPointByItsTablesAndDistrustsOneThatDoesNotComeBack) {
     EXPECT_FALSE(CS_systm34RegionForward({kThere, kThere}, point));
     EXPECT_FALSE(CS_systm34RegionForward({}, point));
     EXPECT_EQ(CS_lastErrorCode, Error::System34Unavailable);
+}
+
+TEST(PolarStereographic, LaysTheMeridiansOutTheSameWayAtEitherPole) {
+    for (const double pole : {90.0, -90.0}) {
+        cs_Csdef_ definition = define("PSTERO", {0, pole});
+        definition.falseEasting = 2e6;
+        definition.falseNorthing = 1e6;
+        const cs_CoordsysSetup_ system = setUp(definition);
+        const double sign = pole > 0 ? 1 : -1;
+        const Point3 onOrigin = forward(system, {0, sign * 60}), east = forward(system, {90, sign * 60});
+        EXPECT_NEAR(onOrigin[0], 2e6, 1e-6);
+        EXPECT_EQ(onOrigin[1]<1e6, pole> 0);
+        EXPECT_GT(east[0], 2e6);
+        EXPECT_NEAR(east[1], 1e6, 1e-6);
+        EXPECT_THAT(forward(system, {45, pole}, kOutsideRange), ElementsAreArray({2e6, 1e6, 0.0}));
+        EXPECT_THAT(inverse(system, {2e6, 1e6}), ElementsAreArray({0.0, pole, 0.0}));
+        const Point3 opposite{0, -pole}, beyond{0, 91};
+        EXPECT_EQ(CS_csGridScale(system, opposite.data()), kInfiniteScale);
+        EXPECT_EQ(CS_csGridScale(system, beyond.data()), kNoScale);
+        EXPECT_NEAR(CS_csGridScale(system, Point3{10, pole}.data()), 0.9996, 1e-12);
+    }
 }
 
 }  // namespace

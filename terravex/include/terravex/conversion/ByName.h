@@ -33,3 +33,11 @@ int CS_csIsGeographic(const char* name);
 int CS_geocentricSetup(const char* ellipsoid);
 int CS_hlGeographicToGeocentric(double xyz[3], const double llh[3]);
 int CS_hlGeocentricToGeographic(double llh[3], const double xyz[3]);
+
+// Chooses the process's ellipsoid and lettering for the MGRS calls, which fail with error 354 while there is none.
+// Each gives 0 or -1; the conversion from text, 1 as well when the point lies in another zone than the text's.
+int cs_mgrsSetUp(const char* ellipsoid, bool isAlternative);
+int CS_hlMgrsToGeographic(double ll[2], const char* text);
+// The buffer holds 2 precision + 6 characters.
+int CS_hlMgrsFromGeographic(char* text, const double ll[2], int precision);
+void CS_hlMgrsRelease();

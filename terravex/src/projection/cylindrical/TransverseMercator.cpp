@@ -181,6 +181,19 @@ void CS_tmSetup(cs_CoordsysSetup_& block) {
                .gridCheck = CS_tmGridCheck});
 }
 
+}  // namespace
+
+bool CS_tmCentralMeridianSet(cs_CoordsysSetup_& block, double lambda0) {
+    const auto* bound = dynamic_cast<const BoundSlots<TmSystem>*>(block.slots.get());
+    if (!bound) return false;
+    TmSystem own = bound->params();
+    own.frame.lambda0 = lambda0;
+    block.slots = std::make_shared<BoundSlots<TmSystem>>(own, bound->slotTable());
+    return true;
+}
+
+namespace {
+
 bool hasDataFile(const char* text, const char* cache) {
     return isReadable(CS_dictionaryDirGet() + text) || isReadable(CS_dictionaryDirGet() + cache);
 }

@@ -47,3 +47,6 @@ inline LocalPoint toTransverse(const Frame& frame, const double ll[2]) {
 int CS_tmForward(const cs_TmParams_& tm, double xy[2], const double ll[2]);
 int CS_tmInverse(const cs_TmParams_& tm, double ll[2], const double xy[2]);
 int CS_tmGeoCheck(const Frame& frame, Points points);
+
+// Moves the central meridian of a block that the family set up, and nothing else; false for any other block.
+bool CS_tmCentralMeridianSet(cs_CoordsysSetup_& block, double lambda0);

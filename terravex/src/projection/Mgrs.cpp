@@ -1,0 +1,275 @@
+#include <terravex/coordsys/Setup.h>
+#include <terravex/dictionary/Definitions.h>
+#include <terravex/projection/Mgrs.h>
+#include <terravex/support/Error.h>
+#include <terravex/support/Memory.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "projection/azimuthal/PolarStereographic.h"
+#include "projection/cylindrical/TransverseMercator.h"
+
+struct cs_MgrsContext_ {
+    bool isAlternative;
+    double a, e2;
+    cs_TmParams_ utmNorth, utmSouth;
+    cs_PstroParams_ upsNorth, upsSouth;
+};
+
+namespace {
+
+constexpr double kUtmScale = 0.9996, kUpsScale = 0.994;
+constexpr double kSouthFalseNorthing = 10000000, kUpsFalseOrigin = 2000000, kNorthingCycle = 2000000;
+constexpr double kUtmMaxX = 1.5e6;
+
+constexpr std::string_view kBands = "CDEFGHJKLMNPQRSTUVWX";
+constexpr std::string_view kSouthColumns = "JKLPQRSTUXYZABCFGHJKLPQR", kSouthRows = "ABCDEFGHJKLMNPQRSTUVWXYZ";
+constexpr std::string_view kNorthColumns = "RSTUXYZABCFGHJ", kNorthRows = "ABCDEFGHJKLMNP";
+constexpr std::string_view kColumns[] = {"ABCDEFGH", "JKLMNPQR", "STUVWXYZ"};
+constexpr std::string_view kRows[] = {"ABCDEFGHJKLMNPQRSTUV", "FGHJKLMNPQRSTUVABCDE"};
+constexpr std::string_view kAlternativeRows[] = {"LMNPQRSTUVABCDEFGHJK", "RSTUVABCDEFGHJKLMNPQ"};
+constexpr double kHalfSquare[] = {50000, 5000, 500, 50, 5, 0.5};
+constexpr double kPowerOfTen[] = {1, 10, 100, 1000, 10000, 100000};
+constexpr Xy kPositionOffset[] = {{0, 0}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
+
+cs_TmParams_ utmOf(double a, double e2, double falseNorthing) {
+    cs_TmParams_ tm(Frame{0, {500000, falseNorthing}, 0}, Spheroid{a, std::sqrt(e2), e2}, 0, kUtmScale, 1);
+    tm.maxX = kUtmMaxX;
+    return tm;
+}
+
+cs_PstroParams_ upsOf(double a, double e2, Pole pole) {
+    return CS_pstroParamsOf(a, std::sqrt(e2), pole, kUpsScale, 1, Frame{0, {kUpsFalseOrigin, kUpsFalseOrigin}, 0});
+}
+
+// The record of a UTM zone, from the context's, which stays as it is.
+cs_TmParams_ utmZone(const cs_MgrsContext_& context, int zone) {
+    cs_TmParams_ tm = zone < 0 ? context.utmSouth : context.utmNorth;
+    tm.frame.lambda0 = (6 * std::abs(zone) - 183) * kDegree;
+    return tm;
+}
+
+bool isGeographic(const double ll[2]) { return std::fabs(ll[0]) <= 180 && std::fabs(ll[1]) <= 90; }
+
+int failAt(const double ll[2], Error error) {
+    CS_errorPositionSet(ll[0], ll[1]);
+    CS_postError(error);
+    return 0;
+}
+
+int textFailure(std::string_view text, Error error) {
+    CS_errorNameSet(text);
+    CS_postError(error);
+    return -1;
+}
+
+// The position of a letter in the part of a table where it may stand; the terminator is no letter.
+std::optional<int> letterIndex(std::string_view table, char letter, std::size_t first = 0, std::size_t count = 99) {
+    const std::size_t at = table.substr(first, count).find(letter);
+    if (letter == '\0' || at == std::string_view::npos) return std::nullopt;
+    return static_cast<int>(first + at);
+}
+
+struct GridDigits {
+    double east, north, half;  // metres within the square, and half its side
+};
+
+std::optional<GridDigits> digitsOf(std::string_view text, std::string_view all) {
+    const std::size_t n = text.size(), k = n / 2;
+    if (n % 2) return textFailure(all, Error::MgrsOddDigits), std::nullopt;
+    if (k >= 6) return textFailure(all, Error::MgrsTooManyDigits), std::nullopt;
+    if (!std::ranges::all_of(text, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+        return textFailure(all, Error::MgrsNonDigit), std::nullopt;
+    double east = 0, north = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+        east = 10 * east + (text[i] - '0');
+        north = 10 * north + (text[k + i] - '0');
+    }
+    const double unit = kPowerOfTen[5 - k];
+    return GridDigits{east * unit, north * unit, kHalfSquare[k]};
+}
+
+Xy placeInSquare(double x, double y, const GridDigits& digits, int position) {
+    const Xy offset = kPositionOffset[position - 1];
+    return {x + digits.east + digits.half * (1 + offset.x), y + digits.north + digits.half * (1 + offset.y)};
+}
+
+int parsePolar(const cs_MgrsContext_& context, double ll[2], std::string_view text, int position) {
+    const bool isSouth = text[0] == 'A' || text[0] == 'B';
+    const char column = text.size() > 1 ? text[1] : '\0', row = text.size() > 2 ? text[2] : '\0';
+    const std::optional<int> col =
+        isSouth ? letterIndex(kSouthColumns, column, text[0] == 'A' ? 0 : 12, 12) : letterIndex(kNorthColumns, column);
+    const std::optional<int> line = letterIndex(isSouth ? kSouthRows : kNorthRows, row);
+    if (!col || !line) return textFailure(text, Error::MgrsPolarSquare);
+    const std::optional<GridDigits> digits = digitsOf(text.substr(std::min<std::size_t>(3, text.size())), text);
+    if (!digits) return -1;
+    const int shift = isSouth ? 12 : 7;
+    const Xy xy = placeInSquare((*col - shift) * 100000.0 + kUpsFalseOrigin,
+                                (*line - shift) * 100000.0 + kUpsFalseOrigin, *digits, position);
+    const double grid[] = {xy.x, xy.y};
+    CS_pstroInverse(isSouth ? context.upsSouth : context.upsNorth, ll, grid);
+    return 0;
+}
+
+int parseUtm(const cs_MgrsContext_& context, double ll[2], std::string_view text, int position) {
+    const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    const std::size_t zoneDigits = text.size() > 1 && isDigit(text[1]) ? 2 : 1;
+    const int zone = zoneDigits == 2 ? 10 * (text[0] - '0') + (text[1] - '0') : text[0] - '0';
+    if (zone < 1 || zone > 60) return textFailure(text, Error::MgrsZoneText);
+    const auto letterAt = [&](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
+    const char band = letterAt(zoneDigits);
+    if (band == 'X' && (zone == 32 || zone == 34 || zone == 36)) return textFailure(text, Error::MgrsAbsentZone);
+    const std::optional<int> bandIndex = letterIndex(kBands, band);
+    if (!bandIndex) return textFailure(text, Error::MgrsBand);
+    const double south = 8.0 * *bandIndex - 80, north = south + (band == 'X' ? 12 : 8);
+    const int set = (zone - 1) % 6;
+    const std::optional<int> col = letterIndex(kColumns[set % 3], letterAt(zoneDigits + 1));
+    if (!col) return textFailure(text, Error::MgrsEastingLetter);
+    const std::optional<int> row =
+        letterIndex((context.isAlternative ? kAlternativeRows : kRows)[set % 2], letterAt(zoneDigits + 2));
+    if (!row) return textFailure(text, Error::MgrsNorthingLetter);
+    const std::optional<GridDigits> digits = digitsOf(text.substr(std::min(zoneDigits + 3, text.size())), text);
+    if (!digits) return -1;
+    const int signedZone = south < 0 ? -zone : zone;
+    // The row letters repeat every 2000 km: the band says which repetition is meant.
+    const cs_TmParams_ tm = utmZone(context, signedZone);
+    double middle[] = {tm.frame.lambda0 * kRadian, (south + north) / 2}, middleXy[2];
+    CS_tmForward(tm, middleXy, middle);
+    double y = *row * 100000.0;
+    y += kNorthingCycle * std::round((middleXy[1] - (y + 50000)) / kNorthingCycle);
+    const Xy xy = placeInSquare((*col + 1) * 100000.0, y, *digits, position);
+    const double grid[] = {xy.x, xy.y};
+    if (CS_utmUpsToGeographic(context, ll, grid, signedZone) != 0) return textFailure(text, Error::MgrsDomain);
+    // The square belongs to the band when some of it lies there.
+    const double side = 2 * digits->half, x0 = (*col + 1) * 100000.0 + digits->east, y0 = y + digits->north;
+    int southOfBand = 0, northOfBand = 0, seen = 0;
+    for (const Xy corner : {Xy{x0, y0}, Xy{x0 + side, y0}, Xy{x0, y0 + side}, Xy{x0 + side, y0 + side}}) {
+        double at[2];
+        const double cornerXy[] = {corner.x, corner.y};
+        if (CS_tmInverse(tm, at, cornerXy) != kInside) continue;
+        ++seen;
+        southOfBand += at[1] < south;
+        northOfBand += at[1] >= north;
+    }
+    if (seen > 0 && (southOfBand == seen || northOfBand == seen)) return textFailure(text, Error::MgrsInconsistent);
+    const int found = CS_utmZoneOf(ll[0], ll[1]) * (ll[1] < 0 ? -1 : 1);
+    if (found == signedZone) return 0;
+    CS_postError(Error::MgrsOtherZone);
+    return 1;
+}
+
+}  // namespace
+
+void MgrsReleaser::operator()(cs_MgrsContext_* context) const { CS_mgrsRelease(context); }
+
+void CS_mgrsRelease(cs_MgrsContext_* context) {
+    if (!context) return;
+    std::destroy_at(context);
+    CS_memFree(context);
+}
+
+MgrsContextPtr CS_mgrsCreate(double equatorialRadius, double e2, bool isAlternative) {
+    void* block = CS_memAlloc(sizeof(cs_MgrsContext_));
+    if (!block) return CS_postError(Error::NoMemory), nullptr;
+    return MgrsContextPtr(std::construct_at(
+        static_cast<cs_MgrsContext_*>(block),
+        cs_MgrsContext_{isAlternative, equatorialRadius, e2, utmOf(equatorialRadius, e2, 0),
+                        utmOf(equatorialRadius, e2, kSouthFalseNorthing), upsOf(equatorialRadius, e2, Pole::North),
+                        upsOf(equatorialRadius, e2, Pole::South)}));
+}
+
+MgrsContextPtr CS_mgrsCreateFromEllipsoid(std::string_view ellipsoid, bool isAlternative) {
+    const Owned<cs_Eldef_> definition = CS_elDictGet(ellipsoid);
+    if (!definition) return nullptr;
+    return CS_mgrsCreate(definition->equatorialRadius, square(definition->eccentricity), isAlternative);
+}
+
+MgrsContextPtr CS_mgrsCreateFromDatum(std::string_view datum, bool isAlternative) {
+    const Owned<cs_DatumSetup_> setup = CS_datumSetupByName(datum);
+    if (!setup) return nullptr;
+    return CS_mgrsCreate(setup->equatorialRadius, setup->e2(), isAlternative);
+}
+
+int CS_utmUpsFromGeographic(const cs_MgrsContext_& context, double xy[2], const double ll[2]) {
+    if (!isGeographic(ll)) return failAt(ll, Error::MgrsPosition);
+    // The poles themselves are part of the caps.
+    const auto polar = [&](const cs_PstroParams_& ups, int zone) {
+        const int status = CS_pstroForward(ups, xy, ll);
+        return status == kInside || status == kOutsideRange ? zone : failAt(ll, Error::MgrsPosition);
+    };
+    if (ll[1] < -80) return polar(context.upsSouth, -61);
+    if (ll[1] > 84) return polar(context.upsNorth, 61);
+    const int zone = CS_utmZoneOf(ll[0], ll[1]) * (ll[1] < 0 ? -1 : 1);
+    return CS_tmForward(utmZone(context, zone), xy, ll) == kInside ? zone : failAt(ll, Error::MgrsPosition);
+}
+
+int CS_utmUpsToGeographic(const cs_MgrsContext_& context, double ll[2], const double xy[2], int zone) {
+    if (zone == 0 || zone < -61 || zone > 61) return CS_postError(Error::MgrsZoneNumber), -1;
+    int status;
+    if (std::abs(zone) == 61) {
+        status = CS_pstroInverse(zone < 0 ? context.upsSouth : context.upsNorth, ll, xy);
+        if (status == kOutsideRange) status = kInside;
+    } else {
+        status = CS_tmInverse(utmZone(context, zone), ll, xy);
+    }
+    return status == kInside ? 0 : (CS_postError(Error::MgrsInverse), -1);
+}
+
+int CS_mgrsFromGeographic(const cs_MgrsContext_& context, char* text, int size, const double ll[2], int precision) {
+    double xy[2];
+    if (CS_utmUpsFromGeographic(context, xy, ll) == 0) {
+        if (size > 0) *text = '\0';
+        return -1;
+    }
+    return CS_mgrsFormat(context, text, size, ll, xy, precision);
+}
+
+int CS_mgrsFormat(const cs_MgrsContext_& context, char* text, int size, const double ll[2], const double xy[2],
+                  int precision) {
+    if (size < 1) return -1;
+    *text = '\0';
+    if (!isGeographic(ll)) return failAt(ll, Error::MgrsPosition), -1;
+    precision = std::clamp(precision, 0, 5);
+    if (!(std::fabs(xy[0]) < 1e9 && std::fabs(xy[1]) < 1e9)) return CS_postError(Error::MgrsGridPoint), -1;
+    const auto easting = static_cast<long long>(std::trunc(xy[0])),
+               northing = static_cast<long long>(std::trunc(xy[1]));
+    char head[8];
+    const bool isSouthCap = ll[1]<-80, isNorthCap = ll[1]> 84;
+    if (isSouthCap || isNorthCap) {
+        const long long shift = isSouthCap ? 8 : 13, count = isSouthCap ? 24 : 14;
+        const long long col = easting / 100000 - shift, row = northing / 100000 - shift;
+        if (col < 0 || col >= count || row < 0 || row >= count) return CS_postError(Error::MgrsGridPoint), -1;
+        const bool isWest = easting < kUpsFalseOrigin;
+        const char cap = isSouthCap ? (isWest ? 'A' : 'B') : (isWest ? 'Y' : 'Z');
+        const std::string_view columns = isSouthCap ? kSouthColumns : kNorthColumns;
+        const std::string_view rows = isSouthCap ? kSouthRows : kNorthRows;
+        std::snprintf(head, sizeof head, "%c%c%c", cap, columns[col], rows[row]);
+    } else {
+        const int zone = CS_utmZoneOf(ll[0], ll[1]), set = (zone - 1) % 6;
+        const char band = ll[1] >= 72 ? 'X' : kBands[static_cast<int>(std::trunc(ll[1] + 80)) / 8];
+        const long long col = easting % 2000000 / 100000 - 1, row = northing % 2000000 / 100000;
+        if (col < 0 || col > 7 || row < 0 || row > 19) return CS_postError(Error::MgrsGridPoint), -1;
+        const std::string_view rows = (context.isAlternative ? kAlternativeRows : kRows)[set % 2];
+        std::snprintf(head, sizeof head, "%02d%c%c%c", zone, band, kColumns[set % 3][col], rows[row]);
+    }
+    char digits[2][8];
+    std::snprintf(digits[0], sizeof digits[0], "%05lld", std::llabs(easting % 100000));
+    std::snprintf(digits[1], sizeof digits[1], "%05lld", std::llabs(northing % 100000));
+    std::snprintf(text, static_cast<std::size_t>(size), "%s%.*s%.*s", head, precision, digits[0], precision, digits[1]);
+    return 0;
+}
+
+int CS_mgrsParse(const cs_MgrsContext_& context, double ll[2], std::string_view given, int position) {
+    if (position < 1 || position > 9) return CS_postError(Error::MgrsSquarePosition), -1;
+    char own[64];
+    std::size_t length = 0;
+    for (const char c : given)
+        if (c != ' ' && c != '\t' && length < sizeof own - 1) own[length++] = c;
+    const std::string_view text(own, length);
+    if (text.empty()) return textFailure(text, Error::MgrsZoneText);
+    if (text[0] == 'A' || text[0] == 'B' || text[0] == 'Y' || text[0] == 'Z')
+        return parsePolar(context, ll, text, position);
+    if (std::isdigit(static_cast<unsigned char>(text[0]))) return parseUtm(context, ll, text, position);
+    return textFailure(text, Error::MgrsZoneText);
+}

@@ -1,0 +1,115 @@
+#include "projection/world/Lobes.h"
+
+namespace {
+
+// Into [0, 2 pi).
+double eastwards(double angle) {
+    const double folded = std::fmod(angle, kTwoPi);
+    return folded < 0 ? folded + kTwoPi : folded;
+}
+
+}  // namespace
+
+Lobes Lobes::of(const cs_Csdef_& definition, double factor) {
+    Lobes lobes;
+    const double lambda0 = definition.originLongitude * kDegree;
+    for (int i = 0; i < 8; ++i) {
+        const double* triple = definition.parameters + 3 * i;
+        if (triple[0] == 0 && triple[2] == 0) continue;
+        if (!std::isfinite(triple[0] + triple[1] + triple[2])) continue;
+        const int digit = static_cast<int>(std::fmod(std::trunc(std::fabs(triple[0]) / 1000), 4));
+        cs_InterruptZone_& zone = lobes.m_zones[lobes.m_count++];
+        zone.hemisphere = digit == 1 ? 1 : digit == 2 ? -1 : 0;
+        zone.west = CS_normalizeRadPiInclusive(std::fmod(triple[0], 1000) * kDegree);
+        zone.centralMeridian = CS_normalizeRadPi(triple[1] * kDegree);
+        zone.east = CS_normalizeRadPi(triple[2] * kDegree);
+        zone.westSpan = eastwards(zone.centralMeridian - zone.west);
+        zone.eastSpan = eastwards(zone.east - zone.centralMeridian);
+        zone.offset = (zone.centralMeridian - lambda0) * factor;
+        zone.minX = zone.offset - zone.westSpan * factor;
+        zone.maxX = zone.offset + zone.eastSpan * factor;
+    }
+    const auto zones = lobes.m_zones.begin(), end = zones + lobes.m_count;
+    const auto eastmost = std::max_element(zones, end, [](const cs_InterruptZone_& a, const cs_InterruptZone_& b) {
+        return a.centralMeridian + a.eastSpan < b.centralMeridian + b.eastSpan;
+    });
+    if (eastmost != end) eastmost->isEastmost = true;
+    return lobes;
+}
+
+namespace {
+
+bool isInHemisphere(const cs_InterruptZone_& zone, double latitude) {
+    return latitude >= 0 ? zone.hemisphere != -1 : zone.hemisphere != 1;
+}
+
+}  // namespace
+
+const cs_InterruptZone_* Lobes::findByLongitude(double lambda, double phi) const {
+    for (const cs_InterruptZone_& zone : zones()) {
+        if (!isInHemisphere(zone, phi)) continue;
+        const double d = eastwards(lambda - zone.west), width = zone.westSpan + zone.eastSpan;
+        if (d < width || (d == width && zone.isEastmost)) return &zone;
+    }
+    return nullptr;
+}
+
+const cs_InterruptZone_* Lobes::findByX(double x, double y) const {
+    for (const cs_InterruptZone_& zone : zones()) {
+        if (!isInHemisphere(zone, y)) continue;
+        if (x >= zone.minX && (x < zone.maxX || (x == zone.maxX && zone.isEastmost))) return &zone;
+    }
+    return nullptr;
+}
+
+Box Lobes::limits() const {
+    double west = kTwoPi, east = -kTwoPi;
+    for (const cs_InterruptZone_& zone : zones()) {
+        west = std::min(west, zone.centralMeridian - zone.westSpan);
+        east = std::max(east, zone.centralMeridian + zone.eastSpan);
+    }
+    const double middle = (west + east) / 2;
+    return {{(west - middle) * kRadian, -90}, {(east - middle) * kRadian, 90}};
+}
+
+double Lobes::middleDegrees() const {
+    double west = kTwoPi, east = -kTwoPi;
+    for (const cs_InterruptZone_& zone : zones()) {
+        west = std::min(west, zone.centralMeridian - zone.westSpan);
+        east = std::max(east, zone.centralMeridian + zone.eastSpan);
+    }
+    return (west + east) / 2 * kRadian;
+}
+
+LobeMeridian lobeOfPoint(const Lobes& lobes, const Frame& frame, double lambda, double phi, int& status) {
+    if (lobes.empty()) return {frame.lambda0, 0, nullptr};
+    const cs_InterruptZone_* zone = lobes.findByLongitude(lambda, phi);
+    if (zone) return {zone->centralMeridian, zone->offset, zone};
+    status = kOutsideDomain;
+    return {frame.lambda0, 0, nullptr};
+}
+
+LobeMeridian lobeOfGrid(const Lobes& lobes, const Frame& frame, Xy bare, int& status) {
+    if (lobes.empty()) return {frame.lambda0, 0, nullptr};
+    const cs_InterruptZone_* zone = lobes.findByX(bare.x, bare.y);
+    if (zone) return {zone->centralMeridian, zone->offset, zone};
+    status = kOutsideDomain;
+    return {frame.lambda0, 0, nullptr};
+}
+
+double mollweideTheta(double phi, double tolerance, int mostCorrections, int& status) {
+    if (std::fabs(phi) > kNearPole) return std::copysign(kHalfPi, phi);
+    const double target = kPi * std::sin(phi);
+    double t = phi;
+    for (int i = 0; i < mostCorrections; ++i) {
+        const double delta = (target - t - std::sin(t)) / (1 + std::cos(t));
+        t += delta;
+        if (std::fabs(delta) < tolerance) return t / 2;
+    }
+    status = kOutsideDomain;
+    return t / 2;
+}
+
+void checkCentralMeridian(const cs_Csdef_& definition, ProjectionCode, ErrorList& errors) {
+    errors.require(isLongitude(definition.originLongitude), Error::InvalidOriginLongitude);
+}

@@ -1,0 +1,322 @@
+#include <gmock/gmock.h>
+#include <terravex/coordsys/DefinitionCheck.h>
+#include <terravex/coordsys/Setup.h>
+#include <terravex/projection/ProjectionTable.h>
+#include <terravex/support/Angles.h>
+#include <terravex/support/Geodesic.h>
+#include <terravex/support/Units.h>
+
+#include "ReferenceFile.h"
+#include "ScratchDictionaries.h"
+
+namespace {
+
+using testing::ElementsAreArray;
+
+const cs_Eldef_ kEarth = makeEllipsoid("EARTH"), kSphere = makeEllipsoid("SPHERE", 6371000, 6371000);
+
+cs_Csdef_ define(const char* key, Xy origin, std::initializer_list<double> parameters = {}, double k0 = 1) {
+    cs_Csdef_ system = makeSystem(key, key, parameters);
+    system.originLongitude = origin.x;
+    system.originLatitude = origin.y;
+    system.scaleReduction = k0;
+    return system;
+}
+
+cs_CoordsysSetup_ setUp(const cs_Csdef_& definition, const cs_Eldef_& ellipsoid = kEarth) {
+    const CoordsysSetupPtr system = CS_csSetupFromDefs(definition, nullptr, ellipsoid);
+    if (!system) throw std::runtime_error(std::string(definition.key) + ": " + CS_lastErrorMessage);
+    return *system;
+}
+
+// A system of each further key, with points north and south within its default limits.
+struct Case {
+    cs_Csdef_ definition;
+    std::vector<Point3> points;
+    double tolerance = 0.002;  // of a round trip, in metres
+};
+
+std::vector<Case> cases() {
+    const std::initializer_list<double> landLobes = {-180,  -100, -40, -40,   30, 180, -2180, -160, -100,
+                                                     -2100, -60,  -20, -2020, 20, 80,  -2080, 140,  180};
+    return {
+        {define("SINUS", {-60}), {{-100, 40}, {-20, -50}, {100, 10}}},
+        {define("SINUS", {}, landLobes), {{-170, 60}, {-90, -40}, {-179, -10}, {170, -30}, {10, 45}, {40, -20}}},
+        {define("MOLLWEID", {150}), {{170, 70}, {120, -60}}},
+        {define("MOLLWEID", {}, {-180, -90, 0, 0, 90, 180}), {{-170, 50}, {100, -30}}},
+        {define("GOODE", {}, landLobes),
+         {{-170, 60}, {-179.5, -70}, {30, 30}, {150, -45}, {100, 80}, {-60, -10}, {40, -20}}},
+        {define("ROBINSON", {-10}), {{-100, 37}, {40, -62.5}, {160, 2.5}}, 0.02},
+        {define("ECKERT4", {20}), {{-60, 80}, {170, -30}}},
+        {define("ECKERT6", {-20}), {{60, 85}, {-170, -30}}},
+        {define("WINKEL", {170}, {50}), {{179.5, 70}, {100, -40}, {170.00001, 0.00001}}},
+        {define("VDGRNTN", {-90}), {{-89.99999, 60}, {10, -30}, {-170, 0}}},
+        {define("BONNE", {10, 45}), {{5, 50}, {60, 20}}},
+        {define("BONNE", {-60, -30}), {{-70, -40}, {0, -60}}},
+        {define("BONNE", {0, 0}), {{20, 10}, {-30, -40}}},
+        {define("PLYCN", {0, 30}, {-96}), {{-100, 35}, {-90, 39}}},
+        {define("PLYCN", {0, -10}, {145}), {{140, -15}, {150, -12}}},
+        {define("MODPC", {}, {6, 8, 48, 44}), {{7, 46}, {3, 47.5}}},
+        {define("MODPC", {}, {150, 153, -32, -36}), {{151, -34}, {148, -33.5}}},
+        {define("CASSINI", {0, 52}, {13.6}), {{11, 50}, {16, 54}}, 0.02},
+        {define("CASSINI", {0, -30}, {-60}), {{-62, -33}, {-58, -26}}, 0.02},
+        {define("MILLER", {}, {-100}), {{-120, 70}, {-80, -50}}},
+        {define("EDCYL", {20, 10}, {30}), {{-100, -60}, {150, 70}}},
+        {define("EDCYL-E", {-20, -10}, {-30}), {{100, -60}, {-150, 70}}},
+        {define("PCARREE", {120}), {{170, -60}, {-59, 70}}},
+        {define("NEACYL", {-45}, {30}), {{-100, 60}, {10, -40}}},
+        {define("TEACYL", {10, 45}, {}, 0.9996), {{12, 50}, {8, 40}}},
+        {define("TEACYL", {-70, -30}, {}, 1), {{-72, -35}, {-65, -28}}},
+        {define("AZMEA", {10, 52}, {20}), {{0, 40}, {30, 70}}},
+        {define("AZMEA", {0, -90}), {{150, -80}, {-30, -88}}},
+        {define("AZMEA", {100, 0}), {{60, 20}, {130, -25}}},
+        {define("AZMED", {140, 10}, {-15}), {{138, 5}, {145, 14}}, 0.02},
+        {define("AZMED", {0, 90}), {{-150, 82}, {45, 85}}},
+        {define("AZMED-ELEV", {-110, 40}, {0, 1500}), {{-112, 35}, {-105, 45}}, 0.02},
+        {define("ORTHO", {-100, 40}), {{-150, 30}, {-60, -10}}},
+        {define("GNOMONIC", {10, -30}), {{30, -10}, {-10, -70}}},
+        {define("AE", {-96, 23}, {29.5, 45.5}), {{-120, 40}, {-75, 30}}},
+        {define("AE", {132, 0}, {-18, -36}), {{120, -30}, {150, -20}}},
+        {define("EDCNC", {-96, 23}, {29.5, 45.5}), {{-120, 40}, {-75, 30}}},
+    };
+}
+
+const char* const kUnits[] = {"METER", "FOOT", "KILOMETER"};
+
+TEST(FurtherProjection, RoundTripsInEveryQuadrantAndUnitWithTheOutputAsTheInput) {
+    for (const auto& [original, points, tolerance] : cases()) {
+        for (const cs_Eldef_& ellipsoid : {kEarth, kSphere}) {
+            const cs_CoordsysSetup_ metres = setUp(original, ellipsoid);
+            for (cs_Csdef_ definition = original; const char* unit : kUnits) {
+                setText(definition.unit, unit);
+                definition.falseEasting = 500000 / CS_linearUnitFactor(unit);
+                definition.falseNorthing = -200000 / CS_linearUnitFactor(unit);
+                for (definition.quadrant = -4; definition.quadrant <= 4; ++definition.quadrant) {
+                    SCOPED_TRACE(testing::Message() << definition.key << ' ' << ellipsoid.key << ' ' << unit
+                                                    << " in quadrant " << definition.quadrant);
+                    const cs_CoordsysSetup_ system = setUp(definition, ellipsoid);
+                    for (const Point3& ll : points) {
+                        Point3 point = ll;
+                        ASSERT_EQ(CS_geographicToCs(system, point.data(), point.data()), kInside) << ll[0];
+                        const Point3 xy = point;
+                        ASSERT_EQ(CS_csToGeographic(system, point.data(), point.data()), kInside) << ll[0];
+                        EXPECT_LE(groundDistance(point.data(), ll.data()), tolerance) << ll[0] << ' ' << ll[1];
+                        EXPECT_NEAR(CS_csGridScale(system, ll.data()), CS_csGridScale(metres, ll.data()), 1e-6);
+                        EXPECT_EQ(CS_geographicRangeCheck(system, {&ll, 1}), kInside) << ll[0];
+                        EXPECT_EQ(CS_gridRangeCheck(system, {&xy, 1}), kInside) << ll[0];
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The image of a short step north and east, per unit of ground.
+struct Steps {
+    Xy north, east;
+};
+
+Steps stepsAt(const cs_CoordsysSetup_& system, const Point3& ll) {
+    constexpr double kStep = 1e-4;
+    const auto image = [&](double dx, double dy) {
+        double from[] = {ll[0] - dx, ll[1] - dy, 0}, to[] = {ll[0] + dx, ll[1] + dy, 0}, a[3], b[3];
+        double ground = 0;
+        CS_geodesicInverse(system.datum.equatorialRadius * system.definition.scale, system.datum.e2(), from, to,
+                           ground);
+        CS_geographicToCs(system, a, from);
+        CS_geographicToCs(system, b, to);
+        return Xy{(b[0] - a[0]) / ground, (b[1] - a[1]) / ground};
+    };
+    return {image(0, kStep), image(kStep, 0)};
+}
+
+// These are of the sphere of the equatorial radius, whatever the ellipsoid.
+bool isOfTheSphere(std::string_view key) {
+    for (const std::string_view own : {"MOLLWEID", "GOODE", "ROBINSON", "ECKERT4", "ECKERT6", "WINKEL", "VDGRNTN",
+                                       "MILLER", "EDCYL", "ORTHO", "GNOMONIC"})
+        if (key == own) return true;
+    return false;
+}
+
+std::vector<cs_Eldef_> figuresOf(std::string_view key) {
+    return isOfTheSphere(key) ? std::vector{kSphere} : std::vector{kEarth, kSphere};
+}
+
+TEST(FurtherProjection, HasTheScalesAndConvergenceOfItsOwnCoordinates) {
+    for (const auto& [definition, points, tolerance] : cases()) {
+        for (const cs_Eldef_& ellipsoid : figuresOf(definition.projection)) {
+            const cs_CoordsysSetup_ system = setUp(definition, ellipsoid);
+            for (const Point3& ll : points) {
+                SCOPED_TRACE(testing::Message()
+                             << definition.key << ' ' << ellipsoid.key << " at " << ll[0] << ' ' << ll[1]);
+                const auto [north, east] = stepsAt(system, ll);
+                const bool isAzimuthal = std::string_view(definition.projection).starts_with("AZM") ||
+                                         std::string_view(definition.projection) == "ORTHO" ||
+                                         std::string_view(definition.projection) == "GNOMONIC" ||
+                                         std::string_view(definition.projection) == "CASSINI";
+                if (!isAzimuthal) {
+                    EXPECT_NEAR(CS_csMeridianScale(system, ll.data()), std::hypot(north.x, north.y), 2e-5);
+                    EXPECT_NEAR(CS_csParallelScale(system, ll.data()), std::hypot(east.x, east.y), 2e-5);
+                }
+                EXPECT_NEAR(
+                    std::remainder(CS_csConvergence(system, ll.data()) + std::atan2(north.x, north.y) * kRadian, 360),
+                    0, 1e-3);
+            }
+        }
+    }
+}
+
+// A sphere and an ellipsoid that is nearly one take different formulas in many families, which must agree.
+TEST(FurtherProjection, GivesANearSphereWhatItGivesTheSphere) {
+    const cs_Eldef_ nearSphere = makeEllipsoid("NEAR", 6371000, 6371000 * (1 - 1e-9));
+    for (const auto& [definition, points, tolerance] : cases()) {
+        if (isOfTheSphere(definition.projection)) continue;
+        const cs_CoordsysSetup_ sphere = setUp(definition, kSphere), near = setUp(definition, nearSphere);
+        for (const Point3& ll : points) {
+            SCOPED_TRACE(testing::Message() << definition.key << " at " << ll[0] << ' ' << ll[1]);
+            Point3 a, b;
+            CS_geographicToCs(sphere, a.data(), ll.data());
+            CS_geographicToCs(near, b.data(), ll.data());
+            EXPECT_LE(std::hypot(a[0] - b[0], a[1] - b[1]), 0.05);
+            for (const auto scale : {CS_csGridScale, CS_csParallelScale, CS_csMeridianScale})
+                EXPECT_NEAR(scale(sphere, ll.data()), scale(near, ll.data()), 1e-6);
+        }
+    }
+}
+
+TEST(FurtherProjection, KeepsTheAreaOfTheGroundWhereItIsEqualArea) {
+    for (const auto& [definition, points, tolerance] : cases()) {
+        const std::string_view key = definition.projection;
+        if (key != "SINUS" && key != "MOLLWEID" && key != "GOODE" && key != "ECKERT4" && key != "ECKERT6" &&
+            key != "NEACYL" && key != "TEACYL" && key != "AZMEA" && key != "AE" && key != "BONNE")
+            continue;
+        for (const cs_Eldef_& ellipsoid : figuresOf(key)) {
+            const cs_CoordsysSetup_ system = setUp(definition, ellipsoid);
+            for (const Point3& ll : points) {
+                const auto [north, east] = stepsAt(system, ll);
+                EXPECT_NEAR(std::fabs(north.x * east.y - north.y * east.x), 1, 2e-5)
+                    << key << ' ' << ellipsoid.key << ' ' << ll[0] << ' ' << ll[1];
+            }
+        }
+    }
+}
+
+TEST(FurtherProjection, ListsWhatIsWrongWithItsParameters) {
+    const struct {
+        cs_Csdef_ definition;
+        std::vector<int> errors;
+    } checks[] = {
+        {define("SINUS", {-180}), {216}},
+        {define("WINKEL", {181}, {88}), {216, 229}},
+        {define("ROBINSON", {NAN}), {216}},
+        {define("MILLER", {}, {-180}), {216}},
+        {define("EDCYL", {0, 91}, {88}), {215, 229}},
+        {define("PCARREE", {0, 0}, {88}), {}},
+        {define("NEACYL", {}, {80}), {229}},
+        {define("TEACYL", {0, 0}, {}, 0.49), {227}},
+        {define("TEACYL", {0, 0}, {}, 1.5), {}},
+        {define("CASSINI", {0, -91}, {180.5}), {216, 215}},
+        {define("PLYCN", {0, 0}, {-180}), {216}},
+        {define("BONNE", {-180, 100}), {216, 215}},
+        {define("MODPC", {}, {10, 10, 40, 40}), {206, 204}},
+        {define("MODPC", {}, {10, 30, 90, 30}), {249, 213, 232}},
+        {define("MODPC", {}, {10, 8, 30, 40}), {233, 232}},
+        {define("AZMEA", {0, 0}, {180}), {202}},
+        {define("AZMED-ELEV", {0, 0}, {0, 60000}), {254}},
+        {define("ORTHO", {0, 90.1}), {215}},
+        {define("GNOMONIC", {180, -90}), {}},
+    };
+    for (const auto& [definition, expected] : checks) {
+        std::vector<int> found;
+        const ErrorList errors = CS_csDefCheck(definition, 0);
+        for (const Error error : errors.errors()) found.push_back(static_cast<int>(error));
+        EXPECT_THAT(found, ElementsAreArray(expected)) << definition.key;
+    }
+}
+
+TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
+    const struct {
+        cs_Csdef_ definition;
+        Point3 in;
+        bool isForward;
+        int status;
+    } edges[] = {
+        {define("MOLLWEID", {}), {10, 90}, true, kOutsideRange},
+        {define("SINUS", {}), {4e7, 0}, false, kOutsideDomain},
+        {define("EDCYL", {}), {200, 0}, true, kInside},
+        {define("EDCYL", {-30}), {250, 0}, true, kInside},
+        {define("EDCYL", {30}), {300, 0}, true, kOutsideDomain},
+        {define("MILLER", {}, {0}), {0, 1e8}, false, kOutsideDomain},
+        {define("NEACYL", {}), {-250, 0}, true, kInside},
+        {define("TEACYL", {0, 0}), {120, 10}, true, kOutsideDomain},
+        {define("CASSINI", {0, 0}, {0}), {100, 10}, true, kOutsideDomain},
+        {define("CASSINI", {0, 0}, {0}), {0, 90}, true, kOutsideRange},
+        {define("PLYCN", {0, 0}, {0}), {100, 10}, true, kOutsideDomain},
+        {define("ORTHO", {0, 0}), {120, 0}, true, kOutsideDomain},
+        {define("ORTHO", {0, 0}), {1e7, 0}, false, kOutsideDomain},
+        {define("GNOMONIC", {0, 0}), {89.95, 0}, true, kOutsideDomain},
+        {define("AZMEA", {0, 90}), {0, 0}, false, kOutsideRange},
+        {define("AZMED", {0, 40}), {-140, -40}, true, kOutsideDomain},
+        {define("AZMED", {0, 40}), {0, 3e7}, false, kOutsideDomain},
+        {define("WINKEL", {150}), {-170, 10}, true, kInside},
+        {define("VDGRNTN", {0}), {0, 3e7}, false, kOutsideDomain},
+        {define("ECKERT6", {0}), {0, 95}, true, kOutsideDomain},
+        {define("MODPC", {}, {6, 8, 48, 44}), {56, 46}, true, kOutsideDomain},
+        {define("BONNE", {0, 45}), {0, 90}, true, kOutsideRange},
+    };
+    for (const auto& [definition, in, isForward, status] : edges) {
+        const cs_CoordsysSetup_ system = setUp(definition);
+        Point3 out;
+        EXPECT_EQ((isForward ? CS_geographicToCs : CS_csToGeographic)(system, out.data(), in.data()), status)
+            << definition.key << ' ' << in[0] << ' ' << in[1];
+        EXPECT_TRUE(std::isfinite(out[0] + out[1])) << definition.key;
+    }
+}
+
+TEST(FurtherProjection, KeepsEachLineToOneLobe) {
+    const cs_CoordsysSetup_ goode =
+        setUp(define("GOODE", {}, {-180, -100, -40, -40, 30, 180, -2180, -160, -100, -2100, -60, -20}));
+    const cs_CoordsysSetup_ sinus =
+        setUp(define("SINUS", {}, {-180, -100, -40, -40, 30, 180, -2180, -160, -100, -2100, -60, -20}));
+    const Point3 oneLobe[] = {{-170, 10}, {-50, 60}}, twoLobes[] = {{-50, 10}, {-30, 10}};
+    EXPECT_EQ(CS_geographicRangeCheck(sinus, oneLobe), kInside);
+    EXPECT_EQ(CS_geographicRangeCheck(sinus, twoLobes), kOutsideDomain);
+    Point3 grid[2];
+    for (int i = 0; i < 2; ++i) CS_geographicToCs(goode, grid[i].data(), twoLobes[i].data());
+    EXPECT_EQ(CS_gridRangeCheck(goode, grid), kOutsideDomain);
+    Point3 western = {-180, -10}, xy;
+    EXPECT_EQ(CS_geographicToCs(goode, xy.data(), western.data()), kInside);
+    EXPECT_EQ(CS_csToGeographic(goode, xy.data(), xy.data()), kInside);
+    EXPECT_NEAR(std::remainder(xy[0] + 180, 360), 0, 1e-9);
+}
+
+TEST(FurtherProjection, NeverHangsOrGivesNoNumberForAFiniteInput) {
+    const double values[] = {0, 90, -90, 180, -180, 270, 95, -89.99999999, 1e7, -3e7, 1e300, -1e300, NAN, INFINITY};
+    for (const auto& [definition, points, tolerance] : cases()) {
+        for (const cs_Eldef_& ellipsoid : {kEarth, kSphere}) {
+            const cs_CoordsysSetup_ system = setUp(definition, ellipsoid);
+            for (const double first : values) {
+                for (const double second : values) {
+                    const Point3 in{first, second, 0};
+                    for (const auto convert : {CS_geographicToCs, CS_csToGeographic}) {
+                        Point3 out;
+                        const int status = convert(system, out.data(), in.data());
+                        EXPECT_TRUE(!std::isfinite(first + second) || status != kInside ||
+                                    std::isfinite(out[0] + out[1]))
+                            << definition.key << ' ' << first << ' ' << second;
+                    }
+                    for (const auto query : {CS_csGridScale, CS_csParallelScale, CS_csMeridianScale, CS_csConvergence})
+                        query(system, in.data());
+                    for (const auto check : {CS_geographicRangeCheck, CS_gridRangeCheck}) check(system, {&in, 1});
+                }
+            }
+        }
+    }
+}
+
+TEST(ProjectionTable, HasAFamilyForEveryRow) {
+    EXPECT_EQ(ProjectionTable().size(), 71u);
+    for (const cs_ProjectionRow_& row : ProjectionTable()) EXPECT_TRUE(row.family) << row.key;
+}
+
+}  // namespace
