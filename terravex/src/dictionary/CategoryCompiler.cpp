@@ -61,7 +61,8 @@ public:
             return format("Invalid format detected (%s) at line %d.", shown.c_str(), number);
         }
         if (line.starts_with('[')) {
-            categories.emplace_back().name = line.substr(1, close - 1);
+            if (!addCategory(line.substr(1, close - 1)))
+                return format("Category memory allocation failed at line %d.", number);
         } else if (categories.empty()) {
             return format("Item name detected outside of category at line %d (%s).", number, shown.c_str());
         } else if (!addItem(name, line.substr(equals).starts_with("=="))) {
@@ -72,6 +73,15 @@ public:
     }
 
 private:
+    bool addCategory(std::string_view name) {
+        try {
+            categories.emplace_back().name = name;
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+
     bool addItem(std::string_view name, bool isVertical) {
         cs_Category_& category = categories.back();
         const KnownNames& known = isVertical ? verticalSystems : systems;
