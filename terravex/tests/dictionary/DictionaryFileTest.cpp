@@ -160,6 +160,41 @@ TEST_F(DictionaryFile, RefusesAGridCountBeyondItsBlock) {
     EXPECT_EQ(CS_lastErrorCode, Error::CorruptFile);
 }
 
+cs_GeodeticTransform_ gridTransformation(std::string_view description, std::string_view file) {
+    cs_GeodeticTransform_ grid{};
+    setText(grid.key, "OLD_to_WGS84");
+    setText(grid.sourceDatum, "WGS84");
+    setText(grid.targetDatum, "WGS84");
+    setText(grid.description, description);
+    grid.method = GxMethod::GridInterpolation;
+    grid.block.grid.fileCount = 1;
+    grid.block.grid.files[0] = {GridFormat::Ntv2, 'F', {}};
+    setText(grid.block.grid.files[0].path, file);
+    return grid;
+}
+
+TEST_F(DictionaryFile, LetsAProtectedGridTransformationTakeOnlyNewFiles) {
+    cs_GeodeticTransform_ shipped = gridTransformation("shipped", "./old.gsb");
+    shipped.stamp = kDistributionStamp;
+    ASSERT_EQ(CS_gxDictPut(shipped), 0);
+    useUserDirectory();
+    cs_GeodeticTransform_ mine = gridTransformation("mine", ".\\new.gsb");
+    ASSERT_EQ(CS_gxDictPut(mine), 0);
+    const Owned<cs_GeodeticTransform_> read = CS_gxDictGet("OLD_to_WGS84");
+    EXPECT_STREQ(read->description, "shipped");
+    EXPECT_STREQ(read->block.grid.files[0].path, "./new.gsb");
+    std::vector<cs_GeodeticTransform_> all;
+    ASSERT_EQ(CS_gxDictGetAll(all), 1);
+    EXPECT_STREQ(all[0].description, "shipped");
+    EXPECT_STREQ(all[0].block.grid.files[0].path, "./new.gsb");
+
+    // Another method keeps its guard, and both copies are listed.
+    cs_GeodeticTransform_ other = gridTransformation("other", "");
+    other.method = GxMethod::ThreeParameter;
+    EXPECT_EQ(CS_gxDictPut(other), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::GxProtected);
+}
+
 TEST_F(DictionaryFile, LeavesTheFileWholeWhenAWriteFails) {
     ASSERT_EQ(put(makeEllipsoid("FIRST")), 0);
     const std::string before = test::readFile(ellipsoids);
