@@ -1,6 +1,7 @@
 #include <common/Format.h>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <terravex/dictionary/NameLists.h>
 
 #include <csignal>
@@ -73,6 +74,37 @@ class DictionaryFile : public ScratchDictionaries {
 protected:
     const fs::path ellipsoids = systemDirectory / "Elipsoid.CSD";
 };
+
+TEST(Dictionaries, StartEmptyAndGrowTheSameWayTwice) {
+    const std::pair<const char*, const char*> magics[] = {
+        {"Elipsoid.CSD", "\x10\x00\x0d\x80"},     {"Datums.CSD", "\x11\x00\x0d\x80"},
+        {"Coordsys.CSD", "\x12\x00\x0d\x80"},     {"GeodeticTransform.CSD", "\x13\x00\x0d\x80"},
+        {"GeodeticPath.CSD", "\x14\x00\x0d\x80"}, {"VCoordsys.CSD", "\x21\x00\x0d\x80"},
+        {"VDatums.CSD", "\x22\x00\x0d\x80"},      {"VerticalTransform.CSD", "\x23\x00\x0d\x80"},
+        {"Category.CSD", "\x6c\xed\x72\x33"},
+    };
+    const test::TempDir folder;
+    std::vector<std::string> contents;
+    for (const char* name : {"first", "second"}) {
+        const fs::path directory = folder / name;
+        fs::create_directories(directory);
+        ASSERT_EQ(createEmptyDictionaries(directory), 0);
+        for (const auto& [file, magic] : magics) EXPECT_EQ(test::readFile(directory / file), std::string(magic, 4));
+        CS_userDictionaryDirSet(nullptr);
+        ASSERT_EQ(CS_dictionaryDirSet(directory.c_str()), 0);
+        for (const char* key : {"WGS84", "A_B", "AAB"}) {
+            cs_Eldef_ ellipsoid = makeEllipsoid(key);
+            ellipsoid.stamp = kDistributionStamp;
+            ASSERT_EQ(CS_elDictPut(ellipsoid), 0);
+        }
+        contents.push_back(test::readFile(directory / "Elipsoid.CSD"));
+    }
+    EXPECT_EQ(contents[0], contents[1]);
+    ASSERT_EQ(contents[0].size(), 4 + 3 * sizeof(cs_Eldef_));
+    EXPECT_EQ(contents[0].substr(4, 3), "A_B");
+    EXPECT_EQ(CS_elDictPut(*CS_elDictGet("AAB")), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::EllipsoidProtected);
+}
 
 TEST_F(DictionaryFile, ScramblesAsTheFormatSays) {
     cs_Eldef_ zeros{};
@@ -216,6 +248,22 @@ TEST_F(DictionaryFile, LeavesTheFileWholeWhenAWriteFails) {
             EXPECT_EQ(test::readFile(ellipsoids), before);
         }
     }
+}
+
+TEST_F(DictionaryFile, StaysWholeWhenTheWriterIsKilled) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0;; ++i) put(makeEllipsoid("E" + std::to_string(i)));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    const std::uintmax_t size = fs::file_size(ellipsoids);
+    EXPECT_EQ((size - 4) % sizeof(cs_Eldef_), 0U);
+    std::vector<cs_Eldef_> all;
+    EXPECT_EQ(CS_elDictGetAll(all), static_cast<int>((size - 4) / sizeof(cs_Eldef_)));
+    EXPECT_GT(all.size(), 2U);
 }
 
 TEST_F(DictionaryFile, KeepsAReadOnlyDictionarySo) {
