@@ -86,4 +86,20 @@ TEST_F(GroupsAndDefaults, ListTheSystemDictionarysMembersOfAGroup) {
     EXPECT_TRUE(members.empty());
 }
 
+TEST_F(GroupsAndDefaults, FindTheFirstGeographicSystemOfADatum) {
+    put(makeDatum("OTHER"));
+    cs_Csdef_ paris = makeSystem("A-PARIS", "LL", {}, "OTHER");
+    paris.originLongitude = 2.33722917;
+    for (const cs_Csdef_& system : {paris, makeSystem("B-LL", "LL", {}, "OTHER"), makeSystem("C-LL", "LL", {}, "OTHER"),
+                                    makeSystem("A-UTM", "UTM", {33, 1}, "OTHER")})
+        ASSERT_EQ(put(system), 0) << CS_lastErrorMessage;
+    EXPECT_EQ(CS_geographicCsForDatum("other"), "B-LL");
+    EXPECT_EQ(CS_geographicCsForDatum("NONE-SUCH"), "");
+    EXPECT_EQ(CS_geographicCsForDatum("WGS84"), "");
+    ASSERT_EQ(put(makeSystem("AA-LL", "LL", {}, "OTHER")), 0);
+    ASSERT_EQ(put(makeSystem("LL84", "LL")), 0);
+    EXPECT_EQ(CS_geographicCsForDatum("OTHER"), "AA-LL");
+    EXPECT_EQ(CS_geographicCsForDatum("wgs84"), "LL84");
+}
+
 }  // namespace
