@@ -133,24 +133,34 @@ cs_Csdef_ typical(const cs_ProjectionRow_& row) {
 }
 
 TEST_F(WktWriter, WhatIsWrittenReadsBackAsTheSameSystem) {
+    std::vector<cs_Csdef_> originals;
+    for (const cs_ProjectionRow_& row : ProjectionTable()) originals.push_back(typical(row));
+    cs_Csdef_ parisInGrads = withOrigin(makeSystem("Site", "LL"), 2.33722917, 0);
+    setText(parisInGrads.unit, "GRAD");
+    originals.push_back(parisInGrads);
+    originals.push_back(withOrigin(makeSystem("Site", "LL"), 0, 0));
+
     int trips = 0;
-    for (const cs_ProjectionRow_& row : ProjectionTable()) {
-        const cs_Csdef_ original = typical(row);
+    for (const cs_Csdef_& original : originals) {
         const CoordsysSetupPtr before = CS_csSetupFromDef(original);
         if (!before) continue;
         const double ll[3] = {19.3, 46.6, 0};
+        const double tolerance = before->isGeographic() ? 1e-9 : 0.002;
         double expected[3], actual[3];
         if (CS_geographicToCs(*before, expected, ll) != 0) continue;
         for (const WktFlavor flavour : {WktFlavor::Ogc, WktFlavor::Esri, WktFlavor::Epsg, WktFlavor::Native}) {
-            SCOPED_TRACE(common::format("%s in flavour %d", row.key.data(), static_cast<int>(flavour)));
+            SCOPED_TRACE(
+                common::format("%s %s in flavour %d", original.projection, original.unit, static_cast<int>(flavour)));
             const std::string wkt = write(original, flavour);
-            if (wkt.empty() || read(replaced(wkt, "\"Site\"", "\"Renamed site\""), flavour) != Error::None) continue;
+            const bool isNamed = wkt.find("\"Site\"") != wkt.npos;
+            if (wkt.empty() || read(isNamed ? replaced(wkt, "\"Site\"", "\"Renamed\"") : wkt, flavour) != Error::None)
+                continue;
             const CoordsysSetupPtr after = CS_csSetupFromDefs(cs, &dt, el);
             if (!after) continue;
             ++trips;
             CS_geographicToCs(*after, actual, ll);
-            EXPECT_NEAR(actual[0], expected[0], 0.002) << wkt;
-            EXPECT_NEAR(actual[1], expected[1], 0.002) << wkt;
+            EXPECT_NEAR(actual[0], expected[0], tolerance) << wkt;
+            EXPECT_NEAR(actual[1], expected[1], tolerance) << wkt;
         }
     }
     EXPECT_GT(trips, 40);
