@@ -295,6 +295,11 @@ TEST_F(DictionaryFile, GivesTheUserCopyAndGuardsTheDistribution) {
     std::vector<cs_Eldef_> all;
     EXPECT_EQ(CS_elDictGetAll(all), 4);
     EXPECT_THAT(keysOf(all), ElementsAre("OPEN", "OPEN", "SHIPPED", "WGS84"));
+    std::vector<std::string> enumerated;
+    for (std::string name; CS_elEnum(static_cast<int>(enumerated.size()), name) == 1;) enumerated.push_back(name);
+    EXPECT_EQ(enumerated, keysOf(all));
+    std::string name;
+    EXPECT_EQ(CS_elEnum(-1, name), -static_cast<int>(Error::EnumerationIndex));
 
     ASSERT_EQ(CS_elDictDelete(makeEllipsoid("OPEN")), 0);
     EXPECT_EQ(CS_elDictGet("OPEN")->equatorialRadius, 6378137);
