@@ -334,6 +334,33 @@ TEST_F(DictionaryFile, ForgetsTheNamesOfTheDirectoryBefore) {
     EXPECT_EQ(CS_elNameKnown("MINE"), 0);
 }
 
+TEST_F(DictionaryFile, TakesOnlyADirectoryThatHoldsTheSystems) {
+    const std::string directory = systemDirectory.string() + "/";
+    EXPECT_EQ(CS_dictionaryDirSet((folder / "nothing").c_str()), -1);
+    EXPECT_EQ(CS_dictionaryDirGet(), directory);
+    EXPECT_EQ(CS_dictionaryDirSet(directory.c_str()), 0);
+    EXPECT_EQ(CS_dictionaryDirGet(), directory);
+
+    const fs::path other = folder / "from the environment";
+    fs::create_directories(other);
+    createEmptyDictionaries(other);
+    setenv("TERRAVEX_DIR", other.c_str(), 1);
+    EXPECT_EQ(CS_dictionaryDirSet(nullptr), 0);
+    unsetenv("TERRAVEX_DIR");
+    EXPECT_EQ(CS_dictionaryDirGet(), other.string() + "/");
+
+    useUserDirectory();
+    EXPECT_EQ(CS_userDictionaryDirSet(std::string(259, 'u').c_str()), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::Argument1);
+    EXPECT_EQ(CS_userDictionaryPath(), userDirectory.string() + "/");
+    CS_protectModeSet(-1);
+    CS_lastErrorCode = Error::None;
+    EXPECT_EQ(CS_userDictionaryDirSet(nullptr), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::None);
+    EXPECT_EQ(CS_userDictionaryPath(), userDirectory.string() + "/");
+    CS_protectModeSet(0);
+}
+
 TEST_F(DictionaryFile, RefusesAPathBetweenNamesThatCannotBeRead) {
     cs_GeodeticPath_ path{};
     setText(path.key, "WGS84_to_WGS84");
