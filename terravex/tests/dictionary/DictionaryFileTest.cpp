@@ -5,6 +5,7 @@
 #include <terravex/dictionary/NameLists.h>
 
 #include <csignal>
+#include <ctime>
 #include <thread>
 
 #include "ScratchDictionaries.h"
@@ -306,6 +307,25 @@ TEST_F(DictionaryFile, GivesTheUserCopyAndGuardsTheDistribution) {
     EXPECT_EQ(CS_elDictDelete(makeEllipsoid("SHIPPED")), -1);
     EXPECT_EQ(CS_lastErrorCode, Error::EllipsoidProtected);
     EXPECT_EQ(test::readFile(ellipsoids), system);
+}
+
+TEST_F(DictionaryFile, ProtectsUserDefinitionsByTheirAge) {
+    const auto today = static_cast<std::int16_t>((std::time(nullptr) - 630720000) / 86400);
+    std::vector<cs_Eldef_> stored;
+    for (const auto& [key, stamp] : {std::pair{"NEVER", -5}, {"NEW", 0}, {"OLD", today - 31}, {"RECENT", today - 30}}) {
+        cs_Eldef_& ellipsoid = stored.emplace_back(makeEllipsoid(key));
+        ellipsoid.stamp = static_cast<std::int16_t>(stamp);
+    }
+    ASSERT_EQ(Dictionary<cs_Eldef_>::create(systemDirectory, stored), 0);
+    CS_protectModeSet(30);
+    EXPECT_EQ(put(makeEllipsoid("OLD")), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::UserEllipsoidProtected);
+    for (const char* key : {"NEVER", "NEW", "RECENT"}) EXPECT_EQ(put(makeEllipsoid(key)), 1) << key;
+    EXPECT_EQ(CS_elDictGet("NEVER")->stamp, -5);
+    EXPECT_EQ(CS_elDictGet("NEW")->stamp, 0) << "a replacement keeps the stored stamp";
+    ASSERT_EQ(put(makeEllipsoid("FRESH")), 0);
+    EXPECT_EQ(CS_elDictGet("FRESH")->stamp, today);
+    CS_protectModeSet(0);
 }
 
 TEST_F(DictionaryFile, DeletesNothingWhenTheUserDictionaryIsDamaged) {
