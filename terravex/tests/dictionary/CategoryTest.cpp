@@ -132,6 +132,14 @@ TEST_F(Category, NeverOverwritesAFileItCouldNotRead) {
         EXPECT_NE(CS_lastErrorCode, Error::None);
         EXPECT_EQ(test::readFile(systemFile), content);
     }
+
+    const std::string readOnly = kMagic + block("Shipped", {"A"}, std::nullopt);
+    test::writeFile(systemFile, readOnly);
+    fs::permissions(systemFile, fs::perms::owner_read | fs::perms::group_read);
+    CS_ctLiveListRelease();
+    EXPECT_EQ(CS_ctDictPut(own), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::CategoryDictionaryOpen);
+    EXPECT_EQ(test::readFile(systemFile), readOnly);
 }
 
 class CategoryCompile : public Category {
