@@ -5,6 +5,7 @@
 #include <terravex/support/Text.h>
 
 #include <map>
+#include <unordered_set>
 
 namespace {
 
@@ -61,7 +62,8 @@ public:
             return format("Invalid format detected (%s) at line %d.", shown.c_str(), number);
         }
         if (line.starts_with('[')) {
-            categories.emplace_back().name = line.substr(1, close - 1);
+            if (!addCategory(line.substr(1, close - 1)))
+                return format("Category memory allocation failed at line %d.", number);
         } else if (categories.empty()) {
             return format("Item name detected outside of category at line %d (%s).", number, shown.c_str());
         } else if (!addItem(name, line.substr(equals).starts_with("=="))) {
@@ -72,6 +74,16 @@ public:
     }
 
 private:
+    bool addCategory(std::string_view name) {
+        try {
+            categories.emplace_back().name = name;
+            for (auto& seen : m_seen) seen.clear();
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+
     bool addItem(std::string_view name, bool isVertical) {
         cs_Category_& category = categories.back();
         const KnownNames& known = isVertical ? verticalSystems : systems;
@@ -80,8 +92,21 @@ private:
             if (entry == known.isLegacy->end()) return !known.isDamaged;
             if (entry->second && CS_strCmpNoCaseN(category.name, "Obsolete", 8) != 0) return true;
         }
-        return (isVertical ? category.verticalSystems : category.systems).add(name) == 0;
+        CategoryItems& items = isVertical ? category.verticalSystems : category.systems;
+        const auto key = CS_keyNameCheck(name);
+        if (!key) return items.add(name) == 0;
+        std::string folded(*key);
+        std::ranges::transform(folded, folded.begin(), [](char c) { return static_cast<char>(CS_toLower(c)); });
+        if (!m_seen[isVertical].insert(std::move(folded)).second) {
+            fail(Error::CategoryHasName, *key);
+            return false;
+        }
+        items.names.emplace_back(*key);
+        return true;
     }
+
+    // The names of the category being compiled, folded, so that a long one does not take quadratic time.
+    std::unordered_set<std::string> m_seen[2];
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <terravex/dictionary/NameLists.h>
 #include <terravex/support/Angles.h>
 
+#include <map>
+
 namespace {
 
 bool isEarthRadius(double radius) { return radius >= 6000000.0 && radius <= 7000000.0; }
@@ -115,15 +117,21 @@ std::string datumPairText(std::string_view source, std::string_view target) {
 
 std::optional<std::string> CS_geographicCsForDatum(std::string_view datum) {
     if (equalsNoCase(datum, "WGS84") && CS_csNameKnown("LL84") != 0) return "LL84";
-    std::string key;
-    const bool isRead = scanSystemDictionary([&](const cs_Csdef_& system) {
-        if (*system.datum && equalsNoCase(system.datum, datum) && equalsNoCase(system.projection, "LL") &&
-            system.originLongitude == 0 && equalsNoCase(system.unit, "DEGREE")) {
-            key = system.key;
-        }
-        return key.empty();
+    // A writer asks for every system it writes, so one pass finds the first of each datum.
+    using FirstOfDatum = std::map<std::string, std::string, LessNoCase>;
+    static BuiltFrom<cs_Csdef_, FirstOfDatum> firstOfDatum;
+    const FirstOfDatum* systems = firstOfDatum.get([](FirstOfDatum& first) {
+        return scanSystemDictionary([&](const cs_Csdef_& system) {
+            if (*system.datum && equalsNoCase(system.projection, "LL") && system.originLongitude == 0 &&
+                equalsNoCase(system.unit, "DEGREE")) {
+                first.emplace(system.datum, system.key);
+            }
+            return true;
+        });
     });
-    return isRead ? std::optional(key) : std::nullopt;
+    if (!systems) return std::nullopt;
+    const auto found = systems->find(datum);
+    return found == systems->end() ? std::string() : found->second;
 }
 
 bool scanSystemDictionary(const std::function<bool(const cs_Csdef_&)>& visit) {

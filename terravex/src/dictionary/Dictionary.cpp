@@ -35,8 +35,7 @@ public:
                                 [key](const char* record) { return CS_strCmpNoCase(StoredKey<Record>(record), key); });
     }
 
-    // A rename would replace even a read-only file.
-    bool isWritable() const { return CS_accessPath(m_path, W_OK); }
+    bool isWritable() const { return CS_isWritableFile(m_path); }
 
 private:
     std::string m_path;

@@ -44,6 +44,12 @@ std::int64_t CS_fileModTime(const std::string& path) {
 
 bool CS_accessPath(const std::string& path, int mode) { return access(path.c_str(), mode) == 0; }
 
+bool CS_isWritableFile(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+           CS_accessPath(path, W_OK);
+}
+
 void CS_pathSeparatorsFix(char* path) { std::replace(path, path + std::strlen(path), '\\', '/'); }
 
 std::string CS_tempFileName(const std::string& directory) {

@@ -1,4 +1,6 @@
+#include <common/Format.h>
 #include <terravex/coordsys/Differences.h>
+#include <terravex/coordsys/Setup.h>
 #include <terravex/projection/ProjectionTable.h>
 #include <terravex/support/Units.h>
 #include <terravex/wkt/WktWriter.h>
@@ -108,6 +110,60 @@ TEST_F(WktWriter, WritesRotationsOfThePositionVector) {
                        R"(TOWGS84[1.0000,2.0000,3.0000,-0.500000,0.000000,1.000000,4.00000000]])");
     setText(datum.ellipsoid, "Missing");
     EXPECT_EQ(datumToWkt(text, sizeof text, WktFlavor::Esri, &datum, nullptr, 0), -426);
+}
+
+// Parameters that most families accept, by their kind.
+cs_Csdef_ typical(const cs_ProjectionRow_& row) {
+    cs_Csdef_ system = sample(row.key);
+    double longitude = 19.5, latitude = 44;
+    for (std::size_t slot = 0; slot < row.parameterKinds.size() && row.parameterKinds[slot] != 0; ++slot) {
+        double& value = system.parameters[slot];
+        switch (PrjParmKindTable()[row.parameterKinds[slot]].kind) {
+            case ParameterKind::Longitude: value = std::exchange(longitude, longitude + 1.5); break;
+            case ParameterKind::Latitude: value = std::exchange(latitude, latitude + 4); break;
+            case ParameterKind::Azimuth: value = 35; break;
+            case ParameterKind::Zone: value = 34; break;
+            case ParameterKind::Hemisphere: value = 1; break;
+            case ParameterKind::ScaleFactor: value = 0.9999; break;
+            default: break;
+        }
+    }
+    CS_csDefOriginFill(system);
+    return system;
+}
+
+TEST_F(WktWriter, WhatIsWrittenReadsBackAsTheSameSystem) {
+    std::vector<cs_Csdef_> originals;
+    for (const cs_ProjectionRow_& row : ProjectionTable()) originals.push_back(typical(row));
+    cs_Csdef_ parisInGrads = withOrigin(makeSystem("Site", "LL"), 2.33722917, 0);
+    setText(parisInGrads.unit, "GRAD");
+    originals.push_back(parisInGrads);
+    originals.push_back(withOrigin(makeSystem("Site", "LL"), 0, 0));
+
+    int trips = 0;
+    for (const cs_Csdef_& original : originals) {
+        const CoordsysSetupPtr before = CS_csSetupFromDef(original);
+        if (!before) continue;
+        const double ll[3] = {19.3, 46.6, 0};
+        const double tolerance = before->isGeographic() ? 1e-9 : 0.002;
+        double expected[3], actual[3];
+        if (CS_geographicToCs(*before, expected, ll) != 0) continue;
+        for (const WktFlavor flavour : {WktFlavor::Ogc, WktFlavor::Esri, WktFlavor::Epsg, WktFlavor::Native}) {
+            SCOPED_TRACE(
+                common::format("%s %s in flavour %d", original.projection, original.unit, static_cast<int>(flavour)));
+            const std::string wkt = write(original, flavour);
+            const bool isNamed = wkt.find("\"Site\"") != wkt.npos;
+            if (wkt.empty() || read(isNamed ? replaced(wkt, "\"Site\"", "\"Renamed\"") : wkt, flavour) != Error::None)
+                continue;
+            const CoordsysSetupPtr after = CS_csSetupFromDefs(cs, &dt, el);
+            if (!after) continue;
+            ++trips;
+            CS_geographicToCs(*after, actual, ll);
+            EXPECT_NEAR(actual[0], expected[0], tolerance) << wkt;
+            EXPECT_NEAR(actual[1], expected[1], tolerance) << wkt;
+        }
+    }
+    EXPECT_GT(trips, 40);
 }
 
 TEST_F(WktWriter, CompoundSystemsReadBack) {

@@ -25,6 +25,10 @@ std::int64_t CS_fileModTime(const std::string& path);
 // Whether access(2) grants that mode; the default asks only that the file exists.
 bool CS_accessPath(const std::string& path, int mode = 0);
 
+// Whether a file may be changed: access(2) grants it and its mode has a write bit. A rename would replace even a
+// read-only file, and the superuser passes every access test, so the mode keeps such a file's guard.
+bool CS_isWritableFile(const std::string& path);
+
 // The path with '/' for every '\'.
 void CS_pathSeparatorsFix(char* path);
 

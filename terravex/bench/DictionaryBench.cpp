@@ -1,0 +1,33 @@
+#include <benchmark/benchmark.h>
+#include <common/Format.h>
+#include <terravex/dictionary/Definitions.h>
+#include <testing/Files.h>
+
+namespace {
+
+// A get from a dictionary of `state.range(0)` systems, by names spread over the whole file.
+void getSystem(benchmark::State& state) {
+    const test::TempDir directory;
+    createEmptyDictionaries(directory.path());
+    CS_userDictionaryDirSet(nullptr);
+    CS_dictionaryDirSet(directory.path().c_str());
+    const auto count = static_cast<int>(state.range(0));
+    std::vector<cs_Csdef_> systems(count);
+    std::vector<std::string> names;
+    for (int number = 0; number < count; ++number) {
+        names.push_back(common::format("Zone-%05d", number));
+        setText(systems[number].key, names.back());
+        setText(systems[number].datum, "WGS84");
+        setText(systems[number].projection, "LL");
+    }
+    Dictionary<cs_Csdef_>::create(directory.path(), systems);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (!CS_csDictGet(names[next])) state.SkipWithError(CS_lastErrorMessage);
+        next = (next + 7919) % names.size();
+    }
+}
+
+BENCHMARK(getSystem)->Name("dictionary-get")->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include <common/Format.h>
+#include <gmock/gmock.h>
+#include <terravex/support/Files.h>
+
+#include "ScratchDictionaries.h"
+
+namespace {
+
+using testing::ElementsAre;
+namespace fs = std::filesystem;
+
+constexpr CategoryList kSystems = &cs_Category_::systems;
+
+std::string slot(std::string_view text) { return CS_strCopyPadded(text, kKeySize, '\0'); }
+
+std::string number(std::uint32_t value) {
+    std::string bytes;
+    appendNumber(bytes, value);
+    return bytes;
+}
+
+// A block as the format lays it out, with `vertical` names behind the count slot unless it is an older one.
+std::string block(std::string_view name, const std::vector<std::string>& systems,
+                  const std::optional<std::vector<std::string>>& vertical) {
+    std::string bytes = CS_strCopyPadded(name, cs_Category_::kNameSize, '\0') + number(systems.size());
+    const std::size_t verticalCount = vertical ? vertical->size() : 0;
+    bytes += number(systems.size() + (vertical ? verticalCount + 3 : 2));
+    for (const std::string& system : systems) bytes += slot(system);
+    bytes += slot("<unused>");
+    if (!vertical) return bytes + slot("<unused>");
+    bytes += number(verticalCount) + std::string(20, '\0');
+    for (const std::string& system : *vertical) bytes += slot(system);
+    return bytes + slot("<unused>");
+}
+
+const std::string kMagic = number(0x3372ed6c);
+
+class Category : public ScratchDictionaries {
+protected:
+    Category() { CS_ctLiveListRelease(); }
+    ~Category() override { CS_ctLiveListRelease(); }
+
+    const fs::path systemFile = systemDirectory / "Category.CSD", userFile = userDirectory / "Category.CSD";
+};
+
+TEST_F(Category, ReadsBlocksOfEitherAgeAndStopsAtWhatIsCut) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 256; ++i) many.push_back("V" + std::to_string(i));
+    test::writeFile(systemFile, kMagic + block("Old", {"A", "B"}, std::nullopt) + block("New", {"C"}, many) +
+                                    std::string(100, '\0'));
+    std::vector<cs_Category_> all;
+    ASSERT_EQ(CS_ctDictGetAll(all), 2);
+    EXPECT_EQ(all[0].systems.names, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(all[0].systems.base, 2U);
+    EXPECT_TRUE(all[0].verticalSystems.names.empty());
+    EXPECT_EQ(all[1].verticalSystems.names, many);
+
+    std::string written;
+    CS_ctWrite(written, all[1]);
+    EXPECT_EQ(written, block("New", {"C"}, many));
+
+    // A count beyond the bytes that follow is refused before anything is made of it.
+    for (const std::uint32_t count : {7U, 0xffffffffU}) {
+        std::string cut = block("Cut", {"A", "B"}, std::vector<std::string>{"V"});
+        cut.replace(cs_Category_::kNameSize, 4, number(count));
+        std::string_view rest = cut;
+        cs_Category_ category;
+        EXPECT_EQ(CS_ctRead(rest, category), -1);
+        EXPECT_EQ(CS_lastErrorCode, Error::InputOutput);
+    }
+    std::string cut = block("Cut", {"A"}, std::vector<std::string>{"V"});
+    cut.replace(cs_Category_::kNameSize + 8 + 2 * kKeySize, 4, number(0xffffffff));
+    std::string_view rest = cut;
+    cs_Category_ category;
+    EXPECT_EQ(CS_ctRead(rest, category), -1);
+
+    std::string unterminated = block(std::string(cs_Category_::kNameSize, 'N'), {"A"}, std::nullopt);
+    rest = unterminated;
+    EXPECT_EQ(CS_ctRead(rest, category), 1);
+    EXPECT_EQ(category.name.size(), cs_Category_::kNameSize - 1);
+}
+
+TEST_F(Category, KeepsTheUsersAdditionsApartFromTheDistribution) {
+    test::writeFile(systemFile, kMagic + block("Europe", {"UTM84-33N", "LL84"}, std::vector<std::string>{}));
+    const std::string shipped = test::readFile(systemFile);
+    useUserDirectory();
+
+    std::unique_ptr<cs_Category_> europe = CS_ctDictGet("europe");
+    ASSERT_TRUE(europe);
+    EXPECT_TRUE(europe->isProtected);
+    EXPECT_EQ(europe->systems.add("utm84-33n"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::CategoryHasName);
+    ASSERT_EQ(europe->systems.add(" MINE "), 0);
+    EXPECT_EQ(CS_ctDictPut(*europe), 1);
+    EXPECT_EQ(test::readFile(userFile), kMagic + block("Europe", {"MINE"}, std::vector<std::string>{}));
+    EXPECT_EQ(test::readFile(systemFile), shipped);
+
+    CS_ctLiveListRelease();
+    europe = CS_ctDictGet("Europe");
+    EXPECT_THAT(europe->systems.names, ElementsAre("UTM84-33N", "LL84", "MINE"));
+    EXPECT_EQ(CS_ctItemChangeable("Europe", kSystems, 1), 0);
+    EXPECT_EQ(CS_ctItemChangeable("Europe", kSystems, 2), 1);
+
+    // Removing a shipped name changes the distribution part, which is refused whole.
+    EXPECT_EQ(europe->systems.remove("Absent"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::CategoryLacksName);
+    EXPECT_STREQ(CS_errorName, "Absent");
+    ASSERT_EQ(europe->systems.remove("LL84"), 0);
+    ASSERT_EQ(europe->systems.add("OTHER"), 0);
+    EXPECT_EQ(CS_ctDictPut(*europe), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::CategoryProtected);
+    EXPECT_EQ(CS_ctDictDelete(*europe), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::CategoryProtected);
+    EXPECT_EQ(test::readFile(userFile), kMagic + block("Europe", {"MINE"}, std::vector<std::string>{}));
+
+    cs_Category_ own{"Own", false, {{"A"}}, {}};
+    EXPECT_EQ(CS_ctDictPut(own), 0);
+    std::vector<cs_Category_> all;
+    ASSERT_EQ(CS_ctDictGetAll(all), 2);
+    EXPECT_EQ(all[1].name, "Own");
+    EXPECT_EQ(CS_ctDictDelete(own), 0);
+    EXPECT_EQ(CS_ctDictGet("Own"), nullptr);
+    EXPECT_EQ(CS_lastErrorCode, Error::CategoryNotFound);
+}
+
+TEST_F(Category, NeverOverwritesAFileItCouldNotRead) {
+    const cs_Category_ own{"Own", false, {{"A"}}, {}};
+    for (const std::string& content : {std::string("\x6c\xed\x72"), std::string("not a category file")}) {
+        test::writeFile(systemFile, content);
+        CS_ctLiveListRelease();
+        EXPECT_EQ(CS_ctDictPut(own), -1);
+        EXPECT_NE(CS_lastErrorCode, Error::None);
+        EXPECT_EQ(test::readFile(systemFile), content);
+    }
+
+    const std::string readOnly = kMagic + block("Shipped", {"A"}, std::nullopt);
+    test::writeFile(systemFile, readOnly);
+    fs::permissions(systemFile, fs::perms::owner_read | fs::perms::group_read);
+    CS_ctLiveListRelease();
+    EXPECT_EQ(CS_ctDictPut(own), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::CategoryDictionaryOpen);
+    EXPECT_EQ(test::readFile(systemFile), readOnly);
+}
+
+class CategoryCompile : public Category {
+protected:
+    // The messages, and the number of errors.
+    std::pair<std::vector<std::string>, int> compile(const std::string& source, bool withDictionary = true,
+                                                     bool stopAtFirst = false) {
+        test::writeFile(folder / "source.txt", source);
+        std::vector<std::string> messages;
+        const int errors = CategoryCompiler(
+            folder / "source.txt", folder / "out.CSD", withDictionary ? systemDirectory / "Coordsys.CSD" : "", "",
+            [&](const std::string& message) { return messages.push_back(message), stopAtFirst; });
+        return {messages, errors};
+    }
+
+    std::vector<cs_Category_> output() {
+        const std::string bytes = test::readFile(folder / "out.CSD");
+        EXPECT_TRUE(bytes.starts_with(kMagic));
+        std::string_view rest = std::string_view(bytes).substr(4);
+        std::vector<cs_Category_> categories;
+        for (cs_Category_ category; CS_ctRead(rest, category) == 1;) categories.push_back(category);
+        return categories;
+    }
+};
+
+TEST_F(CategoryCompile, ReportsEachFaultyLineAndWritesTheRest) {
+    const auto [messages, errors] = compile(
+        "LOOSE = outside\n"
+        "[US] ; a comment\n"
+        "A1 = first\r\n"
+        "a1 = again\n"
+        "V1 == vertical ;; kept\n"
+        "[X]\n"
+        "[" +
+            std::string(64, 'c') + "]\n" + std::string(600, 'z') + "\n",
+        false);
+    EXPECT_EQ(errors, 6);
+    EXPECT_THAT(messages,
+                ElementsAre("Item name detected outside of category at line 1 (LOOSE = outside).",
+                            "Addition of item name (a1) at line 4 failed.", "Invalid format detected ([X]) at line 6.",
+                            "Invalid format detected ([cccccccccccccccc) at line 7.",
+                            "Invalid format detected (zzzzzzzzzzzzzzzzz) at line 8.",
+                            "Invalid format detected (zzzzzzzzzzzzzzzzz) at line 9."));
+    const std::vector<cs_Category_> categories = output();
+    ASSERT_EQ(categories.size(), 1U);
+    EXPECT_THAT(categories[0].systems.names, ElementsAre("A1"));
+    EXPECT_THAT(categories[0].verticalSystems.names, ElementsAre("V1"));
+}
+
+TEST_F(CategoryCompile, DropsUnknownAndObsoleteNamesOutsideObsoleteCategories) {
+    cs_Csdef_ legacy = makeSystem("OLD-LL", "LL");
+    setText(legacy.group, "LEGACY");
+    for (const cs_Csdef_& system : {legacy, makeSystem("NEW-LL", "LL")}) ASSERT_EQ(put(system), 0);
+    const auto [messages, errors] = compile("[Western]\nOLD-LL=\nNEW-LL=\nGONE=\n[obsolete ones]\nOLD-LL=\n");
+    EXPECT_EQ(errors, 0);
+    EXPECT_THAT(messages, testing::IsEmpty());
+    const std::vector<cs_Category_> categories = output();
+    ASSERT_EQ(categories.size(), 2U);
+    EXPECT_THAT(categories[0].systems.names, ElementsAre("NEW-LL"));
+    EXPECT_THAT(categories[1].systems.names, ElementsAre("OLD-LL"));
+}
+
+TEST_F(CategoryCompile, WritesNothingWhenAskedToStop) {
+    const auto [messages, errors] = compile("[US]\nbad line\nworse line\n", false, true);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(messages.size(), 1U);
+    EXPECT_FALSE(fs::exists(folder / "out.CSD"));
+    EXPECT_EQ(compile("", true).second, 0);
+    test::writeFile(systemDirectory / "Coordsys.CSD", "none");
+    EXPECT_EQ(compile("[US]\n", true).second, 1);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <gmock/gmock.h>
+#include <terravex/dictionary/Directories.h>
+#include <terravex/support/Error.h>
+#include <terravex/support/Files.h>
+#include <terravex/support/Text.h>
+#include <testing/Files.h>
+
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Text, CopiesAndAppendsWithinTheBuffer) {
+    char buffer[8] = "abcd";
+    EXPECT_EQ(CS_strAppendBounded(buffer, "xyzw", sizeof buffer), buffer + 7);
+    EXPECT_STREQ(buffer, "abcdxyz");
+    EXPECT_EQ(CS_strAppendBounded(buffer, "q", sizeof buffer), buffer + 7);
+    EXPECT_EQ(CS_strCopyBounded(buffer, "abc", 0), nullptr);
+    EXPECT_EQ(CS_strCopyBounded(buffer, "abc", 1), buffer);
+    EXPECT_STREQ(buffer, "");
+    CS_strCopyBounded(buffer, "abc", 3);
+    EXPECT_STREQ(buffer, "ab");
+    char message[256];
+    CS_strSubstitute(message, 12, "a %s b %d", std::string(20, 'n'));
+    EXPECT_STREQ(message, "a nnnnnnnnn");
+}
+
+TEST(Text, CollatesAsTheDictionariesAreSorted) {
+    EXPECT_LT(CS_strCmpNoCase("abc", "ABD"), 0);
+    EXPECT_LT(CS_strCmpNoCase("A_B", "AAB"), 0);
+    EXPECT_LT(CS_strCmpNoCase("\xe9t\xe9", "A"), 0);
+    EXPECT_EQ(CS_strCmpNoCase("Zone", "zONE"), 0);
+    EXPECT_EQ(CS_strCmpNoCaseN("abcX", "ABCY", 3), 0);
+    EXPECT_EQ(CS_strCmpNoCaseN("abcX", "ABCY", 0), 0);
+    const std::string_view text = "Lambert Conformal";
+    EXPECT_EQ(CS_strFindNoCase(text, "CONF"), text.data() + 8);
+    EXPECT_EQ(CS_strFindNoCase(text, ""), nullptr);
+    EXPECT_EQ(CS_strFindNoCase("ab", "abc"), nullptr);
+}
+
+TEST(Text, TrimsAndSplitsAtBlanksOnly) {
+    EXPECT_EQ(CS_trimSpaces("  a \t\t b  "), "a b");
+    EXPECT_EQ(CS_trimSpaces("a\t b"), "a\tb");
+    EXPECT_EQ(CS_trimSpaces(" \t "), "");
+    EXPECT_THAT(CS_splitWords("one two three", 2), ElementsAre("one", "two"));
+    EXPECT_THAT(CS_splitWords("one\ttwo", 5), ElementsAre("one\ttwo"));
+    EXPECT_THAT(CS_splitWords("one two", 0), testing::IsEmpty());
+}
+
+TEST(Text, GivesTheSignificantDigitsOfAnyCount) {
+    const struct {
+        double value;
+        int count;
+        const char* digits;
+        int exponent;
+        bool negative;
+    } cases[] = {
+        {-250.0, 2, "25", 3, true},
+        {1234.5, 3, "123", 4, false},
+        {1e-40, 4, "0000", 0, false},
+        {std::nan(""), 3, "NaN", -99, true},
+        {1.0 / 3, 30, "333333333333333314829616256247", 0, false},
+    };
+    for (const auto& [value, count, digits, exponent, negative] : cases) {
+        const DecimalDigits result = CS_digitsAndExponent(value, count);
+        EXPECT_EQ(result.digits, digits) << value;
+        EXPECT_EQ(result.exponent, exponent) << value;
+        EXPECT_EQ(result.negative, negative) << value;
+    }
+}
+
+TEST(KeyNames, FollowTheRulesOfTheDictionaries) {
+    const struct {
+        const char* name;
+        const char* normal;  // null when it is refused
+        Error error = Error::InvalidKeyName;
+    } cases[] = {
+        {" (ABC) ", "ABC"},
+        {"[NAD83:ME]", "NAD83:ME"},
+        {"12ABC", "12ABC"},
+        {":ABC", ":ABC"},
+        {"ABCDEFGHIJKLMNOPQRSTUVW", "ABCDEFGHIJKLMNOPQRSTUVW"},
+        {"A_b-$.;~/ c", "A_b-$.;~/ c"},
+        {"A::B", nullptr},
+        {"1234", nullptr},
+        {"AB  XY", nullptr, Error::DoubleBlank},
+        {"AB\tXY", nullptr},
+        {"AB#XY", nullptr},
+        {"ABCDEFGHIJKLMNOPQRSTUVWX", nullptr},
+        {"  ", nullptr},
+        {"[]", nullptr},
+        {"-ABC", nullptr},
+    };
+    for (const auto& [name, normal, error] : cases) {
+        const std::optional<std::string_view> key = CS_keyNameCheck(name);
+        EXPECT_EQ(key.has_value(), normal != nullptr) << name;
+        if (key && normal) {
+            EXPECT_EQ(*key, normal);
+        }
+        if (!normal) {
+            EXPECT_EQ(CS_lastErrorCode, error) << name;
+            EXPECT_STREQ(CS_errorName, name);
+        }
+    }
+    EXPECT_TRUE(CS_keyNameCheck64(std::string(63, 'L')));
+}
+
+TEST(TemporaryFiles, TakeTheFirstFreeName) {
+    const test::TempDir folder;
+    const std::string directory = folder.path().string() + "/";
+    test::writeFile(folder / "DEL_ME.$AA", "");
+    EXPECT_EQ(CS_tempFileName(directory), directory + "DEL_ME.$AB");
+}
+
+}  // namespace
