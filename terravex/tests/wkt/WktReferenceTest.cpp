@@ -43,8 +43,6 @@ TEST_F(WktReference, ReadsEveryTextAndMeetsItsPointBothWays) {
         EXPECT_EQ(refusal, Error::None) << CS_lastErrorMessage;
         if (refusal != Error::None) continue;
         const CoordsysSetupPtr system = CS_csSetupFromDefs(cs, &dt, el);
-        // The families that are not yet built are no fault of the text.
-        if (!system && CS_lastErrorCode == Error::UnknownProjection) continue;
         EXPECT_TRUE(system) << CS_lastErrorMessage;
         if (!system) continue;
         const bool isGeographic = system->isGeographic();
