@@ -45,9 +45,11 @@ HvGsBitmapVectorizeView::HvGsBitmapVectorizeView()
 }
 
 HvGsBitmapVectorizeDevice& HvGsBitmapVectorizeView::bitmapDevice() const {
-    auto* own = dynamic_cast<HvGsBitmapVectorizeDevice*>(device());
-    if (!own) throw HvError(eNotInitialized);
-    return *own;
+    // A type test for each primitive would cost more than many a small triangle does.
+    if (m_pDevice && m_pDevice == device()) return *m_pDevice;
+    m_pDevice = dynamic_cast<HvGsBitmapVectorizeDevice*>(device());
+    if (!m_pDevice) throw HvError(eNotInitialized);
+    return *m_pDevice;
 }
 
 void HvGsBitmapVectorizeView::setMode(HvGiRenderMode mode) {

@@ -67,6 +67,7 @@ private:
     HvSmartPtr<const HvGiRasterImage> bindableImage(const HvGiRasterImage* image, const HvGiImageStyle& style,
                                                     bool keepsTransparency);
 
+    mutable HvGsBitmapVectorizeDevice* m_pDevice = nullptr;  // the device's own face, once found
     std::uint32_t m_color = raster::kWhite;
     std::int32_t m_lineWeight = 0;
     std::int32_t m_lineCap = kRoundCap;
