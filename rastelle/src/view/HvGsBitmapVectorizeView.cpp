@@ -125,6 +125,7 @@ void HvGsBitmapVectorizeView::endViewVectorization() {
         m_pHLRemover->process();
     }
     m_smoothLines = false;
+    m_bound = {};
     HvGsBaseVectorizer::endViewVectorization();
 }
 
@@ -319,41 +320,30 @@ void HvGsBitmapVectorizeView::triangleOut(std::span<const std::int32_t, 3> corne
 
 HvSmartPtr<const HvGiRasterImage> HvGsBitmapVectorizeView::bindableImage(const HvGiRasterImage* image,
                                                                          const HvGiImageStyle& style,
-                                                                         bool keepsTransparency) {
+                                                                         bool keepsTransparency) const {
     if (TextureBinding::isSupportedTextureDepth(*image) && !style.changesColors()) return image;
-    const bool isSame = m_convertedFrom.get() == image && m_convertedTransparency == keepsTransparency &&
-                        m_convertedStyle.brightness == style.brightness &&
-                        m_convertedStyle.contrast == style.contrast && m_convertedStyle.fade == style.fade;
-    if (!isSame || !m_converted) {
-        HvGiRasterImageDesc form = image->description();
-        form.colorDepth = keepsTransparency ? 32 : 24;
-        form.pixelFormat = keepsTransparency ? HvGiPixelFormat::bgra() : HvGiPixelFormat::bgr();
-        form.palette.clear();
-        HvGiImageStyle converting = style;
-        converting.transparency = keepsTransparency;
-        m_converted = image->convert(form, converting, device()->logicalPalette()[0]);
-        m_convertedFrom = image;
-        m_convertedStyle = style;
-        m_convertedTransparency = keepsTransparency;
-    }
-    return m_converted;
+    HvGiRasterImageDesc form = image->description();
+    form.colorDepth = keepsTransparency ? 32 : 24;
+    form.pixelFormat = keepsTransparency ? HvGiPixelFormat::bgra() : HvGiPixelFormat::bgr();
+    form.palette.clear();
+    HvGiImageStyle converting = style;
+    converting.transparency = keepsTransparency;
+    return image->convert(form, converting, device()->logicalPalette()[0]);
 }
 
 void HvGsBitmapVectorizeView::initTexture(const HvGePoint3d& origin, const HvGeVector3d& u, const HvGeVector3d& v,
                                           const HvGiRasterImage* image, const HvGiImageStyle& style) {
     HV_ASSERT(image != nullptr);
     if (!image) return;
-    HvSmartPtr<const HvGiRasterImage> bound = image;
     bool indexedTransparency = false, alphaTransparency = false;
+    HvColorRef foreground = 0, background = 0;
     if (image->colorDepth() == 1) {
         indexedTransparency = style.transparency;
         const HvGiSubEntityTraitsData& traits = effectiveTraits();
         const bool showsSecondary = !style.transparency && (traits.drawFlags & traits.kDrawSecondaryColor) != 0;
-        const HvColorRef background = showsSecondary ? hvWithAlpha(resolveColor(traits.secondaryColor), kHvOpaque)
-                                                     : device()->logicalPalette()[0];
-        const auto bitonal = HvRxObjectImpl<HvGiBitonalRasterTransformer>::createObject();
-        bitonal->setOriginal(image, hvWithAlpha(m_color, kHvOpaque), background, style.transparency);
-        bound = bitonal;
+        foreground = hvWithAlpha(m_color, kHvOpaque);
+        background = showsSecondary ? hvWithAlpha(resolveColor(traits.secondaryColor), kHvOpaque)
+                                    : device()->logicalPalette()[0];
     } else if (image->colorDepth() < 9 && style.transparency &&
                image->transparentColor() != HvGiRasterImage::kNoTransparentColor) {
         indexedTransparency = true;
@@ -361,8 +351,20 @@ void HvGsBitmapVectorizeView::initTexture(const HvGePoint3d& origin, const HvGeV
         alphaTransparency = true;
     }
     const bool transparent = indexedTransparency || alphaTransparency;
-    const HvSmartPtr<const HvGiRasterImage> bindable = bindableImage(bound.get(), style, transparent);
-    bitmapDevice().texture().setupTexture(bindable.get(), transparent, origin, u, v);
+
+    // An image cut into many triangles, as under a perspective, is wrapped and converted once for all of them.
+    const BoundImage wanted{image,      style.transparency, style.brightness, style.contrast,
+                            style.fade, foreground,         background};
+    if (!m_bound.bindable || !(m_bound.key == wanted)) {
+        HvSmartPtr<const HvGiRasterImage> source = image;
+        if (image->colorDepth() == 1) {
+            const auto bitonal = HvRxObjectImpl<HvGiBitonalRasterTransformer>::createObject();
+            bitonal->setOriginal(image, foreground, background, style.transparency);
+            source = bitonal;
+        }
+        m_bound = {wanted, image, bindableImage(source.get(), style, transparent)};
+    }
+    bitmapDevice().texture().setupTexture(m_bound.bindable.get(), transparent, origin, u, v);
 }
 
 void HvGsBitmapVectorizeView::uninitTexture() { bitmapDevice().texture().releaseTexture(); }

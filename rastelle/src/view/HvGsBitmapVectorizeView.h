@@ -63,9 +63,9 @@ private:
     raster::Color directColor(HvCmEntityColor color);
     void drawSegments(HvGiPoints points);
 
-    // An image of the depth and style that the view can bind, converted once for all the triangles of one image.
+    // The image in a depth that the device binds, and with the style's colours.
     HvSmartPtr<const HvGiRasterImage> bindableImage(const HvGiRasterImage* image, const HvGiImageStyle& style,
-                                                    bool keepsTransparency);
+                                                    bool keepsTransparency) const;
 
     mutable HvGsBitmapVectorizeDevice* m_pDevice = nullptr;  // the device's own face, once found
     std::uint32_t m_color = raster::kWhite;
@@ -87,8 +87,19 @@ private:
     bool m_applyTransparency = true;
     bool m_fixedLineWeight = false;
 
-    HvSmartPtr<const HvGiRasterImage> m_convertedFrom;
-    HvGiImageStyle m_convertedStyle;
-    bool m_convertedTransparency = false;
-    HvSmartPtr<const HvGiRasterImage> m_converted;
+    // What the last image became: the image wrapped in its colours where it has 1 bit a pixel, and converted where
+    // the device cannot bind it as it is or the style changes its colours.
+    struct BoundImage {
+        const HvGiRasterImage* image = nullptr;
+        bool transparency = false;
+        double brightness = 0, contrast = 0, fade = 0;
+        HvColorRef foreground = 0, background = 0;
+
+        bool operator==(const BoundImage&) const = default;
+    };
+    struct {
+        BoundImage key;
+        HvSmartPtr<const HvGiRasterImage> source;  // keeps the key's image from being replaced at its address
+        HvSmartPtr<const HvGiRasterImage> bindable;
+    } m_bound;
 };
