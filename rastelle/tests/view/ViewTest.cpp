@@ -154,6 +154,27 @@ TEST(RasterizingView, DrawsImagesUprightInEveryDepth) {
     }
 }
 
+// A background image of 2 by 2 pixels fills the viewport once, and its far edges do not wrap round to its first row
+// and column.
+TEST(RasterizingView, StretchesABackgroundImageOverTheViewport) {
+    const auto image = HvGiMemoryImage::create({.pixelWidth = 2, .pixelHeight = 2, .colorDepth = 24});
+    const std::uint8_t lowerLeftRed[] = {0, 0, 255, 0, 255, 0}, upperRightBlue[] = {0, 255, 0, 255, 0, 0};
+    std::memcpy(image->row(0).data(), lowerLeftRed, 6);
+    std::memcpy(image->row(1).data(), upperRightBlue, 6);
+    const Scene scene(20, 10);
+    scene.view->setMode(kWireframe3d);
+    scene.view->setBackground(HvGiRasterImagePtr(image.get()));
+    scene.device->update();
+    EXPECT_EQ(scene.at(0, 9), raster::makeColor(255, 0, 0));
+    EXPECT_EQ(scene.at(19, 0), raster::makeColor(0, 0, 255));
+    EXPECT_EQ(scene.at(19, 9), raster::makeColor(0, 255, 0));
+    EXPECT_EQ(scene.at(0, 0), raster::makeColor(0, 255, 0));
+
+    scene.view->setMode(kWireframe2d);
+    scene.device->update();
+    EXPECT_EQ(scene.at(0, 9), kBlack);
+}
+
 TEST(ScreenDevice, ShowsItsPictureInTheWindowAfterEachUpdate) {
     const GdiWindow window(8, 6);
     const HDC context = GetDC(window.handle());
