@@ -27,6 +27,29 @@ public:
     mutable std::vector<HvGsDCRect> areas;
 };
 
+// Draws the outline of the visible part as geometry instead, when the patch offers it.
+class OutlineAsGeometry : public HvGiSelfGiDrawablePE {
+public:
+    bool draw(const HvGiSelfGdiDrawable*, HvGiConveyorGeometry& geometry, HvGiConveyorContext&, HvGiRegenType,
+              const HvGePoint3d& origin, const HvGeVector3d& u, const HvGeVector3d& v, const HvGsDCRect&,
+              bool) const override {
+        geometry.polylineProc(std::array{origin, origin + u, origin + u + v, origin + v, origin});
+        return true;
+    }
+};
+
+class OutlinedPatch : public RedPatch {
+public:
+    HvRxObject* queryX(const HvRxClass* type) const override {
+        if (type != HvGiSelfGiDrawablePE::desc()) return RedPatch::queryX(type);
+        m_extension->addRef();
+        return m_extension.get();
+    }
+
+private:
+    HvSmartPtr<OutlineAsGeometry> m_extension = HvRxObjectImpl<OutlineAsGeometry>::createObject();
+};
+
 // Hands a parallelogram of the drawing to the patch.
 class OwnerDrawn : public HvGiDrawable {
 public:
@@ -83,6 +106,18 @@ TEST_F(OwnerDraw, LeavesThePictureAloneWhenTheObjectDeclines) {
     draw({5, 5, 0}, {10, 0, 0}, {0, 10, 0});
     EXPECT_EQ(patch->calls, 1);
     EXPECT_EQ(scene.count(kRed), 0);
+}
+
+TEST(OwnerDrawAsGeometry, TakesThePlaceOfThePaint) {
+    const Scene scene(40, 20);
+    const HvSmartPtr<RedPatch> patch = HvRxObjectImpl<OutlinedPatch>::createObject();
+    scene.view->add(HvRxObjectImpl<OwnerDrawn>::createObject(*patch, HvGePoint3d{5, 5, 0}, HvGeVector3d{10, 0, 0},
+                                                             HvGeVector3d{0, 10, 0}, false)
+                        .get());
+    scene.device->update();
+    EXPECT_EQ(patch->calls, 0);
+    EXPECT_EQ(scene.count(kRed), 0);
+    EXPECT_EQ(scene.count(raster::kWhite), 40);
 }
 
 TEST(GdiBitmap, IsAnImageOfItsContextsPixels) {
