@@ -40,7 +40,8 @@ TEST(BitmapModule, MakesFreshDevicesAndViewsOfOneViewClass) {
     EXPECT_NE(offscreen.get(), rastelle()->createBitmapDevice().get());
     const HvGsViewPtr a = offscreen->createView(), b = screen->createView();
     EXPECT_NE(a.get(), b.get());
-    EXPECT_EQ(typeid(*a), typeid(*b));
+    const HvGsView &first = *a, &second = *b;
+    EXPECT_EQ(typeid(first), typeid(second));
     EXPECT_EQ(offscreen->numRefs(), 1);
     EXPECT_TRUE(HvGiRasterImage::cast(offscreen.get()));
     EXPECT_TRUE(HvRxDictionary::cast(offscreen.get()));
