@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
-#include <numeric>
 
 using namespace Facetry;
 
@@ -92,22 +91,24 @@ HvGeVector3d normalOf(const std::vector<HvGePoint3d>& corners) {
     return normal.normal();
 }
 
-// The model as one shell of unshared corners, lit in eye space and sorted far to near at every draw.
+// The model as one shell of unshared corners, lit in eye space and sorted far to near at every draw. It takes the
+// model to be closed.
 class LitModel : public HvGiDrawable {
 public:
     explicit LitModel(std::vector<Face> faces) : m_faces(std::move(faces)) {}
 
     void draw(HvGiViewportDraw& viewport) const override {
         const HvGeMatrix3d toEye = viewport.getModelToEyeTransform();
+        const HvGeMatrix3d toDevice = viewport.getEyeToDeviceTransform() * toEye;
         const HvGeMatrix3d normalsToEye = toEye.normalTransform();
         std::vector<double> depth(m_faces.size());
+        std::vector<std::size_t> order;
         for (std::size_t i = 0; i < m_faces.size(); ++i) {
             double sum = 0;
             for (const HvGePoint3d& p : m_faces[i].corners) sum += (toEye * p).z;
             depth[i] = sum / static_cast<double>(std::max<std::size_t>(1, m_faces[i].corners.size()));
+            if (facesTheCamera(m_faces[i].corners, toDevice)) order.push_back(i);
         }
-        std::vector<std::size_t> order(m_faces.size());
-        std::iota(order.begin(), order.end(), 0);
         std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) { return depth[a] < depth[b]; });
 
         std::vector<HvGePoint3d> vertices;
@@ -131,6 +132,17 @@ public:
     }
 
 private:
+    // The faces of a closed model run counter-clockwise seen from outside; those that turn their back are hidden
+    // anyway, and drawing them could only spoil the order. Device y runs down, which turns the sense round.
+    static bool facesTheCamera(const std::vector<HvGePoint3d>& corners, const HvGeMatrix3d& toDevice) {
+        double twiceArea = 0;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const HvGePoint3d a = toDevice * corners[i], b = toDevice * corners[(i + 1) % corners.size()];
+            twiceArea += a.x * b.y - b.x * a.y;
+        }
+        return twiceArea < 0;
+    }
+
     // A key light from the upper left and a weaker fill from the right, on both sides of a face.
     static HvCmEntityColor shade(const HvMtlPtr& material, HvGeVector3d normal) {
         if (normal.z < 0) normal = normal * -1.0;
