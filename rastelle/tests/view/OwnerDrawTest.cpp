@@ -120,6 +120,52 @@ TEST(OwnerDrawAsGeometry, TakesThePlaceOfThePaint) {
     EXPECT_EQ(scene.count(raster::kWhite), 40);
 }
 
+// The same scene on the screen device and on the offscreen device: the window, the picture at 32 bits and a snapshot
+// show the same pixels, the picture and the snapshot bottom-up.
+TEST(OwnerDrawnScene, LooksTheSameInTheWindowThePictureAndASnapshot) {
+    const std::int32_t width = 30, height = 12;
+    const HvSmartPtr<RedPatch> patch = HvRxObjectImpl<RedPatch>::createObject();
+    const auto fill = [&](const HvGsDevicePtr& device) {
+        device->onSize({{0, height}, {width, 0}});
+        const HvGsViewPtr view = device->createView();
+        device->addView(view.get());
+        view->setView({width / 2.0, height / 2.0, 10}, {width / 2.0, height / 2.0, 0}, {0, 1, 0}, width, height);
+        view->add(HvDbEntity::polygon({{2, 2, 0}, {12, 2, 0}, {2, 10, 0}},
+                                      {.trueColor = {0, 200, 90}, .fillType = kHvGiFillAlways}));
+        view->add(HvRxObjectImpl<OwnerDrawn>::createObject(*patch, HvGePoint3d{24, 3, 0}, HvGeVector3d{12, 0, 0},
+                                                           HvGeVector3d{0, 6, 0}, false)
+                      .get());
+    };
+    const GdiWindow window(width, height);
+    const HDC context = GetDC(window.handle());
+    const HvGsDevicePtr screen = rastelle()->createDevice(), offscreen = rastelle()->createBitmapDevice();
+    fill(screen);
+    fill(offscreen);
+    setProperty(*screen, L"WindowHDC", reinterpret_cast<std::intptr_t>(context));
+    setProperty(*offscreen, L"BitPerPixel", std::int32_t{32});
+    screen->update();
+    offscreen->update();
+    ReleaseDC(window.handle(), context);
+
+    const HvGiRasterImagePtr picture = HvGiRasterImage::cast(offscreen->properties()->getAt(L"RasterImage").get());
+    HvGiRasterImagePtr snapshot;
+    offscreen->getSnapShot(snapshot, {{0, 0}, {width, height}});
+    ASSERT_TRUE(picture && snapshot);
+    int red = 0;
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::uint32_t row = height - 1 - y;
+            const std::uint8_t* argb = picture->scanLines() + row * picture->scanLineSize() + x * 4;
+            const std::uint8_t* bgr = snapshot->scanLines() + row * snapshot->scanLineSize() + x * 3;
+            const COLORREF shown = window.pixel(x, y);
+            EXPECT_EQ(shown, COLORREF(argb[2]) | COLORREF(argb[1]) << 8 | COLORREF(argb[0]) << 16) << x << ", " << y;
+            EXPECT_EQ(shown, COLORREF(bgr[2]) | COLORREF(bgr[1]) << 8 | COLORREF(bgr[0]) << 16) << x << ", " << y;
+            red += shown == 0x0000ff;
+        }
+    }
+    EXPECT_EQ(red, 6 * 7);
+}
+
 TEST(GdiBitmap, IsAnImageOfItsContextsPixels) {
     const HvSmartPtr<GDI_BMP> bitmap = GDI_BMP::create(3, 2);
     ASSERT_TRUE(bitmap);
