@@ -1,6 +1,5 @@
 #include "device/ExBitmap2ScreenDevice.h"
 
-#include "device/Property.h"
 #include "window/WindowCopy.h"
 
 HvRxObject* ExBitmap2ScreenDevice::queryX(const HvRxClass* type) const {
@@ -15,10 +14,8 @@ HvRxDictionaryPtr ExBitmap2ScreenDevice::propertyMap() const {
 
 void ExBitmap2ScreenDevice::fillPropertyMap(HvRxDictionary& map) const {
     ExGsWin32Device::fillPropertyMap(map);
-    addProperty<HvGsBitmapVectorizeDevice>(map, L"EnableSoftwareHLR", &HvGsBitmapVectorizeDevice::softwareHLR,
-                                           &HvGsBitmapVectorizeDevice::setSoftwareHLR);
-    addProperty<HvGsBitmapVectorizeDevice>(map, L"PrecisionMode", &HvGsBitmapVectorizeDevice::precisionMode,
-                                           &HvGsBitmapVectorizeDevice::setPrecisionMode);
+    addDescriptor<_EnableSoftwareHLR_PropDesc>(map);
+    addDescriptor<_PrecisionMode_PropDesc>(map);
 }
 
 void ExBitmap2ScreenDevice::update(HvGsDCRect* updated) {

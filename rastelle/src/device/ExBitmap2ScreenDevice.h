@@ -2,6 +2,7 @@
 
 #include "device/ExGsWin32Device.h"
 #include "device/HvGsBitmapVectorizeDevice.h"
+#include "device/Property.h"
 
 // The device that shows its picture in a window: after each update the whole frame buffer is copied to the origin of
 // the context of "WindowHDC". Without one, the update draws and shows nothing, and reports no error.
@@ -15,6 +16,11 @@ public:
     HvRxDictionaryPtr propertyMap() const override;
 
     void update(HvGsDCRect* updated = nullptr) override;
+
+    using _EnableSoftwareHLR_PropDesc = ScalarPropDesc<L"EnableSoftwareHLR", &HvGsBitmapVectorizeDevice::softwareHLR,
+                                                       &HvGsBitmapVectorizeDevice::setSoftwareHLR>;
+    using _PrecisionMode_PropDesc = ScalarPropDesc<L"PrecisionMode", &HvGsBitmapVectorizeDevice::precisionMode,
+                                                   &HvGsBitmapVectorizeDevice::setPrecisionMode>;
 
 protected:
     void fillPropertyMap(HvRxDictionary& map) const override;

@@ -1,6 +1,5 @@
 #include "device/ExBitmapDevice.h"
 
-#include "device/Property.h"
 #include "raster/Matting.h"
 
 namespace {
@@ -41,19 +40,10 @@ HvRxDictionaryPtr ExBitmapDevice::propertyMap() const {
 
 void ExBitmapDevice::fillPropertyMap(HvRxDictionary& map) const {
     HvCommonDeviceProps::fillPropertyMap(map);
-    addObjectProperty<ExBitmapDevice>(map, L"RasterImage", &ExBitmapDevice::rasterImageValue,
-                                      [](ExBitmapDevice&, HvRxObject* value) {
-                                          if (value && !HvGiRasterImage::cast(value)) hvThrowNotThatKindOfClass();
-                                      });
-    addObjectProperty<ExBitmapDevice>(
-        map, L"BitPerPixel", [](const ExBitmapDevice& device) { return boxScalar(device.bitsPerPixel()); },
-        [](ExBitmapDevice& device, const HvRxObject* value) {
-            device.setBitsPerPixel(HvRxVariant::unbox(value).getInt32());
-        });
-    addProperty<HvGsBitmapVectorizeDevice>(map, L"EnableSoftwareHLR", &HvGsBitmapVectorizeDevice::softwareHLR,
-                                           &HvGsBitmapVectorizeDevice::setSoftwareHLR);
-    addProperty<HvGsBitmapVectorizeDevice>(map, L"PrecisionMode", &HvGsBitmapVectorizeDevice::precisionMode,
-                                           &HvGsBitmapVectorizeDevice::setPrecisionMode);
+    addDescriptor<_RasterImage_PropDesc>(map);
+    addDescriptor<_BitPerPixel_PropDesc>(map);
+    addDescriptor<_EnableSoftwareHLR_PropDesc>(map);
+    addDescriptor<_PrecisionMode_PropDesc>(map);
 }
 
 void ExBitmapDevice::update(HvGsDCRect* updated) {
@@ -91,6 +81,10 @@ void ExBitmapDevice::renderWithAlpha(HvGsDCRect* updated, HvColorRef background,
     const HvGiImageBGRA32 image{static_cast<std::uint32_t>(buffer.width()), static_cast<std::uint32_t>(buffer.height()),
                                 m_pixels.data()};
     m_result = HvGiRasterImageBGRA32Holder::createObject(image, kTransparency8Bit)->changeImageSource(kFromRender);
+}
+
+void ExBitmapDevice::acceptRasterImage(HvRxObject* value) {
+    if (value && !HvGiRasterImage::cast(value)) hvThrowNotThatKindOfClass();
 }
 
 HvRxObjectPtr ExBitmapDevice::rasterImageValue() const {

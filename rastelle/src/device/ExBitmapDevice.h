@@ -4,6 +4,7 @@
 
 #include "device/HvCommonDeviceProps.h"
 #include "device/HvGsBitmapVectorizeDevice.h"
+#include "device/Property.h"
 
 // The device that draws off screen. Its picture is the property "RasterImage", at the depth of "BitPerPixel": the live
 // frame buffer at 24 bits, a converted copy below that, and above it an image with alpha. At exactly 32 bits a
@@ -23,8 +24,21 @@ public:
     // The picture at the depth asked for; empty above 24 bits until an update at such a depth.
     HvRxObjectPtr rasterImageValue() const;
 
+    // Takes an image, or none, and keeps nothing. Throws HvError_NotThatKindOfClass for another object.
+    void acceptRasterImage(HvRxObject* value);
+
+    // Any value; a negative one is a large depth.
     std::uint32_t bitsPerPixel() const { return m_bitsPerPixel; }
     void setBitsPerPixel(std::int32_t depth) { m_bitsPerPixel = static_cast<std::uint32_t>(depth); }
+
+    using _RasterImage_PropDesc =
+        ObjectPropDesc<L"RasterImage", &ExBitmapDevice::rasterImageValue, &ExBitmapDevice::acceptRasterImage>;
+    using _BitPerPixel_PropDesc =
+        ScalarPropDesc<L"BitPerPixel", &ExBitmapDevice::bitsPerPixel, &ExBitmapDevice::setBitsPerPixel>;
+    using _EnableSoftwareHLR_PropDesc = ScalarPropDesc<L"EnableSoftwareHLR", &HvGsBitmapVectorizeDevice::softwareHLR,
+                                                       &HvGsBitmapVectorizeDevice::setSoftwareHLR>;
+    using _PrecisionMode_PropDesc = ScalarPropDesc<L"PrecisionMode", &HvGsBitmapVectorizeDevice::precisionMode,
+                                                   &HvGsBitmapVectorizeDevice::setPrecisionMode>;
 
 protected:
     void fillPropertyMap(HvRxDictionary& map) const override;
