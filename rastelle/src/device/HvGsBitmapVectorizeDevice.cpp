@@ -45,5 +45,22 @@ void HvGsBitmapVectorizeDevice::getSnapShot(HvGiRasterImagePtr& image, const HvG
 }
 
 void HvGsBitmapVectorizeDevice::getSnapShot(HvGiRasterImagePtr& image, const HvGsDCRect& region, const HvGsView* view) {
-    image = snapshot::buildSnapshotImage(*this, *this, region, view);
+    class SnapshotCallback : public snapshot::HvGiSnapshotImageCallback {
+    public:
+        HvGiRasterImagePtr deviceImage(const HvGsDevice* device) const override { return pictureOf(device); }
+
+        HvGiRasterImagePtr deviceRegionImage(const HvGsDevice* device, const HvGsDCRect& area,
+                                             bool crop) const override {
+            const bool hasSize = device && device->width() > 0 && device->height() > 0;
+            const HvGiRasterImagePtr picture = hasSize ? pictureOf(device) : HvGiRasterImagePtr();
+            if (!picture || !crop) return picture;
+            return picture->crop(area.m_min.x, area.m_min.y, area.m_max.x - area.m_min.x, area.m_max.y - area.m_min.y);
+        }
+
+    private:
+        static HvGiRasterImagePtr pictureOf(const HvGsDevice* device) {
+            return device ? HvGiRasterImage::cast(device) : HvGiRasterImagePtr();
+        }
+    };
+    snapshot::buildSnapshotImage(*this, SnapshotCallback(), image, region, view);
 }

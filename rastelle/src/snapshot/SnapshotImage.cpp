@@ -32,6 +32,7 @@ void copyPacked(std::uint8_t* target, std::uint32_t targetFirst, const std::uint
 }  // namespace
 
 void HvGiSnapshotImageImpl::copyImageParams(const HvGiRasterImage& image) {
+    m_pixels.clear();
     m_depth = image.colorDepth();
     m_format = image.pixelFormat();
     m_alignment = image.scanLinesAlignment();
@@ -108,28 +109,31 @@ std::optional<HvGsDCRect> snapshotRegion(const HvGsDevice& device, std::uint32_t
     return area;
 }
 
-HvGiRasterImagePtr buildSnapshotImage(const HvGsDevice& device, const HvGiRasterImage& picture,
-                                      const HvGsDCRect& region, const HvGsView* view) {
+void buildSnapshotImage(const HvGsDevice& device, const HvGiSnapshotImageCallback& callback, HvGiRasterImagePtr& result,
+                        const HvGsDCRect& region, const HvGsView* view) {
     const auto snapshot = HvRxObjectImpl<HvGiSnapshotImageImpl>::createObject();
-    snapshot->copyImageParams(picture);
+    const HvGiRasterImagePtr picture = callback.deviceImage(&device);
+    if (picture) {
+        snapshot->copyImageParams(*picture);
+    } else {
+        snapshot->setupImage(0, 0, 24);
+    }
     const HvGsDCRect request = region.normalized();
     const std::int64_t width = std::int64_t{request.m_max.x} - request.m_min.x;
     const std::int64_t height = std::int64_t{request.m_max.y} - request.m_min.y;
     if (width == 0 || height == 0) throw HvError(eInvalidInput);
     if (width > UINT32_MAX || height > UINT32_MAX) throw HvError(eOutOfMemory);
-    snapshot->setupImage(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), picture.colorDepth());
+    snapshot->setupImage(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), snapshot->colorDepth());
 
-    const auto area = snapshotRegion(device, picture.pixelWidth(), picture.pixelHeight(), view, region);
-    if (!area) return snapshot;
-    const HvGsDCPoint offset{area->m_min.x - request.m_min.x, area->m_min.y - request.m_min.y};
-    if (*area == whole(picture.pixelWidth(), picture.pixelHeight())) {
-        snapshot->copyRegion(offset, picture);
-    } else {
-        const HvGiRasterImagePtr part =
-            picture.crop(area->m_min.x, area->m_min.y, area->m_max.x - area->m_min.x, area->m_max.y - area->m_min.y);
+    const std::uint32_t pictureWidth = picture ? picture->pixelWidth() : 0;
+    const std::uint32_t pictureHeight = picture ? picture->pixelHeight() : 0;
+    if (const auto area = snapshotRegion(device, pictureWidth, pictureHeight, view, region)) {
+        const HvGsDCPoint offset{area->m_min.x - request.m_min.x, area->m_min.y - request.m_min.y};
+        const bool crops = *area != device.outputRect().normalized();
+        const HvGiRasterImagePtr part = callback.deviceRegionImage(&device, *area, crops);
         if (part && part->pixelWidth() > 0 && part->pixelHeight() > 0) snapshot->copyRegion(offset, *part);
     }
-    return snapshot;
+    result = snapshot;
 }
 
 }  // namespace snapshot

@@ -38,14 +38,29 @@ private:
     std::uint32_t m_alignment = 4;
 };
 
+// How the snapshot reaches a device's picture.
+class HvGiSnapshotImageCallback {
+public:
+    virtual ~HvGiSnapshotImageCallback() = default;
+
+    // All of the device's picture; empty when there is none.
+    virtual HvGiRasterImagePtr deviceImage(const HvGsDevice* device) const = 0;
+
+    // The picture, or with `crop` only the region of it; empty when the device has no size.
+    virtual HvGiRasterImagePtr deviceRegionImage(const HvGsDevice* device, const HvGsDCRect& region,
+                                                 bool crop) const = 0;
+};
+
 // The part of the region, in device coordinates, that both the device's picture and the view cover; none when empty.
 // The picture is `pictureWidth` by `pictureHeight`, which a device that has not been drawn since its last resize
 // does not share with its output rectangle.
 std::optional<HvGsDCRect> snapshotRegion(const HvGsDevice& device, std::uint32_t pictureWidth,
                                          std::uint32_t pictureHeight, const HvGsView* view, const HvGsDCRect& region);
 
-// The region's y counts the picture's rows, from the bottom. Throws eInvalidInput for a region without area.
-HvGiRasterImagePtr buildSnapshotImage(const HvGsDevice& device, const HvGiRasterImage& picture,
-                                      const HvGsDCRect& region, const HvGsView* view);
+// Puts into `result` a picture of the region, of the device's depth and format, with zeros where the device, or the
+// view when there is one, does not cover it. The region's y counts the picture's rows, from the bottom. Throws
+// eInvalidInput for a region without area.
+void buildSnapshotImage(const HvGsDevice& device, const HvGiSnapshotImageCallback& callback, HvGiRasterImagePtr& result,
+                        const HvGsDCRect& region, const HvGsView* view);
 
 }  // namespace snapshot
