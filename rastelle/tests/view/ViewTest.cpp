@@ -64,6 +64,27 @@ TEST(RasterizingView, DrawsEdgesInTheTraitsColourAndWeight) {
     EXPECT_EQ(scene.at(15, 2), kBlack);
 }
 
+// A cube seen nearly from a corner: with hidden lines removed three of its twelve edges go, a quarter of their length.
+TEST(RasterizingView, RemovesTheHiddenEdgesOfACube) {
+    const auto edgePixels = [](bool removesHiddenLines) {
+        const Scene scene(120, 120);
+        setProperty(*scene.device, L"EnableSoftwareHLR", removesHiddenLines);
+        scene.view->setView({1.1, 0.9, 1}, {0, 0, 0}, {0, 1, 0}, 3, 3);
+        scene.view->setMode(kHiddenLine);
+        const HvArray<HvGePoint3d> corners = {{-0.5, -0.5, -0.5}, {0.5, -0.5, -0.5}, {0.5, 0.5, -0.5},
+                                              {-0.5, 0.5, -0.5},  {-0.5, -0.5, 0.5}, {0.5, -0.5, 0.5},
+                                              {0.5, 0.5, 0.5},    {-0.5, 0.5, 0.5}};
+        const std::int32_t faces[] = {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4,
+                                      4, 2, 3, 7, 6, 4, 1, 2, 6, 5, 4, 0, 4, 7, 3};
+        scene.add(HvDbEntity::shell({.vertices = {corners.data(), corners.size()}, .faceList = faces}));
+        scene.device->update();
+        return 120 * 120 - scene.count(kBlack);
+    };
+    const int all = edgePixels(false), visible = edgePixels(true);
+    EXPECT_GT(visible, 0.6 * all);
+    EXPECT_LT(visible, 0.85 * all);
+}
+
 // A box that reaches behind the camera is cut at the front plane; it is not turned inside out across the picture.
 TEST(RasterizingView, CutsWhatReachesBehindThePerspectiveCamera) {
     const Scene scene(40, 40);
