@@ -12,6 +12,11 @@ int lowerResolutionOf(HDC context) {
 
 }  // namespace
 
+using _WindowHDC_PropDesc =
+    ScalarPropDesc<L"WindowHDC", &ExGsWin32Device::windowContext, &ExGsWin32Device::setWindowContext>;
+using _WindowHWND_PropDesc = ScalarPropDesc<L"WindowHWND", &ExGsWin32Device::window, &ExGsWin32Device::setWindow>;
+using _DPI_PropDesc = ScalarPropDesc<L"DPI", &ExGsWin32Device::dpi, &ExGsWin32Device::setDpi>;
+
 HvRxDictionaryPtr ExGsWin32Device::propertyMap() const {
     static const HvRxDictionaryPtr map = buildPropertyMap();
     return map;
@@ -19,9 +24,9 @@ HvRxDictionaryPtr ExGsWin32Device::propertyMap() const {
 
 void ExGsWin32Device::fillPropertyMap(HvRxDictionary& map) const {
     HvCommonDeviceProps::fillPropertyMap(map);
-    addProperty(map, L"WindowHDC", &ExGsWin32Device::windowContext, &ExGsWin32Device::setWindowContext);
-    addProperty(map, L"WindowHWND", &ExGsWin32Device::window, &ExGsWin32Device::setWindow);
-    addProperty(map, L"DPI", &ExGsWin32Device::dpi, &ExGsWin32Device::setDpi);
+    addDescriptor<_WindowHDC_PropDesc>(map);
+    addDescriptor<_WindowHWND_PropDesc>(map);
+    addDescriptor<_DPI_PropDesc>(map);
 }
 
 std::int32_t ExGsWin32Device::dpi() const {

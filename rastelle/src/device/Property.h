@@ -1,36 +1,19 @@
-// The descriptors that make a device's members entries of its dictionary.
+// The descriptors that make a device's members entries of its dictionary: one stateless class for each property,
+// named after it, which reads and writes it through two member functions of the class that holds it.
 #pragma once
 
 #include <root/HvRxDispatchImpl.h>
 #include <root/HvVariant.h>
 
-#include <functional>
+#include <algorithm>
 #include <type_traits>
 
-// One property of the class `Owner`: read(owner) gives its value as an object, and write(owner, object) takes one.
-template <class Owner, class Read, class Write>
-class Property : public HvRxPropDesc {
-public:
-    Property(HvString name, Read read, Write write) : m_name(std::move(name)), m_read(read), m_write(write) {}
-
-    HvString propertyName() const override { return m_name; }
-    HvRxObjectPtr getValue(const HvRxObject* object) const override {
-        return std::invoke(m_read, dynamic_cast<const Owner&>(*object));
-    }
-    void setValue(HvRxObject* object, HvRxObject* value) const override {
-        std::invoke(m_write, dynamic_cast<Owner&>(*object), value);
-    }
-
-private:
-    HvString m_name;
-    Read m_read;
-    Write m_write;
+// A property's name as a template argument.
+template <std::size_t kLength>
+struct PropertyName {
+    constexpr PropertyName(const wchar_t (&text)[kLength]) { std::copy_n(text, kLength, characters); }
+    wchar_t characters[kLength];
 };
-
-template <class Owner, class Read, class Write>
-void addObjectProperty(HvRxDictionary& map, const HvString& name, Read read, Write write) {
-    map.putAt(name, HvRxObjectImpl<Property<Owner, Read, Write>>::createObject(name, read, write));
-}
 
 // Handles travel as pointer-sized integers.
 template <class Value>
@@ -42,6 +25,8 @@ HvRxObjectPtr boxScalar(Value value) {
     }
 }
 
+// Reads the box with the accessor of the kind, whatever kind it holds. Throws HvError_NotThatKindOfClass for an object
+// that is no box, and eInvalidInput for none.
 template <class Value>
 Value unboxScalar(const HvRxObject* object) {
     const HvVariant variant = HvRxVariant::unbox(object);
@@ -56,10 +41,70 @@ Value unboxScalar(const HvRxObject* object) {
     }
 }
 
-// A property whose value travels in an HvRxVariant.
+namespace propdesc {
+
+template <class Getter>
+struct GetterOf;
 template <class Owner, class Value>
-void addProperty(HvRxDictionary& map, const HvString& name, Value (Owner::*get)() const, void (Owner::*set)(Value)) {
-    addObjectProperty<Owner>(
-        map, name, [get](const Owner& owner) { return boxScalar((owner.*get)()); },
-        [set](Owner& owner, const HvRxObject* value) { (owner.*set)(unboxScalar<Value>(value)); });
+struct GetterOf<Value (Owner::*)() const> {
+    using OwnerType = Owner;
+};
+
+template <class Setter>
+struct SetterOf;
+template <class Owner, class Value>
+struct SetterOf<void (Owner::*)(Value)> {
+    using ValueType = Value;
+};
+
+}  // namespace propdesc
+
+// A property whose value is an object: kGet gives it, and kSet takes it or none.
+template <PropertyName kName, auto kGet, auto kSet>
+class ObjectPropDesc : public HvRxPropDesc {
+public:
+    using Owner = typename propdesc::GetterOf<decltype(kGet)>::OwnerType;
+
+    // Made once, on first use, for the life of the process.
+    static const HvString& name() {
+        static const HvString text(kName.characters);
+        return text;
+    }
+
+    HvString propertyName() const override { return name(); }
+    HvRxObjectPtr getValue(const HvRxObject* object) const override {
+        return (dynamic_cast<const Owner&>(*object).*kGet)();
+    }
+    void setValue(HvRxObject* object, HvRxObject* value) const override {
+        (dynamic_cast<Owner&>(*object).*kSet)(value);
+    }
+};
+
+// A property whose value travels in a variant box: read with the kind of kGet's result, written with the accessor of
+// the kind of kSet's argument.
+template <PropertyName kName, auto kGet, auto kSet>
+class ScalarPropDesc : public HvRxPropDesc {
+public:
+    using Owner = typename propdesc::GetterOf<decltype(kGet)>::OwnerType;
+    using Written = typename propdesc::SetterOf<decltype(kSet)>::ValueType;
+
+    static const HvString& name() {
+        static const HvString text(kName.characters);
+        return text;
+    }
+
+    HvString propertyName() const override { return name(); }
+    HvRxObjectPtr getValue(const HvRxObject* object) const override {
+        return boxScalar((dynamic_cast<const Owner&>(*object).*kGet)());
+    }
+    void setValue(HvRxObject* object, HvRxObject* value) const override {
+        const Written written = unboxScalar<Written>(value);
+        (dynamic_cast<Owner&>(*object).*kSet)(written);
+    }
+};
+
+// Puts a new descriptor of the class into the map, under its property's name.
+template <class Descriptor>
+void addDescriptor(HvRxDictionary& map) {
+    map.putAt(Descriptor::name(), HvRxObjectImpl<Descriptor>::createObject());
 }

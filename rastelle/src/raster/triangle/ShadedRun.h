@@ -52,24 +52,38 @@ public:
         _mm_storeu_si64(pixels + sizeof(__m128i), bytes.rest);
     }
 
-    // Writes the bytes behind the last `count` pixels back as they are, which spares a branch that nothing predicts.
+    // Stores the bytes of the last `count` pixels and none beyond. It goes through a copy on the stack: merging with
+    // the row's own bytes would first have to read them, and wait for memory at every row of a small triangle.
     void storeLast(std::uint8_t* pixels, std::int64_t count) {
-        static_assert(kPixels * kPixelSize <= FrameBuffer::kSlack);
-        const __m128i size = _mm_set1_epi8(static_cast<char>(count * kPixelSize));
-        const __m128i offsets = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        const auto merge = [size](__m128i offset, __m128i fresh, __m128i old) {
-            return old ^ ((old ^ fresh) & _mm_cmplt_epi8(offset, size));
-        };
-        const Bytes bytes = next();
-        auto* const target = reinterpret_cast<__m128i*>(pixels);
-        _mm_storeu_si128(target, merge(offsets, bytes.first, _mm_loadu_si128(target)));
-        _mm_storeu_si64(target + 1, merge(offsets | _mm_set1_epi8(16), bytes.rest, _mm_loadu_si64(target + 1)));
+        alignas(16) std::uint8_t bytes[kPixels * kPixelSize];
+        const Bytes fresh = next();
+        _mm_store_si128(reinterpret_cast<__m128i*>(bytes), fresh.first);
+        _mm_storeu_si64(bytes + sizeof(__m128i), fresh.rest);
+        copyRun(pixels, bytes, static_cast<std::size_t>(count) * kPixelSize);
     }
 
 private:
     struct Bytes {
         __m128i first, rest;
     };
+
+    // Two copies of fixed size that overlap cover from 3 to 24 bytes.
+    static void copyRun(std::uint8_t* target, const std::uint8_t* source, std::size_t size) {
+        const auto copyEnds = [&](auto width) {
+            std::memcpy(target, source, width);
+            std::memcpy(target + size - width, source + size - width, width);
+        };
+        if (size >= 16) {
+            std::memcpy(target, source, 16);
+            std::memcpy(target + size - 8, source + size - 8, 8);
+        } else if (size >= 8) {
+            copyEnds(std::integral_constant<std::size_t, 8>());
+        } else if (size >= 4) {
+            copyEnds(std::integral_constant<std::size_t, 4>());
+        } else {
+            copyEnds(std::integral_constant<std::size_t, 2>());
+        }
+    }
 
     template <int kFirst>
     static ChannelLanes lanes(ChannelLanes channels) {

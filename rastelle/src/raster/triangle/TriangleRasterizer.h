@@ -128,19 +128,28 @@ private:
         return edge;
     }
 
-    // Leaves the edges at `endY`. It walks copies, which stay in registers while the pixels are written.
+    // Leaves the edges at `endY`. It walks copies, and the two columns apart from the rest, so that all stays in
+    // registers while the pixels are written: a ramp stored and read back whole would stall on every row.
     [[gnu::flatten]] void fillSpans(Edge& leftEdge, Edge& rightEdge, std::int32_t firstY, std::int32_t endY) const {
-        Edge left = leftEdge, right = rightEdge;
+        Ramps leftValues = leftEdge.values, rightValues = rightEdge.values;
+        Number leftX = leftEdge.x.value, rightX = rightEdge.x.value;
+        const Number leftStep = leftEdge.x.step, rightStep = rightEdge.x.step;
         const std::int64_t endRow = m_frame.rowOf(endY) - 1;
         for (std::int64_t row = m_frame.rowOf(firstY) - 1; row > endRow; --row) {
-            std::int64_t first = Arithmetic::column(left.x.value), last = Arithmetic::column(right.x.value);
-            if constexpr (kIsFixedPoint && kIsFlat) widenTip(left.x, right.x, first, last);
-            if (first <= last) m_fill.paintRow(m_frame, row, first, last, left.values, right.values);
-            left.advance(1);
-            right.advance(1);
+            std::int64_t first = Arithmetic::column(leftX), last = Arithmetic::column(rightX);
+            if constexpr (kIsFixedPoint && kIsFlat) widenTip({leftX, leftStep}, {rightX, rightStep}, first, last);
+            if (first <= last) m_fill.paintRow(m_frame, row, first, last, leftValues, rightValues);
+            leftX += leftStep;
+            rightX += rightStep;
+            advance(leftValues);
+            advance(rightValues);
         }
-        leftEdge = left;
-        rightEdge = right;
+        leftEdge = {{leftX, leftStep}, leftValues};
+        rightEdge = {{rightX, rightStep}, rightValues};
+    }
+
+    static void advance(Ramps& values) {
+        std::apply([](auto&... ramps) { ((ramps.value += ramps.step), ...); }, values);
     }
 
     // Stretches a single pixel towards where both edges meet on the next row, so that a sliver shows no gaps.

@@ -1,0 +1,22 @@
+// Device coordinates as the view hands them to the rasterizers.
+#pragma once
+
+#include <ge/HvGePoint3d.h>
+
+#include "raster/PixelPoint.h"
+
+#include <array>
+
+namespace view {
+
+// The nearest pixel; none for a point that cannot be drawn.
+inline std::optional<raster::PixelPoint> pixelOf(const HvGePoint3d& p) { return raster::toPixel(p.x, p.y); }
+
+inline std::optional<std::array<raster::PixelPoint, 3>> pixelsOf(const HvGePoint3d& a, const HvGePoint3d& b,
+                                                                 const HvGePoint3d& c) {
+    const auto pa = pixelOf(a), pb = pixelOf(b), pc = pixelOf(c);
+    if (!pa || !pb || !pc) return std::nullopt;
+    return std::array{*pa, *pb, *pc};
+}
+
+}  // namespace view

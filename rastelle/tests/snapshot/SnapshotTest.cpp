@@ -1,0 +1,86 @@
+#include <gmock/gmock.h>
+
+#include <gi/HvGiMemoryImage.h>
+#include "Rendering.h"
+
+#include "snapshot/SnapshotImage.h"
+
+namespace {
+
+using namespace rendering;
+
+// A device of 8 by 4 whose left half is red and right half blue.
+struct Snapshots : testing::Test {
+    Snapshots() {
+        scene.add(HvDbEntity::polygon({scene.point(0, 0), scene.point(3, 0), scene.point(3, 3), scene.point(0, 3)},
+                                      {.trueColor = {255, 0, 0}, .fillType = kHvGiFillAlways}));
+        scene.add(HvDbEntity::polygon({scene.point(4, 0), scene.point(7, 0), scene.point(7, 3), scene.point(4, 3)},
+                                      {.trueColor = {0, 0, 255}, .fillType = kHvGiFillAlways}));
+    }
+
+    // Blue, green and red of a pixel of a snapshot, whose rows count from the bottom.
+    static std::array<int, 3> pixel(const HvGiRasterImage& image, std::uint32_t x, std::uint32_t row) {
+        const std::uint8_t* p = image.scanLines() + row * image.scanLineSize() + x * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+    HvGiRasterImagePtr take(const HvGsDCRect& region, bool ofView = false) const {
+        HvGiRasterImagePtr image;
+        ofView ? scene.view->getSnapShot(image, region) : scene.device->getSnapShot(image, region);
+        return image;
+    }
+
+    const Scene scene{8, 4};
+};
+
+TEST_F(Snapshots, CopyTheirRegionInEitherOrderOfCorners) {
+    scene.device->update();
+    const HvGiRasterImagePtr a = take({{2, 1}, {6, 3}}), b = take({{6, 3}, {2, 1}});
+    ASSERT_EQ(a->pixelWidth(), 4U);
+    ASSERT_EQ(a->pixelHeight(), 2U);
+    EXPECT_EQ(a->colorDepth(), 24U);
+    for (std::uint32_t x = 0; x < 4; ++x) {
+        EXPECT_EQ(pixel(*a, x, 0), (x < 2 ? std::array{0, 0, 255} : std::array{255, 0, 0})) << x;
+        EXPECT_EQ(pixel(*a, x, 1), pixel(*b, x, 1));
+    }
+}
+
+TEST_F(Snapshots, LeaveZeroWhatTheDeviceOrTheViewDoesNotCover) {
+    scene.device->update();
+    const HvGiRasterImagePtr half = take({{6, 0}, {10, 4}});
+    EXPECT_EQ(pixel(*half, 1, 2), (std::array{255, 0, 0}));
+    EXPECT_EQ(pixel(*half, 2, 2), (std::array{0, 0, 0}));
+
+    scene.view->setViewport({0, 0}, {0.5, 1});
+    scene.device->update();
+    const HvGiRasterImagePtr ofView = take({{0, 0}, {8, 4}}, true);
+    EXPECT_NE(pixel(*ofView, 1, 1), (std::array{0, 0, 0}));
+    EXPECT_EQ(pixel(*ofView, 6, 1), (std::array{0, 0, 0}));
+}
+
+TEST_F(Snapshots, RefuseARegionWithoutAreaAndCopeWithADeviceNotYetDrawn) {
+    EXPECT_THROW(take({{2, 1}, {2, 3}}), HvError);
+    const HvGiRasterImagePtr early = take({{0, 0}, {8, 4}});
+    EXPECT_EQ(pixel(*early, 7, 3), (std::array{0, 0, 0}));
+    scene.device->update();
+    scene.device->onSize({{0, 40}, {80, 0}});
+    const HvGiRasterImagePtr resized = take({{0, 0}, {80, 40}});
+    EXPECT_EQ(pixel(*resized, 7, 3), (std::array{255, 0, 0}));
+    EXPECT_EQ(pixel(*resized, 79, 39), (std::array{0, 0, 0}));
+}
+
+TEST(SnapshotImage, KeepsTheNeighboursOfPackedPixels) {
+    const auto snapshot = HvRxObjectImpl<snapshot::HvGiSnapshotImageImpl>::createObject();
+    const auto source = HvGiMemoryImage::create({.pixelWidth = 3, .pixelHeight = 1, .colorDepth = 4});
+    source->row(0)[0] = 0x12;
+    source->row(0)[1] = 0x30;
+    snapshot->copyImageParams(*source);
+    snapshot->setupImage(6, 1, 4);
+    std::memset(const_cast<std::uint8_t*>(snapshot->scanLines()), 0xff, 3);
+    snapshot->copyRegion({1, 0}, *source);
+    EXPECT_EQ(snapshot->scanLines()[0], 0xf1);
+    EXPECT_EQ(snapshot->scanLines()[1], 0x23);
+    EXPECT_EQ(snapshot->scanLines()[2], 0xff);
+}
+
+}  // namespace
