@@ -3,7 +3,7 @@
 namespace lustrine {
 
 SchemaType schemaTypeNamed(const HvString& name, LetterCase letterCase) {
-    using enum SchemaType;
+    using enum HvMaterial::PredefinedAppearanceAsset;
     static constexpr std::pair<std::wstring_view, SchemaType> kSchemas[] = {
         {L"Ceramic", kCeramic},
         {L"Concrete", kConcrete},

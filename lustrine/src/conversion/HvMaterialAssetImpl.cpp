@@ -9,7 +9,7 @@
 namespace lustrine {
 namespace {
 
-using enum SchemaType;
+using enum HvMaterial::PredefinedAppearanceAsset;
 
 // Each schema has its own scale for the amount of relief.
 double reliefDivisor(SchemaType schema) {
