@@ -192,4 +192,21 @@ TEST_F(HostilePackage, ALongChainOfLinksIsReleasedWithoutRecursion) {
     EXPECT_EQ(last->numRefs(), 1);
 }
 
+// Each instance has the read-only values of its schema, though they take none of its bytes.
+TEST_F(HostilePackage, ReadOnlyValuesCannotOutnumberTheBytesOfTheSections) {
+    constexpr int kAssets = 100, kSectionFileSize = 16 + kAssets * 136;
+    const auto withReadOnlyValues = [](int count) {
+        std::vector<Property> values;
+        for (int i = 0; i < count; ++i)
+            values.push_back({"String", "r" + std::to_string(i), "", R"(readonly="true" val="x")"});
+        std::vector<Asset> assets;
+        for (int i = 0; i < kAssets; ++i) assets.push_back({"M" + std::to_string(i), "texture", "S", "", values});
+        return streamOf(package(assets));
+    };
+    EXPECT_EQ(
+        propertyOf(read(withReadOnlyValues(kSectionFileSize / kAssets)).at(L"M99"), L"r135")->getValue().getString(),
+        L"x");
+    EXPECT_EQ(thrownBy([&] { read(withReadOnlyValues(kSectionFileSize / kAssets + 1)); }), kEndOfData);
+}
+
 }  // namespace
