@@ -209,4 +209,21 @@ TEST_F(HostilePackage, ReadOnlyValuesCannotOutnumberTheBytesOfTheSections) {
     EXPECT_EQ(thrownBy([&] { read(withReadOnlyValues(kSectionFileSize / kAssets + 1)); }), kEndOfData);
 }
 
+// Records of the table of contents may share their sections, but each gets a copy.
+TEST_F(HostilePackage, SharedSectionsCannotOutgrowThePackage) {
+    std::vector<Property> values;
+    for (int i = 0; i < 300; ++i) values.push_back(integer("v" + std::to_string(i), i));
+    const auto sharedBy = [&](int records) {
+        Entries entries = package({{"A_0", "texture", "S", "", values}});
+        Bytes& contents = entries[kContents];
+        for (int i = 1; i < records; ++i)
+            contents += text("A_" + std::to_string(i)) + text("texture") + i32(0) + i32(0) + text("");
+        return streamOf(entries);
+    };
+    HvMaterialLibImpl library;
+    ASSERT_EQ(library.read(sharedBy(2), m_host.temporaryPath, true), eOk);
+    EXPECT_EQ(library.getAssetImpl(L"A")->getAssetMMap(kTextureAsset).size(), 2);
+    EXPECT_EQ(thrownBy([&] { read(sharedBy(20)); }), kEndOfData);
+}
+
 }  // namespace
