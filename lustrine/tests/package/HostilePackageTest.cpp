@@ -193,20 +193,18 @@ TEST_F(HostilePackage, ALongChainOfLinksIsReleasedWithoutRecursion) {
 }
 
 // Each instance has the read-only values of its schema, though they take none of its bytes.
-TEST_F(HostilePackage, ReadOnlyValuesCannotOutnumberTheBytesOfTheSections) {
-    constexpr int kAssets = 100, kSectionFileSize = 16 + kAssets * 136;
-    const auto withReadOnlyValues = [](int count) {
+TEST_F(HostilePackage, ReadOnlyValuesCannotOutnumberTheBytesOfThePackage) {
+    const auto withReadOnlyValues = [](int assetCount, int valueCount) {
         std::vector<Property> values;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < valueCount; ++i)
             values.push_back({"String", "r" + std::to_string(i), "", R"(readonly="true" val="x")"});
         std::vector<Asset> assets;
-        for (int i = 0; i < kAssets; ++i) assets.push_back({"M" + std::to_string(i), "texture", "S", "", values});
+        for (int i = 0; i < assetCount; ++i) assets.push_back({"M" + std::to_string(i), "texture", "S", "", values});
         return streamOf(package(assets));
     };
-    EXPECT_EQ(
-        propertyOf(read(withReadOnlyValues(kSectionFileSize / kAssets)).at(L"M99"), L"r135")->getValue().getString(),
-        L"x");
-    EXPECT_EQ(thrownBy([&] { read(withReadOnlyValues(kSectionFileSize / kAssets + 1)); }), kEndOfData);
+    EXPECT_EQ(propertyOf(read(withReadOnlyValues(1, 1000)).at(L"M0"), L"r999")->getValue().getString(), L"x");
+    EXPECT_EQ(propertyOf(read(withReadOnlyValues(100, 10)).at(L"M99"), L"r9")->getValue().getString(), L"x");
+    EXPECT_EQ(thrownBy([&] { read(withReadOnlyValues(100, 1000)); }), kEndOfData);
 }
 
 // Records of the table of contents may share their sections, but each gets a copy.

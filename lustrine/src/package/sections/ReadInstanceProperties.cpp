@@ -19,11 +19,13 @@ HvResult ReadInstanceProperties::init(const HvString& root, const ExtractedFiles
     const std::size_t folderLength = m_commonSchema.find(kCommonSchemaFile, root.length());
     m_reader.setPath(folderLength == HvString::npos ? root : m_commonSchema.left(folderLength));
 
-    const HvString sectionFile = findSchemeFile(root, files, L"InstanceProperties.bin");
-    const HvResult opened = m_reader.init(sectionFile);
+    const HvResult opened = m_reader.init(findSchemeFile(root, files, L"InstanceProperties.bin"));
     if (opened != eOk) return opened;
-    std::error_code failed;
-    m_readOnlyAllowance = std::filesystem::file_size(sectionFile.utf8(), failed);
+    for (const auto& [entry, stored] : files) {
+        std::error_code failed;
+        const std::uintmax_t size = std::filesystem::file_size((root + stored).utf8(), failed);
+        if (!failed) m_readOnlyAllowance += size;
+    }
     m_reader.nextSection();
     m_hasCommonProperty = m_reader.step(false);
     return m_hasCommonProperty ? eOk : eEndOfData;

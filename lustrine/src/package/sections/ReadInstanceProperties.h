@@ -14,7 +14,7 @@ struct ReadInstanceProperties {
     HvResult init(const HvString& root, const ExtractedFiles& files);
 
     // Throws HvError with eSchemaNotFound when the package lacks the section's schema, and with eEndOfData when the
-    // read-only values of all instances so far outnumber the bytes of the section file.
+    // read-only values of all instances so far outnumber the bytes of the package's files.
     HvResult read(InstanceValues& values, HvString& schemaFile, HvString& head, bool extraHead);
 
     bool hasSection() const { return m_reader.hasSection(); }
@@ -40,7 +40,7 @@ private:
     bool m_hasCommonProperty = false;
     std::map<HvString, Description> m_described;  // by schema file
 
-    // Every instance has the read-only values of its schema, which take no bytes of its own: without a bound, a small
+    // Every instance has the read-only values of its schema, which take none of its bytes: without a bound, a small
     // package could make each of many instances hold the many values of one schema.
     std::uint64_t m_readOnlyAllowance = 0;
 };
