@@ -82,7 +82,7 @@ HvResult HvMaterialLibImpl::read(const HvString& path, const HvString& tempFolde
 
 HvResult HvMaterialLibImpl::read(const HvStreamBufPtr& package, const HvString& tempFolder, bool extraHead) {
     if (!m_materials.empty()) return eAlreadyOpen;
-    const auto [definitions, instances] = lustrine::readSections(package, tempFolder, m_folder, extraHead);
+    auto [definitions, instances] = lustrine::readSections(package, tempFolder, m_folder, extraHead);
     if (definitions.empty() || instances.empty()) return eNoContent;
     readInternal(m_folder, instances, definitions);
     if (!m_materials.empty()) return eOk;
@@ -90,17 +90,22 @@ HvResult HvMaterialLibImpl::read(const HvStreamBufPtr& package, const HvString& 
     return eInvalidInput;
 }
 
-void HvMaterialLibImpl::readInternal(const RemoverTempFolder& folder, const InstanceSections& instances,
+void HvMaterialLibImpl::readInternal(const RemoverTempFolder& folder, InstanceSections& instances,
                                      const DefinitionSections& definitions) {
     const HvString contents = folder.findSchemeFile(L"AssetTableOfContents.bin");
+    const HvArray<AssetTableOfContentsReader::Part> records = AssetTableOfContentsReader::read(contents);
+    std::map<std::int32_t, std::size_t> usesLeft;  // the last record that names an instance section takes its values
+    for (const auto& record : records) ++usesLeft[record.instancePosition];
+
     SharingAllowance sharing(folder, contents);
     std::map<HvString, RawAssets> materials;
-    for (const auto& record : AssetTableOfContentsReader::read(contents)) {
+    for (const auto& record : records) {
         const DefinitionProperties& definition = definitions.at(record.definitionPosition);
-        const InstanceProperties& instance = instances.at(record.instancePosition);
+        InstanceProperties& instance = instances.at(record.instancePosition);
         sharing.take(record.definitionPosition, definition.size(), record.instancePosition, instance.values.size());
+        InstanceValues values = --usesLeft[record.instancePosition] == 0 ? std::move(instance.values) : instance.values;
         materials[materialCodeOf(record.identifier)].append(std::make_shared<HvRawAssetData>(
-            HvRawAssetData{instance.values, definition, instance.schemaFile, instance.head, record.className,
+            HvRawAssetData{std::move(values), definition, instance.schemaFile, instance.head, record.className,
                            record.thirdString, record.identifier, assetTypeOf(record.className)}));
     }
     m_materials = std::move(materials);

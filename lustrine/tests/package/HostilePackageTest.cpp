@@ -220,6 +220,9 @@ TEST_F(HostilePackage, SharedSectionsCannotOutgrowThePackage) {
     };
     HvMaterialLibImpl library;
     ASSERT_EQ(library.read(sharedBy(2), m_host.temporaryPath, true), eOk);
+    for (const auto& [name, raw] : library.getAssetImpl(L"A")->getAssetMMap(kTextureAsset)) {
+        EXPECT_EQ(raw->instanceValues.size(), values.size() + 1);
+    }
     EXPECT_EQ(library.getAssetImpl(L"A")->getAssetMMap(kTextureAsset).size(), 2);
     EXPECT_EQ(thrownBy([&] { read(sharedBy(20)); }), kEndOfData);
 }
