@@ -6,13 +6,23 @@
 #include <root/HvRxDynamicLinker.h>
 #include <testing/Files.h>
 
-// Finds every file, so that the conversion goes all the way.
+// Finds every file, so that the conversion goes all the way. Its temporary folder is the only thing in a sandbox.
 class GenerousHost : public HvDbBaseHostAppServices {
 public:
-    HvString findFile(const HvString& name, HvRxObject*, FindFileHint) const override { return name; }
-    HvString getTemporaryPath() const override { return HvString::fromUtf8(folder.path().native()) + L'/'; }
+    GenerousHost() { std::filesystem::create_directory(temporary); }
 
-    test::TempDir folder;
+    HvString findFile(const HvString& name, HvRxObject*, FindFileHint) const override { return name; }
+    HvString getTemporaryPath() const override { return HvString::fromUtf8(temporary.native()) + L'/'; }
+
+    // Whether nothing was left in the temporary folder, or written beside it.
+    bool isClean() const {
+        return std::filesystem::is_empty(temporary) &&
+               std::distance(std::filesystem::directory_iterator(sandbox.path()),
+                             std::filesystem::directory_iterator()) == 1;
+    }
+
+    test::TempDir sandbox;
+    std::filesystem::path temporary = sandbox / "temp";
 };
 
 // A package may connect its assets in a cycle.
@@ -41,5 +51,5 @@ inline void applyPackage(std::string_view zip) {
     } catch (const HvError&) {
     } catch (const std::out_of_range&) {
     }
-    if (!std::filesystem::is_empty(host.folder.path())) std::abort();
+    if (!host.isClean()) std::abort();
 }

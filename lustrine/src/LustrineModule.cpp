@@ -15,7 +15,7 @@ public:
 
     void uninitApp() override {
         hvrxServiceDictionary()->remove(HvGiAsset::m_serviceDictionary);
-        Classes::rxUninitInReverse();
+        Withdrawn::rxUninit();
     }
 
 private:
@@ -24,6 +24,13 @@ private:
                       HvAPropertyDouble2, HvAPropertyDouble3, HvAPropertyDouble4, HvAPropertyList, HvAPropertyDistance,
                       HvAPropertyInteger, HvAPropertyBoolean, HvAPropertyString, HvAPropertyEnum, HvAPropertyDouble1,
                       HvAPropertyReference, AssetsCache, HvGiAssetImpl>;
+
+    // The order of withdrawal that hosts know, which is not quite the reverse: a failure leaves the rest registered.
+    using Withdrawn =
+        HvRxClassList<HvGiAssetImpl, AssetsCache, HvAssetImpl, HvAsset, HvAPropertiesImpl, HvAPropertyDouble2,
+                      HvAPropertyDouble3, HvAPropertyDouble4, HvAPropertyList, HvAPropertyDistance, HvAProperties,
+                      HvAProperty, HvAPropertyInteger, HvAPropertyBoolean, HvAPropertyString, HvAPropertyEnum,
+                      HvAPropertyDouble1, HvAPropertyReference, HvAPropertyImpl>;
 };
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "package/PackageSections.h"
 #include "package/archive/AssertOnce.h"
 
+#include <filesystem>
+#include <set>
+
 namespace {
 
 bool isVisibleAppearance(const HvSharedPtr<HvRawAssetData>& asset) {
@@ -40,6 +43,36 @@ void connect(const ConnectedAssetStore& link, const HvAssetMap& assets) {
     link.property->setConnectedAssets(connected);
 }
 
+// Each record of the table of contents gets a copy of the two sections that it names, and several records may name the
+// same ones. Without a bound, a small package could make its copies fill the memory: those after the first may hold no
+// more values, together, than the table of contents and the two section files have bytes.
+class SharingAllowance {
+public:
+    SharingAllowance(const RemoverTempFolder& folder, const HvString& contents)
+        : m_values(sizeOf(contents) + sizeOf(folder.findSchemeFile(L"DefinitionIteratorProperties.bin")) +
+                   sizeOf(folder.findSchemeFile(L"InstanceProperties.bin"))) {}
+
+    // Throws HvError with eEndOfData when the copies of sections named before would be too many.
+    void take(std::int32_t definition, std::size_t definitionValues, std::int32_t instance,
+              std::size_t instanceValues) {
+        std::uint64_t shared = 0;
+        if (!m_definitions.insert(definition).second) shared += definitionValues;
+        if (!m_instances.insert(instance).second) shared += instanceValues;
+        if (shared > m_values) throw HvError(eEndOfData);
+        m_values -= shared;
+    }
+
+private:
+    static std::uint64_t sizeOf(const HvString& path) {
+        std::error_code failed;
+        const std::uintmax_t size = std::filesystem::file_size(path.utf8(), failed);
+        return failed ? 0 : size;
+    }
+
+    std::uint64_t m_values;
+    std::set<std::int32_t> m_definitions, m_instances;
+};
+
 }  // namespace
 
 HvResult HvMaterialLibImpl::read(const HvString& path, const HvString& tempFolder, bool extraHead) {
@@ -49,7 +82,7 @@ HvResult HvMaterialLibImpl::read(const HvString& path, const HvString& tempFolde
 
 HvResult HvMaterialLibImpl::read(const HvStreamBufPtr& package, const HvString& tempFolder, bool extraHead) {
     if (!m_materials.empty()) return eAlreadyOpen;
-    const auto [definitions, instances] = lustrine::readSections(package, tempFolder, m_folder, extraHead);
+    auto [definitions, instances] = lustrine::readSections(package, tempFolder, m_folder, extraHead);
     if (definitions.empty() || instances.empty()) return eNoContent;
     readInternal(m_folder, instances, definitions);
     if (!m_materials.empty()) return eOk;
@@ -57,14 +90,22 @@ HvResult HvMaterialLibImpl::read(const HvStreamBufPtr& package, const HvString& 
     return eInvalidInput;
 }
 
-void HvMaterialLibImpl::readInternal(const RemoverTempFolder& folder, const InstanceSections& instances,
+void HvMaterialLibImpl::readInternal(const RemoverTempFolder& folder, InstanceSections& instances,
                                      const DefinitionSections& definitions) {
+    const HvString contents = folder.findSchemeFile(L"AssetTableOfContents.bin");
+    const HvArray<AssetTableOfContentsReader::Part> records = AssetTableOfContentsReader::read(contents);
+    std::map<std::int32_t, std::size_t> usesLeft;  // the last record that names an instance section takes its values
+    for (const auto& record : records) ++usesLeft[record.instancePosition];
+
+    SharingAllowance sharing(folder, contents);
     std::map<HvString, RawAssets> materials;
-    for (const auto& record : AssetTableOfContentsReader::read(folder.findSchemeFile(L"AssetTableOfContents.bin"))) {
+    for (const auto& record : records) {
         const DefinitionProperties& definition = definitions.at(record.definitionPosition);
-        const InstanceProperties& instance = instances.at(record.instancePosition);
+        InstanceProperties& instance = instances.at(record.instancePosition);
+        sharing.take(record.definitionPosition, definition.size(), record.instancePosition, instance.values.size());
+        InstanceValues values = --usesLeft[record.instancePosition] == 0 ? std::move(instance.values) : instance.values;
         materials[materialCodeOf(record.identifier)].append(std::make_shared<HvRawAssetData>(
-            HvRawAssetData{instance.values, definition, instance.schemaFile, instance.head, record.className,
+            HvRawAssetData{std::move(values), definition, instance.schemaFile, instance.head, record.className,
                            record.thirdString, record.identifier, assetTypeOf(record.className)}));
     }
     m_materials = std::move(materials);

@@ -1,6 +1,9 @@
+#include <gi/HvGiMemoryImage.h>
+#include <gi/HvRxRasterServices.h>
 #include <lustrine/HvAppearanceSchemas.h>
 #include <lustrine/texture/HvNoiseSchemaHelper.h>
 #include <lustrine/texture/HvUnifiedBitmapSchemaHelper.h>
+#include <root/HvRxSystemServices.h>
 
 #include "LustrineTest.h"
 
@@ -169,6 +172,34 @@ TEST_F(Helper, BitmapPlacementFallsBackToItsSecondNames) {
     HvGePoint2d offset;
     std::int32_t unit = 0;
     EXPECT_TRUE(bitmap.getRealWorldOffset(offset, unit) == eOk && offset == HvGePoint2d(5, 7) && unit == 2);
+}
+
+TEST_F(Helper, ABitmapLoadsTheFileAskedForOrElseItsOwn) {
+    const test::TempDir files;
+    const HvString image = wide(files / "image.bmp"), broken = wide(files / "broken.png");
+    test::writeFile(files / "broken.png", "\x89PNG and nothing more");
+    const HvRxRasterServicesPtr services(hvrxDynamicLinker()->loadModule(HvRxRasterServices::kModuleName));
+    ASSERT_TRUE(services->encodeRasterImage(*HvGiMemoryImage::create({.pixelWidth = 3, .pixelHeight = 2}),
+                                            HvRxRasterServices::kBMP, *hvrxSystemServices()->createFile(image)));
+
+    const struct {
+        HvString own, asked, path;
+        HvResult result;
+    } cases[] = {
+        {image, L"", image, eOk},
+        {broken, image, image, eOk},
+        {broken, L"", L"", eFileNotFound},
+        {image, broken, broken, eFileNotFound},
+    };
+    for (const auto& each : cases) {
+        HvUnifiedBitmapSchemaHelper bitmap(nullptr);
+        bitmap.setTextureFileName(each.own);
+        HvString path = each.asked;
+        HvSmartPtr<HvGiRasterImage> loaded;
+        EXPECT_EQ(bitmap.getTextureRasterImage(path, loaded), each.result) << &each - cases;
+        EXPECT_EQ(path, each.path);
+        EXPECT_EQ(loaded ? loaded->pixelWidth() : 0, each.result == eOk ? 3 : 0);
+    }
 }
 
 TEST_F(Helper, ANoiseColourAndItsTextureAreIndependent) {

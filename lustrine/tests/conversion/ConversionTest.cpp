@@ -158,6 +158,9 @@ TEST_F(Conversion, EverySchemaGivesItsHandWorkedLook) {
         {"Glazing",
          {integer("glazing_transmittance_color", 2), real("glazing_reflectance", 0.5)},
          {.diffuse = rgb(40, 39, 43), .gloss = 0.49, .opacity = 0.5, .glassReflectance = 50}},
+        {"Glazing",
+         {integer("glazing_transmittance_color", 6), real("glazing_reflectance", -1)},
+         {.diffuse = rgb(255, 58, 14), .gloss = 1.99, .opacity = 0.35, .glassReflectance = -100}},
         {"Hardwood", {tinted, red, real("hardwood_imperfections_amount", 1)}, {.bumpBlend = 0.45}},
         {"Hardwood", {tinted, red, textured("hardwood_color")}, {.tint = rgb(255, 0, 0)}},
         {"MasonryCMU",
@@ -226,6 +229,63 @@ TEST_F(Conversion, AFailureHandsOutNothingAndLeaksNoCycle) {
     EXPECT_EQ(service()->applyAssetTo(&m_host, m_traits, nullptr, m_traits, m_cache), eInvalidInput);
     EXPECT_EQ(service()->applyAssetTo(&m_host, m_traits, &xdata, none, m_cache), eInvalidInput);
     EXPECT_FALSE(m_cache);
+}
+
+// The smallest package that carries a connected bitmap into the traits, written out byte by byte.
+TEST_F(Conversion, TheSmallestPackageCarriesItsBitmapIntoTheTraits) {
+    test::writeFile(m_files / "GenericImpl.xml", "<Implementation/>");
+    test::writeFile(m_files / "brick.png", "");
+    const auto i16 = [](int value) { return Bytes{static_cast<char>(value), static_cast<char>(value >> 8)}; };
+    const auto lastBlock = [&](const Bytes& payload) {
+        return i32(-1) + i16(static_cast<int>(payload.size())) + i16(1) + payload + Bytes(128 - payload.size(), '\0');
+    };
+    const Bytes definitions = Bytes(16, '\0') + lastBlock(text("Brick")) + lastBlock(text("BrickImage"));
+    const Bytes material = text("GenericSchema") + text("") + text("") + f64(0.8) + f64(0.4) + f64(0.2) + f64(1.0) +
+                           byte(1) + byte(1) + i32(1) + text("Tex") + f64(0.75) + text("GenericImpl.xml") +
+                           text("GenericUI.xml");
+    const Bytes image =
+        text("UnifiedBitmapSchema") + text("") + text("") + text("UnifiedBitmapUI.xml") + byte(1) + text("brick.png");
+    const Bytes contents = text("Mat_1") + text("materialappearance") + i32(0) + i32(0) + text("") + text("Tex_1") +
+                           text("texture") + i32(1) + i32(1) + text("");
+    ASSERT_EQ(std::tuple(definitions.size(), material.size(), image.size(), contents.size()),
+              std::tuple(288, 114, 68, 75));
+    const Entries entries = {
+        {"cnx.xml", R"(<node name="root" version="1"><group name="default"/></node>)"},
+        {"core.xml", R"(<node name="root" version="1"><group name="content">)"
+                     R"(<node name="asset" class="schema.test.package.1.asset"/></group></node>)"},
+        {"[Content_Types].xml", "<Types/>"},
+        {"CommonSchema.xml", R"(<Schema><UID val="CommonSchema"/><String id="UIName" definitionIteratorData="true"/>)"
+                             R"(<String id="UIDefinition"/></Schema>)"},
+        {"GenericSchema.xml",
+         R"(<Schema><Base val="CommonSchema"/><Color id="generic_diffuse" allowconnectedassets="single"/>)"
+         R"(<Float id="generic_diffuse_image_fade"/><String id="ImplementationGeneric"/></Schema>)"},
+        {"UnifiedBitmapSchema.xml",
+         R"(<Schema><Base val="CommonSchema"/><TextureURI id="unifiedbitmap_Bitmap"/></Schema>)"},
+        {"DefinitionIteratorProperties.bin", definitions},
+        {"InstanceProperties.bin", Bytes(16, '\0') + lastBlock(material) + lastBlock(image)},
+        {"AssetTableOfContents.bin", contents},
+    };
+
+    m_traits = HvGiMaterialTraits::createObject();
+    m_traits->setDiffuse(kDiffuse, {});
+    m_traits->setChannelFlags(Traits::kUseDiffuse | Traits::kUseBump);
+    const HvMaterialFBXAssetXData xdata{streamOf(entries)};
+    ASSERT_EQ(service()->applyAssetTo(&m_host, m_traits, &xdata, m_traits, m_cache), eOk);
+
+    Map expected;
+    expected.setSource(Map::kFile);
+    expected.setSourceFileName(wide(m_files / "brick.png"));
+    expected.setBlendFactor(0.75);
+    expected.mapper().uTiling = expected.mapper().vTiling = HvGiMapper::kCrop;
+    Color diffuse;
+    Map map;
+    m_traits->diffuse(diffuse, map);
+    EXPECT_EQ(map, expected);
+    EXPECT_EQ(diffuse, kDiffuse);
+    EXPECT_EQ(m_traits->channelFlags(), 0x107);
+    const HvAssetMap& assets = AssetsCache::cast(m_cache)->m_assets;
+    ASSERT_EQ(assets.size(), 2);
+    EXPECT_EQ(std::pair(assets.at(L"Mat")->getAssetType(), assets.at(L"Tex")->getAssetType()), std::pair(2, 12));
 }
 
 }  // namespace

@@ -192,4 +192,39 @@ TEST_F(HostilePackage, ALongChainOfLinksIsReleasedWithoutRecursion) {
     EXPECT_EQ(last->numRefs(), 1);
 }
 
+// Each instance has the read-only values of its schema, though they take none of its bytes.
+TEST_F(HostilePackage, ReadOnlyValuesCannotOutnumberTheBytesOfThePackage) {
+    const auto withReadOnlyValues = [](int assetCount, int valueCount) {
+        std::vector<Property> values;
+        for (int i = 0; i < valueCount; ++i)
+            values.push_back({"String", "r" + std::to_string(i), "", R"(readonly="true" val="x")"});
+        std::vector<Asset> assets;
+        for (int i = 0; i < assetCount; ++i) assets.push_back({"M" + std::to_string(i), "texture", "S", "", values});
+        return streamOf(package(assets));
+    };
+    EXPECT_EQ(propertyOf(read(withReadOnlyValues(1, 1000)).at(L"M0"), L"r999")->getValue().getString(), L"x");
+    EXPECT_EQ(propertyOf(read(withReadOnlyValues(100, 10)).at(L"M99"), L"r9")->getValue().getString(), L"x");
+    EXPECT_EQ(thrownBy([&] { read(withReadOnlyValues(100, 1000)); }), kEndOfData);
+}
+
+// Records of the table of contents may share their sections, but each gets a copy.
+TEST_F(HostilePackage, SharedSectionsCannotOutgrowThePackage) {
+    std::vector<Property> values;
+    for (int i = 0; i < 300; ++i) values.push_back(integer("v" + std::to_string(i), i));
+    const auto sharedBy = [&](int records) {
+        Entries entries = package({{"A_0", "texture", "S", "", values}});
+        Bytes& contents = entries[kContents];
+        for (int i = 1; i < records; ++i)
+            contents += text("A_" + std::to_string(i)) + text("texture") + i32(0) + i32(0) + text("");
+        return streamOf(entries);
+    };
+    HvMaterialLibImpl library;
+    ASSERT_EQ(library.read(sharedBy(2), m_host.temporaryPath, true), eOk);
+    for (const auto& [name, raw] : library.getAssetImpl(L"A")->getAssetMMap(kTextureAsset)) {
+        EXPECT_EQ(raw->instanceValues.size(), values.size() + 1);
+    }
+    EXPECT_EQ(library.getAssetImpl(L"A")->getAssetMMap(kTextureAsset).size(), 2);
+    EXPECT_EQ(thrownBy([&] { read(sharedBy(20)); }), kEndOfData);
+}
+
 }  // namespace

@@ -41,7 +41,8 @@ public:
     HvString formatFullPath(const HvString& fileName) const { return m_folder.findSchemeFile(fileName); }
 
 protected:
-    void readInternal(const RemoverTempFolder& folder, const InstanceSections& instances,
+    // Takes the instance values out of `instances`.
+    void readInternal(const RemoverTempFolder& folder, InstanceSections& instances,
                       const DefinitionSections& definitions);
 
 private:

@@ -35,7 +35,7 @@ struct LUSTRINE_EXPORT SchemeIterator {
     ConnectedAssetsEnum allowConnectedAssets() const;
 
     // An attribute of the root's first child with that tag and those attributes; empty when there is none.
-    HvString searchAttrValue(const char* tag, Attributes required, const char* attribute) const;
+    HvString searchAttrValue(const char* tag, Attributes pairs, const char* attribute) const;
     HvString searchAttrValueByIdAttr(const char* tag, const char* id, const char* attribute) const;
 
     void push2Queue(const HvString& file) { m_queue.push_back(file); }

@@ -18,7 +18,9 @@ void DataReaderArray::rdValuesSort() {
     for (; !done(); step()) {
         if (isReadOnly()) continue;
         if (isEndOfSecion()) throw HvError(L"section is end before");
-        m_current->second.values = rdValues(type(), m_current->second.connectedAssets);
+        HvArray<HvString> connected;
+        valueAppend(rdValues(type(), connected));
+        setConnectedAssets(connected);
     }
     if (!isEndOfSecion()) throw HvError(L"ERR section not ended");
 }

@@ -2,6 +2,8 @@
 
 #include <root/HvError.h>
 
+#include <filesystem>
+
 #include "package/archive/PackagePaths.h"
 #include "package/sections/DataReaderArray.h"
 
@@ -19,6 +21,11 @@ HvResult ReadInstanceProperties::init(const HvString& root, const ExtractedFiles
 
     const HvResult opened = m_reader.init(findSchemeFile(root, files, L"InstanceProperties.bin"));
     if (opened != eOk) return opened;
+    for (const auto& [entry, stored] : files) {
+        std::error_code failed;
+        const std::uintmax_t size = std::filesystem::file_size((root + stored).utf8(), failed);
+        if (!failed) m_readOnlyAllowance += size;
+    }
     m_reader.nextSection();
     m_hasCommonProperty = m_reader.step(false);
     return m_hasCommonProperty ? eOk : eEndOfData;
@@ -33,18 +40,24 @@ std::pair<HvString, HvString> ReadInstanceProperties::readHead(bool extraHead) {
 HvResult ReadInstanceProperties::read(InstanceValues& values, HvString& schemaFile, HvString& head, bool extraHead) {
     std::tie(schemaFile, head) = readHead(extraHead);
     schemaFile += L".xml";
-    values = std::move(DataReaderArray(describe(schemaFile), m_reader).getCommonObjectMap());
+    const Description& description = describe(schemaFile);
+    if (description.readOnlyCount > m_readOnlyAllowance) throw HvError(eEndOfData);
+    m_readOnlyAllowance -= description.readOnlyCount;
+    values = std::move(DataReaderArray(description.properties, m_reader).getCommonObjectMap());
     return eOk;
 }
 
-const InstanceValues& ReadInstanceProperties::describe(const HvString& schemaFile) {
+const ReadInstanceProperties::Description& ReadInstanceProperties::describe(const HvString& schemaFile) {
     if (const auto known = m_described.find(schemaFile); known != m_described.end()) return known->second;
     const HvString path = findSchemeFile(m_root, m_files, schemaFile);
     if (path.empty()) throw HvError(eSchemaNotFound);
     m_reader.setupSchema(m_commonSchema);
     m_reader.step(false);
     m_reader.push2Queue(path);
-    return m_described.emplace(schemaFile, m_reader.rdXmlSort()).first->second;
+    Description description{m_reader.rdXmlSort()};
+    description.readOnlyCount =
+        std::ranges::count_if(description.properties, [](const auto& entry) { return entry.second.readOnly; });
+    return m_described.emplace(schemaFile, std::move(description)).first->second;
 }
 
 }  // namespace lustrine

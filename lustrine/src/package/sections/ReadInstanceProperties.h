@@ -13,7 +13,8 @@ struct ReadInstanceProperties {
     // property; throws HvError when that schema cannot be loaded.
     HvResult init(const HvString& root, const ExtractedFiles& files);
 
-    // Throws HvError with eSchemaNotFound when the package lacks the section's schema.
+    // Throws HvError with eSchemaNotFound when the package lacks the section's schema, and with eEndOfData when the
+    // read-only values of all instances so far outnumber the bytes of the package's files.
     HvResult read(InstanceValues& values, HvString& schemaFile, HvString& head, bool extraHead);
 
     bool hasSection() const { return m_reader.hasSection(); }
@@ -25,14 +26,23 @@ protected:
     std::pair<HvString, HvString> readHead(bool extraHead);
 
 private:
-    const InstanceValues& describe(const HvString& schemaFile);
+    struct Description {
+        InstanceValues properties;
+        std::uint64_t readOnlyCount = 0;
+    };
+
+    const Description& describe(const HvString& schemaFile);
 
     HvString m_commonSchema;
     HvString m_root;
     ExtractedFiles m_files;
     DataReaderXML m_reader;
     bool m_hasCommonProperty = false;
-    std::map<HvString, InstanceValues> m_described;  // by schema file
+    std::map<HvString, Description> m_described;  // by schema file
+
+    // Every instance has the read-only values of its schema, which take none of its bytes: without a bound, a small
+    // package could make each of many instances hold the many values of one schema.
+    std::uint64_t m_readOnlyAllowance = 0;
 };
 
 }  // namespace lustrine

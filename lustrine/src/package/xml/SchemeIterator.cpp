@@ -90,11 +90,11 @@ ConnectedAssetsEnum SchemeIterator::allowConnectedAssets() const {
     throw HvError(L"allowConnectedAssets type not defined");
 }
 
-HvString SchemeIterator::searchAttrValue(const char* tag, Attributes required, const char* attribute) const {
+HvString SchemeIterator::searchAttrValue(const char* tag, Attributes pairs, const char* attribute) const {
     const TiXmlElement* element = m_current ? m_current->RootElement()->FirstChildElement(tag) : nullptr;
     for (; element; element = element->NextSiblingElement(tag)) {
         const auto isMet = [&](const auto& pair) { return lustrine::hasAttribute(*element, pair.first, pair.second); };
-        if (std::ranges::all_of(required, isMet)) return lustrine::fromXml(element->Attribute(attribute));
+        if (std::ranges::all_of(pairs, isMet)) return lustrine::fromXml(element->Attribute(attribute));
     }
     return {};
 }
