@@ -25,7 +25,7 @@ void probe(GridFormat format, const std::string& path) {
     if (row.init(file) != 0) return;
     for (const auto& point : kPoints) {
         double out[3];
-        file.shift->density(point);
+        file.shift->density(point, Direction::Forward);
         file.shift->forward3D(out, point);
         file.shift->inverse3D(out, point);
     }

@@ -25,8 +25,9 @@ class GridShift {
 public:
     virtual ~GridShift() = default;
 
-    // The spacing of the nodes at the point; 0 when the file does not cover it. The same for both directions.
-    virtual double density(const double ll[3]) const = 0;
+    // The spacing of the nodes at the point, which holds source coordinates when asked for the forward shift and target
+    // coordinates for the inverse; 0 when the file does not cover it. No format tells the two apart.
+    virtual double density(const double ll[3], Direction direction) const = 0;
 
     // Each answers kGridOk; a positive value for a point that is not covered or an inverse that only came near; or
     // kGridFailed. All of `out` is written, and it may be `in`. Unless the answer is kGridOk it is the input, except

@@ -168,7 +168,8 @@ TEST_F(BinaryGrid, Ntv2TakesTheDeepestChildOrTheFinestOfOverlappingRoots) {
     const std::pair<Point, double> densities[] = {{{12.2, 51.2}, 0.25}, {{13, 51.7}, 0.5}, {{11.5, 51}, 0.5},
                                                   {{11, 51.5}, 1},      {{12, 52}, 1},     {{10.5, 50.5}, 1},
                                                   {{9.9, 51}, 0}};
-    for (const auto& [point, density] : densities) EXPECT_EQ(tree->density(point.data()), density) << point[0];
+    for (const auto& [point, density] : densities)
+        EXPECT_EQ(tree->density(point.data(), Direction::Forward), density) << point[0];
 
     const SubGrid neighbour{"OTHER", "NONE", 13, 49, 15, 51, 0.5, constant(4)};
     const auto overlapping = openGrid(GridFormat::Ntv2, write("b.gsb", ntv2File({kParent, neighbour})));
@@ -213,8 +214,9 @@ TEST_F(BinaryGrid, NadconShiftsHeightsByTheFinestVertconFileThatCoversThePoint) 
     expectShift(*grid, {-99, 40.625, 9}, moved({-99, 40.625, 9}, -4, 10, 0.25));
     expectShift(*grid, {-95, 40.625, 9}, moved({-95, 40.625, 9}, -20, 50, 0));
     expectUnconverted(*grid, {-94, 40.5, 9});
-    EXPECT_EQ(grid->density(Point{-100, 40}.data()), 0.25);
-    EXPECT_EQ(grid->density(Point{-94, 40.5}.data()), 0) << "the east edge is outside, also west of Greenwich";
+    EXPECT_EQ(grid->density(Point{-100, 40}.data(), Direction::Forward), 0.25);
+    EXPECT_EQ(grid->density(Point{-94, 40.5}.data(), Direction::Forward), 0)
+        << "the east edge is outside, also west of Greenwich";
     expectShift(*openGrid(GridFormat::Nadcon, writeNadcon("cohpgn", -100)), {-99, 40.5, 9},
                 moved({-99, 40.5, 9}, -4, 8));
 
@@ -307,7 +309,7 @@ TEST_F(BinaryGrid, Ats77AddsPolynomialAndResidualsToTheChangeOfEllipsoid) {
                 isNear(moved({-64, 45, 12}, 2 / 4.0 - 0.5, -(3.5 / 2 + 0.25)), 1e-8));
 
     const Point corner{-67.5, 47.25, 0};
-    EXPECT_EQ(grid->density(corner.data()), 0.1);
+    EXPECT_EQ(grid->density(corner.data(), Direction::Forward), 0.1);
     EXPECT_EQ(run(*grid, &GridShift::forward2D, corner, kGridOutside), corner);
     run(*grid, &GridShift::inverse3D, nad27, kGridFailed);
     EXPECT_EQ(CS_lastErrorCode, Error::Ats77Inverse);

@@ -100,7 +100,7 @@ inline Point moved(const Point& point, double eastSeconds, double northSeconds, 
 
 inline void expectShift(const GridShift& grid, const Point& from, const Point& to, double degrees = 1e-10,
                         double metres = 1e-6) {
-    EXPECT_GT(grid.density(from.data()), 0);
+    EXPECT_GT(grid.density(from.data(), Direction::Forward), 0);
     EXPECT_THAT(run(grid, &GridShift::forward3D, from), isNear(to, degrees, metres));
     EXPECT_THAT(run(grid, &GridShift::inverse3D, to), isNear(from, degrees, metres));
     EXPECT_EQ(run(grid, &GridShift::forward2D, from)[2], from[2]);

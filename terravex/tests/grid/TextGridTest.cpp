@@ -81,7 +81,7 @@ TEST(JapanMesh, InterpolatesBetweenTheFourMeshesAroundAPoint) {
     expectShift(*grid, middle, moved(middle, -12.875, 11.4375));
 
     const Point besideAGap{140.001, 36.001, 0};
-    EXPECT_EQ(grid->density(besideAGap.data()), 0.0125);
+    EXPECT_EQ(grid->density(besideAGap.data(), Direction::Forward), 0.0125);
     expectUnconverted(*grid, besideAGap);
 }
 
@@ -114,7 +114,9 @@ TEST(JapanMesh, ThreadsShareOneFileInsideAndOutsideItsMeshes) {
 TEST(GridCache, ServesOnlyWhenItIsNewerThanItsSourceOrAlone) {
     const test::TempDir folder;
     const fs::path source = folder / "tky.par", cache = folder / "tky._par";
-    const auto covers = [&] { return openGrid(GridFormat::Japanese, source)->density(kInMesh.data()) != 0; };
+    const auto covers = [&] {
+        return openGrid(GridFormat::Japanese, source)->density(kInMesh.data(), Direction::Forward) != 0;
+    };
     writeFile(source, kMeshes);
     EXPECT_TRUE(covers());
     const std::string bytes = test::readFile(cache);
@@ -190,7 +192,7 @@ TEST(Ostn, ShiftsThePublishedExampleAndLeavesOutCellsWithoutData) {
     const auto shift = openGrid(GridFormat::Ostn15, path);
     expectShift(*shift, kCaisterEtrs89, kCaisterOsgb36, 1e-7);
     expectUnconverted(*shift, {3.5, 52, 1});
-    EXPECT_EQ(shift->density(Point{0, 61.02}.data()), 0);
+    EXPECT_EQ(shift->density(Point{0, 61.02}.data(), Direction::Forward), 0);
 
     writeFile(folder / "OSTN02.txt", nodes);
     EXPECT_EQ(refusal(GridFormat::Ostn02, folder / "OSTN02.txt"), Error::CorruptFile) << "flag 15 is new in OSTN15";

@@ -21,13 +21,14 @@ public:
     int forward3D(double out[3], const double in[3]) const override { return run<Direction::Forward, true>(out, in); }
     int inverse2D(double out[3], const double in[3]) const override { return run<Direction::Inverse, false>(out, in); }
     int inverse3D(double out[3], const double in[3]) const override { return run<Direction::Inverse, true>(out, in); }
-    bool covers(const double ll[3]) const override { return CS_gridFileChoose(ll) != nullptr; }
+    bool covers(const double ll[3]) const override { return CS_gridFileChoose(ll, Direction::Forward) != nullptr; }
     bool isNull() const override { return m_grids.empty(); }
 
 private:
-    const ListedGrid* CS_gridFileChoose(const double ll[3]) const {
+    // The point holds source coordinates for the forward direction, target coordinates for the inverse.
+    const ListedGrid* CS_gridFileChoose(const double ll[3], Direction way) const {
         for (const ListedGrid& grid : m_grids) {
-            if (grid.shift->density(ll) != 0) return &grid;
+            if (grid.shift->density(ll, way) != 0) return &grid;
         }
         return nullptr;
     }
@@ -35,7 +36,7 @@ private:
     template <Direction way, bool is3D>
     int run(double out[3], const double in[3]) const {
         const Point3 point = pointAt(in);  // a file may move a point that it does not cover
-        if (const ListedGrid* grid = CS_gridFileChoose(in)) {
+        if (const ListedGrid* grid = CS_gridFileChoose(in, way)) {
             const GridShift& file = *grid->shift;
             const int status = grid->direction == way ? (is3D ? file.forward3D(out, in) : file.forward2D(out, in))
                                                       : (is3D ? file.inverse3D(out, in) : file.inverse2D(out, in));

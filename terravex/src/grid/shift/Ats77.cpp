@@ -54,7 +54,7 @@ public:
                       h.originLatitude + halfHeight, densityOverride > 0 ? densityOverride : 0.1};
     }
 
-    double density(const double ll[3]) const override { return CS_gridCoverageTest(m_coverage, ll); }
+    double density(const double ll[3], Direction) const override { return CS_gridCoverageTest(m_coverage, ll); }
 
     int forward2D(double out[3], const double in[3]) const override {
         const Header& h = m_header;

@@ -125,7 +125,7 @@ public:
           m_grs80(grs80),
           m_clarke(clarke) {}
 
-    double density(const double ll[3]) const override { return CS_gridCoverageTest(m_grid.coverage(), ll); }
+    double density(const double ll[3], Direction) const override { return CS_gridCoverageTest(m_grid.coverage(), ll); }
 
     int forward2D(double out[3], const double in[3]) const override {
         const double onEllipsoid[] = {in[0], in[1], 0}, height = in[2];

@@ -118,7 +118,7 @@ public:
         }
     }
 
-    double density(const double ll[3]) const override {
+    double density(const double ll[3], Direction) const override {
         const cs_GridCoverage_& coverage = m_longitudes.coverage();
         return coverage.contains(eastward(ll[0]), ll[1]) ? coverage.density : 0;
     }

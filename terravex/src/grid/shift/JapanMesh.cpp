@@ -99,7 +99,7 @@ public:
           m_coverage{m_records[0].longitude / 3600.0, m_records[0].latitude / 3600.0, m_records[1].longitude / 3600.0,
                      m_records[1].latitude / 3600.0, kMeshWidth / 3600.0} {}
 
-    double density(const double ll[3]) const override { return CS_gridCoverageTest(m_coverage, ll); }
+    double density(const double ll[3], Direction) const override { return CS_gridCoverageTest(m_coverage, ll); }
 
     int forward2D(double out[3], const double in[3]) const override {
         cs_GridCell_<MeshRecord> cell;
@@ -112,7 +112,7 @@ public:
 private:
     int CS_japanMeshLoadCells(cs_GridCell_<MeshRecord>& cell, const double ll[3]) const {
         constexpr cs_GridCoverage_ kMeshSystem{120, 20, 160, 60};
-        if (density(ll) == 0) return kGridOutside;
+        if (CS_gridCoverageTest(m_coverage, ll) == 0) return kGridOutside;
         if (!kMeshSystem.contains(ll[0], ll[1])) {
             return fail(Error::Internal, "CS_jpnMeshCode:1");
         }

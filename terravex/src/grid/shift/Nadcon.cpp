@@ -32,7 +32,7 @@ public:
 
     bool holdsVertcon() const { return m_holdsVertcon; }
 
-    double density(const double ll[3]) const override {
+    double density(const double ll[3], Direction) const override {
         const double point[] = {unwrapped(ll[0]), ll[1]};
         return CS_nadconFileDensity(m_longitudes, point);
     }

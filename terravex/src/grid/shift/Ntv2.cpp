@@ -139,7 +139,7 @@ public:
         m_searchAll = (file.flags & kSearchAllSubGrids) || rootsOverlap();
     }
 
-    double density(const double ll[3]) const override {
+    double density(const double ll[3], Direction) const override {
         const cs_Ntv2SubGrid_* grid = CS_ntv2FindSubGrid(-ll[0], ll[1]);
         return grid ? grid->density : 0;
     }

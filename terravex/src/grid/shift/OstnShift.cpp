@@ -14,7 +14,7 @@ class OstnShift final : public GridShift {
 public:
     OstnShift(std::unique_ptr<OstnGrid> grid, const char* errorTag) : m_grid(std::move(grid)), m_errorTag(errorTag) {}
 
-    double density(const double ll[3]) const override { return CS_gridCoverageTest(kCoverage, ll); }
+    double density(const double ll[3], Direction) const override { return CS_gridCoverageTest(kCoverage, ll); }
 
     int forward2D(double out[3], const double in[3]) const override {
         return convert(BritishDatum::Etrs89, &OstnGrid::forward, BritishDatum::Osgb36, out, in);
