@@ -22,6 +22,9 @@ cs_Csdef_ lambert(double first, double second) { return makeSystem("CONE", "LM",
 TEST(SystemDifferences, CountWhatChangesAConversionAndNameTheFirst) {
     cs_Csdef_ utm = makeSystem("UTM32", "UTM", {32, 1});
     utm.quadrant = 1;
+    // A zone keeps its own axes when it is written as a transverse Mercator.
+    cs_Csdef_ westward = utm;
+    westward.quadrant = 2;
     cs_Csdef_ geographic = makeSystem("LL", "LL"), moved = geographic;
     moved.originLatitude = 10;
     moved.falseEasting = 1000;
@@ -36,6 +39,7 @@ TEST(SystemDifferences, CountWhatChangesAConversionAndNameTheFirst) {
         {lambert(33, 45), lambert(33, 45), 0, ""},
         {utm, transverseMercator(9), 0, ""},
         {transverseMercator(9), utm, 0, ""},
+        {westward, transverseMercator(9), 1, "Quad was 2, is now 1"},
         {lambert(33, 45), lambert(45, 33), 0, ""},
         {lambert(33, 45), lambert(33, 46), 1, "Southern Standard Parallel was"},
         {lambert(33, 45), lambert(34, 46), 2, "Northern Standard Parallel was"},
