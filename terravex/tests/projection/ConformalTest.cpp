@@ -190,11 +190,24 @@ TEST(ConformalProjection, ReportsWhatItHadToClamp) {
     }
 }
 
+cs_Csdef_ geographic(const char* unit, double west, double east, double originLongitude = 0) {
+    cs_Csdef_ system = define("LL", {originLongitude, 0}, {west, east});
+    setText(system.unit, unit);
+    return system;
+}
+
 TEST(ConformalProjection, ListsWhatIsWrongWithItsParameters) {
     const struct {
         cs_Csdef_ definition;
         std::vector<int> errors;
     } checks[] = {
+        {geographic("DEGREE", -180, 180, 180), {}},
+        {geographic("DEGREE", 10, 5), {239}},
+        {geographic("DEGREE", -180, 100), {238}},
+        {geographic("GRAD", -180, 180), {}},
+        {geographic("RADIAN", -180, 180), {}},
+        {geographic("GRAD", -100, 100), {238}},
+        {geographic("FURLONG", 10, 5, -180.5), {216, 234, 234}},
         {define("BIPOLAR", {}, {-110, -20, -20, 45, 104, 52, 52}), {218}},
         {define("BIPOLAR", {}, {-110, -20, -20, 45, 104, 73, 31}), {220}},
         {define("BIPOLAR", {}, {-110, -20, -20, 45, 180, 31, 73}), {222, 243}},
