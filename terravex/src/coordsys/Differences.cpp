@@ -7,8 +7,10 @@ namespace {
 
 class Report {
 public:
-    explicit Report(std::string* message) : m_message(message) {
-        if (message) message->clear();
+    enum class Start { Cleared, AsGiven };
+
+    explicit Report(std::string* message, Start start = Start::Cleared) : m_message(message) {
+        if (message && start == Start::Cleared) message->clear();
     }
 
     int count() const { return m_count; }
@@ -144,8 +146,9 @@ int CS_dtDiffReport(const cs_Dtdef_& was, const cs_Dtdef_& now, std::string* mes
     return report.count();
 }
 
+// Unlike the others, this report leaves the caller's text alone when it finds nothing.
 int CS_elDiffReport(const cs_Eldef_& was, const cs_Eldef_& now, std::string* message) {
-    Report report(message);
+    Report report(message, Report::Start::AsGiven);
     report.numbers(was.equatorialRadius, now.equatorialRadius, 0.0006,
                    "%s: Equatorial radius was %14.4f, is now %14.4f", was.key);
     report.numbers(was.polarRadius, now.polarRadius, 0.0006, "%s: Polar radius was %14.4f, is now %14.4f", was.key);

@@ -124,9 +124,10 @@ int CS_csGroupList(std::string_view group, std::vector<cs_CsGroupItem_>& members
     const bool isRead = scanSystemDictionary([&](const cs_Csdef_& system) {
         if (!equalsNoCase(system.group, group)) return true;
         const cs_ProjectionRow_* row = findProjection(system.projection);
-        if (row) members.push_back(itemOf(system, row->flags & kGeographicFlag));
-        if (!row) fail(Error::UnknownProjection, system.projection);
-        return isSound = row != nullptr;
+        isSound = row && row->family;
+        if (isSound) members.push_back(itemOf(system, row->flags & kGeographicFlag));
+        if (!isSound) fail(Error::UnknownProjection, system.projection);
+        return isSound;
     });
     if (isRead && isSound) return static_cast<int>(members.size());
     members.clear();

@@ -48,6 +48,13 @@ void checkScaleReduction(const cs_Csdef_& definition, ErrorList& errors) {
     errors.require(isScaleReduction(definition.scaleReduction), Error::InvalidScaleReduction);
 }
 
+void checkTangentCone(const cs_Csdef_& definition, ErrorList& errors) {
+    const double latitude = std::fabs(definition.originLatitude);
+    errors.require(isLongitude(definition.originLongitude), Error::InvalidOriginLongitude);
+    errors.require(latitude >= kDegreeTolerance && latitude < kNearPoleDegrees, Error::InvalidOriginLatitude);
+    checkScaleReduction(definition, errors);
+}
+
 void checkAffine(const double parameters[6], ErrorList& errors) {
     errors.require(std::fabs(Affine::of(parameters).determinant()) > 1e-12, Error::SingularAffine);
 }

@@ -184,6 +184,9 @@ inline bool isLatitude(double value) { return std::fabs(value) <= 90; }
 inline bool isScaleReduction(double value) { return value >= 0.5 && value <= 1.5; }
 void checkOrigin(const cs_Csdef_& definition, ErrorList& errors);
 void checkScaleReduction(const cs_Csdef_& definition, ErrorList& errors);
+// The origin and scale reduction of a cone that touches along the origin's parallel, which may be neither the
+// equator nor a pole.
+void checkTangentCone(const cs_Csdef_& definition, ErrorList& errors);
 void checkAffine(const double parameters[6], ErrorList& errors);
 
 using Points = std::span<const Point3>;

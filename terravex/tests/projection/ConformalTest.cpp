@@ -58,11 +58,16 @@ struct Case {
 std::vector<Case> cases() {
     return {
         {define("TM", {0, -10}, {179}), {179.9, -5}},
+        {define("UTM", {}, {60, -1}), {179, -30}},
+        {define("GAUSSK", {}, {-177}), {-176, 10}},
         {define("SOTM", {0, -22}, {19}), {20, -25}},
         {define("TRMRKRG", {}, {15}), {17, 60}},
         {define("TM-SNYDER", {0, 30}, {-75}), {-73.5, 40}},
         {define("TMAF", {}, {9, 3e7, -4e6, 0.8, -0.6, 0.6, 0.8}), {10, 48}},
         {define("MRCATK", {}, {110}), {120, -4}},
+        {define("MRCAT", {}, {-170, -40}), {-165, -45}},
+        {define("LM1SP", {-60, -30}), {-58, -30.2}},
+        {define("LM-MICH", {-84.36, 44.78}, {42.1, 43.67, 1.0000382}), {-85, 43}},
         {define("LM", {134, -25}, {-18, -36}), {136, -30}},
         {define("LMBLGN", {4.36, 90}, {51.17, 49.83}), {5, 50.5}},
         {define("LMAF", {-99, 28}, {30, 28, 1000, 2000, 0.8, 0.6, -0.6, 0.8}), {-98, 29}},
@@ -78,6 +83,7 @@ std::vector<Case> cases() {
         {define("SWISS", {7.44, 46.95}), {9, 46}},
         {define("OBQCYL", {-60, -35}, {-34}), {-62, -33}},
         {kCzech, {16, 49.5}},
+        {define("NZEALAND", {173, -41}), {175, -39}},
         {define("KROVAK", {0, 49.5}, {24.83, 59.76, 78.5}), {16, 49.5}},
         {define("MSTERO", {-152, 64}, {0.99, 0, 0.005, -0.003, 0.007, 0.005}), {-150, 61}},
         {define("MSTERO", {30, -20}, {0.6, 0.8}), {33, -25}},
@@ -184,11 +190,24 @@ TEST(ConformalProjection, ReportsWhatItHadToClamp) {
     }
 }
 
+cs_Csdef_ geographic(const char* unit, double west, double east, double originLongitude = 0) {
+    cs_Csdef_ system = define("LL", {originLongitude, 0}, {west, east});
+    setText(system.unit, unit);
+    return system;
+}
+
 TEST(ConformalProjection, ListsWhatIsWrongWithItsParameters) {
     const struct {
         cs_Csdef_ definition;
         std::vector<int> errors;
     } checks[] = {
+        {geographic("DEGREE", -180, 180, 180), {}},
+        {geographic("DEGREE", 10, 5), {239}},
+        {geographic("DEGREE", -180, 100), {238}},
+        {geographic("GRAD", -180, 180), {}},
+        {geographic("RADIAN", -180, 180), {}},
+        {geographic("GRAD", -100, 100), {238}},
+        {geographic("FURLONG", 10, 5, -180.5), {216, 234, 234}},
         {define("BIPOLAR", {}, {-110, -20, -20, 45, 104, 52, 52}), {218}},
         {define("BIPOLAR", {}, {-110, -20, -20, 45, 104, 73, 31}), {220}},
         {define("BIPOLAR", {}, {-110, -20, -20, 45, 180, 31, 73}), {222, 243}},
@@ -196,6 +215,23 @@ TEST(ConformalProjection, ListsWhatIsWrongWithItsParameters) {
         {define("BIPOLAR", {}, {-110, -20, -110, -20, 0, 31, 73}), {223, 219, 243}},
         {define("LMTAN", {-180, 1e-5}, {}, 0.4999), {216, 215, 227}},
         {define("LMTAN", {180, 89.9997222}, {}, 1.5), {215}},
+        {define("LM1SP", {-180, 89.9997222}, {}, 0.4999), {216, 215, 227}},
+        {define("LM1SP", {180, -1e-5}, {}, 1.5), {215}},
+        {define("LM", {0, 91}, {89.9997222, 10}), {215, 231}},
+        {define("LM", {}, {20, -20.00002}), {231}},
+        {define("LM", {}, {1e-5, 2e-5}), {231}},
+        {define("LM-MICH", {}, {30, 40, 0.998}), {289}},
+        {define("LMAF", {}, {30, 40, 0, 0, 1, 2, 2, 4}), {251}},
+        {define("TM", {0, -90.1}, {-180}, 0.3), {216, 215, 227}},
+        {define("GAUSSK", {}, {180}, 0.3), {}},
+        {define("TRMRKRG", {0, 1e-4}, {}), {256}},
+        {define("TRMRKRG", {0, 2e-5}, {}), {}},
+        {define("TMAF", {}, {0, 0, 0, 3, 1, 6, 2}), {251}},
+        {define("UTM", {}, {0.99, -1.01}), {246, 247}},
+        {define("UTM", {}, {60, -1}), {}},
+        {define("MRCAT", {}, {180, -80}), {229}},
+        {define("MRCATK", {}, {-180, 80}, 1.51), {216, 227}},
+        {define("MRCAT-PV", {}, {0, 80}, 0.1), {}},
         {define("RSKEW", {}, {181, 90, 0}), {205, 203, 201}},
         {define("HOM1XY", {}, {0, 40, -90}), {248}},
         {define("RSKEWC", {}, {0, 40, 270.00002}), {248}},

@@ -133,4 +133,37 @@ TEST(Geodesic, FindsTheWayToNearlyTheAntipode) {
     }
 }
 
+TEST(ParameterDescriptions, NumberTheCoefficientPairsAndKnowWhatEachProjectionUses) {
+    cs_PrjParmInfo_ info;
+    ASSERT_EQ(CS_prjParmInfo(&info, ProjectionCode::Mstero, 5), 1);
+    EXPECT_EQ(info.numberedLabel, "Complex Series Coefficient B3");
+    ASSERT_EQ(CS_prjParmInfo(&info, ProjectionCode::Utm, 0), 1);
+    EXPECT_EQ(info.defaultValue, 30);
+    ASSERT_EQ(CS_prjParmInfo(&info, ProjectionCode::Utm, 1), 1);
+    EXPECT_EQ(info.defaultValue, 1);
+    EXPECT_EQ(CS_prjParmInfo(nullptr, ProjectionCode::Utm, 2), 0);
+    EXPECT_EQ(CS_prjParmInfo(nullptr, ProjectionCode::Utm, 24), -1);
+    EXPECT_EQ(CS_prjParmInfo(nullptr, static_cast<ProjectionCode>(2), 0), -1);
+
+    const cs_Csdef_ system = makeSystem("ZONE", "UTM", {33.9, -1});
+    EXPECT_EQ(CS_csParmValue(system, 1), 33.9);
+    EXPECT_EQ(CS_csParmValue(system, 0), -1e32);
+    EXPECT_EQ(CS_csParmValue(system, 25), -1e32);
+}
+
+TEST(ParameterDescriptions, FillTheOriginOfAZoneInItsOwnUnit) {
+    cs_Csdef_ zone = makeSystem("ZONE", "UTM", {33.9, -1});
+    setText(zone.unit, "FOOT");
+    CS_csDefOriginFill(zone);
+    EXPECT_EQ(zone.originLongitude, 15);
+    EXPECT_EQ(zone.originLatitude, 0);
+    EXPECT_NEAR(zone.falseEasting, 1640416.6667, 1e-4);
+    EXPECT_NEAR(zone.falseNorthing, 32808333.3333, 1e-4);
+    EXPECT_EQ(zone.scaleReduction, 0.9996);
+
+    cs_Csdef_ lowerCase = makeSystem("ZONE", "utm", {33.9, -1});
+    CS_csDefOriginFill(lowerCase);
+    EXPECT_EQ(lowerCase.originLongitude, 0);
+}
+
 }  // namespace

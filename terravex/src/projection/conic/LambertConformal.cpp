@@ -130,12 +130,7 @@ void CS_lmSetup(cs_CoordsysSetup_& block) {
 
 void CS_lmCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& errors) {
     const double* p = definition.parameters;
-    if (code == Lm1sp) {
-        const double latitude = std::fabs(definition.originLatitude);
-        errors.require(isLongitude(definition.originLongitude), Error::InvalidOriginLongitude);
-        errors.require(latitude >= kDegreeTolerance && latitude <= kNearPoleDegrees, Error::InvalidOriginLatitude);
-        return checkScaleReduction(definition, errors);
-    }
+    if (code == Lm1sp) return checkTangentCone(definition, errors);
     checkCone(definition, code, errors);
     if (code == LmMich) errors.require(p[2] >= 0.999 && p[2] <= 1.0001, Error::InvalidEllipsoidScale);
     if (code == Lmaf) checkAffine(p + 2, errors);

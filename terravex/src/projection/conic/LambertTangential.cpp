@@ -101,12 +101,8 @@ void CS_lmtanSetup(cs_CoordsysSetup_& block) {
                .gridCheck = CS_lmtanGridCheck});
 }
 
-// Unlike "LM1SP", the origin may not lie on the largest parameter latitude itself.
 void CS_lmtanCheck(const cs_Csdef_& definition, ProjectionCode, ErrorList& errors) {
-    const double latitude = std::fabs(definition.originLatitude);
-    errors.require(isLongitude(definition.originLongitude), Error::InvalidOriginLongitude);
-    errors.require(latitude >= kDegreeTolerance && latitude < kNearPoleDegrees, Error::InvalidOriginLatitude);
-    checkScaleReduction(definition, errors);
+    checkTangentCone(definition, errors);
 }
 
 }  // namespace
