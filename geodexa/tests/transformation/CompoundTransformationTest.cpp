@@ -94,6 +94,17 @@ TEST_F(CompoundTransformationTest, RefusesVerticalSystemsThatDoNotLoad) {
     EXPECT_EQ(HvCompoundCoordinateReferenceSystemTransformation::load(ll84, empty, ll84, nullptr, compound),
               eNotInitialized);
     EXPECT_EQ(compound, nullptr);
+
+    // A vertical system that loads but cannot be set up is not passed over either.
+    HvVerticalCoordinateReferenceSystemDefinitionPtr nowhere;
+    ASSERT_EQ(HvVerticalCoordinateReferenceSystemDefinition::load(L"ELLIPSOID-M", nowhere), eOk);
+    ASSERT_EQ(nowhere->setDatum(L"NOWHERE"), eOk);
+    EXPECT_EQ(HvCompoundCoordinateReferenceSystemTransformation::load(ll84, nowhere, ll84, nullptr, compound),
+              eNotApplicable);
+    EXPECT_EQ(compound, nullptr);
+    HvCompoundDatumShiftPtr shift;
+    EXPECT_EQ(HvCompoundDatumShift::load(ll84, nullptr, ll84, nowhere, shift), eNotApplicable);
+    EXPECT_EQ(shift, nullptr);
 }
 
 TEST_F(CompoundTransformationTest, RefusesPointsThatAreNotFinite) {
