@@ -78,6 +78,18 @@ TEST_F(CompoundTransformationTest, LeavesHeightsAloneWithoutVerticalSystems) {
     EXPECT_EQ(compound->getSource(source), eOk);
 }
 
+// The engine's way from NAD27 to WGS84 is the grid without a fallback.
+TEST_F(CompoundTransformationTest, ReportsPointsThatNoGridCovers) {
+    const Compound compound = loaded(L"LL27", L"", L"LL84", L"");
+    double x = -90, y = 42, z = 5;
+    ASSERT_EQ(compound->transform(x, y, z), eOk);
+    EXPECT_NEAR(y, 42 + 3.0 / 3600, 1e-9);
+    x = -120, y = 42;
+    EXPECT_EQ(compound->transform(x, y, z), eOutsideDomain);
+    EXPECT_EQ(y, 42);
+    EXPECT_EQ(z, 5);
+}
+
 TEST_F(CompoundTransformationTest, RefusesVerticalSystemsThatDoNotLoad) {
     Compound compound = loaded(L"LL84", L"", L"LL84", L"");
     EXPECT_EQ(HvCompoundCoordinateReferenceSystemTransformation::load(L"LL84", L"ELLIPSOID-MM", L"LL84",
