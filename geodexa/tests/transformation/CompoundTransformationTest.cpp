@@ -135,6 +135,10 @@ TEST_F(CompoundTransformationTest, CompoundDatumShiftsConvertHeightsOrNothing) {
     double longitude = -90, latitude = 40, height = 100;
     ASSERT_EQ(shift->convert3D(longitude, latitude, height), eOk);
     EXPECT_NEAR(height, 130, 1e-9);
+    longitude = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(shift->convert3D(longitude, latitude, height), eInvalidInput);
+    EXPECT_NEAR(height, 130, 1e-9);
+    longitude = -90;
 
     ASSERT_EQ(HvCompoundDatumShift::load(L"LL84", L"", L"LL84", L"", shift), eOk);
     height = 100;
