@@ -140,14 +140,11 @@ public:
         double to[2];
         if (CS_geodesicDirect(m_radius, m_e2, from, azimuth, distance * m_setup->definition.unitScale, to) != 0)
             return eNotApplicable;
-        if (convertPoint(Space::Geographic, to[0], to[1], nullptr) == eNotApplicable) {
-            resultX = to[0];
-            resultY = to[1];
-            return eNotApplicable;
-        }
+        // Outside the domain the end point stays geographic; a warning is not passed on.
+        const HvResult result = convertPoint(Space::Geographic, to[0], to[1], nullptr);
         resultX = to[0];
         resultY = to[1];
-        return eOk;
+        return result == eNotApplicable ? eNotApplicable : eOk;
     }
 
     // The geodesic between two points, or in a non-earth system the straight line.
