@@ -1,6 +1,6 @@
 // transform-points SOURCE TARGET: reads lines of "x y [z]" and prints them converted from one coordinate reference
-// system to another. Each system is a key name of the dictionaries, "EPSG:n" or WKT. Blank lines and lines that begin
-// with '#' are copied as they stand.
+// system to another. Each system is a key name of the dictionaries, "EPSG:n" or WKT. Blank lines and lines whose first
+// character other than a blank is '#' are copied as they stand. Lines may end in "\r\n".
 #include <common/NumberText.h>
 #include <geodexa/FormatConverter.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
@@ -63,7 +63,9 @@ int transformLines(const HvCoordinateReferenceSystemTransformation& transformati
     int number = 0;
     for (std::string line; std::getline(std::cin, line);) {
         ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos || line.front() == '#') {
+        if (line.ends_with('\r')) line.pop_back();
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
             std::cout << line << '\n';
             continue;
         }

@@ -3,7 +3,8 @@
 //
 // Points are longitude and latitude in degrees and an ellipsoidal height in metres, on the source datum before and on
 // the target datum after a conversion. A loaded datum shift is never changed, so threads may convert through one at
-// the same time; getPath fills a cache, and must not run on two threads for one object at once.
+// the same time; getPath fills a cache, and must not run on two threads for one object at once. One from createObject
+// holds no conversion: it converts nothing, with eOk, and getCount, getAt and getPath give eNotInitialized.
 #pragma once
 
 #include <geodexa/HvGeodeticPathDefinition.h>
@@ -22,7 +23,9 @@ public:
     ~HvDatumShift() override;
 
     // Between two datums of the dictionaries, as the engine chooses: a stored path, a transformation, a way through
-    // WGS84. eNotApplicable for datums that cannot be joined (or a null definition), eKeyNotFound for an unknown one.
+    // WGS84. eNotApplicable for an empty code, a null definition or datums that cannot be joined; eKeyNotFound for an
+    // unknown target, or a code too long for a key. Both datums are read before either is tested, and the target's
+    // read is the one that reports: an unknown source beside a known target gives eNotApplicable.
     static HvResult load(const HvString& sourceDatum, const HvString& targetDatum, HvSmartPtr<HvDatumShift>& shift);
     static HvResult load(const HvDatumDefinition* source, const HvDatumDefinition* target,
                          HvSmartPtr<HvDatumShift>& shift);

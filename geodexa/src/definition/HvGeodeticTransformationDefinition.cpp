@@ -10,21 +10,26 @@ namespace Geodexa {
 namespace {
 
 struct MethodFamily {
-    std::uint16_t first, last;
+    GxMethod first, last;
     TransformationDefType type;
     bool expected;  // the others are grid methods of the engine that no definition should carry
 };
 
+// The engine's grid methods beside its one grid interpolation, which it reserves for itself; 0x3003 is none.
+constexpr GxMethod gridMethod(std::uint16_t code) { return static_cast<GxMethod>(code); }
+
 constexpr MethodFamily kFamilies[] = {
-    {0x1001, 0x1002, kStandaloneTransformation, true},     {0x2001, 0x200A, kAnalyticalTransformation, true},
-    {0x3000, 0x3000, kInterpolationTransformation, true},  {0x3001, 0x3002, kInterpolationTransformation, false},
-    {0x3004, 0x3008, kInterpolationTransformation, false}, {0x5001, 0x5002, kMultipleRegressionTransformation, true},
+    {GxMethod::Null, GxMethod::Wgs72, kStandaloneTransformation, true},
+    {GxMethod::ThreeParameter, GxMethod::MolodenskyBadekas, kAnalyticalTransformation, true},
+    {GxMethod::GridInterpolation, GxMethod::GridInterpolation, kInterpolationTransformation, true},
+    {gridMethod(0x3001), gridMethod(0x3002), kInterpolationTransformation, false},
+    {gridMethod(0x3004), gridMethod(0x3008), kInterpolationTransformation, false},
+    {GxMethod::MultipleRegression, GxMethod::Polynomial, kMultipleRegressionTransformation, true},
 };
 
 const MethodFamily* familyOf(GxMethod method) {
-    const auto code = static_cast<std::uint16_t>(method);
     const auto* family =
-        std::ranges::find_if(kFamilies, [&](const MethodFamily& f) { return code >= f.first && code <= f.last; });
+        std::ranges::find_if(kFamilies, [&](const MethodFamily& f) { return method >= f.first && method <= f.last; });
     return family == std::end(kFamilies) ? nullptr : family;
 }
 

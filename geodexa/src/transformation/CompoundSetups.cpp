@@ -28,18 +28,14 @@ HvResult buildSetups(const CompoundDefinitions& definitions, CompoundSetups& set
 }
 
 HvResult loadDefinitions(const HvString& sourceCode, const HvString& sourceVerticalCode, const HvString& targetCode,
-                         const HvString& targetVerticalCode, HvSmartPtr<HvCoordinateReferenceSystemDefinition>& source,
-                         HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& sourceVertical,
-                         HvSmartPtr<HvCoordinateReferenceSystemDefinition>& target,
-                         HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& targetVertical) {
-    if (HvCoordinateReferenceSystemDefinition::load(sourceCode, source) != eOk ||
-        HvCoordinateReferenceSystemDefinition::load(targetCode, target) != eOk)
-        return eNotApplicable;
-    if (!sourceVerticalCode.empty() &&
-        HvVerticalCoordinateReferenceSystemDefinition::load(sourceVerticalCode, sourceVertical) != eOk)
-        return eNotApplicable;
-    if (!targetVerticalCode.empty() &&
-        HvVerticalCoordinateReferenceSystemDefinition::load(targetVerticalCode, targetVertical) != eOk)
+                         const HvString& targetVerticalCode, LoadedDefinitions& loaded) {
+    const auto loadVertical = [](const HvString& code, HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& out) {
+        return code.empty() || HvVerticalCoordinateReferenceSystemDefinition::load(code, out) == eOk;
+    };
+    if (HvCoordinateReferenceSystemDefinition::load(sourceCode, loaded.source) != eOk ||
+        HvCoordinateReferenceSystemDefinition::load(targetCode, loaded.target) != eOk ||
+        !loadVertical(sourceVerticalCode, loaded.sourceVertical) ||
+        !loadVertical(targetVerticalCode, loaded.targetVertical))
         return eNotApplicable;
     return eOk;
 }

@@ -25,12 +25,19 @@ struct CompoundDefinitions {
 // that cannot be set up. A horizontal system that cannot be set up is left null, for the compound set-up to refuse.
 HvResult buildSetups(const CompoundDefinitions& definitions, CompoundSetups& setups);
 
+// The four definitions of a load by codes, held while the load by definitions runs.
+struct LoadedDefinitions {
+    HvSmartPtr<HvCoordinateReferenceSystemDefinition> source, target;
+    HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition> sourceVertical, targetVertical;
+
+    CompoundDefinitions definitions() const {
+        return {source.get(), sourceVertical.get(), target.get(), targetVertical.get()};
+    }
+};
+
 // Loads the four definitions by code: eNotApplicable for a horizontal code that does not load, or a vertical code that
 // is not empty and does not load. An empty vertical code gives null.
 HvResult loadDefinitions(const HvString& sourceCode, const HvString& sourceVerticalCode, const HvString& targetCode,
-                         const HvString& targetVerticalCode, HvSmartPtr<HvCoordinateReferenceSystemDefinition>& source,
-                         HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& sourceVertical,
-                         HvSmartPtr<HvCoordinateReferenceSystemDefinition>& target,
-                         HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& targetVertical);
+                         const HvString& targetVerticalCode, LoadedDefinitions& loaded);
 
 }  // namespace Geodexa

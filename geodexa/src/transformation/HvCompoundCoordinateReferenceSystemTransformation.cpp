@@ -114,13 +114,11 @@ HvResult HvCompoundCoordinateReferenceSystemTransformation::load(
     const HvString& sourceCode, const HvString& sourceVerticalCode, const HvString& targetCode,
     const HvString& targetVerticalCode, HvSmartPtr<HvCompoundCoordinateReferenceSystemTransformation>& transformation) {
     transformation.reset();
-    HvSmartPtr<HvCoordinateReferenceSystemDefinition> source, target;
-    HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition> sourceVertical, targetVertical;
-    if (const HvResult result = loadDefinitions(sourceCode, sourceVerticalCode, targetCode, targetVerticalCode, source,
-                                                sourceVertical, target, targetVertical);
+    LoadedDefinitions loaded;
+    if (const HvResult result = loadDefinitions(sourceCode, sourceVerticalCode, targetCode, targetVerticalCode, loaded);
         result != eOk)
         return result;
-    return load(source, sourceVertical, target, targetVertical, transformation);
+    return HvCompoundCoordinateReferenceSystemTransformationImpl::load(loaded.definitions(), transformation);
 }
 
 HvResult HvCompoundCoordinateReferenceSystemTransformation::transform(double& x, double& y, double& z) const {

@@ -80,13 +80,11 @@ HvResult HvCompoundDatumShift::load(const HvString& sourceCode, const HvString& 
                                     const HvString& targetCode, const HvString& targetVerticalCode,
                                     HvSmartPtr<HvCompoundDatumShift>& shift) {
     shift.reset();
-    HvSmartPtr<HvCoordinateReferenceSystemDefinition> source, target;
-    HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition> sourceVertical, targetVertical;
-    if (const HvResult result = loadDefinitions(sourceCode, sourceVerticalCode, targetCode, targetVerticalCode, source,
-                                                sourceVertical, target, targetVertical);
+    LoadedDefinitions loaded;
+    if (const HvResult result = loadDefinitions(sourceCode, sourceVerticalCode, targetCode, targetVerticalCode, loaded);
         result != eOk)
         return result;
-    return load(source, sourceVertical, target, targetVertical, shift);
+    return load(loaded.source, loaded.sourceVertical, loaded.target, loaded.targetVertical, shift);
 }
 
 HvResult HvCompoundDatumShift::convert3D(double& longitude, double& latitude, double& height) const {

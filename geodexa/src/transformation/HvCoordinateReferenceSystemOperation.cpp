@@ -73,13 +73,10 @@ public:
         const std::span<const Point3> points(&point, 1);
         const std::unique_lock lock = engineLockUnlessReentrant();
         if (space == Space::Geographic) {
-            const int own = m_setup->slots->geographicCheck(points);
-            if (own != kInside || m_isLonLatCancelled) return own;
-            return CS_geographicRangeCheck(*m_setup, points);
+            return m_isLonLatCancelled ? m_setup->slots->geographicCheck(points)
+                                       : CS_geographicRangeCheck(*m_setup, points);
         }
-        const int own = m_setup->slots->gridCheck(points);
-        if (own != kInside || m_isXYCancelled) return own;
-        return CS_gridRangeCheck(*m_setup, points);
+        return m_isXYCancelled ? m_setup->slots->gridCheck(points) : CS_gridRangeCheck(*m_setup, points);
     }
 
     HvResult convertPoint(Space from, double& first, double& second, double* third) const {
@@ -143,14 +140,11 @@ public:
         double to[2];
         if (CS_geodesicDirect(m_radius, m_e2, from, azimuth, distance * m_setup->definition.unitScale, to) != 0)
             return eNotApplicable;
-        if (convertPoint(Space::Geographic, to[0], to[1], nullptr) == eNotApplicable) {
-            resultX = to[0];
-            resultY = to[1];
-            return eNotApplicable;
-        }
+        // Outside the domain the end point stays geographic; a warning is not passed on.
+        const HvResult result = convertPoint(Space::Geographic, to[0], to[1], nullptr);
         resultX = to[0];
         resultY = to[1];
-        return eOk;
+        return result == eNotApplicable ? eNotApplicable : eOk;
     }
 
     // The geodesic between two points, or in a non-earth system the straight line.
@@ -169,6 +163,8 @@ public:
         if (convertPoint(Space::Grid, from[0], from[1], nullptr) == eNotApplicable ||
             convertPoint(Space::Grid, to[0], to[1], nullptr) == eNotApplicable)
             return eNotApplicable;
+        // A point that failed to convert comes back with a warning, and may hold no number.
+        if (!areFinite({from[0], from[1], to[0], to[1]})) return eNotApplicable;
         azimuth = CS_geodesicInverse(m_radius, m_e2, from, to, distance);
         return eOk;
     }

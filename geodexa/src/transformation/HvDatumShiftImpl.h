@@ -29,7 +29,6 @@ public:
     static HvSmartPtr<HvDatumShift> holding(DatumConversionPtr conversion);
 
     bool isNullTransformation() const { return m_isNull; }
-    bool isReentrant() const { return m_isReentrant; }
 
     // In place; the engine's ShiftStatus. A null transformation gives kShifted and leaves the point. Takes the engine
     // lock unless the caller holds it or every step may run without it.

@@ -78,6 +78,18 @@ TEST_F(CompoundTransformationTest, LeavesHeightsAloneWithoutVerticalSystems) {
     EXPECT_EQ(compound->getSource(source), eOk);
 }
 
+// The engine's way from NAD27 to WGS84 is the grid without a fallback.
+TEST_F(CompoundTransformationTest, ReportsPointsThatNoGridCovers) {
+    const Compound compound = loaded(L"LL27", L"", L"LL84", L"");
+    double x = -90, y = 42, z = 5;
+    ASSERT_EQ(compound->transform(x, y, z), eOk);
+    EXPECT_NEAR(y, 42 + 3.0 / 3600, 1e-9);
+    x = -120, y = 42;
+    EXPECT_EQ(compound->transform(x, y, z), eOutsideDomain);
+    EXPECT_EQ(y, 42);
+    EXPECT_EQ(z, 5);
+}
+
 TEST_F(CompoundTransformationTest, RefusesVerticalSystemsThatDoNotLoad) {
     Compound compound = loaded(L"LL84", L"", L"LL84", L"");
     EXPECT_EQ(HvCompoundCoordinateReferenceSystemTransformation::load(L"LL84", L"ELLIPSOID-MM", L"LL84",
@@ -94,6 +106,17 @@ TEST_F(CompoundTransformationTest, RefusesVerticalSystemsThatDoNotLoad) {
     EXPECT_EQ(HvCompoundCoordinateReferenceSystemTransformation::load(ll84, empty, ll84, nullptr, compound),
               eNotInitialized);
     EXPECT_EQ(compound, nullptr);
+
+    // A vertical system that loads but cannot be set up is not passed over either.
+    HvVerticalCoordinateReferenceSystemDefinitionPtr nowhere;
+    ASSERT_EQ(HvVerticalCoordinateReferenceSystemDefinition::load(L"ELLIPSOID-M", nowhere), eOk);
+    ASSERT_EQ(nowhere->setDatum(L"NOWHERE"), eOk);
+    EXPECT_EQ(HvCompoundCoordinateReferenceSystemTransformation::load(ll84, nowhere, ll84, nullptr, compound),
+              eNotApplicable);
+    EXPECT_EQ(compound, nullptr);
+    HvCompoundDatumShiftPtr shift;
+    EXPECT_EQ(HvCompoundDatumShift::load(ll84, nullptr, ll84, nowhere, shift), eNotApplicable);
+    EXPECT_EQ(shift, nullptr);
 }
 
 TEST_F(CompoundTransformationTest, RefusesPointsThatAreNotFinite) {
@@ -112,6 +135,10 @@ TEST_F(CompoundTransformationTest, CompoundDatumShiftsConvertHeightsOrNothing) {
     double longitude = -90, latitude = 40, height = 100;
     ASSERT_EQ(shift->convert3D(longitude, latitude, height), eOk);
     EXPECT_NEAR(height, 130, 1e-9);
+    longitude = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(shift->convert3D(longitude, latitude, height), eInvalidInput);
+    EXPECT_NEAR(height, 130, 1e-9);
+    longitude = -90;
 
     ASSERT_EQ(HvCompoundDatumShift::load(L"LL84", L"", L"LL84", L"", shift), eOk);
     height = 100;

@@ -171,6 +171,7 @@ TEST_F(TransformationTest, ConvertsBetweenSystemsThatDifferOnlyInEllipsoidOrMapS
     cs_Csdef_ scaled = fixture::system("UTM-WGS84-SCALED", "UTM", "METER", {32, 1}, "WGS84", true);
     scaled.mapScale = 2;
     fixture::put(scaled);
+    fixture::put(fixture::system("LL-0-360", "LL", "DEGREE", {0, 360}));
     start();
     double x = 500000, y = 5316000;
     ASSERT_EQ(loaded(L"UTM-WGS84", L"UTM-CLRK66")->transform(x, y), eOk);
@@ -178,6 +179,12 @@ TEST_F(TransformationTest, ConvertsBetweenSystemsThatDifferOnlyInEllipsoidOrMapS
     x = 500000, y = 5316000;
     loaded(L"UTM-WGS84", L"UTM-WGS84-SCALED")->transform(x, y);
     EXPECT_NE(y, 5316000);
+
+    // Nor does it compare the longitudes that a geographic system spans.
+    x = -10, y = 45;
+    ASSERT_EQ(loaded(L"LL84", L"LL-0-360")->transform(x, y), eOk);
+    EXPECT_EQ(x, 350);
+    EXPECT_EQ(y, 45);
 }
 
 TEST_F(TransformationTest, ScalesMeasuresAndSnapsTinyCoordinatesToZero) {

@@ -11,11 +11,13 @@ using namespace Geodexa;
 
 namespace {
 
-// Points from 110 to 80 west along 42 north: the first third lies outside the grid.
-std::vector<double> sweep(const HvCoordinateReferenceSystemTransformation& transformation) {
+// Points along a parallel, 30 degrees from `west` to the east: from 110 west along 42 north, the first third lies
+// outside the grid.
+std::vector<double> sweep(const HvCoordinateReferenceSystemTransformation& transformation, double west = -110,
+                          double latitude = 42) {
     std::vector<double> results;
     for (int i = 0; i < 1000; ++i) {
-        double x = -110 + i * 0.03, y = 42;
+        double x = west + i * 0.03, y = latitude;
         const HvResult result = transformation.transform(x, y);
         results.insert(results.end(), {x, y, static_cast<double>(result)});
     }
@@ -32,10 +34,19 @@ TEST_F(TransformationTest, ThreadsShareOneGridTransformationWhileOthersLoadAndRe
     ASSERT_EQ(alone[2], eOutsideDomain);
     ASSERT_EQ(alone.back(), eOk);
 
-    std::vector<double> results[6];
+    // A formula between two geographic systems, which needs no lock at all.
+    HvTransformationInfoPtr formula = HvTransformationInfo::createObject();
+    formula->setCode(L"ED50_to_WGS84");
+    formula->setType(HvTransformationInfo::kGeodeticTransformation);
+    HvCoordinateReferenceSystemTransformationPtr unlocked;
+    ASSERT_EQ(HvCoordinateReferenceSystemTransformation::load(L"LLED50", L"LL84", unlocked, formula), eOk);
+    const std::vector<double> unlockedAlone = sweep(*unlocked, 0, 50);
+
+    std::vector<double> results[6], unlockedResults[2];
     std::atomic<int> unexpected = 0;
     std::vector<std::thread> threads;
     for (std::vector<double>& result : results) threads.emplace_back([&] { result = sweep(*shared); });
+    for (std::vector<double>& result : unlockedResults) threads.emplace_back([&] { result = sweep(*unlocked, 0, 50); });
     for (int loader = 0; loader < 2; ++loader) {
         threads.emplace_back([&, loader] {
             for (int i = 0; i < 100; ++i) {
@@ -55,6 +66,7 @@ TEST_F(TransformationTest, ThreadsShareOneGridTransformationWhileOthersLoadAndRe
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(unexpected, 0);
     for (const std::vector<double>& result : results) EXPECT_EQ(result, alone);
+    for (const std::vector<double>& result : unlockedResults) EXPECT_EQ(result, unlockedAlone);
 }
 
 }  // namespace
