@@ -61,9 +61,11 @@ bool isLegalKeyName(std::string_view name) {
     return !name.empty() && name.size() < kKeySize && CS_keyNameCheck(name).has_value();
 }
 
-// Makes a name read from a text a legal key of at most 23 characters.
+// Makes a name read from a text a legal key of at most 23 characters. An empty name stays empty: a system on a bare
+// ellipsoid comes with a datum that has none.
 void makeLegalKeyName(char (&name)[kKeySize]) {
     std::string_view text = textOf(name);
+    if (text.empty()) return;
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     text = CS_strTrim(text.substr(0, kKeySize - 1));
     if (text.size() >= 2 &&
