@@ -290,9 +290,15 @@ HvResult idToId(CodeFormatType from, const HvString& id, CodeFormatType to, HvSt
     if (to != kKeyName && to != kEpsgCode) return eNotApplicable;
     SystemPtr system;
     if (from == kEpsgCode) {
-        const std::optional<std::string> name = keyNameOf(epsgNumberOf(id));
+        const std::uint32_t epsg = epsgNumberOf(id);
+        if (epsg == 0) return eNotApplicable;
+        if (to == kEpsgCode) {
+            out = id;
+            return eOk;
+        }
+        const std::optional<std::string> name = keyNameOf(epsg);
         if (!name || HvCoordinateReferenceSystemDefinition::load(widened(*name), system) != eOk) return eNotApplicable;
-        out = to == kKeyName ? widened(*name) : id;
+        out = widened(*name);
         return eOk;
     }
     if (from != kKeyName) return eNotApplicable;

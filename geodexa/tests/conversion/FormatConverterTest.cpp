@@ -219,6 +219,8 @@ TEST_F(FormatConverterTest, ConvertsIdentifiers) {
              Case{kEpsgCode, L"epsg:32632", kKeyName, eOk, L"UTM84-32N"},
              Case{kEpsgCode, L"4326", kKeyName, eOk, L"LL84"},
              Case{kEpsgCode, L"EPSG:4326", kEpsgCode, eOk, L"EPSG:4326"},
+             Case{kEpsgCode, L"epsg:9999", kEpsgCode, eOk, L"epsg:9999"},
+             Case{kEpsgCode, L"EPSG:0", kEpsgCode, eNotApplicable, L"kept"},
              Case{kKeyName, L"UTM84-32N", kEpsgCode, eOk, L"32632"},
              Case{kKeyName, L"LL84", kKeyName, eOk, L"LL84"},
              Case{kEpsgCode, L"EPSG:9999", kKeyName, eNotApplicable, L"kept"},
