@@ -157,6 +157,20 @@ TEST_F(FormatConverterTest, ReadsASystemOnABareEllipsoidByItsName) {
     EXPECT_EQ(code, L"WGS84");
 }
 
+// The text keeps the dictionary system's name, but not its datum: no identifier names what it describes.
+TEST_F(FormatConverterTest, NamesNoDictionarySystemForItsNameOnAnotherDatum) {
+    const HvString wkt = replaced(wktOf(L"LL84"), L"DATUM[\"WGS_1984\"", L"DATUM[\"Island_1911\"");
+    const auto system = fromWkt(wkt);
+    HvString datum;
+    ASSERT_EQ(system->getDatum(datum), eOk);
+    EXPECT_NE(datum, L"WGS84");
+    for (const CodeFormatType to : {kKeyName, kEpsgCode}) {
+        HvString id = L"kept";
+        EXPECT_EQ(FormatConverter::wktToId(kWktDetect, wkt, to, id), eNotApplicable);
+        EXPECT_EQ(id, L"kept");
+    }
+}
+
 TEST_F(FormatConverterTest, ReadsALocalSystemByItsUnit) {
     const auto local = [](const std::wstring& name, const std::wstring& unit) {
         return HvString(L"LOCAL_CS[\"" + name + L"\",LOCAL_DATUM[\"Local Datum\",0],UNIT[\"" + unit +
