@@ -43,8 +43,9 @@ GEODEXA_EXPORT HvResult wktToDefinition(WktFlavor flavour, const HvString& wkt,
 GEODEXA_EXPORT HvResult definitionToWkt(const HvCoordinateReferenceSystemDefinition* definition, WktFlavor flavour,
                                         HvString& wkt);
 
-// Converts an identifier of a dictionary system into the other form. Both forms must name a system that the
-// dictionaries hold.
+// Converts an identifier of a dictionary system into the other form, or into the same one. A key name must name a
+// system that the dictionaries hold, and so must an EPSG number that is converted to a key name; an EPSG number
+// asked for in its own form is only checked to be one, and comes back as it was given.
 GEODEXA_EXPORT HvResult idToId(CodeFormatType from, const HvString& id, CodeFormatType to, HvString& out);
 
 // The WKT of a dictionary system named either way; kWktDetect is refused here.

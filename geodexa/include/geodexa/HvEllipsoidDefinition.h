@@ -10,6 +10,9 @@ class GEODEXA_EXPORT HvEllipsoidDefinition : public HvDefinitionBase {
 public:
     HVRX_DECLARE_MEMBERS(HvEllipsoidDefinition);
 
+    // Unlike other entries, an ellipsoid is settled in place by update, also when the dictionary then refuses it: a
+    // flattening below 1e-7 makes it a sphere, and a flattening or eccentricity of 0 is derived from the radii.
+    //
     // A radius outside 6,000,000 to 7,000,000 m gives eInvalidInput and changes nothing. The flattening and the
     // eccentricity follow the radii: both are derived when both radii are legal and the flattening lies within 0 to
     // 0.004, and are 0 otherwise (for instance while only one radius is set).

@@ -61,9 +61,11 @@ bool isLegalKeyName(std::string_view name) {
     return !name.empty() && name.size() < kKeySize && CS_keyNameCheck(name).has_value();
 }
 
-// Makes a name read from a text a legal key of at most 23 characters.
+// Makes a name read from a text a legal key of at most 23 characters. An empty name stays empty: a system on a bare
+// ellipsoid comes with a datum that has none.
 void makeLegalKeyName(char (&name)[kKeySize]) {
     std::string_view text = textOf(name);
+    if (text.empty()) return;
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     text = CS_strTrim(text.substr(0, kKeySize - 1));
     if (text.size() >= 2 &&
@@ -157,8 +159,7 @@ HvString codeOf(const HvDefinitionBase& definition) {
 }
 
 // The dictionary system that the records describe, when there is one.
-SystemPtr dictionarySystem(const cs_Csdef_& cs, const cs_Dtdef_& dt, const cs_Eldef_& el, bool& differs) {
-    differs = false;
+SystemPtr dictionarySystem(const cs_Csdef_& cs, const cs_Dtdef_& dt, const cs_Eldef_& el) {
     SystemPtr loaded;
     if (HvCoordinateReferenceSystemDefinition::load(widened(textOf(cs.key)), loaded) != eOk) return {};
     HvString datum, ellipsoid;
@@ -169,10 +170,8 @@ SystemPtr dictionarySystem(const cs_Csdef_& cs, const cs_Dtdef_& dt, const cs_El
         return {};
     const cs_Csdef_& stored = *HvCoordinateReferenceSystemDefinitionImpl::getImpl(loaded.get())->record();
     if (equalsNoCase(projectionKind(textOf(stored.projection)), projectionKind(textOf(cs.projection))) &&
-        differsInSubstance(stored, cs)) {
-        differs = true;
+        differsInSubstance(stored, cs))
         return {};
-    }
     return loaded;
 }
 
@@ -192,18 +191,24 @@ SystemPtr newSystem(const cs_Csdef_& cs, const cs_Dtdef_& dt, const cs_Eldef_& e
     return system;
 }
 
-// wktToDefinition, telling also whether the text gave a dictionary system's name to a system of its own.
-HvResult readWkt(WktFlavor flavour, const HvString& wkt, SystemPtr& out, bool& differs) {
+// wktToDefinition, telling also whether the definition is the dictionary's or one built from the text. A built one
+// may carry a dictionary system's code, though its datum, ellipsoid or numbers are the text's own.
+HvResult readWkt(WktFlavor flavour, const HvString& wkt, SystemPtr& out, bool& isDictionarys) {
     const HvSetLocale locale;
-    differs = false;
-    if (isLocalSystem(wkt.view())) return loadLocalSystem(wkt.view(), out);
+    isDictionarys = false;
+    if (isLocalSystem(wkt.view())) {
+        const HvResult result = loadLocalSystem(wkt.view(), out);
+        isDictionarys = result == eOk;
+        return result;
+    }
     cs_Csdef_ cs{};
     cs_Dtdef_ dt{};
     cs_Eldef_ el{};
     if (!readRecords(static_cast<::WktFlavor>(flavour), narrowed(wkt), cs, dt, el)) return eNotApplicable;
     repairNames(cs, dt, el);
-    if (SystemPtr known = dictionarySystem(cs, dt, el, differs)) {
+    if (SystemPtr known = dictionarySystem(cs, dt, el)) {
         out = std::move(known);
+        isDictionarys = true;
     } else {
         out = newSystem(cs, dt, el);
     }
@@ -249,8 +254,8 @@ std::optional<std::string> keyNameOf(std::uint32_t epsg) {
 }  // namespace
 
 HvResult wktToDefinition(WktFlavor flavour, const HvString& wkt, SystemPtr& definition) {
-    bool differs = false;
-    return readWkt(flavour, wkt, definition, differs);
+    bool isDictionarys = false;
+    return readWkt(flavour, wkt, definition, isDictionarys);
 }
 
 HvResult definitionToWkt(const HvCoordinateReferenceSystemDefinition* definition, WktFlavor flavour, HvString& wkt) {
@@ -288,9 +293,15 @@ HvResult idToId(CodeFormatType from, const HvString& id, CodeFormatType to, HvSt
     if (to != kKeyName && to != kEpsgCode) return eNotApplicable;
     SystemPtr system;
     if (from == kEpsgCode) {
-        const std::optional<std::string> name = keyNameOf(epsgNumberOf(id));
+        const std::uint32_t epsg = epsgNumberOf(id);
+        if (epsg == 0) return eNotApplicable;
+        if (to == kEpsgCode) {
+            out = id;
+            return eOk;
+        }
+        const std::optional<std::string> name = keyNameOf(epsg);
         if (!name || HvCoordinateReferenceSystemDefinition::load(widened(*name), system) != eOk) return eNotApplicable;
-        out = to == kKeyName ? widened(*name) : id;
+        out = widened(*name);
         return eOk;
     }
     if (from != kKeyName) return eNotApplicable;
@@ -321,9 +332,9 @@ HvResult idToWkt(CodeFormatType from, const HvString& id, WktFlavor flavour, HvS
 
 HvResult wktToId(WktFlavor flavour, const HvString& wkt, CodeFormatType to, HvString& id) {
     SystemPtr system;
-    bool differs = false;
-    if (const HvResult result = readWkt(flavour, wkt, system, differs); result != eOk) return result;
-    if (differs) return eNotApplicable;
+    bool isDictionarys = false;
+    if (const HvResult result = readWkt(flavour, wkt, system, isDictionarys); result != eOk) return result;
+    if (!isDictionarys) return eNotApplicable;
     HvString code;
     if (const HvResult result = system->getCode(code); result != eOk) return result;
     return idToId(kKeyName, code, to, id);

@@ -31,6 +31,18 @@ public:
     // Null unless resolved or set.
     const Definition* get() const { return m_definition.get(); }
 
+    // Gives the definition's code to `setCode` and, when that takes it, attaches a clone. eInvalidInput for null; the
+    // failure of getCode or of `setCode` otherwise, with nothing attached.
+    template <class SetCode>
+    HvResult attach(const Definition* definition, SetCode setCode) {
+        if (!definition) return eInvalidInput;
+        HvString code;
+        if (const HvResult result = definition->getCode(code); result != eOk) return result;
+        if (const HvResult result = setCode(code); result != eOk) return result;
+        set(*definition);
+        return eOk;
+    }
+
     void set(const Definition& definition) { m_definition = cloneOf(definition); }
     void drop() { m_definition.reset(); }
     void copyFrom(const Attached& other) {

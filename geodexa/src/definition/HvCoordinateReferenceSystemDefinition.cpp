@@ -62,12 +62,7 @@ HvResult Impl::getDatumDefinition(HvSmartPtr<HvDatumDefinition>& datum) const {
 }
 
 HvResult Impl::setDatumDefinition(const HvDatumDefinition* datum) {
-    if (!datum) return eInvalidInput;
-    HvString code;
-    if (const HvResult result = datum->getCode(code); result != eOk) return result;
-    if (const HvResult result = setDatum(code); result != eOk) return result;
-    m_datum.set(*datum);
-    return eOk;
+    return m_datum.attach(datum, [this](const HvString& code) { return setDatum(code); });
 }
 
 HvResult Impl::getEllipsoid(HvString& code, bool fromDatum) const {
@@ -95,12 +90,7 @@ HvResult Impl::getEllipsoidDefinition(HvSmartPtr<HvEllipsoidDefinition>& ellipso
 }
 
 HvResult Impl::setEllipsoidDefinition(const HvEllipsoidDefinition* ellipsoid) {
-    if (!ellipsoid) return eInvalidInput;
-    HvString code;
-    if (const HvResult result = ellipsoid->getCode(code); result != eOk) return result;
-    if (const HvResult result = setEllipsoid(code); result != eOk) return result;
-    m_ellipsoid.set(*ellipsoid);
-    return eOk;
+    return m_ellipsoid.attach(ellipsoid, [this](const HvString& code) { return setEllipsoid(code); });
 }
 
 HvResult Impl::getProjectionCode(ProjectionCode& code) const {

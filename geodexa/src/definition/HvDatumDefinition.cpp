@@ -13,12 +13,7 @@ HvResult HvDatumDefinitionImpl::getEllipsoidDefinition(HvSmartPtr<HvEllipsoidDef
 }
 
 HvResult HvDatumDefinitionImpl::setEllipsoidDefinition(const HvEllipsoidDefinition* ellipsoid) {
-    if (!ellipsoid) return eInvalidInput;
-    HvString code;
-    if (const HvResult result = ellipsoid->getCode(code); result != eOk) return result;
-    if (const HvResult result = setEllipsoid(code); result != eOk) return result;
-    m_ellipsoid.set(*ellipsoid);
-    return eOk;
+    return m_ellipsoid.attach(ellipsoid, [this](const HvString& code) { return setEllipsoid(code); });
 }
 
 HvResult HvDatumDefinitionImpl::getEpsgCode(short& code) const {

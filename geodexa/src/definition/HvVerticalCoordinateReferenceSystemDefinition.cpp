@@ -92,24 +92,19 @@ HvResult Impl::getVerticalDatumDefinition(HvSmartPtr<HvVerticalDatumDefinition>&
     return m_verticalDatum.getClone(datum, [this](HvString& code) { return getDatum(code); });
 }
 
+HvResult Impl::setDatumOfType(const HvString& code, VerticalDatumType datumType) {
+    const HvResult result = setDatum(code);
+    if (result == eOk) m_record->datumType = datumType;
+    return result;
+}
+
 HvResult Impl::setDatumDefinition(const HvDatumDefinition* datum) {
-    if (!datum) return eInvalidInput;
-    HvString code;
-    if (const HvResult result = datum->getCode(code); result != eOk) return result;
-    if (const HvResult result = setDatum(code); result != eOk) return result;
-    m_record->datumType = kEllipsoidal;
-    m_datum.set(*datum);
-    return eOk;
+    return m_datum.attach(datum, [this](const HvString& code) { return setDatumOfType(code, kEllipsoidal); });
 }
 
 HvResult Impl::setVerticalDatumDefinition(const HvVerticalDatumDefinition* datum) {
-    if (!datum) return eInvalidInput;
-    HvString code;
-    if (const HvResult result = datum->getCode(code); result != eOk) return result;
-    if (const HvResult result = setDatum(code); result != eOk) return result;
-    m_record->datumType = kGravityRelated;
-    m_verticalDatum.set(*datum);
-    return eOk;
+    return m_verticalDatum.attach(datum,
+                                  [this](const HvString& code) { return setDatumOfType(code, kGravityRelated); });
 }
 
 HvResult Impl::setLonLatBounds(double lonMin, double latMin, double lonMax, double latMax) {

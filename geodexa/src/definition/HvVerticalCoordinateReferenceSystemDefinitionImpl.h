@@ -65,6 +65,9 @@ public:
     HvResult setGroup(const HvString& text) { return setText(&cs_Vcsdef_::group, text, &Public::isLegalGroup); }
 
 private:
+    // setDatum, which also gives the record that datum type.
+    HvResult setDatumOfType(const HvString& code, VerticalDatumType datumType);
+
     // eOk when the record's heights are of that type, else the failure of getType or eNotApplicable.
     HvResult requireType(Type type) const;
 

@@ -22,11 +22,15 @@ protected:
                    {"WGS_1984_UTM_Zone_32N"},
                    {},
                    {{"WGS 84 / UTM zone 32N", 32632}}});
+        names.add({NameType::ProjectedSystem, "UTM-ELL-32N", {"Ellipsoid_UTM_Zone_32N"}, {}, {}});
         names.add({NameType::VerticalSystem, "WGS84-HEIGHTS", {}, {}, {{"WGS 84 height", 4979}}});
         test::writeFile(dictionaries.system / "NameMapper.csv", names.csv());
         cs_Csdef_ utm = fixture::system("UTM84-32N", "UTM", "METER", {32, 1});
         setText(utm.description, "In the dictionary");
         fixture::put(utm);
+        cs_Csdef_ onEllipsoid = fixture::system("UTM-ELL-32N", "UTM", "METER", {32, 1}, "WGS84", true);
+        setText(onEllipsoid.description, "On the ellipsoid");
+        fixture::put(onEllipsoid);
         fixture::put(fixture::verticalSystem("WGS84-HEIGHTS"));
         for (const char* code : {"XY-M", "XY-FT", "XY-UI"}) {
             fixture::put(fixture::system(code, "NERTH",
@@ -139,6 +143,34 @@ TEST_F(FormatConverterTest, ReadsASystemOnADatumThatNoDictionaryHolds) {
     EXPECT_EQ(a, 6378137.0);
 }
 
+// A text without parameters is read by its name; the dictionary's system has no datum, and the text's gets none.
+TEST_F(FormatConverterTest, ReadsASystemOnABareEllipsoidByItsName) {
+    const auto system = fromWkt(
+        L"PROJCS[\"Ellipsoid_UTM_Zone_32N\",GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\","
+        L"6378137.0,298.257223563]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]],"
+        L"PROJECTION[\"Transverse_Mercator\"],UNIT[\"Meter\",1.0]]");
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(descriptionOf(*system), L"On the ellipsoid");
+    HvString code;
+    EXPECT_EQ(system->getDatum(code), eNotApplicable);
+    EXPECT_EQ(system->getEllipsoid(code, false), eOk);
+    EXPECT_EQ(code, L"WGS84");
+}
+
+// The text keeps the dictionary system's name, but not its datum: no identifier names what it describes.
+TEST_F(FormatConverterTest, NamesNoDictionarySystemForItsNameOnAnotherDatum) {
+    const HvString wkt = replaced(wktOf(L"LL84"), L"DATUM[\"WGS_1984\"", L"DATUM[\"Island_1911\"");
+    const auto system = fromWkt(wkt);
+    HvString datum;
+    ASSERT_EQ(system->getDatum(datum), eOk);
+    EXPECT_NE(datum, L"WGS84");
+    for (const CodeFormatType to : {kKeyName, kEpsgCode}) {
+        HvString id = L"kept";
+        EXPECT_EQ(FormatConverter::wktToId(kWktDetect, wkt, to, id), eNotApplicable);
+        EXPECT_EQ(id, L"kept");
+    }
+}
+
 TEST_F(FormatConverterTest, ReadsALocalSystemByItsUnit) {
     const auto local = [](const std::wstring& name, const std::wstring& unit) {
         return HvString(L"LOCAL_CS[\"" + name + L"\",LOCAL_DATUM[\"Local Datum\",0],UNIT[\"" + unit +
@@ -201,6 +233,8 @@ TEST_F(FormatConverterTest, ConvertsIdentifiers) {
              Case{kEpsgCode, L"epsg:32632", kKeyName, eOk, L"UTM84-32N"},
              Case{kEpsgCode, L"4326", kKeyName, eOk, L"LL84"},
              Case{kEpsgCode, L"EPSG:4326", kEpsgCode, eOk, L"EPSG:4326"},
+             Case{kEpsgCode, L"epsg:9999", kEpsgCode, eOk, L"epsg:9999"},
+             Case{kEpsgCode, L"EPSG:0", kEpsgCode, eNotApplicable, L"kept"},
              Case{kKeyName, L"UTM84-32N", kEpsgCode, eOk, L"32632"},
              Case{kKeyName, L"LL84", kKeyName, eOk, L"LL84"},
              Case{kEpsgCode, L"EPSG:9999", kKeyName, eNotApplicable, L"kept"},

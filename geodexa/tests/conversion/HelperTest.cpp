@@ -101,6 +101,8 @@ TEST_F(HelperTest, DescribesParameters) {
     EXPECT_EQ(Helper::getParameterDescription(23, 1), L"Complex Series Coefficient A1");
     EXPECT_EQ(Helper::getParameterDescription(23, 3), L"Complex Series Coefficient A2");
     EXPECT_EQ(Helper::getParameterDescription(24, 4), L"Complex Series Coefficient B2");
+    // Counted in 32 bits, as the interface's numbers are: slot 0 wraps round.
+    EXPECT_EQ(Helper::getParameterDescription(23, 0), L"Complex Series Coefficient A2147483648");
     EXPECT_EQ(Helper::getParameterDescription(kParameterUTMZoneNumber, 0), L"UTM Zone Number");
     EXPECT_EQ(Helper::getParameterDescription(157, 0), L"Scale difference");
     EXPECT_EQ(Helper::getParameterDescription(999, 0), L"");
