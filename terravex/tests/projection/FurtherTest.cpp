@@ -235,6 +235,8 @@ TEST(FurtherProjection, ListsWhatIsWrongWithItsParameters) {
 }
 
 TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
+    const std::initializer_list<double> kSplitLobes = {-1180, -100, -40,  -1040, 30, 180,
+                                                       -2180, -160, -100, -2100, 20, 180};
     const struct {
         cs_Csdef_ definition;
         Point3 in;
@@ -263,6 +265,11 @@ TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
         {define("ECKERT6", {0}), {0, 95}, true, kOutsideDomain},
         {define("MODPC", {}, {6, 8, 48, 44}), {56, 46}, true, kOutsideDomain},
         {define("BONNE", {0, 45}), {0, 90}, true, kOutsideRange},
+        // Only the eastmost lobe takes its east edge; a lobe from -180 does not start at +180.
+        {define("SINUS", {}, kSplitLobes), {180, 10}, true, kInside},
+        {define("SINUS", {}, kSplitLobes), {180, -10}, true, kOutsideDomain},
+        {define("SINUS", {}, kSplitLobes), {-180, -10}, true, kInside},
+        {define("SINUS", {}, kSplitLobes), {190, -10}, true, kOutsideDomain},
     };
     for (const auto& [definition, in, isForward, status] : edges) {
         const cs_CoordsysSetup_ system = setUp(definition);
