@@ -280,6 +280,23 @@ TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
     }
 }
 
+TEST(FurtherProjection, IsTrueToScaleOnItsLinesOfTrueScale) {
+    using Scale = double (*)(const cs_CoordsysSetup_&, const double*);
+    const struct {
+        cs_Csdef_ definition;
+        Point3 at;
+        Scale scale;
+    } lines[] = {
+        {define("PLYCN", {0, 30}, {-96}), {-96, 0}, CS_csMeridianScale},
+        {define("PLYCN", {0, 30}, {-96}), {-96, 40}, CS_csMeridianScale},
+        {define("EDCYL-E", {0, 0}, {45}), {10, 45}, CS_csParallelScale},
+        {define("CASSINI", {0, 52}, {13.6}), {13.6, 50}, CS_csMeridianScale},
+        {define("AZMED", {140, 10}), {140, 10}, CS_csParallelScale},
+    };
+    for (const auto& [definition, at, scale] : lines)
+        EXPECT_NEAR(scale(setUp(definition), at.data()), 1, 1e-9) << definition.key << ' ' << at[0] << ' ' << at[1];
+}
+
 TEST(FurtherProjection, KeepsEachLineToOneLobe) {
     const cs_CoordsysSetup_ goode =
         setUp(define("GOODE", {}, {-180, -100, -40, -40, 30, 180, -2180, -160, -100, -2100, -60, -20}));
