@@ -297,6 +297,15 @@ TEST(FurtherProjection, IsTrueToScaleOnItsLinesOfTrueScale) {
         EXPECT_NEAR(scale(setUp(definition), at.data()), 1, 1e-9) << definition.key << ' ' << at[0] << ' ' << at[1];
 }
 
+TEST(FurtherProjection, PutsAPointAQuarterRoundFromTheTransverseCentralMeridianAtItsDistanceFromThatMeridian) {
+    const cs_CoordsysSetup_ system = setUp(define("TEACYL", {0, 0}), kSphere);
+    const Point3 ll = {90, 60};
+    Point3 xy;
+    EXPECT_EQ(CS_geographicToCs(system, xy.data(), ll.data()), kOutsideDomain);
+    EXPECT_NEAR(xy[0], kSphere.equatorialRadius * 0.5, 1e-6);
+    EXPECT_NEAR(xy[1], kSphere.equatorialRadius * kHalfPi, 1e-6);
+}
+
 TEST(FurtherProjection, KeepsEachLineToOneLobe) {
     const cs_CoordsysSetup_ goode =
         setUp(define("GOODE", {}, {-180, -100, -40, -40, 30, 180, -2180, -160, -100, -2100, -60, -20}));
