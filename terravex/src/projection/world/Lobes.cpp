@@ -65,22 +65,23 @@ const cs_InterruptZone_* Lobes::findByX(double x, double y) const {
     return nullptr;
 }
 
-Box Lobes::limits() const {
-    double west = kTwoPi, east = -kTwoPi;
+Lobes::Span Lobes::span() const {
+    Span span{kTwoPi, -kTwoPi};
     for (const cs_InterruptZone_& zone : zones()) {
-        west = std::min(west, zone.centralMeridian - zone.westSpan);
-        east = std::max(east, zone.centralMeridian + zone.eastSpan);
+        span.west = std::min(span.west, zone.centralMeridian - zone.westSpan);
+        span.east = std::max(span.east, zone.centralMeridian + zone.eastSpan);
     }
+    return span;
+}
+
+Box Lobes::limits() const {
+    const auto [west, east] = span();
     const double middle = (west + east) / 2;
     return {{(west - middle) * kRadian, -90}, {(east - middle) * kRadian, 90}};
 }
 
 double Lobes::middleDegrees() const {
-    double west = kTwoPi, east = -kTwoPi;
-    for (const cs_InterruptZone_& zone : zones()) {
-        west = std::min(west, zone.centralMeridian - zone.westSpan);
-        east = std::max(east, zone.centralMeridian + zone.eastSpan);
-    }
+    const auto [west, east] = span();
     return (west + east) / 2 * kRadian;
 }
 
