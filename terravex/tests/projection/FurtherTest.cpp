@@ -306,6 +306,21 @@ TEST(FurtherProjection, PutsAPointAQuarterRoundFromTheTransverseCentralMeridianA
     EXPECT_NEAR(xy[1], kSphere.equatorialRadius * kHalfPi, 1e-6);
 }
 
+// A range that starts on the prime meridian or the equator is still the definition's own.
+TEST(FurtherProjection, KeepsTheRangesThatItsDefinitionGives) {
+    cs_Csdef_ definition = define("ROBINSON", {10});
+    definition.geographicRange = {{0, 0}, {90, 60}};
+    definition.gridRange = {{0, -3e6}, {8e6, 0}};
+    const cs_CoordsysSetup_ system = setUp(definition);
+    EXPECT_EQ(system.geographicLimits.min.x, -10);
+    EXPECT_EQ(system.geographicLimits.max.y, 60);
+    EXPECT_EQ(system.gridLimits.max.x, 8e6);
+    EXPECT_EQ(system.gridLimits.max.y, 0);
+    const Point3 inside = {50, 30}, beyond = {-60, -30};
+    EXPECT_EQ(CS_geographicRangeCheck(system, {&inside, 1}), kInside);
+    EXPECT_NE(CS_geographicRangeCheck(system, {&beyond, 1}), kInside);
+}
+
 TEST(FurtherProjection, KeepsEachLineToOneLobe) {
     const cs_CoordsysSetup_ goode =
         setUp(define("GOODE", {}, {-180, -100, -40, -40, 30, 180, -2180, -160, -100, -2100, -60, -20}));
