@@ -306,6 +306,30 @@ TEST(FurtherProjection, PutsAPointAQuarterRoundFromTheTransverseCentralMeridianA
     EXPECT_NEAR(xy[1], kSphere.equatorialRadius * kHalfPi, 1e-6);
 }
 
+TEST(FurtherProjection, ReportsTheScaleWhereItIsUnboundedOrUndefined) {
+    using Scale = double (*)(const cs_CoordsysSetup_&, const double*);
+    const struct {
+        cs_Csdef_ definition;
+        const cs_Eldef_& ellipsoid;
+        Point3 at;
+        Scale scale;
+        double expected;
+    } poles[] = {
+        {define("AZMEA", {0, 90}), kEarth, {0, 90}, CS_csParallelScale, 1},
+        {define("AZMEA", {0, 90}), kEarth, {0, -90}, CS_csParallelScale, 9999.99},
+        {define("AZMEA", {0, -90}), kEarth, {0, 90}, CS_csParallelScale, 9999.99},
+        {define("AZMEA", {0, 90}), kSphere, {0, -90}, CS_csParallelScale, 9999.99},
+        {define("AZMED", {0, 90}), kEarth, {0, -90}, CS_csParallelScale, 9999.99},
+        {define("MILLER", {}, {0}), kSphere, {0, 90}, CS_csParallelScale, 9999.99},
+        {define("MILLER", {}, {0}), kSphere, {0, 90}, CS_csMeridianScale, 3.2360679774997894},
+        {define("CASSINI", {0, 0}, {0}), kSphere, {90, 0}, CS_csMeridianScale, 9999.99},
+        {define("NEACYL", {}), kEarth, {0, 90}, CS_csParallelScale, 9999.99},
+    };
+    for (const auto& [definition, ellipsoid, at, scale, expected] : poles)
+        EXPECT_NEAR(scale(setUp(definition, ellipsoid), at.data()), expected, 1e-9)
+            << definition.key << ' ' << ellipsoid.key << ' ' << at[0] << ' ' << at[1];
+}
+
 // A range that starts on the prime meridian or the equator is still the definition's own.
 TEST(FurtherProjection, KeepsTheRangesThatItsDefinitionGives) {
     cs_Csdef_ definition = define("ROBINSON", {10});
