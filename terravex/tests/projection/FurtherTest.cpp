@@ -330,6 +330,28 @@ TEST(FurtherProjection, ReportsTheScaleWhereItIsUnboundedOrUndefined) {
             << definition.key << ' ' << ellipsoid.key << ' ' << at[0] << ' ' << at[1];
 }
 
+// Across the radius from the origin, on the ellipsoid: nearly the sphere's 1 / cos(z / 2) and z / sin z.
+TEST(FurtherProjection, ScalesAzimuthalMapsAcrossTheRadius) {
+    const double kObliqueDistance = std::acos(std::sin(40 * kDegree) * std::sin(20 * kDegree) +
+                                              std::cos(40 * kDegree) * std::cos(20 * kDegree) * std::cos(50 * kDegree));
+    const struct {
+        cs_Csdef_ definition;
+        Point3 at;
+        double expected;
+    } cases[] = {
+        {define("AZMEA", {0, 0}), {60, 0}, 1 / std::cos(kPi / 6)},
+        {define("AZMEA", {0, 0}), {0, 60}, 1 / std::cos(kPi / 6)},
+        {define("AZMEA", {10, 40}), {10, -20}, 1 / std::cos(kPi / 6)},
+        {define("AZMED", {0, 0}), {60, 0}, (kPi / 3) / std::sin(kPi / 3)},
+        {define("AZMED", {10, 40}), {10, -20}, (kPi / 3) / std::sin(kPi / 3)},
+        {define("AZMEA", {0, 40}), {50, 20}, 1 / std::cos(kObliqueDistance / 2)},
+        {define("AZMED", {0, 40}), {50, 20}, kObliqueDistance / std::sin(kObliqueDistance)},
+    };
+    for (const auto& [definition, at, expected] : cases)
+        EXPECT_NEAR(CS_csParallelScale(setUp(definition), at.data()), expected, 0.01)
+            << definition.key << ' ' << at[0] << ' ' << at[1];
+}
+
 // A range that starts on the prime meridian or the equator is still the definition's own.
 TEST(FurtherProjection, KeepsTheRangesThatItsDefinitionGives) {
     cs_Csdef_ definition = define("ROBINSON", {10});
