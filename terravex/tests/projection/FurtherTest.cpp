@@ -352,6 +352,28 @@ TEST(FurtherProjection, ScalesAzimuthalMapsAcrossTheRadius) {
             << definition.key << ' ' << at[0] << ' ' << at[1];
 }
 
+// A central meridian near the antimeridian: points just across it lie close by.
+TEST(FurtherProjection, TakesPointsAcrossTheAntimeridianAsNear) {
+    const struct {
+        cs_Csdef_ definition;
+        Point3 at;
+    } cases[] = {
+        {define("BONNE", {179.3, 45}), {-179.9, 50}},
+        {define("PLYCN", {0, 30}, {179.3}), {-179.9, 35}},
+        {define("MODPC", {}, {178, 180, 48, 44}), {-179.9, 46}},
+        {define("CASSINI", {0, 52}, {179.3}), {-179.9, 50}},
+        {define("TEACYL", {179.3, 0}), {-179.9, 50}},
+    };
+    for (const auto& [definition, at] : cases) {
+        const cs_CoordsysSetup_ system = setUp(definition);
+        Point3 xy, back;
+        EXPECT_EQ(system.slots->geographicCheck({&at, 1}), kInside) << definition.key;
+        EXPECT_EQ(CS_geographicToCs(system, xy.data(), at.data()), kInside) << definition.key;
+        EXPECT_EQ(CS_csToGeographic(system, back.data(), xy.data()), kInside) << definition.key;
+        EXPECT_NEAR(std::remainder(back[0] - at[0], 360), 0, 1e-7) << definition.key;
+    }
+}
+
 // A range that starts on the prime meridian or the equator is still the definition's own.
 TEST(FurtherProjection, KeepsTheRangesThatItsDefinitionGives) {
     cs_Csdef_ definition = define("ROBINSON", {10});
