@@ -352,6 +352,23 @@ TEST(FurtherProjection, ScalesAzimuthalMapsAcrossTheRadius) {
             << definition.key << ' ' << at[0] << ' ' << at[1];
 }
 
+// Beyond the gnomonic horizon a point lies on its rim, in its direction from the origin.
+TEST(FurtherProjection, PutsWhatLiesBeyondTheGnomonicHorizonOnItsRim) {
+    const cs_CoordsysSetup_ system = setUp(define("GNOMONIC", {0, 0}));
+    const double rim = system.datum.equatorialRadius * std::tan(std::acos(0.0015));
+    const struct {
+        Point3 at;
+        double azimuth;  // degrees
+    } cases[] = {{{120, 0}, 90}, {{-150, 0}, -90}, {{0, -89.95}, 180}, {{180, 10}, 0}};
+    for (const auto& [at, azimuth] : cases) {
+        Point3 xy;
+        EXPECT_EQ(CS_geographicToCs(system, xy.data(), at.data()), kOutsideDomain) << at[0];
+        EXPECT_NEAR(xy[0], rim * std::sin(azimuth * kDegree), 1e-3 * rim) << at[0];
+        EXPECT_NEAR(xy[1], rim * std::cos(azimuth * kDegree), 1e-3 * rim) << at[0];
+        EXPECT_EQ(CS_csParallelScale(system, at.data()), 9999.99) << at[0];
+    }
+}
+
 // A central meridian near the antimeridian: points just across it lie close by.
 TEST(FurtherProjection, TakesPointsAcrossTheAntimeridianAsNear) {
     const struct {
