@@ -352,6 +352,27 @@ TEST(FurtherProjection, ScalesAzimuthalMapsAcrossTheRadius) {
             << definition.key << ' ' << at[0] << ' ' << at[1];
 }
 
+// Rounding must not take a square root or an inverse sine out of its domain at the origin itself.
+TEST(FurtherProjection, PutsItsOriginOnTheFalseOrigin) {
+    for (const char* key : {"AZMED", "AZMEA", "ORTHO", "GNOMONIC"}) {
+        for (const double latitude : {12.0, -37.0, 0.0}) {
+            for (const cs_Eldef_& ellipsoid : {kSphere, kEarth}) {
+                cs_Csdef_ definition = define(key, {-70, latitude});
+                definition.falseEasting = 1000;
+                definition.falseNorthing = 2000;
+                const cs_CoordsysSetup_ system = setUp(definition, ellipsoid);
+                const Point3 origin = {-70, latitude};
+                Point3 xy, back;
+                EXPECT_EQ(CS_geographicToCs(system, xy.data(), origin.data()), kInside) << key << ' ' << latitude;
+                EXPECT_NEAR(xy[0], 1000, 1e-6) << key << ' ' << latitude;
+                EXPECT_NEAR(xy[1], 2000, 1e-6) << key << ' ' << latitude;
+                EXPECT_EQ(CS_csToGeographic(system, back.data(), xy.data()), kInside) << key << ' ' << latitude;
+                EXPECT_NEAR(back[1], latitude, 1e-9) << key;
+            }
+        }
+    }
+}
+
 // Beyond the gnomonic horizon a point lies on its rim, in its direction from the origin.
 TEST(FurtherProjection, PutsWhatLiesBeyondTheGnomonicHorizonOnItsRim) {
     const cs_CoordsysSetup_ system = setUp(define("GNOMONIC", {0, 0}));
