@@ -235,7 +235,8 @@ int CS_mgrsFormat(const cs_MgrsContext_& context, char* text, int size, const do
     const auto easting = static_cast<long long>(std::trunc(xy[0])),
                northing = static_cast<long long>(std::trunc(xy[1]));
     char head[8];
-    const bool isSouthCap = ll[1]<-80, isNorthCap = ll[1]> 84;
+    const bool isSouthCap = ll[1] < -80;
+    const bool isNorthCap = ll[1] > 84;
     if (isSouthCap || isNorthCap) {
         const long long shift = isSouthCap ? 8 : 13, count = isSouthCap ? 24 : 14;
         const long long col = easting / 100000 - shift, row = northing / 100000 - shift;

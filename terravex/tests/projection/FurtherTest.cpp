@@ -47,7 +47,7 @@ std::vector<Case> cases() {
         {define("GOODE", {}, landLobes),
          {{-170, 60}, {-179.5, -70}, {30, 30}, {150, -45}, {100, 80}, {-60, -10}, {40, -20}}},
         {define("ROBINSON", {-10}), {{-100, 37}, {40, -62.5}, {160, 2.5}}, 0.02},
-        {define("ECKERT4", {20}), {{-60, 80}, {170, -30}}},
+        {define("ECKERT4", {20}), {{-60, 80}, {170, -30}}, 0.005},  // the forward stops short of its last correction
         {define("ECKERT6", {-20}), {{60, 85}, {-170, -30}}},
         {define("WINKEL", {170}, {50}), {{179.5, 70}, {100, -40}, {170.00001, 0.00001}}},
         {define("VDGRNTN", {-90}), {{-89.99999, 60}, {10, -30}, {-170, 0}}},
@@ -235,6 +235,8 @@ TEST(FurtherProjection, ListsWhatIsWrongWithItsParameters) {
 }
 
 TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
+    const std::initializer_list<double> kSplitLobes = {-1180, -100, -40,  -1040, 30, 180,
+                                                       -2180, -160, -100, -2100, 20, 180};
     const struct {
         cs_Csdef_ definition;
         Point3 in;
@@ -263,6 +265,11 @@ TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
         {define("ECKERT6", {0}), {0, 95}, true, kOutsideDomain},
         {define("MODPC", {}, {6, 8, 48, 44}), {56, 46}, true, kOutsideDomain},
         {define("BONNE", {0, 45}), {0, 90}, true, kOutsideRange},
+        // Only the eastmost lobe takes its east edge; a lobe from -180 does not start at +180.
+        {define("SINUS", {}, kSplitLobes), {180, 10}, true, kInside},
+        {define("SINUS", {}, kSplitLobes), {180, -10}, true, kOutsideDomain},
+        {define("SINUS", {}, kSplitLobes), {-180, -10}, true, kInside},
+        {define("SINUS", {}, kSplitLobes), {190, -10}, true, kOutsideDomain},
     };
     for (const auto& [definition, in, isForward, status] : edges) {
         const cs_CoordsysSetup_ system = setUp(definition);
@@ -271,6 +278,153 @@ TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
             << definition.key << ' ' << in[0] << ' ' << in[1];
         EXPECT_TRUE(std::isfinite(out[0] + out[1])) << definition.key;
     }
+}
+
+TEST(FurtherProjection, IsTrueToScaleOnItsLinesOfTrueScale) {
+    using Scale = double (*)(const cs_CoordsysSetup_&, const double*);
+    const struct {
+        cs_Csdef_ definition;
+        Point3 at;
+        Scale scale;
+    } lines[] = {
+        {define("PLYCN", {0, 30}, {-96}), {-96, 0}, CS_csMeridianScale},
+        {define("PLYCN", {0, 30}, {-96}), {-96, 40}, CS_csMeridianScale},
+        {define("EDCYL-E", {0, 0}, {45}), {10, 45}, CS_csParallelScale},
+        {define("CASSINI", {0, 52}, {13.6}), {13.6, 50}, CS_csMeridianScale},
+        {define("AZMED", {140, 10}), {140, 10}, CS_csParallelScale},
+    };
+    for (const auto& [definition, at, scale] : lines)
+        EXPECT_NEAR(scale(setUp(definition), at.data()), 1, 1e-9) << definition.key << ' ' << at[0] << ' ' << at[1];
+}
+
+TEST(FurtherProjection, PutsAPointAQuarterRoundFromTheTransverseCentralMeridianAtItsDistanceFromThatMeridian) {
+    const cs_CoordsysSetup_ system = setUp(define("TEACYL", {0, 0}), kSphere);
+    const Point3 ll = {90, 60};
+    Point3 xy;
+    EXPECT_EQ(CS_geographicToCs(system, xy.data(), ll.data()), kOutsideDomain);
+    EXPECT_NEAR(xy[0], kSphere.equatorialRadius * 0.5, 1e-6);
+    EXPECT_NEAR(xy[1], kSphere.equatorialRadius * kHalfPi, 1e-6);
+}
+
+TEST(FurtherProjection, ReportsTheScaleWhereItIsUnboundedOrUndefined) {
+    using Scale = double (*)(const cs_CoordsysSetup_&, const double*);
+    const struct {
+        cs_Csdef_ definition;
+        const cs_Eldef_& ellipsoid;
+        Point3 at;
+        Scale scale;
+        double expected;
+    } poles[] = {
+        {define("AZMEA", {0, 90}), kEarth, {0, 90}, CS_csParallelScale, 1},
+        {define("AZMEA", {0, 90}), kEarth, {0, -90}, CS_csParallelScale, 9999.99},
+        {define("AZMEA", {0, -90}), kEarth, {0, 90}, CS_csParallelScale, 9999.99},
+        {define("AZMEA", {0, 90}), kSphere, {0, -90}, CS_csParallelScale, 9999.99},
+        {define("AZMED", {0, 90}), kEarth, {0, -90}, CS_csParallelScale, 9999.99},
+        {define("MILLER", {}, {0}), kSphere, {0, 90}, CS_csParallelScale, 9999.99},
+        {define("MILLER", {}, {0}), kSphere, {0, 90}, CS_csMeridianScale, 3.2360679774997894},
+        {define("CASSINI", {0, 0}, {0}), kSphere, {90, 0}, CS_csMeridianScale, 9999.99},
+        {define("NEACYL", {}), kEarth, {0, 90}, CS_csParallelScale, 9999.99},
+    };
+    for (const auto& [definition, ellipsoid, at, scale, expected] : poles)
+        EXPECT_NEAR(scale(setUp(definition, ellipsoid), at.data()), expected, 1e-9)
+            << definition.key << ' ' << ellipsoid.key << ' ' << at[0] << ' ' << at[1];
+}
+
+// Across the radius from the origin, on the ellipsoid: nearly the sphere's 1 / cos(z / 2) and z / sin z.
+TEST(FurtherProjection, ScalesAzimuthalMapsAcrossTheRadius) {
+    const double kObliqueDistance = std::acos(std::sin(40 * kDegree) * std::sin(20 * kDegree) +
+                                              std::cos(40 * kDegree) * std::cos(20 * kDegree) * std::cos(50 * kDegree));
+    const struct {
+        cs_Csdef_ definition;
+        Point3 at;
+        double expected;
+    } cases[] = {
+        {define("AZMEA", {0, 0}), {60, 0}, 1 / std::cos(kPi / 6)},
+        {define("AZMEA", {0, 0}), {0, 60}, 1 / std::cos(kPi / 6)},
+        {define("AZMEA", {10, 40}), {10, -20}, 1 / std::cos(kPi / 6)},
+        {define("AZMED", {0, 0}), {60, 0}, (kPi / 3) / std::sin(kPi / 3)},
+        {define("AZMED", {10, 40}), {10, -20}, (kPi / 3) / std::sin(kPi / 3)},
+        {define("AZMEA", {0, 40}), {50, 20}, 1 / std::cos(kObliqueDistance / 2)},
+        {define("AZMED", {0, 40}), {50, 20}, kObliqueDistance / std::sin(kObliqueDistance)},
+    };
+    for (const auto& [definition, at, expected] : cases)
+        EXPECT_NEAR(CS_csParallelScale(setUp(definition), at.data()), expected, 0.01)
+            << definition.key << ' ' << at[0] << ' ' << at[1];
+}
+
+// Rounding must not take a square root or an inverse sine out of its domain at the origin itself.
+TEST(FurtherProjection, PutsItsOriginOnTheFalseOrigin) {
+    for (const char* key : {"AZMED", "AZMEA", "ORTHO", "GNOMONIC"}) {
+        for (const double latitude : {12.0, -37.0, 0.0}) {
+            for (const cs_Eldef_& ellipsoid : {kSphere, kEarth}) {
+                cs_Csdef_ definition = define(key, {-70, latitude});
+                definition.falseEasting = 1000;
+                definition.falseNorthing = 2000;
+                const cs_CoordsysSetup_ system = setUp(definition, ellipsoid);
+                const Point3 origin = {-70, latitude};
+                Point3 xy, back;
+                EXPECT_EQ(CS_geographicToCs(system, xy.data(), origin.data()), kInside) << key << ' ' << latitude;
+                EXPECT_NEAR(xy[0], 1000, 1e-6) << key << ' ' << latitude;
+                EXPECT_NEAR(xy[1], 2000, 1e-6) << key << ' ' << latitude;
+                EXPECT_EQ(CS_csToGeographic(system, back.data(), xy.data()), kInside) << key << ' ' << latitude;
+                EXPECT_NEAR(back[1], latitude, 1e-9) << key;
+            }
+        }
+    }
+}
+
+// Beyond the gnomonic horizon a point lies on its rim, in its direction from the origin.
+TEST(FurtherProjection, PutsWhatLiesBeyondTheGnomonicHorizonOnItsRim) {
+    const cs_CoordsysSetup_ system = setUp(define("GNOMONIC", {0, 0}));
+    const double rim = system.datum.equatorialRadius * std::tan(std::acos(0.0015));
+    const struct {
+        Point3 at;
+        double azimuth;  // degrees
+    } cases[] = {{{120, 0}, 90}, {{-150, 0}, -90}, {{0, -89.95}, 180}, {{180, 10}, 0}};
+    for (const auto& [at, azimuth] : cases) {
+        Point3 xy;
+        EXPECT_EQ(CS_geographicToCs(system, xy.data(), at.data()), kOutsideDomain) << at[0];
+        EXPECT_NEAR(xy[0], rim * std::sin(azimuth * kDegree), 1e-3 * rim) << at[0];
+        EXPECT_NEAR(xy[1], rim * std::cos(azimuth * kDegree), 1e-3 * rim) << at[0];
+        EXPECT_EQ(CS_csParallelScale(system, at.data()), 9999.99) << at[0];
+    }
+}
+
+// A central meridian near the antimeridian: points just across it lie close by.
+TEST(FurtherProjection, TakesPointsAcrossTheAntimeridianAsNear) {
+    const struct {
+        cs_Csdef_ definition;
+        Point3 at;
+    } cases[] = {
+        {define("BONNE", {179.3, 45}), {-179.9, 50}},
+        {define("PLYCN", {0, 30}, {179.3}), {-179.9, 35}},
+        {define("MODPC", {}, {178, 180, 48, 44}), {-179.9, 46}},
+        {define("CASSINI", {0, 52}, {179.3}), {-179.9, 50}},
+        {define("TEACYL", {179.3, 0}), {-179.9, 50}},
+    };
+    for (const auto& [definition, at] : cases) {
+        const cs_CoordsysSetup_ system = setUp(definition);
+        Point3 xy, back;
+        EXPECT_EQ(system.slots->geographicCheck({&at, 1}), kInside) << definition.key;
+        EXPECT_EQ(CS_geographicToCs(system, xy.data(), at.data()), kInside) << definition.key;
+        EXPECT_EQ(CS_csToGeographic(system, back.data(), xy.data()), kInside) << definition.key;
+        EXPECT_NEAR(std::remainder(back[0] - at[0], 360), 0, 1e-7) << definition.key;
+    }
+}
+
+// A range that starts on the prime meridian or the equator is still the definition's own.
+TEST(FurtherProjection, KeepsTheRangesThatItsDefinitionGives) {
+    cs_Csdef_ definition = define("ROBINSON", {10});
+    definition.geographicRange = {{0, 0}, {90, 60}};
+    definition.gridRange = {{0, -3e6}, {8e6, 0}};
+    const cs_CoordsysSetup_ system = setUp(definition);
+    EXPECT_EQ(system.geographicLimits.min.x, -10);
+    EXPECT_EQ(system.geographicLimits.max.y, 60);
+    EXPECT_EQ(system.gridLimits.max.x, 8e6);
+    EXPECT_EQ(system.gridLimits.max.y, 0);
+    const Point3 inside = {50, 30}, beyond = {-60, -30};
+    EXPECT_EQ(CS_geographicRangeCheck(system, {&inside, 1}), kInside);
+    EXPECT_NE(CS_geographicRangeCheck(system, {&beyond, 1}), kInside);
 }
 
 TEST(FurtherProjection, KeepsEachLineToOneLobe) {

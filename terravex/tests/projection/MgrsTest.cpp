@@ -103,6 +103,15 @@ TEST(Mgrs, RefusesWhatIsNoGridReference) {
     EXPECT_EQ(CS_lastErrorCode, Error::MgrsOtherZone);
 }
 
+TEST(Mgrs, ReadsTheTextsThatLieNearTheEndsOfTheirRowCycle) {
+    EXPECT_EQ(textOf(*kWgs84, 0, 90, 5), "ZAH0000000000");
+    double ll[2];
+    for (const char* text : {"ZAH0000000000", "BAN0000000000", "55HFA9371693825"}) {
+        EXPECT_EQ(CS_mgrsToGeographic(*kWgs84, ll, text), 0) << text << ' ' << CS_lastErrorMessage;
+        EXPECT_EQ(textOf(*kWgs84, ll[0], ll[1], 5), text);
+    }
+}
+
 TEST(Mgrs, CutsItsTextToTheBufferAndRefusesNoPlace) {
     char text[4];
     const double washington[] = {-77.0352, 38.8895}, nowhere[] = {NAN, 10}, beyond[] = {10, 91};

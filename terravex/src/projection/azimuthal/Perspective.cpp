@@ -50,7 +50,11 @@ int nearPoleStatus(const double ll[2], int status) {
     return status == kInside && std::fabs(ll[1] * kDegree) > kNearPole ? kOutsideRange : status;
 }
 
-int CS_orthoInverse(const cs_PerspectiveParams_& p, double ll[2], const double xy[2]) {
+// The inverse of both maps: a point beyond `radius` is brought onto it; `angleOf` gives the angular distance of a
+// radius within the map.
+template <class AngleOf>
+int perspectiveInverse(const cs_PerspectiveParams_& p, double ll[2], const double xy[2], double radius,
+                       AngleOf angleOf) {
     auto [x, y] = p.frame.fromGrid(xy);
     int status = kInside;
     double rho = std::hypot(x, y);
@@ -58,15 +62,21 @@ int CS_orthoInverse(const cs_PerspectiveParams_& p, double ll[2], const double x
         p.frame.toGeographic(ll, 0, p.phi1);
         return nearPoleStatus(ll, status);
     }
-    if (!(rho <= p.ka)) {
+    if (!(rho <= radius)) {
         status = kOutsideDomain;
-        x *= p.ka / rho;
-        y *= p.ka / rho;
-        rho = p.ka;
+        x *= radius / rho;
+        y *= radius / rho;
+        rho = radius;
     }
-    const double sinZ = rho / p.ka;
-    p.toGeographic(ll, x, y, rho, {sinZ, safeSqrt(1 - sinZ * sinZ)});
+    p.toGeographic(ll, x, y, rho, angleOf(rho));
     return nearPoleStatus(ll, status);
+}
+
+int CS_orthoInverse(const cs_PerspectiveParams_& p, double ll[2], const double xy[2]) {
+    return perspectiveInverse(p, ll, xy, p.ka, [&](double rho) {
+        const double sinZ = rho / p.ka;
+        return SinCos{sinZ, safeSqrt(1 - sinZ * sinZ)};
+    });
 }
 
 double CS_orthoGridScale(const cs_PerspectiveParams_& p, const double ll[2]) {
@@ -95,21 +105,7 @@ int CS_gnomonicForward(const cs_PerspectiveParams_& p, double xy[2], const doubl
 }
 
 int CS_gnomonicInverse(const cs_PerspectiveParams_& p, double ll[2], const double xy[2]) {
-    auto [x, y] = p.frame.fromGrid(xy);
-    int status = kInside;
-    double rho = std::hypot(x, y);
-    if (!(rho >= p.originTolerance)) {
-        p.frame.toGeographic(ll, 0, p.phi1);
-        return nearPoleStatus(ll, status);
-    }
-    if (!(rho <= p.horizon)) {
-        status = kOutsideDomain;
-        x *= p.horizon / rho;
-        y *= p.horizon / rho;
-        rho = p.horizon;
-    }
-    p.toGeographic(ll, x, y, rho, sinCos(std::atan(rho / p.ka)));
-    return nearPoleStatus(ll, status);
+    return perspectiveInverse(p, ll, xy, p.horizon, [&](double rho) { return sinCos(std::atan(rho / p.ka)); });
 }
 
 double gnomonicCosZ(const cs_PerspectiveParams_& p, const double ll[2]) {

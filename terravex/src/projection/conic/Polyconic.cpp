@@ -7,21 +7,33 @@ namespace {
 
 constexpr int kMostCorrections = 11;
 
+// The derivative of the meridian arc's series by the latitude, in equatorial radii, as a cubic in cos 2 phi.
+struct cs_MeridianArcRateCoefs_ {
+    double r0, r1, r2, r3;
+};
+
+cs_MeridianArcRateCoefs_ CS_meridianArcRateSetup(double e2) {
+    const double e4 = e2 * e2, e6 = e4 * e2;
+    const double t6 = 45.0 / 1024 * e6, t4 = 4 * (15.0 / 256 * e4 + t6), t3 = 6 * 35.0 / 3072 * e6;
+    return {1 - e2 / 4 - 3.0 / 64 * e4 - 5.0 / 256 * e6 - t4, 3 * t3 - 2 * (3.0 / 8 * e2 + 3.0 / 32 * e4 + t6), 2 * t4,
+            -4 * t3};
+}
+
+double CS_meridianArcRate(const cs_MeridianArcRateCoefs_& c, double phi) {
+    const double k = std::cos(2 * phi);
+    return ((c.r3 * k + c.r2) * k + c.r1) * k + c.r0;
+}
+
 struct cs_PlycnParams_ {
     Frame frame;
     Spheroid spheroid;  // in system units; e is 0 on the sphere
     double phi0;
     cs_MeridianArcCoefs_ arc;
+    cs_MeridianArcRateCoefs_ rate;
     double m0 = 0, quarterMeridian = 0;
 
     double equatorY() const { return -m0; }
 };
-
-// The derivative of the meridian arc by the latitude, in equatorial radii.
-double CS_meridianArcRate(double e2, double phi) {
-    const double w = 1 - e2 * square(std::sin(phi));
-    return (1 - e2) / (w * std::sqrt(w));
-}
 
 Xy plycnBare(const cs_PlycnParams_& p, const double ll[2], int& status) {
     double phi = ll[1] * kDegree;
@@ -68,7 +80,7 @@ int CS_plycnInverse(const cs_PlycnParams_& p, double ll[2], const double xy[2]) 
         for (int i = 0; i < kMostCorrections; ++i) {
             const SinCos f = sinCos(phi);
             ct = std::sqrt(1 - e2 * f.sin * f.sin) * f.sin / f.cos;
-            const double mn = CS_meridianArc(p.arc, phi, f) / ka, ma = CS_meridianArcRate(e2, phi);
+            const double mn = CS_meridianArc(p.arc, phi, f) / ka, ma = CS_meridianArcRate(p.rate, phi);
             const double s2 = 2 * f.sin * f.cos;
             const double numerator = a * (ct * mn + 1) - mn - ct * (mn * mn + b) / 2;
             const double denominator =
@@ -102,7 +114,7 @@ double CS_plycnGridScale(const cs_PlycnParams_& p, const double ll[2]) {
     const double phi = ll[1] * kDegree, e2 = p.spheroid.e2;
     if (std::fabs(phi) > kNearPole) return 1;
     const double dLambda = p.frame.foldedDifference(ll[0]);
-    if (std::fabs(phi) < kAngleTolerance) return (dLambda * dLambda / 2 + CS_meridianArcRate(e2, 0)) / (1 - e2);
+    if (std::fabs(phi) < kAngleTolerance) return (dLambda * dLambda / 2 + CS_meridianArcRate(p.rate, 0)) / (1 - e2);
     const SinCos f = sinCos(phi);
     const double e = dLambda * f.sin, t = f.sin / f.cos, q = e2 * f.sin * f.sin;
     const double d = std::cos(std::atan((e - std::sin(e)) / (1 / (f.cos * f.cos) - std::cos(e) - q / (1 - q))));
@@ -128,7 +140,7 @@ void CS_plycnSetup(cs_CoordsysSetup_& block) {
     const Spheroid spheroid = Spheroid::inUnitsOf(block);
     const double phi0 = definition.originLatitude * kDegree;
     cs_PlycnParams_ p{Frame::of(block, definition.parameters[0]), spheroid, phi0,
-                      CS_meridianArcSetup(spheroid.a, spheroid.e2)};
+                      CS_meridianArcSetup(spheroid.a, spheroid.e2), CS_meridianArcRateSetup(spheroid.e2)};
     p.m0 = CS_meridianArc(p.arc, phi0);
     p.quarterMeridian = CS_meridianArc(p.arc, kHalfPi, {1, 0});
     const double latitude = definition.originLatitude;

@@ -95,7 +95,10 @@ Xy teacylBare(const cs_TeacylParams_& p, const double ll[2], int& status) {
     const double beta = CS_authalicLatitude(p.authalic, phi), betaR = transverseLatitude(beta, d.cos, status);
     const double phiR = CS_authalicToGeodetic(p.authalic, betaR), y = (p.arcOf(phiR) - p.m0) * p.k0;
     const double kaOverK0 = p.spheroid.a / p.k0;
-    if (std::fabs(d.cos) <= kAngleTolerance) return {std::copysign(kaOverK0, d.sin), y};
+    if (std::fabs(d.cos) <= kAngleTolerance) {
+        // A quarter round from the central meridian: the sphere knows x exactly, the ellipsoid takes the rim.
+        return {p.spheroid.e == 0 ? kaOverK0 * std::cos(phi) * d.sin : std::copysign(kaOverK0, d.sin), y};
+    }
     const SinCos r = sinCos(phiR);
     const double cosBetaR = std::cos(betaR), cosBeta = std::cos(beta);
     const double x =

@@ -30,9 +30,9 @@ Lobes Lobes::of(const cs_Csdef_& definition, double factor) {
         zone.maxX = zone.offset + zone.eastSpan * factor;
     }
     const auto zones = lobes.m_zones.begin(), end = zones + lobes.m_count;
-    const auto eastmost = std::max_element(zones, end, [](const cs_InterruptZone_& a, const cs_InterruptZone_& b) {
-        return a.centralMeridian + a.eastSpan < b.centralMeridian + b.eastSpan;
-    });
+    // Ties go to the earliest; the edges are compared as given, so that a tie is exact.
+    const auto eastmost = std::max_element(
+        zones, end, [](const cs_InterruptZone_& a, const cs_InterruptZone_& b) { return a.east < b.east; });
     if (eastmost != end) eastmost->isEastmost = true;
     return lobes;
 }
@@ -48,7 +48,10 @@ bool isInHemisphere(const cs_InterruptZone_& zone, double latitude) {
 const cs_InterruptZone_* Lobes::findByLongitude(double lambda, double phi) const {
     for (const cs_InterruptZone_& zone : zones()) {
         if (!isInHemisphere(zone, phi)) continue;
-        const double d = eastwards(lambda - zone.west), width = zone.westSpan + zone.eastSpan;
+        // Turned once only: +180 is not the start of a lobe whose west edge is -180.
+        double d = lambda - zone.west, width = zone.east - zone.west;
+        if (d < 0) d += kTwoPi;
+        if (width < 0) width += kTwoPi;
         if (d < width || (d == width && zone.isEastmost)) return &zone;
     }
     return nullptr;
@@ -62,22 +65,23 @@ const cs_InterruptZone_* Lobes::findByX(double x, double y) const {
     return nullptr;
 }
 
-Box Lobes::limits() const {
-    double west = kTwoPi, east = -kTwoPi;
+Lobes::Span Lobes::span() const {
+    Span span{kTwoPi, -kTwoPi};
     for (const cs_InterruptZone_& zone : zones()) {
-        west = std::min(west, zone.centralMeridian - zone.westSpan);
-        east = std::max(east, zone.centralMeridian + zone.eastSpan);
+        span.west = std::min(span.west, zone.centralMeridian - zone.westSpan);
+        span.east = std::max(span.east, zone.centralMeridian + zone.eastSpan);
     }
+    return span;
+}
+
+Box Lobes::limits() const {
+    const auto [west, east] = span();
     const double middle = (west + east) / 2;
     return {{(west - middle) * kRadian, -90}, {(east - middle) * kRadian, 90}};
 }
 
 double Lobes::middleDegrees() const {
-    double west = kTwoPi, east = -kTwoPi;
-    for (const cs_InterruptZone_& zone : zones()) {
-        west = std::min(west, zone.centralMeridian - zone.westSpan);
-        east = std::max(east, zone.centralMeridian + zone.eastSpan);
-    }
+    const auto [west, east] = span();
     return (west + east) / 2 * kRadian;
 }
 

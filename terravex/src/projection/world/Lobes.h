@@ -32,6 +32,12 @@ public:
     Box limits() const;
 
 private:
+    // The westmost and eastmost edges, in radians, unfolded.
+    struct Span {
+        double west, east;
+    };
+    Span span() const;
+
     std::array<cs_InterruptZone_, 8> m_zones{};
     int m_count = 0;
 };

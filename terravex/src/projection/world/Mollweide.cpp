@@ -120,7 +120,9 @@ double meridianScaleOf(const cs_MollweidParams_& p, const double ll[2]) {
 
 cs_MollweidParams_ mollweideOf(const cs_CoordsysSetup_& block, bool isGoode) {
     const double radius = scaledRadius(block), xFactor = std::sqrt(8.0) / kPi * radius;
-    const double least = block.datum.equatorialRadius <= 3 ? 2e-10 : 0.01 * block.definition.scale;
+    // Goode's map takes the least ground of a unit sphere only, Mollweide's that of any tiny one.
+    const double a = block.datum.equatorialRadius;
+    const double least = (isGoode ? a == 1 : a <= 3) ? 2e-10 : 0.01 * block.definition.scale;
     return {Frame::of(block),
             Lobes::of(block.definition, isGoode ? radius : xFactor),
             radius,
