@@ -40,6 +40,19 @@ struct RecordLists {
     std::deque<cs_Vdtdef_> verticalDatums;
 };
 
+// What is written: the records that the definitions hold, each kind in the order given, and the definitions that were
+// looked up for the purpose, which must live as long.
+struct WrittenRecords {
+    std::vector<const cs_Csdef_*> systems;
+    std::vector<const cs_Dtdef_*> datums;
+    std::vector<const cs_Eldef_*> ellipsoids;
+    std::vector<const cs_GeodeticTransform_*> transformations;
+    std::vector<const cs_GeodeticPath_*> paths;
+    std::vector<const cs_Vcsdef_*> verticalSystems;
+    std::vector<const cs_Vdtdef_*> verticalDatums;
+    std::vector<HvSmartPtr<HvDefinitionBase>> lookedUp;
+};
+
 // What the document knows of a kind of definition.
 template <class Traits>
 struct Kind {
@@ -48,6 +61,7 @@ struct Kind {
     using Impl = typename Traits::Impl;
 
     std::deque<Record> RecordLists::*list;
+    std::vector<const Record*> WrittenRecords::*written;
     HvResult (*write)(TiXmlElement&, const Record&);
     HvResult (*read)(const TiXmlElement&, Record&);
     std::array<const char*, 3> elements;  // the unused ones null
@@ -63,31 +77,47 @@ struct Kind {
 const auto kKinds = std::make_tuple(
     Kind<CoordinateSystemTraits>{
         &RecordLists::systems,
+        &WrittenRecords::systems,
         writeCoordinateSystemXml,
         readCoordinateSystemXml,
         {"GeographicCoordinateSystem", "ProjectedCoordinateSystem", "ArbitraryCoordinateSystem"},
         kAliasCoordinateSystem},
-    Kind<DatumTraits>{
-        &RecordLists::datums, writeDatumXml, readDatumXml, {"GeodeticDatum", "EngineeringDatum"}, kAliasDatum},
-    Kind<EllipsoidTraits>{
-        &RecordLists::ellipsoids, writeEllipsoidXml, readEllipsoidXml, {"Ellipsoid"}, kAliasEllipsoid},
+    Kind<DatumTraits>{&RecordLists::datums,
+                      &WrittenRecords::datums,
+                      writeDatumXml,
+                      readDatumXml,
+                      {"GeodeticDatum", "EngineeringDatum"},
+                      kAliasDatum},
+    Kind<EllipsoidTraits>{&RecordLists::ellipsoids,
+                          &WrittenRecords::ellipsoids,
+                          writeEllipsoidXml,
+                          readEllipsoidXml,
+                          {"Ellipsoid"},
+                          kAliasEllipsoid},
     Kind<GeodeticTransformationTraits>{&RecordLists::transformations,
+                                       &WrittenRecords::transformations,
                                        writeTransformationXml,
                                        readTransformationXml,
                                        {"Transformation"},
                                        kAliasTransformation},
     Kind<GeodeticPathTraits>{&RecordLists::paths,
+                             &WrittenRecords::paths,
                              writeGeodeticPathXml,
                              readGeodeticPathXml,
                              {"TransformationPath"},
                              kAliasTransformationPath},
     Kind<VerticalSystemTraits>{&RecordLists::verticalSystems,
+                               &WrittenRecords::verticalSystems,
                                writeVerticalCoordinateSystemXml,
                                readVerticalCoordinateSystemXml,
                                {"VerticalCoordinateSystem"},
                                kAliasCoordinateSystem},
-    Kind<VerticalDatumTraits>{
-        &RecordLists::verticalDatums, writeVerticalDatumXml, readVerticalDatumXml, {"VerticalDatum"}, kAliasDatum});
+    Kind<VerticalDatumTraits>{&RecordLists::verticalDatums,
+                              &WrittenRecords::verticalDatums,
+                              writeVerticalDatumXml,
+                              readVerticalDatumXml,
+                              {"VerticalDatum"},
+                              kAliasDatum});
 
 // Calls `visit` on each kind in order until it gives true; whether one did.
 template <class Visit>
@@ -95,13 +125,22 @@ bool anyKind(Visit&& visit) {
     return std::apply([&](const auto&... kinds) { return (visit(kinds) || ...); }, kKinds);
 }
 
+// The record that the definition holds, or zeros.
 template <class Kind>
-void appendRecordOf(const Kind& kind, RecordLists& lists, const typename Kind::Public& definition) {
-    (lists.*kind.list).emplace_back();
-    Kind::Impl::getImpl(&definition)->getRecord((lists.*kind.list).back());
+void appendRecordOf(const Kind& kind, WrittenRecords& records, const typename Kind::Public& definition) {
+    static const typename Kind::Record kNone{};
+    const auto* record = Kind::Impl::getImpl(&definition)->record();
+    (records.*kind.written).push_back(record ? record : &kNone);
 }
 
-HvResult writeDictionaryXml(HvString& text, const RecordLists& lists) {
+// A definition that was looked up, and lives with the records.
+template <class Kind>
+void appendLookedUp(const Kind& kind, WrittenRecords& records, const HvSmartPtr<typename Kind::Public>& definition) {
+    records.lookedUp.emplace_back(definition);
+    appendRecordOf(kind, records, *definition);
+}
+
+HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) {
     text = HvString();
     TiXmlDocument document;
     document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-16", "no"));
@@ -111,8 +150,8 @@ HvResult writeDictionaryXml(HvString& text, const RecordLists& lists) {
     root->SetAttribute("xmlns", kNamespace);
     HvResult result = eOk;
     anyKind([&](const auto& kind) {
-        for (const auto& record : lists.*kind.list) {
-            result = kind.write(*root, record);
+        for (const auto* record : records.*kind.written) {
+            result = kind.write(*root, *record);
             if (result != eOk) return true;
         }
         return false;
@@ -250,7 +289,7 @@ HvResult firstOfKind(const HvArray<HvSmartPtr<HvDefinitionBase>>& definitions, H
 }
 
 // What a system needs besides itself, as far as it can be looked up. No failed look-up fails the export.
-void collectSystemNeeds(const HvCoordinateReferenceSystemDefinition& system, RecordLists& lists) {
+void collectSystemNeeds(const HvCoordinateReferenceSystemDefinition& system, WrittenRecords& records) {
     CoordinateReferenceSystemType type = kNoCoordinateReferenceSystem;
     if (system.getType(type) != eOk || type == kNonEarth) return;
     HvSmartPtr<HvCoordinateReferenceSystemOperation> operation;
@@ -258,10 +297,10 @@ void collectSystemNeeds(const HvCoordinateReferenceSystemDefinition& system, Rec
     if (HvCoordinateReferenceSystemOperation::load(&system, operation) != eOk || operation->isGeodetic(geodetic) != eOk)
         return;
     HvSmartPtr<HvDatumDefinition> datum;
-    if (geodetic && system.getDatumDefinition(datum) == eOk) appendRecordOf(std::get<1>(kKinds), lists, *datum);
+    if (geodetic && system.getDatumDefinition(datum) == eOk) appendLookedUp(std::get<1>(kKinds), records, datum);
     HvSmartPtr<HvEllipsoidDefinition> ellipsoid;
     if (system.getEllipsoidDefinition(ellipsoid, true) != eOk) return;
-    appendRecordOf(std::get<2>(kKinds), lists, *ellipsoid);
+    appendLookedUp(std::get<2>(kKinds), records, ellipsoid);
 
     HvSmartPtr<HvCoordinateReferenceSystemDefinition> wgs84;
     HvCoordinateReferenceSystemDefinition::load(L"LL84", wgs84);
@@ -272,13 +311,13 @@ void collectSystemNeeds(const HvCoordinateReferenceSystemDefinition& system, Rec
     HvSmartPtr<HvGeodeticPathDefinition> path;
     HvString code;
     if (shift->getPath(path) == eOk && path && path->getCode(code) == eOk)
-        appendRecordOf(std::get<4>(kKinds), lists, *path);
+        appendLookedUp(std::get<4>(kKinds), records, path);
     std::uint32_t count = 0;
     shift->getCount(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         bool inverse = false;
         HvSmartPtr<HvGeodeticTransformationDefinition> step;
-        if (shift->getAt(i, inverse, step) == eOk && step) appendRecordOf(std::get<3>(kKinds), lists, *step);
+        if (shift->getAt(i, inverse, step) == eOk && step) appendLookedUp(std::get<3>(kKinds), records, step);
     }
 }
 
@@ -288,35 +327,35 @@ namespace HvCsdFormatter {
 
 HvResult createXml(const HvArray<HvSmartPtr<HvDefinitionBase>>& definitions, HvString& text) {
     text = HvString();
-    RecordLists lists;
+    WrittenRecords records;
     for (const auto& definition : definitions) {
         const bool known = anyKind([&](const auto& kind) {
             using Public = typename std::remove_reference_t<decltype(kind)>::Public;
             if (!definition->isKindOf(Public::desc())) return false;
-            appendRecordOf(kind, lists, *static_cast<const Public*>(definition.get()));
+            appendRecordOf(kind, records, *static_cast<const Public*>(definition.get()));
             return true;
         });
         if (!known) return eNotApplicable;
     }
-    return writeDictionaryXml(text, lists);
+    return writeDictionaryXml(text, records);
 }
 
 HvResult createXml(const HvCoordinateReferenceSystemDefinition* system,
                    const HvVerticalCoordinateReferenceSystemDefinition* verticalSystem, HvString& text) {
     text = HvString();
     if (!system && !verticalSystem) return eNullObject;
-    RecordLists lists;
+    WrittenRecords records;
     if (system) {
-        appendRecordOf(std::get<0>(kKinds), lists, *system);
-        collectSystemNeeds(*system, lists);
+        appendRecordOf(std::get<0>(kKinds), records, *system);
+        collectSystemNeeds(*system, records);
     }
     if (verticalSystem) {
-        appendRecordOf(std::get<5>(kKinds), lists, *verticalSystem);
+        appendRecordOf(std::get<5>(kKinds), records, *verticalSystem);
         HvSmartPtr<HvVerticalDatumDefinition> datum;
         if (verticalSystem->getVerticalDatumDefinition(datum) == eOk)
-            appendRecordOf(std::get<6>(kKinds), lists, *datum);
+            appendLookedUp(std::get<6>(kKinds), records, datum);
     }
-    return writeDictionaryXml(text, lists);
+    return writeDictionaryXml(text, records);
 }
 
 HvResult parseXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) {
