@@ -94,13 +94,13 @@ HvResult readConversionXml(const TiXmlElement& system, cs_Csdef_& definition) {
         if (!usedSlot(projectionCode, slot, info)) continue;
         const auto code =
             static_cast<std::uint32_t>(Helper::getParameterCode(static_cast<ProjectionCode>(projectionCode), slot));
-        if (values.read(code, slot + 1, definition.parameters[slot]) != eOk)
+        if (readParameterValueXml(values, code, slot + 1, definition.parameters[slot]) != eOk)
             definition.parameters[slot] = info.defaultValue;
     }
     const std::uint32_t flags = flagsOf(projectionCode);
     for (const Constant& constant : kConstants) {
         double value = 0;
-        if (isCarried(constant, flags) && values.read(constant.code, 0, value) == eOk)
+        if (isCarried(constant, flags) && readParameterValueXml(values, constant.code, 0, value) == eOk)
             definition.*constant.field = value;
     }
     return eOk;

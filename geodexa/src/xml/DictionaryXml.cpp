@@ -321,11 +321,7 @@ void collectSystemNeeds(const HvCoordinateReferenceSystemDefinition& system, Wri
     }
 }
 
-}  // namespace
-
-namespace HvCsdFormatter {
-
-HvResult createXml(const HvArray<HvSmartPtr<HvDefinitionBase>>& definitions, HvString& text) {
+HvResult collectDictionaryRecords(const HvArray<HvSmartPtr<HvDefinitionBase>>& definitions, HvString& text) {
     text = HvString();
     WrittenRecords records;
     for (const auto& definition : definitions) {
@@ -340,8 +336,9 @@ HvResult createXml(const HvArray<HvSmartPtr<HvDefinitionBase>>& definitions, HvS
     return writeDictionaryXml(text, records);
 }
 
-HvResult createXml(const HvCoordinateReferenceSystemDefinition* system,
-                   const HvVerticalCoordinateReferenceSystemDefinition* verticalSystem, HvString& text) {
+HvResult collectCoordinateSystemRecords(const HvCoordinateReferenceSystemDefinition* system,
+                                        const HvVerticalCoordinateReferenceSystemDefinition* verticalSystem,
+                                        HvString& text) {
     text = HvString();
     if (!system && !verticalSystem) return eNullObject;
     WrittenRecords records;
@@ -356,6 +353,19 @@ HvResult createXml(const HvCoordinateReferenceSystemDefinition* system,
             appendLookedUp(std::get<6>(kKinds), records, datum);
     }
     return writeDictionaryXml(text, records);
+}
+
+}  // namespace
+
+namespace HvCsdFormatter {
+
+HvResult createXml(const HvArray<HvSmartPtr<HvDefinitionBase>>& definitions, HvString& text) {
+    return collectDictionaryRecords(definitions, text);
+}
+
+HvResult createXml(const HvCoordinateReferenceSystemDefinition* system,
+                   const HvVerticalCoordinateReferenceSystemDefinition* verticalSystem, HvString& text) {
+    return collectCoordinateSystemRecords(system, verticalSystem, text);
 }
 
 HvResult parseXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) {

@@ -136,6 +136,14 @@ constexpr Coefficients kCoefficients[] = {
 
 bool isCarried(const Scalar& scalar, GxMethod code) { return !scalar.polynomialOnly || code == GxMethod::Polynomial; }
 
+// The last coefficient of each array is never written: no method uses it.
+void writeRegressionCoefficientsXml(TiXmlElement& method, std::span<const double, 105> coefficients, char letter) {
+    for (int i = 0; i < RegressionBlock::kCoefficients - 1; ++i) {
+        if (!(coefficients[i] == 0))
+            writeParameterValueWithUomXml(method, coefficientName(letter, i), coefficients[i], 15, "coefficient");
+    }
+}
+
 }  // namespace
 
 void writeFallbackXml(TiXmlElement& transformation, const GridBlock& grid) {
@@ -196,22 +204,16 @@ void writeRegressionXml(TiXmlElement& method, const RegressionBlock& regression,
         if (isCarried(scalar, code))
             writeParameterValueWithUomXml(method, scalar.name, regression.*scalar.field, 15, scalar.uom);
     }
-    for (const Coefficients& coefficients : kCoefficients) {
-        const double(&values)[RegressionBlock::kCoefficients] = regression.*coefficients.array;
-        for (int i = 0; i < RegressionBlock::kCoefficients - 1; ++i) {
-            if (!(values[i] == 0))
-                writeParameterValueWithUomXml(method, coefficientName(coefficients.letter, i), values[i], 15,
-                                              "coefficient");
-        }
-    }
+    for (const Coefficients& coefficients : kCoefficients)
+        writeRegressionCoefficientsXml(method, regression.*coefficients.array, coefficients.letter);
 }
 
 void readRegressionXml(const ParameterValues& values, RegressionBlock& regression, GxMethod code) {
     for (const Scalar& scalar : kScalars) {
-        if (isCarried(scalar, code)) values.read(scalar.name, regression.*scalar.field);
+        if (isCarried(scalar, code)) readNamedParameterValueXml(values, scalar.name, regression.*scalar.field);
     }
     for (const Coefficients& coefficients : kCoefficients)
-        values.readRegressionCoefficients(regression.*coefficients.array, coefficients.letter);
+        readRegressionCoefficientsXml(values, regression.*coefficients.array, coefficients.letter);
 }
 
 }  // namespace Geodexa::xml

@@ -121,8 +121,11 @@ void writeAccuracyXml(TiXmlElement& element, std::int64_t variant, double accura
 }
 
 HvResult readAccuracyXml(const TiXmlElement& element, std::int16_t& variant, double& accuracy) {
-    if (const TiXmlElement* version = findXmlChild(element, "OperationVersion"))
-        variant = static_cast<std::int16_t>(readXmlInteger(version->GetText()));
+    // A variant that the field cannot hold changes nothing.
+    if (const TiXmlElement* version = findXmlChild(element, "OperationVersion")) {
+        const std::int64_t number = readXmlInteger(version->GetText());
+        if (number >= INT16_MIN && number <= INT16_MAX) variant = static_cast<std::int16_t>(number);
+    }
     return readAccuracy(element, accuracy);
 }
 
@@ -198,7 +201,7 @@ HvResult readTransformationXml(const TiXmlElement& element, cs_GeodeticTransform
         const AnalyticalParameter& parameter = kAnalyticalParameters[i];
         if (!(parameters & (1u << i))) continue;
         double value = 0;
-        values.read(nameOf(parameter), value);
+        readNamedParameterValueXml(values, nameOf(parameter), value);
         analyticalValue(definition.block.analytical, i) = fromXml(value, parameter.written);
     }
     if (isRegression(definition.method)) readRegressionXml(values, definition.block.regression, definition.method);

@@ -276,28 +276,33 @@ ParameterValues::ParameterValues(const TiXmlElement& parent) {
     }
 }
 
-HvResult ParameterValues::read(std::string_view name, double& value) const {
-    value = 0;
+const TiXmlElement* ParameterValues::find(std::string_view name) const {
     const auto found = m_byName.find(foldedCase(name));
-    if (found == m_byName.end()) return m_stopped ? eNotApplicable : eKeyNotFound;
-    if (const TiXmlElement* number = findXmlChild(*found->second, "Value")) {
+    return found == m_byName.end() ? nullptr : found->second;
+}
+
+HvResult readNamedParameterValueXml(const ParameterValues& values, std::string_view name, double& value) {
+    value = 0;
+    const TiXmlElement* parameter = values.find(name);
+    if (!parameter) return values.stopped() ? eNotApplicable : eKeyNotFound;
+    if (const TiXmlElement* number = findXmlChild(*parameter, "Value")) {
         value = readXmlNumber(number->GetText());
     } else {
-        value = static_cast<double>(readXmlInteger(findXmlChild(*found->second, "IntegerValue")->GetText()));
+        value = static_cast<double>(readXmlInteger(findXmlChild(*parameter, "IntegerValue")->GetText()));
     }
     return eOk;
 }
 
-HvResult ParameterValues::read(std::uint32_t code, std::uint32_t slot, double& value) const {
-    return read(parameterName(code, slot), value);
+HvResult readParameterValueXml(const ParameterValues& values, std::uint32_t code, std::uint32_t slot, double& value) {
+    return readNamedParameterValueXml(values, parameterName(code, slot), value);
 }
 
 std::string coefficientName(char letter, int index) {
     return index == 0 ? common::format("%c0", letter) : common::format("%cu%dv%d", letter, index / 10, index % 10);
 }
 
-void ParameterValues::readRegressionCoefficients(std::span<double, 105> coefficients, char letter) const {
-    for (int i = 0; i < 104; ++i) read(coefficientName(letter, i), coefficients[i]);
+void readRegressionCoefficientsXml(const ParameterValues& values, std::span<double, 105> coefficients, char letter) {
+    for (int i = 0; i < 104; ++i) readNamedParameterValueXml(values, coefficientName(letter, i), coefficients[i]);
 }
 
 }  // namespace Geodexa::xml

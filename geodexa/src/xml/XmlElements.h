@@ -163,19 +163,25 @@ class ParameterValues {
 public:
     explicit ParameterValues(const TiXmlElement& parent);
 
-    // eOk with the value; eKeyNotFound (value 0) when none has the name; eNotApplicable when the walk met a
-    // `ParameterValue` without an identifier first.
-    HvResult read(std::string_view name, double& value) const;
-    HvResult read(std::uint32_t code, std::uint32_t slot, double& value) const;
+    // The `ParameterValue` of that folded name that has a value; null when there is none.
+    const TiXmlElement* find(std::string_view name) const;
 
-    // Index 0 is named "<letter>0", index i from 1 to 103 "<letter>u<i/10>v<i%10>". A coefficient not found is 0;
-    // index 104 is not touched.
-    void readRegressionCoefficients(std::span<double, 105> coefficients, char letter) const;
+    // Whether the walk met a `ParameterValue` without an identifier.
+    bool stopped() const { return m_stopped; }
 
 private:
     std::unordered_map<std::string, const TiXmlElement*> m_byName;  // folded names
     bool m_stopped = false;
 };
+
+// eOk with the value; eKeyNotFound (value 0) when none has the name; eNotApplicable when the walk met a
+// `ParameterValue` without an identifier first.
+HvResult readNamedParameterValueXml(const ParameterValues& values, std::string_view name, double& value);
+HvResult readParameterValueXml(const ParameterValues& values, std::uint32_t code, std::uint32_t slot, double& value);
+
+// Index 0 is named "<letter>0", index i from 1 to 103 "<letter>u<i/10>v<i%10>". A coefficient not found is 0;
+// index 104 is not touched.
+void readRegressionCoefficientsXml(const ParameterValues& values, std::span<double, 105> coefficients, char letter);
 
 // The name of a regression coefficient.
 std::string coefficientName(char letter, int index);

@@ -18,7 +18,7 @@ struct NameRow {
 
 // The spellings "Ekert" and "Sterographic" are those of stored documents.
 // clang-format off
-constexpr NameRow<std::uint32_t> kProjectionMethodNames[] = {
+constexpr NameRow<std::uint32_t> ProjectionMethodNames[] = {
     {4, "Albers Equal Area"},
     {59, "Lambert Azimuthal Equidistant, Elevated Ellipsoid"},
     {11, "Lambert Azimuthal Equal Area"},
@@ -94,7 +94,7 @@ constexpr NameRow<std::uint32_t> kProjectionMethodNames[] = {
 };
 
 // "OST97" is the spelling of stored documents.
-constexpr NameRow<std::uint8_t> kGridMethodNames[] = {
+constexpr NameRow<std::uint8_t> GridMethodNames[] = {
     {1, "NTv1"},
     {2, "NTv2"},
     {3, "NADCON"},
@@ -110,7 +110,7 @@ constexpr NameRow<std::uint8_t> kGridMethodNames[] = {
 constexpr std::string_view kGridFileUnspecified = "Grid file unspecified";
 
 // 0x2003 has no method of the engine; its name is read all the same.
-constexpr NameRow<std::uint16_t> kTransformationMethodNames[] = {
+constexpr NameRow<std::uint16_t> TransformationMethodNames[] = {
     {0x1001, "Null transformation (no coordinate change)"},
     {0x1002, "WGS 72 to WGS 84"},
     {0x2002, "Molodensky"},
@@ -146,19 +146,19 @@ Code codeOf(const NameRow<Code> (&table)[N], std::string_view name) {
 std::string_view projectionMethodName(std::string_view projectionKey) {
     ProjectionCode code = kProjectionNone;
     if (Helper::getProjectionCode(widened(projectionKey), code) != eOk) return {};
-    return nameOf(kProjectionMethodNames, static_cast<std::uint32_t>(code), {});
+    return nameOf(ProjectionMethodNames, static_cast<std::uint32_t>(code), {});
 }
 
-std::uint32_t projectionCodeOfMethodName(std::string_view name) { return codeOf(kProjectionMethodNames, name); }
+std::uint32_t projectionCodeOfMethodName(std::string_view name) { return codeOf(ProjectionMethodNames, name); }
 
-std::string_view gridMethodName(std::uint8_t format) { return nameOf(kGridMethodNames, format, kGridFileUnspecified); }
+std::string_view gridMethodName(std::uint8_t format) { return nameOf(GridMethodNames, format, kGridFileUnspecified); }
 
-std::uint8_t gridFormatOfMethodName(std::string_view name) { return codeOf(kGridMethodNames, name); }
+std::uint8_t gridFormatOfMethodName(std::string_view name) { return codeOf(GridMethodNames, name); }
 
 std::string_view transformationMethodName(std::uint16_t method) {
-    return nameOf(kTransformationMethodNames, method, {});
+    return nameOf(TransformationMethodNames, method, {});
 }
 
-std::uint16_t transformationMethodOfName(std::string_view name) { return codeOf(kTransformationMethodNames, name); }
+std::uint16_t transformationMethodOfName(std::string_view name) { return codeOf(TransformationMethodNames, name); }
 
 }  // namespace Geodexa::xml
