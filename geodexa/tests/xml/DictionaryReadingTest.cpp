@@ -2,7 +2,11 @@
 #include <geodexa/HvEllipsoidDefinition.h>
 #include <geodexa/HvGeodeticPathDefinition.h>
 #include <geodexa/HvGeodeticTransformationDefinition.h>
+#include <geodexa/HvGeodeticTransformationInterpolation.h>
+#include <geodexa/HvGeodeticTransformationMultipleRegression.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "xml/XmlFixture.h"
@@ -218,6 +222,105 @@ TEST_F(XmlReadingTest, TakesTheDefaultsOfMissingParameters) {
     system->getProjectionParameter(1, hemisphere);
     EXPECT_EQ(zone, 30);
     EXPECT_EQ(hemisphere, 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string gridEntry(std::string_view method, std::string_view parameter, std::string_view file,
+                      std::string_view direction = "forward") {
+    std::string entry = "<OperationMethod><OperationMethodId>" + std::string(method) + "</OperationMethodId>";
+    if (!parameter.empty()) {
+        entry += "<ParameterValue><OperationParameterId>" + std::string(parameter) +
+                 "</OperationParameterId><ValueGridFile direction=\"" + std::string(direction) + "\">" +
+                 std::string(file) + "</ValueGridFile></ParameterValue>";
+    }
+    return entry + "</OperationMethod>";
+}
+
+HvArray<HvSmartPtr<HvGridFile>> gridFilesOf(const std::string& entries) {
+    const Definitions read = xmltest::parsed(HvString::fromUtf8(
+        dictionary("<Transformation id=\"T\"><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
+                   "<OperationMethodGroup>" +
+                   entries + "</OperationMethodGroup></Transformation>")));
+    HvSmartPtr<HvGeodeticTransformationParameters> parameters;
+    HvArray<HvSmartPtr<HvGridFile>> files;
+    if (read.size() == 1 && HvGeodeticTransformationDefinition::cast(read[0].get())->getParameters(parameters) == eOk)
+        HvGeodeticTransformationInterpolation::cast(parameters.get())->getGridFiles(files);
+    return files;
+}
+
+TEST_F(XmlReadingTest, ReadsTheFilesOfEveryGridFormat) {
+    const std::string both = "Latitude and longitude difference file";
+    const auto files = gridFilesOf(
+        gridEntry("NADCON", "Latitude difference file", ".\\Nadcon\\CONUS.LAS") +
+        gridEntry("ntv2", both, "ntv2_0.gsb", "Inverse") + gridEntry("OSTN15", both, "OSTN15_NTv2.gsb") +
+        gridEntry("Maritime Provinces polynomial interpolation", "", "") + gridEntry("Grid file unspecified", "", "") +
+        gridEntry("France geocentric interpolation", "Geocentric translation file", "gr3df97a.txt"));
+    struct Expected {
+        unsigned char format;
+        const wchar_t* path;
+        bool inverse;
+    };
+    const Expected expected[] = {{3, L".\\Nadcon\\CONUS.L?S", false},
+                                 {2, L"ntv2_0.gsb", true},
+                                 {9, L"OSTN15_NTv2.gsb", false},
+                                 {6, L"", false},
+                                 {0, L"", false},
+                                 {4, L"gr3df97a.txt", false}};
+    ASSERT_EQ(files.size(), std::size(expected));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        HvString path;
+        files[i]->getFileName(path);
+        EXPECT_EQ(files[i]->getFileFormat(), expected[i].format) << i;
+        EXPECT_EQ(path, expected[i].path) << i;
+        EXPECT_EQ(files[i]->isInverseDirection(), expected[i].inverse) << i;
+    }
+}
+
+// A polynomial keeps its degree where a regression keeps a latitude, so that number travels as a denormal.
+TEST_F(XmlReadingTest, KeepsEveryNumberOfAPolynomial) {
+    std::string values;
+    for (const auto& [name, value] :
+         {std::pair{"Mid-Latitude of the Normalization", "1.48219693752374e-323"}, std::pair{"Validation", "0.25"},
+          std::pair{"TestPhi", "1.5"}, std::pair{"DeltaHeight", "-3.5"}, std::pair{"Bu5v4", "2e-300"}})
+        values += "<ParameterValue><OperationParameterId>" + std::string(name) + "</OperationParameterId><Value>" +
+                  value + "</Value></ParameterValue>";
+    const std::string text = dictionary(
+        "<Transformation id=\"T\"><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId><OperationMethod>"
+        "<OperationMethodId>General Polynomial Transformation</OperationMethodId>" +
+        values + "</OperationMethod></Transformation>");
+    const Definitions read = xmltest::parsed(HvString::fromUtf8(text));
+    HvSmartPtr<HvGeodeticTransformationParameters> parameters;
+    ASSERT_EQ(HvGeodeticTransformationDefinition::cast(read[0].get())->getParameters(parameters), eOk);
+    const auto polynomial = HvGeodeticTransformationMultipleRegression::cast(parameters.get());
+    ASSERT_NE(polynomial, nullptr);
+    EXPECT_EQ(polynomial->getPhiOffset(), 3 * std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(polynomial->getValidation(), 0.25);
+    EXPECT_EQ(polynomial->getTestPhi(), 1.5);
+    EXPECT_EQ(polynomial->getDeltaHeight(), -3.5);
+    const std::string again = xmltest::exported(read).utf8();
+    EXPECT_EQ(rewritten(again), again);
+    EXPECT_NE(again.find(">1.48219693752374e-323</Value>"), std::string::npos) << again;
+}
+
+TEST_F(XmlReadingTest, ReadsNumbersAsTheFormatWritesThem) {
+    const Definitions read = xmltest::parsed(HvString::fromUtf8(dictionary(
+        "<GeographicCoordinateSystem id=\"G\"><DomainOfValidity><Extent><GeographicElement><GeographicBoundingBox>"
+        "<WestBoundLongitude> +12,5</WestBoundLongitude><EastBoundLongitude>-INF</EastBoundLongitude>"
+        "<SouthBoundLatitude>south</SouthBoundLatitude><NorthBoundLatitude>INF</NorthBoundLatitude>"
+        "</GeographicBoundingBox></GeographicElement></Extent></DomainOfValidity></GeographicCoordinateSystem>")));
+    const auto system = HvCoordinateReferenceSystemDefinition::cast(read[0].get());
+    double west = 0, east = 0, south = 1, north = 0;
+    system->getLonMin(west);
+    system->getLonMax(east);
+    system->getLatMin(south);
+    system->getLatMax(north);
+    EXPECT_EQ(west, 12);
+    EXPECT_EQ(east, -HUGE_VAL);
+    EXPECT_EQ(south, 0);
+    EXPECT_EQ(north, HUGE_VAL);
 }
 
 }  // namespace
