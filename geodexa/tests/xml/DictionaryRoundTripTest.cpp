@@ -11,6 +11,7 @@
 #include <geodexa/HvVerticalDatumDefinition.h>
 #include <terravex/dictionary/Definitions.h>
 
+#include <thread>
 #include <vector>
 
 #include "xml/XmlFixture.h"
@@ -319,6 +320,25 @@ TEST_F(XmlDictionaryTest, ExportsASystemWithTheDefinitionsItNeeds) {
     EXPECT_EQ(xmltest::parsed(text).size(), 1u);
     EXPECT_EQ(HvCsdFormatter::createXml(nullptr, nullptr, text), eNullObject);
     EXPECT_TRUE(text.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Calls share nothing but the engine lock, which the unit factors of what is read are taken under.
+TEST_F(XmlDictionaryTest, ReadsAndWritesOnSeveralThreadsAtOnce) {
+    const HvString text = xmltest::exported(everything());
+    std::vector<HvString> results(4);
+    std::vector<std::thread> threads;
+    for (HvString& result : results) {
+        threads.emplace_back([&text, &result] {
+            Definitions read;
+            if (HvCsdFormatter::parseXml(text, read) == eOk) HvCsdFormatter::createXml(read, result);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const HvString& result : results) EXPECT_EQ(result, text);
 }
 
 }  // namespace
