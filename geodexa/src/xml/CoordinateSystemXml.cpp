@@ -64,17 +64,18 @@ constexpr const char* kProjectionParameterKey = "ProjectionParameter";
 
 // The longitude items of a geographic system's additional information.
 struct LongitudeItem {
+    bool isRange;  // the two ends go together
     const char* key;
     double (*get)(const cs_Csdef_&);
     void (*set)(cs_Csdef_&, double);
 };
 
 constexpr LongitudeItem kLongitudeItems[] = {
-    {"Geographic CSR Western End of Longitude Range", [](const cs_Csdef_& d) { return d.parameters[0]; },
+    {true, "Geographic CSR Western End of Longitude Range", [](const cs_Csdef_& d) { return d.parameters[0]; },
      [](cs_Csdef_& d, double v) { d.parameters[0] = v; }},
-    {"Geographic CSR Eastern End of Longitude Range", [](const cs_Csdef_& d) { return d.parameters[1]; },
+    {true, "Geographic CSR Eastern End of Longitude Range", [](const cs_Csdef_& d) { return d.parameters[1]; },
      [](cs_Csdef_& d, double v) { d.parameters[1] = v; }},
-    {"Geographic CSR Longitude of false origin", [](const cs_Csdef_& d) { return d.originLongitude; },
+    {false, "Geographic CSR Longitude of false origin", [](const cs_Csdef_& d) { return d.originLongitude; },
      [](cs_Csdef_& d, double v) { d.originLongitude = v; }},
 };
 
@@ -106,7 +107,7 @@ void writeAdditionalInformation(TiXmlElement& system, const cs_Csdef_& definitio
     if (kind == kGeographic) {
         const bool range = isNonZero(definition.parameters[0]) || isNonZero(definition.parameters[1]);
         for (const LongitudeItem& item : kLongitudeItems) {
-            const bool written = &item == &kLongitudeItems[2] ? isNonZero(definition.originLongitude) : range;
+            const bool written = item.isRange ? range : isNonZero(definition.originLongitude);
             if (written)
                 writeParameterItemXml(information, item.key, "NumericValue", formatXmlNumber(item.get(definition), 15));
         }

@@ -200,6 +200,7 @@ public:
         anyKind([&](const auto& kind) {
             for (auto& record : lists.*kind.list) {
                 using Record = std::remove_reference_t<decltype(record)>;
+                // Through its bytes: the vertical system's record is packed.
                 char* code = reinterpret_cast<char*>(&record) + offsetof(Record, epsgCode);
                 m_codes[keyOf(kind.aliasType, fieldView(record.key))].push_back(code);
             }
