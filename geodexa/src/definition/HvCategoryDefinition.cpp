@@ -119,7 +119,7 @@ constexpr CategoryList kVerticalSystems = &cs_Category_::verticalSystems;
 // The categories whose list holds the code of a system that `load` finds.
 template <class System>
 HvResult categoriesListing(const HvString& code, CategoryList list, HvArray<HvSmartPtr<Definition>>& out) {
-    out = {};
+    out = HvArray<HvSmartPtr<Definition>>();
     HvSmartPtr<System> system;
     if (const HvResult result = System::load(code, system); result != eOk) return result;
     HvArray<HvSmartPtr<Definition>> all;

@@ -50,7 +50,7 @@ HvResult loadDefinition(const HvString& code, HvSmartPtr<typename Traits::Public
 
 template <class Traits, class Storage>
 HvResult loadAllDefinitions(HvArray<HvSmartPtr<typename Traits::Public>>& out) {
-    out = {};
+    out = HvArray<HvSmartPtr<typename Traits::Public>>();
     std::vector<typename Storage::Entry> entries;
     {
         EngineGuard guard;
@@ -164,14 +164,15 @@ public:
     // A copy of the record, or zeros.
     void getRecord(Record& out) const { out = m_record ? *m_record : Record{}; }
 
-    // Copies the record; null drops the one held. What is attached stays.
-    void setRecord(const Record* in) {
-        if (!in) {
+    // Copies the record. Null drops the one held, or with `createEmpty` leaves a record of zeros. What is attached
+    // stays.
+    void setRecord(const Record* in, bool createEmpty = false) {
+        if (!in && !createEmpty) {
             m_record.reset();
         } else if (m_record) {
-            *m_record = *in;
+            *m_record = in ? *in : Record{};
         } else {
-            m_record = ownedCopy(*in);
+            m_record = ownedCopy(in ? *in : Record{});
         }
     }
 

@@ -70,7 +70,7 @@ HvResult HvTransformationInfo::loadAll(const HvString& sourceCode, const HvStrin
 HvResult HvTransformationInfo::loadAll(const HvCoordinateReferenceSystemDefinition* source,
                                        const HvCoordinateReferenceSystemDefinition* target,
                                        HvArray<HvSmartPtr<HvTransformationInfo>>& infos) {
-    infos = {};
+    infos = HvArray<HvSmartPtr<HvTransformationInfo>>();
     if (!source || !target) return eNotApplicable;
     const std::string sourceDatum = datumOf(*source), targetDatum = datumOf(*target);
     if (sourceDatum.empty() || targetDatum.empty()) return eOk;

@@ -2,6 +2,8 @@
 #include <geodexa/FormatConverter.h>
 #include <testing/Paths.h>
 
+#include <thread>
+
 #include "GeodexaTest.h"
 
 using namespace Geodexa;
@@ -119,6 +121,24 @@ TEST_F(FormatConverterTest, ReadsASystemThatNoDictionaryHolds) {
     EXPECT_EQ(HvCoordinateReferenceSystemDefinition::load(L"my:owngrid", stored), eKeyNotFound);
 }
 
+// Its datum comes with it, though no dictionary knows it.
+TEST_F(FormatConverterTest, ReadsASystemOnADatumThatNoDictionaryHolds) {
+    const HvString wkt = replaced(replaced(wktOf(L"LL84"), L"DATUM[\"WGS_1984\"", L"DATUM[\"Island_1911\""),
+                                  L"\"WGS 84\",DATUM", L"\"Island 1911\",DATUM");
+    const auto system = fromWkt(wkt);
+    HvDatumDefinitionPtr datum;
+    ASSERT_EQ(system->getDatumDefinition(datum), eOk);
+    const HvString code = codeOf(*datum);
+    EXPECT_NE(code, L"WGS84");
+    HvDatumDefinitionPtr stored;
+    EXPECT_EQ(HvDatumDefinition::load(code, stored), eKeyNotFound) << code;
+    HvEllipsoidDefinitionPtr ellipsoid;
+    ASSERT_EQ(system->getEllipsoidDefinition(ellipsoid, true), eOk);
+    double a = 0;
+    ellipsoid->getEquatorialRadius(a);
+    EXPECT_EQ(a, 6378137.0);
+}
+
 TEST_F(FormatConverterTest, ReadsALocalSystemByItsUnit) {
     const auto local = [](const std::wstring& name, const std::wstring& unit) {
         return HvString(L"LOCAL_CS[\"" + name + L"\",LOCAL_DATUM[\"Local Datum\",0],UNIT[\"" + unit +
@@ -216,6 +236,36 @@ TEST_F(FormatConverterTest, FindsASystemByAnyOfItsNames) {
     vertical.reset();
     EXPECT_EQ(FormatConverter::getVerticalCoordinateReferenceSystemDefinition(L"EPSG:32632", vertical), eNotApplicable);
     EXPECT_EQ(vertical, nullptr);
+}
+
+// The name mapper and the reader are built on first use; threads that start together all find them whole.
+TEST_F(FormatConverterTest, ThreadsReadAndNameSystemsAtOnce) {
+    stop();
+    start();
+    const HvString wkt = replaced(wktOf(L"UTM84-32N", kWktEsri), L"500000.000", L"500100.000");
+    stop();
+    start();
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                HvString id;
+                if (t % 2) {
+                    if (FormatConverter::idToId(kEpsgCode, L"EPSG:32632", kKeyName, id) != eOk || id != L"UTM84-32N")
+                        ++wrong;
+                } else {
+                    HvCoordinateReferenceSystemDefinitionPtr system;
+                    double falseEasting = 0;
+                    if (FormatConverter::wktToDefinition(kWktDetect, wkt, system) != eOk ||
+                        system->getOffsetX(falseEasting) != eOk || falseEasting != 500100)
+                        ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

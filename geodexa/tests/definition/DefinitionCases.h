@@ -1,4 +1,7 @@
-// What the typed tests need to know of each dictionary-entry class.
+// What the typed tests of CommonBehaviourTest need to know of each dictionary-entry class: its Definition, its
+// DefinitionType, the results of a missing and of a protected entry, `complete` (makes a held record one that the
+// dictionary accepts) and `storeDistribution` (stores a protected entry with this program's own puts). A class joins
+// the tests with its case here and its name in their list of types.
 #pragma once
 
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>

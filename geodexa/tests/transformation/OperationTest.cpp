@@ -130,10 +130,10 @@ TEST_F(OperationTest, MeasuresOnTheEllipsoidInMetres) {
 TEST_F(OperationTest, RefusesWhatItCannotConvert) {
     const HvCoordinateReferenceSystemOperationPtr unloaded = HvCoordinateReferenceSystemOperation::createObject();
     double x = 10, y = 48, value = 0;
-    bool valid = false;
+    bool flag = false;
     EXPECT_EQ(unloaded->convertFromLonLat(x, y), eNotInitialized);
     EXPECT_EQ(unloaded->getUnitScale(value), eNotInitialized);
-    EXPECT_EQ(unloaded->isValidXY(0, 0, valid), eNotInitialized);
+    EXPECT_EQ(unloaded->isValidXY(0, 0, flag), eNotInitialized);
 
     const HvCoordinateReferenceSystemOperationPtr utm = loaded(L"UTM84-32N");
     x = std::numeric_limits<double>::quiet_NaN();
@@ -143,6 +143,14 @@ TEST_F(OperationTest, RefusesWhatItCannotConvert) {
     EXPECT_EQ(utm->getCoordinate(x, 0, 0, 1, value, value), eNotApplicable);
     EXPECT_EQ(utm->getUnitScale(value), eOk);
     EXPECT_EQ(value, 1);
+
+    // Beyond the pole there is no point to convert.
+    bool valid = true;
+    EXPECT_EQ(utm->isValidLonLat(9, 91, valid), eNotApplicable);
+    EXPECT_FALSE(valid);
+    x = 9, y = 91;
+    EXPECT_EQ(utm->convertFromLonLat(x, y), eNotApplicable);
+    EXPECT_EQ(y, 91);
 
     HvCoordinateReferenceSystemOperationPtr operation;
     EXPECT_EQ(HvCoordinateReferenceSystemOperation::load(L"NOT-THERE", operation), eKeyNotFound);
