@@ -342,3 +342,20 @@ TEST_F(XmlDictionaryTest, ReadsAndWritesOnSeveralThreadsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(XmlDictionaryTest, WritesNothingForAnAxisOrientationOutsideItsRange) {
+    cs_Csdef_ turned = fixture::system("TURNED", "LL", "DEGREE");
+    turned.axisOrientation = 5;
+    fixture::put(turned);
+    start();
+    HvString text = L"before";
+    const Definitions definitions = {
+        HvSmartPtr<HvDefinitionBase>(loaded<HvEllipsoidDefinition>(L"WGS84")),
+        HvSmartPtr<HvDefinitionBase>(loaded<HvCoordinateReferenceSystemDefinition>(L"TURNED"))};
+    EXPECT_EQ(HvCsdFormatter::createXml(definitions, text), eNotApplicable);
+    EXPECT_TRUE(text.empty());
+}
+
+}  // namespace
