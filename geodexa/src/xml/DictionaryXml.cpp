@@ -159,6 +159,8 @@ HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) {
     if (result != eOk) return result;
     TiXmlPrinter printer;
     document.Accept(&printer);
+    // The tree goes before the wide text is made, which is four times the size of the printed one.
+    document.Clear();
     text = HvString::fromUtf8(printer.Str());
     return eOk;
 }
@@ -259,6 +261,7 @@ HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinition
         if (const HvResult result = readDictionaryElementXml(*root, lists, aliases); result != eOk) return result;
     }
     if (const HvResult result = applyAliasesXml(aliases, lists); result != eOk) return result;
+    document.Clear();
 
     HvArray<HvSmartPtr<HvDefinitionBase>> made;
     anyKind([&](const auto& kind) {
