@@ -1,0 +1,94 @@
+// Writing and reading dictionaries of n definitions as XML: a mix of systems, datums, ellipsoids, transformations of
+// seven parameters, paths and aliases, so that time must grow in proportion to n.
+#include <benchmark/benchmark.h>
+#include <geodexa/HvCsdFormatter.h>
+#include <root/HvRxDynamicLinker.h>
+
+#include <string>
+
+using namespace Geodexa;
+
+namespace {
+
+void loadModule() {
+    if (!hvrxDynamicLinker()->getModule(L"Geodexa")) hvrxDynamicLinker()->loadModule(L"Geodexa");
+}
+
+// Six definitions for each step, each followed by its alias.
+HvString dictionaryText(int count) {
+    std::string text = "<Dictionary version=\"1.0\">\n";
+    for (int i = 0; i * 6 < count; ++i) {
+        const std::string n = std::to_string(i);
+        const auto alias = [&](const char* type, const std::string& id) {
+            text += "<Alias id=\"" + std::to_string(1 + i % 60000) + "\" type=\"" + type + "\"><ObjectId>" + id +
+                    "</ObjectId></Alias>\n";
+        };
+        text += "<Ellipsoid id=\"E" + n +
+                "\"><SemiMajorAxis uom=\"meter\">6378137</SemiMajorAxis><SecondDefiningParameter><SemiMinorAxis "
+                "uom=\"meter\">6356752.31424518</SemiMinorAxis></SecondDefiningParameter></Ellipsoid>\n";
+        alias("Ellipsoid", "E" + n);
+        text += "<GeodeticDatum id=\"D" + n + "\"><PrimeMeridianId>Greenwich</PrimeMeridianId><EllipsoidId>E" + n +
+                "</EllipsoidId></GeodeticDatum>\n";
+        alias("Datum", "D" + n);
+        text += "<ProjectedCoordinateSystem id=\"S" + n +
+                "\"><Description>A transverse Mercator</Description>"
+                "<DatumId>D" +
+                n +
+                "</DatumId><Axis uom=\"METER\"><CoordinateSystemAxis><AxisOrder>1</AxisOrder>"
+                "<AxisDirection>east</AxisDirection></CoordinateSystemAxis><CoordinateSystemAxis><AxisOrder>2"
+                "</AxisOrder><AxisDirection>north</AxisDirection></CoordinateSystemAxis></Axis><Conversion>"
+                "<Projection><OperationMethodId>Transverse Mercator</OperationMethodId><ParameterValue>"
+                "<OperationParameterId>Longitude of natural origin</OperationParameterId><Value uom=\"degree\">9"
+                "</Value></ParameterValue><ParameterValue><OperationParameterId>False easting</OperationParameterId>"
+                "<Value uom=\"METER\">500000</Value></ParameterValue><ParameterValue><OperationParameterId>Scaling "
+                "factor for coord differences</OperationParameterId><Value uom=\"unity\">0.9996</Value>"
+                "</ParameterValue></Projection></Conversion></ProjectedCoordinateSystem>\n";
+        alias("CoordinateSystem", "S" + n);
+        text += "<GeographicCoordinateSystem id=\"G" + n + "\"><DatumId>D" + n +
+                "</DatumId></GeographicCoordinateSystem>\n";
+        text += "<Transformation id=\"T" + n + "\"><SourceDatumId>D" + n +
+                "</SourceDatumId><TargetDatumId>WGS84"
+                "</TargetDatumId><IsReversible>true</IsReversible><OperationMethod><OperationMethodId>Seven Parameter "
+                "Transformation</OperationMethodId><ParameterValue><OperationParameterId>X-axis translation"
+                "</OperationParameterId><Value uom=\"meter\">-87</Value></ParameterValue><ParameterValue>"
+                "<OperationParameterId>Z-axis rotation</OperationParameterId><Value uom=\"degree\">1e-4</Value>"
+                "</ParameterValue></OperationMethod></Transformation>\n";
+        alias("Transformation", "T" + n);
+        text += "<TransformationPath id=\"P" + n + "\"><SourceDatumId>D" + n +
+                "</SourceDatumId><TargetDatumId>WGS84"
+                "</TargetDatumId><TransformationOperationGroup><TransformationOperation><TransformationId>T" +
+                n +
+                "</TransformationId><Direction>forward</Direction></TransformationOperation>"
+                "</TransformationOperationGroup></TransformationPath>\n";
+    }
+    return HvString::fromUtf8(text + "</Dictionary>\n");
+}
+
+void parse(benchmark::State& state) {
+    loadModule();
+    const HvString text = dictionaryText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
+        if (HvCsdFormatter::parseXml(text, definitions) != eOk) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(definitions.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void write(benchmark::State& state) {
+    loadModule();
+    HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
+    if (HvCsdFormatter::parseXml(dictionaryText(static_cast<int>(state.range(0))), definitions) != eOk)
+        state.SkipWithError("refused");
+    for (auto _ : state) {
+        HvString text;
+        if (HvCsdFormatter::createXml(definitions, text) != eOk) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(text.length());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(parse)->Name("xml-parse")->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(write)->Name("xml-write")->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);

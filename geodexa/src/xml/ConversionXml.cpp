@@ -1,0 +1,109 @@
+// The `Conversion` of a projected or non-earth system: the projection method, the parameters that its slots use and
+// the constants that its flags select.
+#include <geodexa/Helper.h>
+#include <geodexa/HvCoordinateReferenceSystemDefinition.h>
+#include <terravex/projection/ProjectionTable.h>
+
+#include "definition/Text.h"
+#include "xml/KindsXml.h"
+#include "xml/XmlElements.h"
+#include "xml/XmlNames.h"
+
+namespace Geodexa::xml {
+namespace {
+
+// A constant that a projection carries unless its flags say otherwise. Written and read in this order, with slot 0.
+struct Constant {
+    std::uint32_t bit;
+    bool carriedWhenSet;
+    std::uint32_t code;
+    std::uint16_t kind;
+    double cs_Csdef_::*field;
+    bool inSystemUnit;
+};
+
+constexpr std::uint32_t kNoFalseOrigin = 1u << 24;
+constexpr std::uint32_t kScaleReduction = 1u << 25;
+constexpr std::uint32_t kNoOriginLatitude = 1u << 26;
+constexpr std::uint32_t kNoOriginLongitude = 1u << 27;
+
+constexpr Constant kConstants[] = {
+    {kNoOriginLongitude, false, kParameterLongitudeOfFalseOrigin, 1, &cs_Csdef_::originLongitude, false},
+    {kNoOriginLatitude, false, kParameterLatitudeOfFalseOrigin, 2, &cs_Csdef_::originLatitude, false},
+    {kScaleReduction, true, kParameterScalingFactorForCoordDifferences, 12, &cs_Csdef_::scaleReduction, false},
+    {kNoFalseOrigin, false, kParameterFalseEasting, 11, &cs_Csdef_::falseEasting, true},
+    {kNoFalseOrigin, false, kParameterFalseNorthing, 11, &cs_Csdef_::falseNorthing, true},
+};
+
+bool isCarried(const Constant& constant, std::uint32_t flags) {
+    return ((flags & constant.bit) != 0) == constant.carriedWhenSet;
+}
+
+std::uint32_t flagsOf(std::uint32_t code) {
+    std::uint32_t flags = 0;
+    Helper::getProjectionFlags(static_cast<ProjectionCode>(code), flags);
+    return flags;
+}
+
+// The slot's parameter code and kind row, when the projection uses it.
+bool usedSlot(std::uint32_t projectionCode, int slot, cs_PrjParmInfo_& info) {
+    return CS_prjParmInfo(&info, static_cast<::ProjectionCode>(projectionCode), slot) == 1;
+}
+
+}  // namespace
+
+void writeConversionXml(TiXmlElement& system, const cs_Csdef_& definition, std::uint32_t projectionCode) {
+    TiXmlElement& conversion = *addXmlChild(system, "Conversion", {}, true);
+    TiXmlElement& projection = *addXmlChild(conversion, "Projection", {}, true);
+    addXmlChild(projection, "OperationMethodId", projectionMethodName(fieldView(definition.projection)), true);
+    const std::string_view unit = fieldView(definition.unit);
+    for (int slot = 0; slot < 24; ++slot) {
+        cs_PrjParmInfo_ info;
+        if (!usedSlot(projectionCode, slot, info)) continue;
+        const auto code =
+            static_cast<std::uint32_t>(Helper::getParameterCode(static_cast<ProjectionCode>(projectionCode), slot));
+        writeParameterValueXml(projection, code, static_cast<std::uint16_t>(info.kind),
+                               CS_csParmValue(definition, slot + 1), unit, slot + 1);
+    }
+    const std::uint32_t flags = flagsOf(projectionCode);
+    for (const Constant& constant : kConstants) {
+        if (isCarried(constant, flags))
+            writeParameterValueXml(projection, constant.code, constant.kind, definition.*constant.field,
+                                   constant.inSystemUnit ? unit : std::string_view(), 0);
+    }
+}
+
+HvResult readConversionXml(const TiXmlElement& system, cs_Csdef_& definition) {
+    const TiXmlElement* conversion = findXmlChild(system, "Conversion");
+    const TiXmlElement* projection = conversion ? findXmlChild(*conversion, "Projection") : nullptr;
+    if (!projection) return eNotApplicable;
+    const TiXmlElement* method = findXmlChild(*projection, "OperationMethodId");
+    if (!method) method = findXmlChild(*projection, "OperationMethodEpsgId");
+    if (!method) return eNotApplicable;
+
+    const std::uint32_t projectionCode = projectionCodeOfMethodName(textOf(method->GetText()));
+    HvString key;
+    Helper::getProjectionCodeName(static_cast<ProjectionCode>(projectionCode), key);
+    if (readTextXml(narrowed(key),
+                    field(definition.projection, &HvCoordinateReferenceSystemDefinition::isLegalProjection)) != eOk)
+        return eNotApplicable;
+
+    const ParameterValues values(*projection);
+    for (int slot = 0; slot < 24; ++slot) {
+        cs_PrjParmInfo_ info;
+        if (!usedSlot(projectionCode, slot, info)) continue;
+        const auto code =
+            static_cast<std::uint32_t>(Helper::getParameterCode(static_cast<ProjectionCode>(projectionCode), slot));
+        if (readParameterValueXml(values, code, slot + 1, definition.parameters[slot]) != eOk)
+            definition.parameters[slot] = info.defaultValue;
+    }
+    const std::uint32_t flags = flagsOf(projectionCode);
+    for (const Constant& constant : kConstants) {
+        double value = 0;
+        if (isCarried(constant, flags) && readParameterValueXml(values, constant.code, 0, value) == eOk)
+            definition.*constant.field = value;
+    }
+    return eOk;
+}
+
+}  // namespace Geodexa::xml

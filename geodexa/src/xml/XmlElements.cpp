@@ -1,0 +1,308 @@
+#include "xml/XmlElements.h"
+
+#include <common/Ascii.h>
+#include <common/Format.h>
+#include <common/NumberText.h>
+#include <geodexa/Helper.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "definition/Text.h"
+
+namespace Geodexa::xml {
+namespace {
+
+struct ValueElement {
+    const char* element;
+    const char* uom;  // null: none; kCallersUnit: the unit the caller gives
+};
+
+constexpr const char* kCallersUnit = "";
+
+// By value kind, from 1.
+constexpr ValueElement kValueElements[] = {
+    {"Value", "degree"},     {"Value", "degree"},       {"Value", "degree"},       {"Value", "degree"},
+    {"Value", "unity"},      {"IntegerValue", nullptr}, {"IntegerValue", nullptr}, {"Value", "meter"},
+    {"Value", kCallersUnit}, {"Value", "unity"},        {"Value", kCallersUnit},   {"Value", "unity"},
+};
+
+constexpr ValueElement kUnrecognized = {"UNRECOGNIZED_VALUE_TYPE", nullptr};
+
+// The false origin, the scale of coordinate differences and the translations are lengths to a tenth of a millimetre.
+bool isWrittenTo12Digits(std::uint32_t code) {
+    switch (code) {
+        case 101:
+        case 102:
+        case 105:
+        case 151:
+        case 152:
+        case 153: return true;
+        default: return false;
+    }
+}
+
+void writeValueXml(TiXmlElement& parent, std::string_view name, const char* element, double value, int digits,
+                   std::string_view uom) {
+    TiXmlElement* parameter = addXmlChild(parent, "ParameterValue", {}, true);
+    addXmlChild(*parameter, "OperationParameterId", name, true);
+    TiXmlElement* valueElement = addXmlChild(*parameter, element, formatXmlNumber(value, digits), true);
+    setXmlAttribute(*valueElement, "uom", uom);
+}
+
+}  // namespace
+
+bool equalsNoCase(std::string_view a, std::string_view b) { return common::equalsNoCase(a, b); }
+
+std::string foldedCase(std::string_view text) {
+    std::string folded(text);
+    std::transform(folded.begin(), folded.end(), folded.begin(), common::toLower<char>);
+    return folded;
+}
+
+bool isNamed(const TiXmlElement& element, std::string_view name) { return equalsNoCase(element.ValueStr(), name); }
+
+TiXmlElement* addXmlChild(TiXmlNode& parent, const char* name, std::string_view text, bool always) {
+    if (text.empty() && !always) return nullptr;
+    auto* element = new TiXmlElement(name);
+    parent.LinkEndChild(element);
+    if (!text.empty()) element->LinkEndChild(new TiXmlText(std::string(text)));
+    return element;
+}
+
+void setXmlAttribute(TiXmlElement& element, const char* name, std::string_view value) {
+    if (!value.empty()) element.SetAttribute(name, std::string(value));
+}
+
+const TiXmlElement* findXmlChild(const TiXmlElement& parent, const char* name) {
+    return parent.FirstChildElement(name);
+}
+
+std::string_view childText(const TiXmlElement& parent, const char* name) {
+    const TiXmlElement* child = findXmlChild(parent, name);
+    return child ? textOf(child->GetText()) : std::string_view();
+}
+
+std::string formatXmlNumber(double value, int digits) {
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    if (value == kLargest) return "INF";
+    if (value == -kLargest) return "-INF";
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    std::string text;
+    common::appendDouble(text, value, 'g', digits);
+    return text;
+}
+
+double readXmlNumber(const char* text) { return common::doublePrefix(textOf(text)).value; }
+
+std::int64_t readXmlInteger(const char* text) { return common::integerPrefix(textOf(text)).value; }
+
+HvResult checkXmlUom(const TiXmlElement& element, std::string_view unit) {
+    const char* uom = element.Attribute("uom");
+    return uom && equalsNoCase(uom, unit) ? eOk : eNotApplicable;
+}
+
+HvResult readTextXml(std::string_view text, const TextField& field) {
+    const HvString wide = HvString::fromUtf8(text);
+    const std::string stored = narrowed(wide);
+    if (!field.isLegal(wide) || stored.size() >= field.bytes.size()) return eNotApplicable;
+    std::fill(field.bytes.begin(), field.bytes.end(), '\0');
+    std::copy(stored.begin(), stored.end(), field.bytes.begin());
+    return eOk;
+}
+
+HvResult readRequiredTextXml(const TiXmlElement& parent, const char* name, const TextField& field) {
+    const TiXmlElement* child = findXmlChild(parent, name);
+    return child ? readTextXml(textOf(child->GetText()), field) : eNotApplicable;
+}
+
+TiXmlElement& writeHeaderXml(TiXmlElement& dictionary, const char* elementName, std::string_view key,
+                             std::string_view description, std::string_view source) {
+    TiXmlElement& element = *addXmlChild(dictionary, elementName, {}, true);
+    setXmlAttribute(element, "id", key);
+    addXmlChild(element, "Name", key, false);
+    addXmlChild(element, "Description", description, false);
+    addXmlChild(element, "Authority", source, false);
+    return element;
+}
+
+HvResult readHeaderXml(const TiXmlElement& element, const DefinitionHeader& header) {
+    const char* id = element.Attribute("id");
+    if (!id) return eNotApplicable;
+    if (const HvResult result = readTextXml(id, header.key); result != eOk) return result;
+    if (const TiXmlElement* description = findXmlChild(element, "Description")) {
+        if (const HvResult result = readTextXml(textOf(description->GetText()), header.description); result != eOk)
+            return result;
+    }
+    if (const TiXmlElement* source = findXmlChild(element, "Authority")) {
+        if (const HvResult result = readTextXml(textOf(source->GetText()), header.source); result != eOk) return result;
+    }
+    return eOk;
+}
+
+void writeAliasXml(TiXmlElement& dictionary, int code, const char* type, std::string_view objectId) {
+    if (code <= 0) return;
+    TiXmlElement* alias = addXmlChild(dictionary, "Alias", {}, true);
+    alias->SetAttribute("id", code);
+    alias->SetAttribute("type", type);
+    addXmlChild(*alias, "ObjectId", objectId, true);
+    addXmlChild(*alias, "Namespace", "EPSG Code", true);
+}
+
+void writeParameterItemXml(TiXmlElement& parent, std::string_view key, const char* valueElement,
+                           std::string_view value) {
+    TiXmlElement* item = addXmlChild(parent, "ParameterItem", {}, true);
+    item->SetAttribute("type", "Terravex");
+    addXmlChild(*item, "Key", key, true);
+    addXmlChild(*item, valueElement, value, true);
+}
+
+void writeCoordinateSystemAxisXml(TiXmlElement& parent, std::string_view order, std::string_view name,
+                                  std::string_view abbreviation, std::string_view direction) {
+    TiXmlElement* axis = addXmlChild(parent, "CoordinateSystemAxis", {}, true);
+    addXmlChild(*axis, "AxisOrder", order, true);
+    addXmlChild(*axis, "AxisName", name, true);
+    addXmlChild(*axis, "AxisAbbreviation", abbreviation, true);
+    addXmlChild(*axis, "AxisDirection", direction, true);
+}
+
+namespace {
+
+// The four bounds of a box, and the digits they are written with.
+struct BoxNames {
+    const char* element;
+    const char* box;
+    const char* bounds[4];
+    int digits;
+    double Domain::*values[4];
+};
+
+constexpr BoxNames kGeographicBox = {
+    "GeographicElement",
+    "GeographicBoundingBox",
+    {"WestBoundLongitude", "EastBoundLongitude", "SouthBoundLatitude", "NorthBoundLatitude"},
+    15,
+    {&Domain::west, &Domain::east, &Domain::south, &Domain::north}};
+
+constexpr BoxNames kCartesianBox = {
+    "CartesianElement",
+    "CartesianBoundingBox",
+    {"MinimalBoundWest", "MaximalBoundEast", "MinimalBoundSouth", "MaximalBoundNorth"},
+    12,
+    {&Domain::minimalWest, &Domain::maximalEast, &Domain::minimalSouth, &Domain::maximalNorth}};
+
+// A NaN compares false, so it makes no valid range.
+bool hasValidRange(const Domain& domain, const BoxNames& names) {
+    return domain.*names.values[3] > domain.*names.values[2];
+}
+
+void writeBox(TiXmlElement& extent, const Domain& domain, const BoxNames& names) {
+    TiXmlElement* element = addXmlChild(extent, names.element, {}, true);
+    TiXmlElement* box = addXmlChild(*element, names.box, {}, true);
+    for (int i = 0; i < 4; ++i)
+        addXmlChild(*box, names.bounds[i], formatXmlNumber(domain.*names.values[i], names.digits), true);
+}
+
+void readBox(const TiXmlElement& extent, Domain& domain, const BoxNames& names) {
+    const TiXmlElement* element = findXmlChild(extent, names.element);
+    const TiXmlElement* box = element ? findXmlChild(*element, names.box) : nullptr;
+    if (!box) return;
+    for (int i = 0; i < 4; ++i) {
+        if (const TiXmlElement* bound = findXmlChild(*box, names.bounds[i]))
+            domain.*names.values[i] = readXmlNumber(bound->GetText());
+    }
+}
+
+}  // namespace
+
+void writeDomainOfValidityXml(TiXmlElement& parent, const Domain& domain) {
+    const bool geographic = hasValidRange(domain, kGeographicBox);
+    const bool cartesian = hasValidRange(domain, kCartesianBox);
+    if (!geographic && !cartesian) return;
+    TiXmlElement* validity = addXmlChild(parent, "DomainOfValidity", {}, true);
+    TiXmlElement* extent = addXmlChild(*validity, "Extent", {}, true);
+    if (geographic) writeBox(*extent, domain, kGeographicBox);
+    if (cartesian) writeBox(*extent, domain, kCartesianBox);
+}
+
+Domain readDomainOfValidityXml(const TiXmlElement& parent) {
+    Domain domain;
+    const TiXmlElement* validity = findXmlChild(parent, "DomainOfValidity");
+    const TiXmlElement* extent = validity ? findXmlChild(*validity, "Extent") : nullptr;
+    if (extent) {
+        readBox(*extent, domain, kGeographicBox);
+        readBox(*extent, domain, kCartesianBox);
+    }
+    return domain;
+}
+
+std::string parameterName(std::uint32_t code, std::uint32_t slot) {
+    return narrowed(Helper::getParameterDescription(code, slot));
+}
+
+void writeParameterValueXml(TiXmlElement& parent, std::uint32_t code, std::uint16_t kind, double value,
+                            std::string_view unit, std::uint32_t slot) {
+    writeNamedParameterValueXml(parent, parameterName(code, slot), kind, value, isWrittenTo12Digits(code) ? 12 : 15,
+                                unit);
+}
+
+void writeNamedParameterValueXml(TiXmlElement& parent, std::string_view name, std::uint16_t kind, double value,
+                                 int digits, std::string_view unit) {
+    const bool known = kind >= 1 && kind <= std::size(kValueElements);
+    const ValueElement& element = known ? kValueElements[kind - 1] : kUnrecognized;
+    const std::string_view uom = !element.uom ? std::string_view() : element.uom == kCallersUnit ? unit : element.uom;
+    writeValueXml(parent, name, element.element, value, digits, uom);
+}
+
+void writeParameterValueWithUomXml(TiXmlElement& parent, std::string_view name, double value, int digits,
+                                   std::string_view uom) {
+    writeValueXml(parent, name, "Value", value, digits, uom);
+}
+
+ParameterValues::ParameterValues(const TiXmlElement& parent) {
+    for (const TiXmlElement* child = parent.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (!isNamed(*child, "ParameterValue")) continue;
+        const TiXmlElement* id = findXmlChild(*child, "OperationParameterId");
+        if (!id) id = findXmlChild(*child, "OperationParameterEpsgId");
+        if (!id) {
+            m_stopped = true;
+            return;
+        }
+        if (findXmlChild(*child, "Value") || findXmlChild(*child, "IntegerValue"))
+            m_byName.try_emplace(foldedCase(textOf(id->GetText())), child);
+    }
+}
+
+const TiXmlElement* ParameterValues::find(std::string_view name) const {
+    const auto found = m_byName.find(foldedCase(name));
+    return found == m_byName.end() ? nullptr : found->second;
+}
+
+HvResult readNamedParameterValueXml(const ParameterValues& values, std::string_view name, double& value) {
+    value = 0;
+    const TiXmlElement* parameter = values.find(name);
+    if (!parameter) return values.stopped() ? eNotApplicable : eKeyNotFound;
+    if (const TiXmlElement* number = findXmlChild(*parameter, "Value")) {
+        value = readXmlNumber(number->GetText());
+    } else {
+        value = static_cast<double>(readXmlInteger(findXmlChild(*parameter, "IntegerValue")->GetText()));
+    }
+    return eOk;
+}
+
+HvResult readParameterValueXml(const ParameterValues& values, std::uint32_t code, std::uint32_t slot, double& value) {
+    return readNamedParameterValueXml(values, parameterName(code, slot), value);
+}
+
+std::string coefficientName(char letter, int index) {
+    return index == 0 ? common::format("%c0", letter) : common::format("%cu%dv%d", letter, index / 10, index % 10);
+}
+
+void readRegressionCoefficientsXml(const ParameterValues& values, std::span<double, 105> coefficients, char letter) {
+    for (int i = 0; i < 104; ++i) readNamedParameterValueXml(values, coefficientName(letter, i), coefficients[i]);
+}
+
+}  // namespace Geodexa::xml

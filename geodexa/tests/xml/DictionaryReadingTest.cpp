@@ -1,0 +1,326 @@
+// Reading texts that no writer of ours made: hand-written, hostile or broken.
+#include <geodexa/HvEllipsoidDefinition.h>
+#include <geodexa/HvGeodeticPathDefinition.h>
+#include <geodexa/HvGeodeticTransformationDefinition.h>
+#include <geodexa/HvGeodeticTransformationInterpolation.h>
+#include <geodexa/HvGeodeticTransformationMultipleRegression.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "xml/XmlFixture.h"
+
+using namespace Geodexa;
+using xmltest::Definitions;
+
+namespace {
+
+std::string dictionary(std::string_view content) {
+    return "<Dictionary version=\"1.0\">" + std::string(content) + "</Dictionary>";
+}
+
+std::string repeated(std::string_view part, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += part;
+    return text;
+}
+
+std::string nested(int depth) { return repeated("<DictionaryGroup>", depth) + repeated("</DictionaryGroup>", depth); }
+
+std::string ellipsoid(std::string_view id, std::string_view major = "6378137", std::string_view minor = "6356752.3") {
+    return "<Ellipsoid id=\"" + std::string(id) + "\"><SemiMajorAxis uom=\"meter\">" + std::string(major) +
+           "</SemiMajorAxis><SecondDefiningParameter><SemiMinorAxis uom=\"meter\">" + std::string(minor) +
+           "</SemiMinorAxis></SecondDefiningParameter></Ellipsoid>";
+}
+
+std::string gridTransformation(int files, std::string_view method = "NADCON", std::string_view file = "grid.las") {
+    const std::string entry = "<OperationMethod><OperationMethodId>" + std::string(method) +
+                              "</OperationMethodId><ParameterValue><OperationParameterId>Latitude difference "
+                              "file</OperationParameterId><ValueGridFile>" +
+                              std::string(file) + "</ValueGridFile></ParameterValue></OperationMethod>";
+    return "<Transformation id=\"T\"><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
+           "<OperationMethodGroup>" +
+           repeated(entry, files) + "</OperationMethodGroup></Transformation>";
+}
+
+std::string path(int steps) {
+    return "<TransformationPath id=\"P\"><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
+           "<TransformationOperationGroup>" +
+           repeated("<TransformationOperation><TransformationId>T</TransformationId></TransformationOperation>",
+                    steps) +
+           "</TransformationOperationGroup></TransformationPath>";
+}
+
+const std::string kAxis =
+    "<Axis uom=\"METER\"><CoordinateSystemAxis><AxisOrder>1</AxisOrder><AxisDirection>east</AxisDirection>"
+    "</CoordinateSystemAxis><CoordinateSystemAxis><AxisOrder>2</AxisOrder><AxisDirection>north</AxisDirection>"
+    "</CoordinateSystemAxis></Axis>";
+
+std::string projected(std::string_view method, std::string_view additional = "", std::string_view axis = kAxis) {
+    return "<ProjectedCoordinateSystem id=\"S\"><AdditionalInformation>" + std::string(additional) +
+           "</AdditionalInformation><DatumId>WGS84</DatumId>" + std::string(axis) +
+           "<Conversion><Projection><OperationMethodId>" + std::string(method) +
+           "</OperationMethodId></Projection></Conversion></ProjectedCoordinateSystem>";
+}
+
+std::string alias(std::string_view attributes, std::string_view content = "<ObjectId>E</ObjectId>") {
+    return "<Alias " + std::string(attributes) + ">" + std::string(content) + "</Alias>";
+}
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    HvResult expected;
+};
+
+// A key of twelve two-byte characters needs 24 bytes and its terminator.
+const std::string kTwelveE = repeated("\xc3\xa9", 12);
+
+const TextCase kTexts[] = {
+    {"Empty", "", eNotApplicable},
+    {"OnlyAComment", "<!-- nothing here -->", eNotApplicable},
+    {"Unfinished", "<Dictionary><Ellipsoid id=\"E\">", eNotApplicable},
+    {"OtherRoot", "<Catalogue/>", eKeyNotFound},
+    {"UnknownElement", dictionary("<Datum id=\"D\"/>"), eKeyNotFound},
+    {"NestedDeeperThan64", dictionary(nested(64)), eNotApplicable},
+    {"NestedAHundredThousandDeep", nested(100000), eNotApplicable},
+    {"KeyOf24Characters", dictionary(ellipsoid(repeated("K", 24))), eNotApplicable},
+    {"KeyOf24Bytes", dictionary(ellipsoid(kTwelveE)), eNotApplicable},
+    {"AliasWithoutObjectId", dictionary(alias("id=\"7030\" type=\"Ellipsoid\"", "")), eNotApplicable},
+    {"AliasWithoutId", dictionary(alias("type=\"Ellipsoid\"")), eNotApplicable},
+    {"AliasOfAnotherType", dictionary(alias("id=\"7030\" type=\"Spheroid\"")), eNotApplicable},
+    {"FiftyOneGridFiles", dictionary(gridTransformation(51)), eNotApplicable},
+    {"NadconFileWithoutItsLetter", dictionary(gridTransformation(1, "NADCON", "grid.lxs")), eNotApplicable},
+    {"NineSteps", dictionary(path(9)), eNotApplicable},
+    {"TransformationWithoutDatums",
+     dictionary("<Transformation id=\"T\"><OperationMethod><OperationMethodId/>"
+                "</OperationMethod></Transformation>"),
+     eNotApplicable},
+    {"AxisWithoutUnit", dictionary(projected("Transverse Mercator", "", "<Axis/>")), eNotApplicable},
+    {"UnknownProjection", dictionary(projected("Nonsense")), eNotApplicable},
+    {"EllipsoidInFeet", dictionary("<Ellipsoid id=\"E\"><SemiMajorAxis uom=\"foot\">1</SemiMajorAxis></Ellipsoid>"),
+     eNotApplicable},
+    {"WithoutFinalNewLine", "<Dictionary/>", eOk},
+    {"FiftyGridFiles", dictionary(gridTransformation(50)), eOk},
+    {"EightSteps", dictionary(path(8)), eOk},
+    {"KeyOf22Bytes", dictionary(ellipsoid(repeated("\xc3\xa9", 11))), eOk},
+    {"HugeAndBadNumbers", dictionary(ellipsoid("E", "1e999999", "twelve")), eOk},
+    {"NestedAndLowerCase", "<dictionary><dictionarygroup>" + ellipsoid("E") + "</dictionarygroup></dictionary>", eOk},
+    {"TwoRoots", dictionary(ellipsoid("E")) + dictionary(ellipsoid("F")), eOk},
+    {"AliasOfOutOfRangeCode", dictionary(alias("id=\"70000\" type=\"Ellipsoid\"") + ellipsoid("E")), eOk},
+};
+
+class XmlReadingTest : public GeodexaTest {};
+
+class EveryText : public XmlReadingTest, public testing::WithParamInterface<TextCase> {};
+
+// A refused text leaves the array as it was.
+TEST_P(EveryText, IsReadOrRefusedWithItsResult) {
+    EXPECT_EQ(xmltest::parseResult(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(XmlReading, EveryText, testing::ValuesIn(kTexts),
+                         [](const testing::TestParamInfo<TextCase>& text) { return std::string(text.param.name); });
+
+TEST_F(XmlReadingTest, DerivesThePolarRadiusFromTheFlatteningItself) {
+    const Definitions read = xmltest::parsed(HvString::fromUtf8(dictionary(
+        "<Ellipsoid id=\"F\"><SemiMajorAxis uom=\"Meter\">6378137</SemiMajorAxis><SecondDefiningParameter>"
+        "<InverseFlattening uom=\"unity\">0.0033528106647474805</InverseFlattening></SecondDefiningParameter>"
+        "</Ellipsoid><Ellipsoid id=\"S\"><SemiMajorAxis uom=\"meter\">6370997</SemiMajorAxis>"
+        "<SecondDefiningParameter><IsSphere>TRUE</IsSphere></SecondDefiningParameter></Ellipsoid>")));
+    ASSERT_EQ(read.size(), 2u);
+    double radius = 0, eccentricity = 0;
+    const auto flattened = HvEllipsoidDefinition::cast(read[0].get());
+    flattened->getPolarRadius(radius);
+    EXPECT_NEAR(radius, 6356752.314245179, 1e-6);  // WGS 84
+    flattened->getEccentricity(eccentricity);
+    EXPECT_NEAR(eccentricity, 0.0818191908426215, 1e-15);
+    HvEllipsoidDefinition::cast(read[1].get())->getPolarRadius(radius);
+    EXPECT_EQ(radius, 6370997);
+}
+
+TEST_F(XmlReadingTest, AppliesAliasesWhereverTheyStand) {
+    const std::string vertical =
+        "<VerticalCoordinateSystem id=\"H\"><Axis uom=\"METER\"><CoordinateSystemAxis><AxisOrder>1</AxisOrder>"
+        "<AxisName>height</AxisName><AxisAbbreviation>h</AxisAbbreviation><AxisDirection>UP</AxisDirection>"
+        "</CoordinateSystemAxis></Axis><Vertical><DatumId>WGS84</DatumId><UnitId>METER</UnitId>"
+        "<Type>Ellipsoidal</Type></Vertical></VerticalCoordinateSystem>";
+    const std::string system =
+        "<GeographicCoordinateSystem id=\"h\"><DatumId>WGS84</DatumId>"
+        "</GeographicCoordinateSystem>";
+    const Definitions read = xmltest::parsed(HvString::fromUtf8(
+        dictionary("<DictionaryGroup>" + alias("id=\"4326\" type=\"coordinatesystem\"", "<ObjectId>H</ObjectId>") +
+                   "</DictionaryGroup>" + vertical + "<PrimeMeridian id=\"Greenwich\"/>" + system +
+                   alias("id=\"70000\" type=\"CoordinateSystem\"", "<ObjectId>H</ObjectId>"))));
+    ASSERT_EQ(read.size(), 2u);
+    std::int32_t code = 0;
+    HvCoordinateReferenceSystemDefinition::cast(read[0].get())->getEpsgCode(code);
+    EXPECT_EQ(code, 4326);
+    HvVerticalCoordinateReferenceSystemDefinition::cast(read[1].get())->getEpsgCode(code);
+    EXPECT_EQ(code, 4326);
+}
+
+TEST_F(XmlReadingTest, GivesTheFirstSystemOrLeavesThePointerAlone) {
+    const HvString text = HvString::fromUtf8(
+        dictionary(ellipsoid("E") + projected("Transverse Mercator") +
+                   "<GeographicCoordinateSystem id=\"G\"><DatumId>WGS84</DatumId></GeographicCoordinateSystem>"));
+    HvSmartPtr<HvCoordinateReferenceSystemDefinition> system;
+    ASSERT_EQ(HvCsdFormatter::parseXml(text, system), eOk);
+    HvString code;
+    system->getCode(code);
+    EXPECT_EQ(code, L"S");
+
+    HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition> vertical;
+    EXPECT_EQ(HvCsdFormatter::parseXml(text, vertical), eNotApplicable);
+    EXPECT_EQ(vertical, nullptr);
+    EXPECT_EQ(HvCsdFormatter::parseXml(text, system, vertical), eOk);
+    EXPECT_EQ(vertical, nullptr);
+    EXPECT_EQ(HvCsdFormatter::parseXml(L"<Dictionary>", system), eNotApplicable);
+    EXPECT_NE(system, nullptr);
+    EXPECT_EQ(HvCsdFormatter::parseXml(HvString::fromUtf8(dictionary(ellipsoid("E"))), system), eNotApplicable);
+    EXPECT_EQ(system, nullptr);
+}
+
+// Written again, what was read shows what was kept.
+std::string rewritten(const std::string& text) {
+    return xmltest::exported(xmltest::parsed(HvString::fromUtf8(text))).utf8();
+}
+
+TEST_F(XmlReadingTest, KeepsTheLobesAndMapScaleOfAnInterruptedProjection) {
+    const std::string items =
+        "<ParameterItem><Key>ProjectionParameter1</Key><NumericValue>-180</NumericValue></ParameterItem>"
+        "<ParameterItem><Key>ProjectionParameter2</Key><NumericValue>-100</NumericValue></ParameterItem>"
+        "<ParameterItem><Key>projectionparameter3</Key><NumericValue>-20</NumericValue></ParameterItem>"
+        "<ParameterItem><Key>ProjectionParameter25</Key><NumericValue>7</NumericValue></ParameterItem>"
+        "<ParameterItem><Key>MapScale</Key><NumericValue>25000</NumericValue></ParameterItem>";
+    const std::string text = rewritten(dictionary(projected("Sinusoidal", items)));
+    for (const char* item : {"<Key>ProjectionParameter1</Key>\n                <NumericValue>-180</NumericValue>",
+                             "<Key>ProjectionParameter3</Key>\n                <NumericValue>-20</NumericValue>",
+                             "<Key>MapScale</Key>\n                <NumericValue>25000</NumericValue>"})
+        EXPECT_NE(text.find(item), std::string::npos) << item << "\n" << text;
+    EXPECT_EQ(text.find("ProjectionParameter25"), std::string::npos);
+}
+
+TEST_F(XmlReadingTest, TellsTheAxisOrientationFromTheTwoDirections) {
+    const std::string swapped =
+        "<Axis uom=\"METER\"><CoordinateSystemAxis><AxisOrder>2</AxisOrder><AxisDirection>East</AxisDirection>"
+        "</CoordinateSystemAxis><CoordinateSystemAxis><AxisOrder>1</AxisOrder><AxisDirection>NORTH</AxisDirection>"
+        "</CoordinateSystemAxis></Axis>";
+    const std::string text = rewritten(dictionary(projected("Transverse Mercator", "", swapped)));
+    const std::size_t north = text.find("<AxisDirection>north</AxisDirection>");
+    ASSERT_NE(north, std::string::npos) << text;
+    EXPECT_LT(north, text.find("<AxisDirection>east</AxisDirection>"));
+}
+
+TEST_F(XmlReadingTest, TakesTheDefaultsOfMissingParameters) {
+    const Definitions read =
+        xmltest::parsed(HvString::fromUtf8(dictionary(projected("Transverse Mercator Zoned Grid System"))));
+    const auto system = HvCoordinateReferenceSystemDefinition::cast(read[0].get());
+    double zone = 0, hemisphere = 0;
+    system->getProjectionParameter(0, zone);
+    system->getProjectionParameter(1, hemisphere);
+    EXPECT_EQ(zone, 30);
+    EXPECT_EQ(hemisphere, 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string gridEntry(std::string_view method, std::string_view parameter, std::string_view file,
+                      std::string_view direction = "forward") {
+    std::string entry = "<OperationMethod><OperationMethodId>" + std::string(method) + "</OperationMethodId>";
+    if (!parameter.empty()) {
+        entry += "<ParameterValue><OperationParameterId>" + std::string(parameter) +
+                 "</OperationParameterId><ValueGridFile direction=\"" + std::string(direction) + "\">" +
+                 std::string(file) + "</ValueGridFile></ParameterValue>";
+    }
+    return entry + "</OperationMethod>";
+}
+
+HvArray<HvSmartPtr<HvGridFile>> gridFilesOf(const std::string& entries) {
+    const Definitions read = xmltest::parsed(HvString::fromUtf8(
+        dictionary("<Transformation id=\"T\"><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
+                   "<OperationMethodGroup>" +
+                   entries + "</OperationMethodGroup></Transformation>")));
+    HvSmartPtr<HvGeodeticTransformationParameters> parameters;
+    HvArray<HvSmartPtr<HvGridFile>> files;
+    if (read.size() == 1 && HvGeodeticTransformationDefinition::cast(read[0].get())->getParameters(parameters) == eOk)
+        HvGeodeticTransformationInterpolation::cast(parameters.get())->getGridFiles(files);
+    return files;
+}
+
+TEST_F(XmlReadingTest, ReadsTheFilesOfEveryGridFormat) {
+    const std::string both = "Latitude and longitude difference file";
+    const auto files = gridFilesOf(
+        gridEntry("NADCON", "Latitude difference file", ".\\Nadcon\\CONUS.LAS") +
+        gridEntry("ntv2", both, "ntv2_0.gsb", "Inverse") + gridEntry("OSTN15", both, "OSTN15_NTv2.gsb") +
+        gridEntry("Maritime Provinces polynomial interpolation", "", "") + gridEntry("Grid file unspecified", "", "") +
+        gridEntry("France geocentric interpolation", "Geocentric translation file", "gr3df97a.txt"));
+    struct Expected {
+        unsigned char format;
+        const wchar_t* path;
+        bool inverse;
+    };
+    const Expected expected[] = {{3, L".\\Nadcon\\CONUS.L?S", false},
+                                 {2, L"ntv2_0.gsb", true},
+                                 {9, L"OSTN15_NTv2.gsb", false},
+                                 {6, L"", false},
+                                 {0, L"", false},
+                                 {4, L"gr3df97a.txt", false}};
+    ASSERT_EQ(files.size(), std::size(expected));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        HvString path;
+        files[i]->getFileName(path);
+        EXPECT_EQ(files[i]->getFileFormat(), expected[i].format) << i;
+        EXPECT_EQ(path, expected[i].path) << i;
+        EXPECT_EQ(files[i]->isInverseDirection(), expected[i].inverse) << i;
+    }
+}
+
+// A polynomial keeps its degree where a regression keeps a latitude, so that number travels as a denormal.
+TEST_F(XmlReadingTest, KeepsEveryNumberOfAPolynomial) {
+    std::string values;
+    for (const auto& [name, value] :
+         {std::pair{"Mid-Latitude of the Normalization", "1.48219693752374e-323"}, std::pair{"Validation", "0.25"},
+          std::pair{"TestPhi", "1.5"}, std::pair{"DeltaHeight", "-3.5"}, std::pair{"Bu5v4", "2e-300"}})
+        values += "<ParameterValue><OperationParameterId>" + std::string(name) + "</OperationParameterId><Value>" +
+                  value + "</Value></ParameterValue>";
+    const std::string text = dictionary(
+        "<Transformation id=\"T\"><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId><OperationMethod>"
+        "<OperationMethodId>General Polynomial Transformation</OperationMethodId>" +
+        values + "</OperationMethod></Transformation>");
+    const Definitions read = xmltest::parsed(HvString::fromUtf8(text));
+    HvSmartPtr<HvGeodeticTransformationParameters> parameters;
+    ASSERT_EQ(HvGeodeticTransformationDefinition::cast(read[0].get())->getParameters(parameters), eOk);
+    const auto polynomial = HvGeodeticTransformationMultipleRegression::cast(parameters.get());
+    ASSERT_NE(polynomial, nullptr);
+    EXPECT_EQ(polynomial->getPhiOffset(), 3 * std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(polynomial->getValidation(), 0.25);
+    EXPECT_EQ(polynomial->getTestPhi(), 1.5);
+    EXPECT_EQ(polynomial->getDeltaHeight(), -3.5);
+    const std::string again = xmltest::exported(read).utf8();
+    EXPECT_EQ(rewritten(again), again);
+    EXPECT_NE(again.find(">1.48219693752374e-323</Value>"), std::string::npos) << again;
+}
+
+TEST_F(XmlReadingTest, ReadsNumbersAsTheFormatWritesThem) {
+    const Definitions read = xmltest::parsed(HvString::fromUtf8(dictionary(
+        "<GeographicCoordinateSystem id=\"G\"><DomainOfValidity><Extent><GeographicElement><GeographicBoundingBox>"
+        "<WestBoundLongitude> +12,5</WestBoundLongitude><EastBoundLongitude>-INF</EastBoundLongitude>"
+        "<SouthBoundLatitude>south</SouthBoundLatitude><NorthBoundLatitude>INF</NorthBoundLatitude>"
+        "</GeographicBoundingBox></GeographicElement></Extent></DomainOfValidity></GeographicCoordinateSystem>")));
+    const auto system = HvCoordinateReferenceSystemDefinition::cast(read[0].get());
+    double west = 0, east = 0, south = 1, north = 0;
+    system->getLonMin(west);
+    system->getLonMax(east);
+    system->getLatMin(south);
+    system->getLatMax(north);
+    EXPECT_EQ(west, 12);
+    EXPECT_EQ(east, -HUGE_VAL);
+    EXPECT_EQ(south, 0);
+    EXPECT_EQ(north, HUGE_VAL);
+}
+
+}  // namespace
