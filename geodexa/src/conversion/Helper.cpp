@@ -22,7 +22,7 @@ struct ParameterRow {
 
 // In the order in which they are searched.
 // clang-format off
-constexpr UnitRow kUnitNames[] = {
+constexpr UnitRow UnitNames[] = {
     {1, L"Meter"},
     {2, L"Foot"},
     {3, L"Inch"},
@@ -89,7 +89,7 @@ constexpr UnitRow kUnitNames[] = {
     {1011, L"Millisec"},
 };
 
-constexpr ParameterRow kParameterNames[] = {
+constexpr ParameterRow ParameterNames[] = {
     {1, L"Longitude of natural origin"},
     {2, L"Latitude of 1st standard parallel"},
     {3, L"Latitude of 2nd standard parallel"},
@@ -160,17 +160,17 @@ const cs_ProjectionRow_* projectionRow(ProjectionCode code) {
 }  // namespace
 
 HvResult getUnitCode(const HvString& name, UnitCode& code) {
-    const auto* row = std::find_if(std::begin(kUnitNames), std::end(kUnitNames),
+    const auto* row = std::find_if(std::begin(UnitNames), std::end(UnitNames),
                                    [&](const UnitRow& unit) { return name.equalsNoCase(unit.name); });
-    code = row == std::end(kUnitNames) ? kUnitNone : static_cast<UnitCode>(row->code);
-    return row == std::end(kUnitNames) ? eKeyNotFound : eOk;
+    code = row == std::end(UnitNames) ? kUnitNone : static_cast<UnitCode>(row->code);
+    return row == std::end(UnitNames) ? eKeyNotFound : eOk;
 }
 
 HvResult getUnitCodeName(UnitCode code, HvString& name) {
-    const auto* row = std::find_if(std::begin(kUnitNames), std::end(kUnitNames),
+    const auto* row = std::find_if(std::begin(UnitNames), std::end(UnitNames),
                                    [&](const UnitRow& unit) { return unit.code == code; });
-    name = row == std::end(kUnitNames) ? HvString() : HvString(row->name);
-    return row == std::end(kUnitNames) ? eKeyNotFound : eOk;
+    name = row == std::end(UnitNames) ? HvString() : HvString(row->name);
+    return row == std::end(UnitNames) ? eKeyNotFound : eOk;
 }
 
 HvResult getUnitCodeInformation(UnitCode code, UnitType& type, double& factor) {
@@ -239,9 +239,9 @@ HvString getParameterDescription(std::uint32_t type, std::uint32_t number) {
     const std::uint32_t pair = (number - 1) / 2 + 1;
     if (type == kParameterComplexSeriesCoefficientA) return HvString::format(L"Complex Series Coefficient A%u", pair);
     if (type == kParameterComplexSeriesCoefficientB) return HvString::format(L"Complex Series Coefficient B%u", pair);
-    const auto* row = std::find_if(std::begin(kParameterNames), std::end(kParameterNames),
+    const auto* row = std::find_if(std::begin(ParameterNames), std::end(ParameterNames),
                                    [&](const ParameterRow& parameter) { return parameter.type == std::int64_t(type); });
-    return row == std::end(kParameterNames) ? HvString() : HvString(row->description);
+    return row == std::end(ParameterNames) ? HvString() : HvString(row->description);
 }
 
 }  // namespace Geodexa::Helper
