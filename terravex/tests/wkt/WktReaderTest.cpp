@@ -216,6 +216,19 @@ TEST_F(WktReader, KnowsASystemByItsName) {
     EXPECT_STREQ(cs.projection, "UTM");
 }
 
+TEST_F(WktReader, NamesAGeographicSystemOnlyWhenItsMeridianAndUnitAgree) {
+    ASSERT_EQ(read(kWgs84), Error::None);
+    EXPECT_STREQ(cs.key, "LL84");
+    const std::string paris = replaced(kWgs84, "\"Greenwich\",0.0", "\"Paris\",2.33722917");
+    const std::string grads = replaced(kWgs84, "\"Degree\",0.0174532925199433", "\"Grad\",0.01570796326794897");
+    const std::string registered = paris.substr(0, paris.size() - 1) + ",AUTHORITY[\"EPSG\",4326]]";
+    for (const std::string& wkt : {paris, grads, registered}) {
+        ASSERT_EQ(read(wkt), Error::None) << wkt;
+        EXPECT_STRNE(cs.key, "LL84") << wkt;
+        EXPECT_STREQ(cs.datum, "WGS84") << wkt;
+    }
+}
+
 TEST_F(WktReader, ReadsALocalSystemByItsUnitName) {
     ASSERT_EQ(read(R"(LOCAL_CS["Plant",LOCAL_DATUM["d",0],UNIT["Foot_US",1],AXIS["X",WEST],AXIS["Y",NORTH]])"),
               Error::None);

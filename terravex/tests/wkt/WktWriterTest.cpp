@@ -100,6 +100,17 @@ TEST_F(WktWriter, NamesAPrimeMeridianOnlyWhenItIsThatOne) {
     EXPECT_THAT(writeAt(2.5), HasSubstr(R"(PRIMEM["Unnamed",   2.5000000000000])"));
 }
 
+TEST_F(WktWriter, NamesAGeographicSystemAfterItsDatumOnlyAtGreenwichInDegrees) {
+    EXPECT_THAT(write(makeSystem("Site", "LL"), WktFlavor::Esri), testing::StartsWith(R"(GEOGCS["GCS_WGS_1984",)"));
+    cs_Csdef_ parisInGrads = withOrigin(makeSystem("ParisGrads", "LL"), 2.33722917, 0);
+    setText(parisInGrads.unit, "GRAD");
+    put(parisInGrads);
+    const std::string wkt = write(parisInGrads, WktFlavor::Esri);
+    EXPECT_THAT(wkt, testing::StartsWith(R"(GEOGCS["ParisGrads",)"));
+    ASSERT_EQ(read(wkt, WktFlavor::Esri), Error::None) << wkt;
+    EXPECT_STREQ(cs.key, "ParisGrads");
+}
+
 TEST_F(WktWriter, WritesRotationsOfThePositionVector) {
     cs_Dtdef_ datum = makeDatum("Old");
     setText(datum.description, "The \"old\" one");

@@ -6,6 +6,7 @@
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/dictionary/NameLists.h>
 #include <terravex/naming/NameMapping.h>
+#include <terravex/support/Units.h>
 
 #include <cmath>
 #include <set>
@@ -150,6 +151,19 @@ private:
             equalsNoCase(m_cs.projection, "LL") ? NameType::GeographicSystem : NameType::ProjectedSystem;
         m_found.system = mappedKeyOf(type, wktFullName(m_cs), m_cs.epsgCode);
         if (!m_found.system) m_found.system = knownKeyOf(m_cs, CS_csNameKnown);
+        if (type == NameType::GeographicSystem && m_found.system && !isSameFrame(*m_found.system))
+            m_found.system.reset();
+    }
+
+    // Writers name a geographic system after its datum, whatever its prime meridian and unit, so the name alone
+    // would take a system at Paris in grads for the one at Greenwich in degrees.
+    bool isSameFrame(const std::string& key) const {
+        constexpr double kTolerance = 1e-9;
+        const Owned<cs_Csdef_> stored = CS_csDictGet(key);
+        if (!stored) return true;
+        const double unit = CS_unitFactor(UnitType::Angular, textOf(stored->unit));
+        return std::fabs(stored->originLongitude - m_cs.originLongitude) < kTolerance &&
+               std::fabs(unit - m_cs.unitScale) < kTolerance * unit;
     }
 
     // A legacy system is taken only for want of another.

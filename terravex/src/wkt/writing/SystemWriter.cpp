@@ -107,6 +107,11 @@ std::string geographicNameFrom(WktFlavor flavour, const std::string& datum) {
     }
 }
 
+// A name made from the datum's reads back as the datum's own geographic system, which is at Greenwich in degrees.
+bool isAtGreenwichInDegrees(const cs_Csdef_& cs) {
+    return cs.originLongitude == 0 && CS_unitFactor(UnitType::Angular, textOf(cs.unit)) == 1;
+}
+
 std::string geographicName(const WktStyle& style, const System& system) {
     const std::string_view datum =
         system.datum ? style.ownName(textOf(system.datum->key), textOf(system.datum->description)) : "";
@@ -115,6 +120,7 @@ std::string geographicName(const WktStyle& style, const System& system) {
     if (key.empty()) key = textOf(system.cs.datum);
     if (!style.mapsNames()) return key;
     if (const WktText name = style.nameOf(NameType::GeographicSystem, key)) return *name;
+    if (system.row.code == Ll && !isAtGreenwichInDegrees(system.cs)) return key;
     const WktText datumName = style.nameOf(NameType::Datum, datum);
     return datumName ? geographicNameFrom(style.flavour(), *datumName) : key;
 }
