@@ -155,15 +155,16 @@ private:
             m_found.system.reset();
     }
 
-    // Writers name a geographic system after its datum, whatever its prime meridian and unit, so the name alone
-    // would take a system at Paris in grads for the one at Greenwich in degrees.
+    // Texts often name a geographic system after its datum ("GCS_WGS_1984"), whatever its prime meridian and unit, so
+    // the name alone would take a system at Paris in grads for the one at Greenwich in degrees.
     bool isSameFrame(const std::string& key) const {
-        constexpr double kTolerance = 1e-9;
+        constexpr double kMeridianTolerance = 1e-7;  // degrees, as texts round a meridian to 8 decimals
+        constexpr double kUnitTolerance = 1e-9;
         const Owned<cs_Csdef_> stored = CS_csDictGet(key);
         if (!stored) return true;
         const double unit = CS_unitFactor(UnitType::Angular, textOf(stored->unit));
-        return std::fabs(stored->originLongitude - m_cs.originLongitude) < kTolerance &&
-               std::fabs(unit - m_cs.unitScale) < kTolerance * unit;
+        return std::fabs(stored->originLongitude - m_cs.originLongitude) < kMeridianTolerance &&
+               std::fabs(unit - m_cs.unitScale) < kUnitTolerance * unit;
     }
 
     // A legacy system is taken only for want of another.
