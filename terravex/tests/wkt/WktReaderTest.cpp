@@ -229,6 +229,21 @@ TEST_F(WktReader, NamesAGeographicSystemOnlyWhenItsMeridianAndUnitAgree) {
     }
 }
 
+TEST_F(WktReader, NamesNoEllipsoidOrDatumOfOtherRadii) {
+    const std::string international = replaced(kWgs84, "6378137.0,298.257223563]", "6378388.0,297.0],TOWGS84[1,2,3]");
+    for (const std::string& wkt : {international, replaced(international, "GCS_WGS_1984", "Mine")}) {
+        ASSERT_EQ(read(wkt), Error::None) << wkt;
+        EXPECT_STRNE(el.key, "WGS84");
+        EXPECT_STRNE(dt.key, "WGS84");
+        EXPECT_STREQ(cs.datum, dt.key);
+        EXPECT_STREQ(dt.ellipsoid, el.key);
+        EXPECT_DOUBLE_EQ(el.equatorialRadius, 6378388.0);
+    }
+    ASSERT_EQ(read(replaced(kWgs84, "298.257223563]", "298.257223563],TOWGS84[1,2,3]")), Error::None);
+    EXPECT_STREQ(el.key, "WGS84");
+    EXPECT_STREQ(dt.key, "WGS84");
+}
+
 TEST_F(WktReader, ReadsALocalSystemByItsUnitName) {
     ASSERT_EQ(read(R"(LOCAL_CS["Plant",LOCAL_DATUM["d",0],UNIT["Foot_US",1],AXIS["X",WEST],AXIS["Y",NORTH]])"),
               Error::None);

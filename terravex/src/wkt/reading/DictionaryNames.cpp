@@ -97,6 +97,7 @@ private:
     void findEllipsoid() {
         Key key = mappedKeyOf(NameType::Ellipsoid, m_el.description, m_el.epsgCode);
         if (!key) key = knownKeyOf(m_el, CS_elNameKnown);
+        if (key && !isEllipsoidRead(*key)) key.reset();
         m_found.ellipsoid = key;
         if (!key && (m_findings & kEllipsoidKeyCut)) {
             if (const std::uint32_t code = epsgCodeOf(NameType::Ellipsoid, m_el.description)) key = registryKey(code);
@@ -110,6 +111,7 @@ private:
         Key key = mappedKeyOf(NameType::Datum, m_dt.description, m_dt.epsgCode);
         if (!key) key = keyOfEpsgCode(NameType::Datum, embeddedEpsgCode(m_dt.description));
         if (!key) key = knownKeyOf(m_dt, CS_dtNameKnown);
+        if (key && !isOnEllipsoidRead(*key)) key.reset();
         m_found.datum = key;
         if (!key && (m_findings & kDatumKeyCut)) {
             std::uint32_t code = epsgCodeOf(NameType::Datum, m_dt.description);
@@ -134,6 +136,14 @@ private:
             key = stored->key;
         }
         takeShiftFrom(*stored);
+    }
+
+    // A name or code of the text that the dictionary holds with other radii stands for another object.
+    bool isEllipsoidRead(const std::string& key) const { return !CS_elDictGet(key) || wktEllipsoidsMatch(key, m_el); }
+
+    bool isOnEllipsoidRead(const std::string& key) const {
+        const Owned<cs_Dtdef_> stored = CS_dtDictGet(key);
+        return !stored || wktEllipsoidsMatch(stored->ellipsoid, m_el);
     }
 
     // The datum keeps only the names that it has from the text.
