@@ -111,6 +111,16 @@ TEST_F(WktWriter, NamesAGeographicSystemAfterItsDatumOnlyAtGreenwichInDegrees) {
     EXPECT_STREQ(cs.key, "ParisGrads");
 }
 
+TEST_F(WktWriter, NamesTheGeographicSystemOfADictionaryDatumByItsKey) {
+    cs_Dtdef_ datum = makeDatum("WGS84");
+    setText(datum.description, "Described");
+    put(datum);
+    EXPECT_THAT(write(makeSystem("Zone", "UTM", {33, 1}), WktFlavor::Esri, 0), HasSubstr(R"(GEOGCS["LL84",)"));
+    const cs_Csdef_ zone = makeSystem("Zone", "UTM", {33, 1});
+    ASSERT_EQ(csToWkt(text, sizeof text, WktFlavor::Esri, &zone, &datum, nullptr, 0), 0);
+    EXPECT_THAT(text, HasSubstr(R"(GEOGCS["WGS84",DATUM["Described",)"));
+}
+
 TEST_F(WktWriter, WritesRotationsOfThePositionVector) {
     cs_Dtdef_ datum = makeDatum("Old");
     setText(datum.description, "The \"old\" one");
