@@ -97,6 +97,7 @@ TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
         {projected("Equal_Earth", "Central_Meridian=0"), Error::WktProjection},
         {replaced(kZone33, "\"Meter\",1.0", "\"Meter\",0.5"), Error::WktUnit},
         {replaced(kZone33, "0.0174532925199433", "0"), Error::WktAngularUnit},
+        {replaced(kZone33, "0.0174532925199433", "-0.0174532925199433"), Error::WktAngularUnit},
         {replaced(kZone33, "298.257223563", "0.5"), Error::WktNoSpheroid},
         {replaced(kZone33, "500000", "nan"), Error::WktMalformed},
         {replaced(kZone33, "6378137.0", "1e999"), Error::WktMalformed},
