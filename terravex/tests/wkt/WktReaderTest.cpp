@@ -97,6 +97,7 @@ TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
         {projected("Equal_Earth", "Central_Meridian=0"), Error::WktProjection},
         {replaced(kZone33, "\"Meter\",1.0", "\"Meter\",0.5"), Error::WktUnit},
         {replaced(kZone33, "0.0174532925199433", "0"), Error::WktAngularUnit},
+        {replaced(kZone33, "0.0174532925199433", "-0.0174532925199433"), Error::WktAngularUnit},
         {replaced(kZone33, "298.257223563", "0.5"), Error::WktNoSpheroid},
         {replaced(kZone33, "500000", "nan"), Error::WktMalformed},
         {replaced(kZone33, "6378137.0", "1e999"), Error::WktMalformed},
@@ -214,6 +215,34 @@ TEST_F(WktReader, KnowsASystemByItsName) {
     ASSERT_EQ(read(replaced(projected("Unheard_Of", ""), "Site", "WGS_1984_UTM_Zone_33N"), WktFlavor::Esri),
               Error::None);
     EXPECT_STREQ(cs.projection, "UTM");
+}
+
+TEST_F(WktReader, NamesAGeographicSystemOnlyWhenItsMeridianAndUnitAgree) {
+    ASSERT_EQ(read(kWgs84), Error::None);
+    EXPECT_STREQ(cs.key, "LL84");
+    const std::string paris = replaced(kWgs84, "\"Greenwich\",0.0", "\"Paris\",2.33722917");
+    const std::string grads = replaced(kWgs84, "\"Degree\",0.0174532925199433", "\"Grad\",0.01570796326794897");
+    const std::string registered = paris.substr(0, paris.size() - 1) + ",AUTHORITY[\"EPSG\",4326]]";
+    for (const std::string& wkt : {paris, grads, registered}) {
+        ASSERT_EQ(read(wkt), Error::None) << wkt;
+        EXPECT_STRNE(cs.key, "LL84") << wkt;
+        EXPECT_STREQ(cs.datum, "WGS84") << wkt;
+    }
+}
+
+TEST_F(WktReader, NamesNoEllipsoidOrDatumOfOtherRadii) {
+    const std::string international = replaced(kWgs84, "6378137.0,298.257223563]", "6378388.0,297.0],TOWGS84[1,2,3]");
+    for (const std::string& wkt : {international, replaced(international, "GCS_WGS_1984", "Mine")}) {
+        ASSERT_EQ(read(wkt), Error::None) << wkt;
+        EXPECT_STRNE(el.key, "WGS84");
+        EXPECT_STRNE(dt.key, "WGS84");
+        EXPECT_STREQ(cs.datum, dt.key);
+        EXPECT_STREQ(dt.ellipsoid, el.key);
+        EXPECT_DOUBLE_EQ(el.equatorialRadius, 6378388.0);
+    }
+    ASSERT_EQ(read(replaced(kWgs84, "298.257223563]", "298.257223563],TOWGS84[1,2,3]")), Error::None);
+    EXPECT_STREQ(el.key, "WGS84");
+    EXPECT_STREQ(dt.key, "WGS84");
 }
 
 TEST_F(WktReader, ReadsALocalSystemByItsUnitName) {

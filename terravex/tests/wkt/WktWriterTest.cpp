@@ -100,6 +100,27 @@ TEST_F(WktWriter, NamesAPrimeMeridianOnlyWhenItIsThatOne) {
     EXPECT_THAT(writeAt(2.5), HasSubstr(R"(PRIMEM["Unnamed",   2.5000000000000])"));
 }
 
+TEST_F(WktWriter, NamesAGeographicSystemAfterItsDatumOnlyAtGreenwichInDegrees) {
+    EXPECT_THAT(write(makeSystem("Site", "LL"), WktFlavor::Esri), testing::StartsWith(R"(GEOGCS["GCS_WGS_1984",)"));
+    cs_Csdef_ parisInGrads = withOrigin(makeSystem("ParisGrads", "LL"), 2.33722917, 0);
+    setText(parisInGrads.unit, "GRAD");
+    put(parisInGrads);
+    const std::string wkt = write(parisInGrads, WktFlavor::Esri);
+    EXPECT_THAT(wkt, testing::StartsWith(R"(GEOGCS["ParisGrads",)"));
+    ASSERT_EQ(read(wkt, WktFlavor::Esri), Error::None) << wkt;
+    EXPECT_STREQ(cs.key, "ParisGrads");
+}
+
+TEST_F(WktWriter, NamesTheGeographicSystemOfADictionaryDatumByItsKey) {
+    cs_Dtdef_ datum = makeDatum("WGS84");
+    setText(datum.description, "Described");
+    put(datum);
+    EXPECT_THAT(write(makeSystem("Zone", "UTM", {33, 1}), WktFlavor::Esri, 0), HasSubstr(R"(GEOGCS["LL84",)"));
+    const cs_Csdef_ zone = makeSystem("Zone", "UTM", {33, 1});
+    ASSERT_EQ(csToWkt(text, sizeof text, WktFlavor::Esri, &zone, &datum, nullptr, 0), 0);
+    EXPECT_THAT(text, HasSubstr(R"(GEOGCS["WGS84",DATUM["Described",)"));
+}
+
 TEST_F(WktWriter, WritesRotationsOfThePositionVector) {
     cs_Dtdef_ datum = makeDatum("Old");
     setText(datum.description, "The \"old\" one");

@@ -78,7 +78,8 @@ std::optional<WktAngles> anglesOf(const TrcWktElement* geographic, WktFlavor fla
     const TrcWktElement* unit = geographic->childByKind(Unit);
     if (!unit) return refuse(Error::WktNoAngularUnit);
     const double factor = degreesPerUnit(*unit);
-    if (factor == 0) return refuse(Error::WktAngularUnit, unit->getName());
+    // Below 0 it would turn every angle of the text round.
+    if (factor <= 0) return refuse(Error::WktAngularUnit, unit->getName());
     const TrcWktElement* meridian = geographic->childByKind(Primem);
     return WktAngles{factor,
                      meridian ? meridian->fieldDouble(0) * (hasPrimeMeridianInOwnUnit(flavour) ? factor : 1) : 0};

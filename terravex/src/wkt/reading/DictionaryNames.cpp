@@ -6,6 +6,7 @@
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/dictionary/NameLists.h>
 #include <terravex/naming/NameMapping.h>
+#include <terravex/support/Units.h>
 
 #include <cmath>
 #include <set>
@@ -96,6 +97,7 @@ private:
     void findEllipsoid() {
         Key key = mappedKeyOf(NameType::Ellipsoid, m_el.description, m_el.epsgCode);
         if (!key) key = knownKeyOf(m_el, CS_elNameKnown);
+        if (key && !isEllipsoidRead(*key)) key.reset();
         m_found.ellipsoid = key;
         if (!key && (m_findings & kEllipsoidKeyCut)) {
             if (const std::uint32_t code = epsgCodeOf(NameType::Ellipsoid, m_el.description)) key = registryKey(code);
@@ -109,6 +111,7 @@ private:
         Key key = mappedKeyOf(NameType::Datum, m_dt.description, m_dt.epsgCode);
         if (!key) key = keyOfEpsgCode(NameType::Datum, embeddedEpsgCode(m_dt.description));
         if (!key) key = knownKeyOf(m_dt, CS_dtNameKnown);
+        if (key && !isOnEllipsoidRead(*key)) key.reset();
         m_found.datum = key;
         if (!key && (m_findings & kDatumKeyCut)) {
             std::uint32_t code = epsgCodeOf(NameType::Datum, m_dt.description);
@@ -135,6 +138,14 @@ private:
         takeShiftFrom(*stored);
     }
 
+    // A name or code of the text that the dictionary holds with other radii stands for another object.
+    bool isEllipsoidRead(const std::string& key) const { return !CS_elDictGet(key) || wktEllipsoidsMatch(key, m_el); }
+
+    bool isOnEllipsoidRead(const std::string& key) const {
+        const Owned<cs_Dtdef_> stored = CS_dtDictGet(key);
+        return !stored || wktEllipsoidsMatch(stored->ellipsoid, m_el);
+    }
+
     // The datum keeps only the names that it has from the text.
     void takeShiftFrom(cs_Dtdef_ stored) {
         std::ranges::copy(m_dt.key, stored.key);
@@ -150,6 +161,20 @@ private:
             equalsNoCase(m_cs.projection, "LL") ? NameType::GeographicSystem : NameType::ProjectedSystem;
         m_found.system = mappedKeyOf(type, wktFullName(m_cs), m_cs.epsgCode);
         if (!m_found.system) m_found.system = knownKeyOf(m_cs, CS_csNameKnown);
+        if (type == NameType::GeographicSystem && m_found.system && !isSameFrame(*m_found.system))
+            m_found.system.reset();
+    }
+
+    // Texts often name a geographic system after its datum ("GCS_WGS_1984"), whatever its prime meridian and unit, so
+    // the name alone would take a system at Paris in grads for the one at Greenwich in degrees.
+    bool isSameFrame(const std::string& key) const {
+        constexpr double kMeridianTolerance = 1e-7;  // degrees, as texts round a meridian to 8 decimals
+        constexpr double kUnitTolerance = 1e-9;
+        const Owned<cs_Csdef_> stored = CS_csDictGet(key);
+        if (!stored) return true;
+        const double unit = CS_unitFactor(UnitType::Angular, textOf(stored->unit));
+        return std::fabs(stored->originLongitude - m_cs.originLongitude) < kMeridianTolerance &&
+               std::fabs(unit - m_cs.unitScale) < kUnitTolerance * unit;
     }
 
     // A legacy system is taken only for want of another.

@@ -73,9 +73,11 @@ struct System {
     const cs_ProjectionRow_& row;
     std::optional<cs_Dtdef_> datum;
     cs_Eldef_ ellipsoid;
+    bool isDatumGiven;  // else it is the dictionary's, known by its key
 };
 
 std::optional<System> resolve(const cs_Csdef_& cs, const cs_Dtdef_* dt, const cs_Eldef_* el) {
+    const bool isDatumGiven = dt != nullptr;
     Owned<cs_Dtdef_> storedDatum;
     if (!dt && !textOf(cs.datum).empty()) {
         storedDatum = CS_dtDictGet(textOf(cs.datum));
@@ -89,12 +91,12 @@ std::optional<System> resolve(const cs_Csdef_& cs, const cs_Dtdef_* dt, const cs
         return refuseToWrite(Error::UnknownProjection, textOf(cs.projection));
     if (dt) {
         const std::optional<cs_Eldef_> ellipsoid = ellipsoidOf(*dt, el);
-        return ellipsoid ? std::optional(System{cs, *row, *dt, *ellipsoid}) : std::nullopt;
+        return ellipsoid ? std::optional(System{cs, *row, *dt, *ellipsoid, isDatumGiven}) : std::nullopt;
     }
     const Owned<cs_Eldef_> ellipsoid =
         el ? ownedCopy(*el) : CS_elDictGet(textOf(cs.ellipsoid).empty() ? "WGS84" : textOf(cs.ellipsoid));
     if (!ellipsoid) return refuseToWrite(Error::NoReference, textOf(cs.key));
-    return System{cs, *row, std::nullopt, *ellipsoid};
+    return System{cs, *row, std::nullopt, *ellipsoid, false};
 }
 
 // What each flavour calls the geographic system on a datum.
@@ -107,14 +109,21 @@ std::string geographicNameFrom(WktFlavor flavour, const std::string& datum) {
     }
 }
 
+// A name made from the datum's reads back as the datum's own geographic system, which is at Greenwich in degrees.
+bool isAtGreenwichInDegrees(const cs_Csdef_& cs) {
+    return cs.originLongitude == 0 && CS_unitFactor(UnitType::Angular, textOf(cs.unit)) == 1;
+}
+
 std::string geographicName(const WktStyle& style, const System& system) {
+    const std::string_view datumKey = system.datum ? textOf(system.datum->key) : "";
     const std::string_view datum =
-        system.datum ? style.ownName(textOf(system.datum->key), textOf(system.datum->description)) : "";
+        system.isDatumGiven ? style.ownName(datumKey, textOf(system.datum->description)) : datumKey;
     std::string key =
         system.row.code == Ll ? std::string(textOf(system.cs.key)) : CS_geographicCsForDatum(datum).value_or("");
     if (key.empty()) key = textOf(system.cs.datum);
     if (!style.mapsNames()) return key;
     if (const WktText name = style.nameOf(NameType::GeographicSystem, key)) return *name;
+    if (system.row.code == Ll && !isAtGreenwichInDegrees(system.cs)) return key;
     const WktText datumName = style.nameOf(NameType::Datum, datum);
     return datumName ? geographicNameFrom(style.flavour(), *datumName) : key;
 }
