@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <limits>
 
 using namespace Facetry;
 
@@ -101,12 +102,12 @@ public:
         const HvGeMatrix3d toEye = viewport.getModelToEyeTransform();
         const HvGeMatrix3d toDevice = viewport.getEyeToDeviceTransform() * toEye;
         const HvGeMatrix3d normalsToEye = toEye.normalTransform();
-        std::vector<double> depth(m_faces.size());
+        // A face is drawn before those that reach less far back. Sorting by centres would let a wide ground face be
+        // painted over the foot of what stands on it.
+        std::vector<double> depth(m_faces.size(), std::numeric_limits<double>::infinity());
         std::vector<std::size_t> order;
         for (std::size_t i = 0; i < m_faces.size(); ++i) {
-            double sum = 0;
-            for (const HvGePoint3d& p : m_faces[i].corners) sum += (toEye * p).z;
-            depth[i] = sum / static_cast<double>(std::max<std::size_t>(1, m_faces[i].corners.size()));
+            for (const HvGePoint3d& p : m_faces[i].corners) depth[i] = std::min(depth[i], (toEye * p).z);
             if (facesTheCamera(m_faces[i].corners, toDevice)) order.push_back(i);
         }
         std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) { return depth[a] < depth[b]; });

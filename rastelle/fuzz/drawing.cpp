@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ByteInput.h"
 #include "raster/RoundedLines.h"
 #include "raster/ThinLines.h"
 #include "raster/WidePolyline.h"
@@ -10,23 +11,9 @@ namespace {
 
 using namespace raster;
 
-// Gives zeros once it is used up. Take several values within braces only: their order is defined there.
-class Input {
+class Input : public ByteInput {
 public:
-    explicit Input(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
-
-    bool isUsedUp() const { return m_bytes.empty(); }
-
-    template <class T>
-    T take() {
-        T value{};
-        const std::size_t count = std::min(sizeof value, m_bytes.size());
-        std::copy_n(m_bytes.begin(), count, reinterpret_cast<std::uint8_t*>(&value));
-        m_bytes = m_bytes.subspan(count);
-        return value;
-    }
-
-    int below(int count) { return take<std::uint8_t>() % count; }
+    using ByteInput::ByteInput;
 
     // Mostly near the buffer, where the cases are.
     double coordinate() {
@@ -47,9 +34,6 @@ public:
 
     std::array<PixelPoint, 3> triangle() { return {pixel(), pixel(), pixel()}; }
     std::int32_t lineWeight() { return below(2) == 0 ? below(40) : take<std::int32_t>() & INT32_MAX; }
-
-private:
-    std::span<const std::uint8_t> m_bytes;
 };
 
 void clip(FrameBuffer& frame, Input& input) {

@@ -9,27 +9,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ByteInput.h"
 #include "device/ExBitmapDevice.h"
 
 namespace {
 
-// Gives zeros once it is used up.
-class Input {
+class Input : public ByteInput {
 public:
-    explicit Input(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
-
-    bool isUsedUp() const { return m_bytes.empty(); }
-
-    template <class T>
-    T take() {
-        T value{};
-        const std::size_t count = std::min(sizeof value, m_bytes.size());
-        std::copy_n(m_bytes.begin(), count, reinterpret_cast<std::uint8_t*>(&value));
-        m_bytes = m_bytes.subspan(count);
-        return value;
-    }
-
-    int below(int count) { return take<std::uint8_t>() % count; }
+    using ByteInput::ByteInput;
 
     // Mostly near the picture, where the cases are.
     double coordinate() {
@@ -60,9 +47,6 @@ public:
                 .lineWeight = below(3) == 0 ? take<std::int32_t>() : below(200),
                 .fillType = below(2) == 0 ? kHvGiFillAlways : kHvGiFillNever};
     }
-
-private:
-    std::span<const std::uint8_t> m_bytes;
 };
 
 HvDbEntityPtr shellOf(Input& input, const HvDbEntity::Traits& traits) {

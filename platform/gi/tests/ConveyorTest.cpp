@@ -229,6 +229,16 @@ TEST_F(HiddenLines, ShowThroughHolesWithTheirOwnTraits) {
     EXPECT_EQ(conveyor.lines.at(3).points[0], HvGePoint3d(5, 5, -1));
 }
 
+// An edge where a wall meets a floor that the model puts a hair above the wall's foot still shows; one farther behind
+// than a fraction of a pixel is hidden.
+TEST_F(HiddenLines, KeepEdgesWithinAFractionOfAPixelBehindAFace) {
+    conveyor.geometry().shellProc({kFrameCorners, kFrameFaces});
+    conveyor.geometry().polylineProc(Points{{-5, 5, -0.1}, {15, 5, -0.1}});
+    conveyor.geometry().polylineProc(Points{{-5, 3, -1}, {15, 3, -1}});
+    remover.process();
+    EXPECT_NEAR(conveyor.length(), 48 + 20 + 10, 1e-4);
+}
+
 bool covers(const Points& triangle, const HvGePoint3d& p) {
     const HvGeMatrix3d frame =
         HvGeMatrix3d().setCoordSystem(triangle[0], triangle[1] - triangle[0], triangle[2] - triangle[0], {0, 0, 1});

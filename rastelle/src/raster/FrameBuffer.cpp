@@ -38,8 +38,12 @@ void FrameBuffer::setClipMask() {
     clearClipMask();
     m_clipMask.clear();
     if (m_clipRegion.isEmpty()) return;
-    m_clipMask.resize(maskWidth() * (m_clipRegion.bottom - m_clipRegion.top + 1), kHidden);
+    const std::int64_t rows = std::int64_t{m_clipRegion.bottom} - m_clipRegion.top + 1;
+    m_clipMask.resize(maskWidth() * rows, kHidden);
     m_pMask = m_clipMask.edit().data();
+    m_contourColumns.assign(rows, kNoColumns);
+    m_contourRows.clear();
+    m_contourRows.reserve(rows);
 }
 
 void FrameBuffer::fillTriangleMask(PixelPoint a, PixelPoint b, PixelPoint c) {
@@ -64,10 +68,28 @@ void FrameBuffer::markMaskSpan(std::int64_t row, std::int64_t xa, std::int64_t x
     const std::int64_t last = std::min<std::int64_t>(std::max(xa, xb), m_clipRegion.right);
     if (first > last || !m_clipRegion.holdsRow(row)) return;
     for (std::uint8_t& value : std::span(maskAddress(first, row), last - first + 1)) value |= kInContour;
+    Run& columns = m_contourColumns[row - m_clipRegion.top];
+    if (columns.count == 0) {
+        m_contourRows.push_back(row);
+        columns = {first, last - first + 1};
+    } else {
+        const std::int64_t end = std::max(columns.first + columns.count, last + 1);
+        columns.first = std::min(columns.first, first);
+        columns.count = end - columns.first;
+    }
 }
 
+// Bytes that the contour has not covered hold no kInContour, and stay as they are.
 void FrameBuffer::closeMaskContour() {
-    for (std::uint8_t& value : m_clipMask.edit()) value = value == kShown || value == kInContour ? kShown : kHidden;
+    if (!hasClipMask()) return;
+    for (const std::int64_t row : m_contourRows) {
+        Run& columns = m_contourColumns[row - m_clipRegion.top];
+        for (std::uint8_t& value : std::span(maskAddress(columns.first, row), columns.count)) {
+            value = value == kShown || value == kInContour ? kShown : kHidden;
+        }
+        columns = kNoColumns;
+    }
+    m_contourRows.clear();
 }
 
 FrameBuffer::Run FrameBuffer::nextUnmaskedRun(std::int64_t row, std::int64_t first, std::int64_t last) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <root/HvArray.h>
 
 #include <algorithm>
@@ -97,6 +99,7 @@ private:
     struct Run {
         std::int64_t first, count;
     };
+    static constexpr Run kNoColumns = {0, 0};
 
     // An empty run behind `last` when the mask hides all of these columns.
     Run nextUnmaskedRun(std::int64_t row, std::int64_t first, std::int64_t last) const;
@@ -109,6 +112,10 @@ private:
     ClipRegion m_clipRegion;
     HvArray<std::uint8_t> m_clipMask;  // one byte for each pixel of the clip region
     std::uint8_t* m_pMask = nullptr;   // null while no mask applies
+    // The columns that the contour being drawn covers, by row of the mask, so that closing it costs no more than
+    // drawing it; and the rows that it covers.
+    std::vector<Run> m_contourColumns;
+    std::vector<std::int64_t> m_contourRows;
 };
 
 }  // namespace raster

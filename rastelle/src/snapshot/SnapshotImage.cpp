@@ -41,6 +41,14 @@ void HvGiSnapshotImageImpl::copyImageParams(const HvGiRasterImage& image) {
     for (std::uint32_t i = 0; i < image.numColors(); ++i) m_palette.append(image.color(i));
 }
 
+void HvGiSnapshotImageImpl::useFrameBufferParams() {
+    m_pixels.clear();
+    m_depth = 24;
+    m_format = HvGiPixelFormat::bgr();
+    m_alignment = 4;
+    m_palette.clear();
+}
+
 void HvGiSnapshotImageImpl::setupImage(std::uint32_t width, std::uint32_t height, std::uint32_t depth) {
     m_width = width;
     m_height = height;
@@ -116,7 +124,7 @@ void buildSnapshotImage(const HvGsDevice& device, const HvGiSnapshotImageCallbac
     if (picture) {
         snapshot->copyImageParams(*picture);
     } else {
-        snapshot->setupImage(0, 0, 24);
+        snapshot->useFrameBufferParams();
     }
     const HvGsDCRect request = region.normalized();
     const std::int64_t width = std::int64_t{request.m_max.x} - request.m_min.x;

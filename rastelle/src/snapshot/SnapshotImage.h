@@ -22,6 +22,9 @@ public:
     // Depth, format, alignment and, up to 8 bits a pixel, the palette.
     void copyImageParams(const HvGiRasterImage& image);
 
+    // Those of a frame buffer: 24 bits of blue, green and red, rows aligned to 4 bytes, no palette.
+    void useFrameBufferParams();
+
     // All zero. Throws eOutOfMemory beyond what an image may hold.
     void setupImage(std::uint32_t width, std::uint32_t height, std::uint32_t depth);
 

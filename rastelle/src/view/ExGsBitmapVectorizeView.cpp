@@ -3,7 +3,10 @@
 #include <ge/HvGeExtents3d.h>
 #include <root/HvError.h>
 
+#include "view/Pixels.h"
 #include "window/GDI_BMP.h"
+
+using view::rounded;
 
 namespace {
 
@@ -29,12 +32,6 @@ struct Box {
                p.y <= high.y + kTolerance;
     }
 };
-
-// Halves away from zero. Throws eOutOfRange beyond 32 bits.
-std::int32_t rounded(double value) {
-    if (!(std::abs(value) <= INT32_MAX)) throw HvError(eOutOfRange);
-    return static_cast<std::int32_t>(std::lround(value));
-}
 
 bool isAxisAligned(const HvGeVector3d& u, const HvGeVector3d& v) {
     const auto along = [](const HvGeVector3d& w, const HvGeVector3d& axis) { return w.isParallelTo(axis); };

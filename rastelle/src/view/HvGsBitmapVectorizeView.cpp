@@ -3,16 +3,7 @@
 #include <root/HvError.h>
 
 #include "view/ClipPolygon.h"
-
-namespace {
-
-// Halves away from zero. Throws eOutOfRange beyond 32 bits.
-std::int32_t roundedCoordinate(double value) {
-    if (!(std::abs(value) <= INT32_MAX)) throw HvError(eOutOfRange);
-    return static_cast<std::int32_t>(std::lround(value));
-}
-
-}  // namespace
+#include "view/Pixels.h"
 
 HvGsBitmapVectorizeView::HvGsBitmapVectorizeView()
     : m_pPerspPrep(HvRxObjectImpl<HvGiPerspectivePreprocessor>::createObject()),
@@ -150,8 +141,8 @@ HvGsDCRect HvGsBitmapVectorizeView::viewRectangle() const {
     HvGePoint2d lowerLeft, upperRight;
     getViewport(lowerLeft, upperRight);
     const auto corner = [&](const HvGePoint2d& fraction) {
-        const std::int32_t y = roundedCoordinate(h * fraction.y);
-        return HvGsDCPoint{roundedCoordinate(w * fraction.x), isDown ? roundedCoordinate(h - y) : y};
+        const std::int32_t y = view::rounded(h * fraction.y);
+        return HvGsDCPoint{view::rounded(w * fraction.x), isDown ? view::rounded(h - y) : y};
     };
     HvGsDCRect own;
     getViewport(own);

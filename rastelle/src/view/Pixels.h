@@ -2,12 +2,20 @@
 #pragma once
 
 #include <ge/HvGePoint3d.h>
+#include <root/HvError.h>
 
 #include "raster/PixelPoint.h"
 
 #include <array>
+#include <cmath>
 
 namespace view {
+
+// Halves away from zero. Throws eOutOfRange beyond 32 bits.
+inline std::int32_t rounded(double value) {
+    if (!(std::abs(value) <= INT32_MAX)) throw HvError(eOutOfRange);
+    return static_cast<std::int32_t>(std::lround(value));
+}
 
 // The nearest pixel; none for a point that cannot be drawn.
 inline std::optional<raster::PixelPoint> pixelOf(const HvGePoint3d& p) { return raster::toPixel(p.x, p.y); }

@@ -69,6 +69,20 @@ TEST_F(Snapshots, RefuseARegionWithoutAreaAndCopeWithADeviceNotYetDrawn) {
     EXPECT_EQ(pixel(*resized, 79, 39), (std::array{0, 0, 0}));
 }
 
+// A source that has no picture of the device gives a zeroed snapshot of a frame buffer's form.
+TEST_F(Snapshots, TakeTheFormOfAFrameBufferWithoutAPicture) {
+    struct NoPicture : snapshot::HvGiSnapshotImageCallback {
+        HvGiRasterImagePtr deviceImage(const HvGsDevice*) const override { return {}; }
+        HvGiRasterImagePtr deviceRegionImage(const HvGsDevice*, const HvGsDCRect&, bool) const override { return {}; }
+    };
+    HvGiRasterImagePtr image;
+    snapshot::buildSnapshotImage(*scene.device, NoPicture(), image, {{0, 0}, {3, 2}}, nullptr);
+    EXPECT_EQ(image->colorDepth(), 24U);
+    EXPECT_EQ(image->pixelFormat(), HvGiPixelFormat::bgr());
+    EXPECT_EQ(image->scanLineSize(), 12U);
+    EXPECT_EQ(pixel(*image, 2, 1), (std::array{0, 0, 0}));
+}
+
 TEST(SnapshotImage, KeepsTheNeighboursOfPackedPixels) {
     const auto snapshot = HvRxObjectImpl<snapshot::HvGiSnapshotImageImpl>::createObject();
     const auto source = HvGiMemoryImage::create({.pixelWidth = 3, .pixelHeight = 1, .colorDepth = 4});

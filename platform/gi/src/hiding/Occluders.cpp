@@ -9,9 +9,10 @@ namespace {
 
 constexpr std::uint32_t kLeafSize = 6;
 
-// Of the resolution. The bias keeps a face from hiding its own edges. The margin widens every triangle, so that a line
-// exactly behind the seam of two is hidden by both and not by neither.
-constexpr double kDepthBias = 1e-3;
+// Of the resolution. The bias keeps a face from hiding its own edges, and those of what rests on it: a depth below a
+// fraction of a pixel cannot be told apart in the picture, and curves are flattened to more than that. The margin
+// widens every triangle, so that a line exactly behind the seam of two is hidden by both and not by neither.
+constexpr double kDepthBias = 0.5;
 constexpr double kMargin = 1e-6;
 
 // Narrows the interval to where a linear function, given at the segment's two ends, is not negative.
