@@ -76,8 +76,8 @@ private:
 }  // namespace
 
 HvResult HvMaterialLibImpl::read(const HvString& path, const HvString& tempFolder, bool extraHead) {
-    const HvStreamBufPtr package = hvrxSystemServices()->openFile(path);
-    return package ? read(package, tempFolder, extraHead) : eFileNotFound;
+    // A file that cannot be opened is a package that cannot be extracted.
+    return read(hvrxSystemServices()->openFile(path), tempFolder, extraHead);
 }
 
 HvResult HvMaterialLibImpl::read(const HvStreamBufPtr& package, const HvString& tempFolder, bool extraHead) {

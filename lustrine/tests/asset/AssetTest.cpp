@@ -13,7 +13,9 @@ TEST_F(Module, PublishesItsServiceAndClassesWhileItIsLoaded) {
     const auto service = [] { return hvrxServiceDictionary()->getAt(HvGiAsset::m_serviceDictionary); };
     EXPECT_EQ(service()->isA()->name(), L"HvGiAssetImpl");
     EXPECT_FALSE(hvrxFindClass(L"HvAsset")->create());
+    const HvRxObjectPtr published = service();
     EXPECT_EQ(thrownBy([] { hvrxDynamicLinker()->getModule(L"Lustrine")->initApp(); }), hvResultText(eGeneralFailure));
+    EXPECT_EQ(service(), published);
 
     ASSERT_TRUE(hvrxDynamicLinker()->unloadModule(L"Lustrine"));
     EXPECT_FALSE(service());

@@ -148,6 +148,8 @@ TEST_F(Library, ReadsAgainAfterAFailureAndSharesItsFolderWithCopies) {
     broken["stale.txt"] = "";
     broken["AssetTableOfContents.bin"] += text("_x") + text("") + i32(0) + i32(0) + text("");
     HvMaterialLibImpl library;
+    EXPECT_EQ(thrownBy([&] { library.read(wide(m_sandbox / "missing.zip"), m_host.temporaryPath, true); }),
+              "Unzip error 5");
     EXPECT_EQ(thrownBy([&] { library.read(streamOf(broken), m_host.temporaryPath, true); }), "Material GUID invalid");
     ASSERT_EQ(library.read(streamOf(samplePackage()), m_host.temporaryPath, true), eOk);
     EXPECT_EQ(library.formatFullPath(L"stale.txt"), L"");

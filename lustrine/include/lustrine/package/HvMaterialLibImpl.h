@@ -18,8 +18,9 @@ class LUSTRINE_EXPORT HvMaterialLibImpl {
 public:
     // Extracts the package below `tempFolder` and reads it; see readLibraryPackage for `extraHead`. Gives eAlreadyOpen
     // until a filled library is cleared, eNoContent for a package without sections, eInvalidInput for one without
-    // materials, and eFileNotFound. A damaged package throws HvError, or std::out_of_range when its table of contents
-    // names a section that is not there. After any failure the library can read again.
+    // materials. A damaged package, or a file that cannot be opened, throws HvError ("Unzip error" with eInvalidInput
+    // for the latter), or std::out_of_range when its table of contents names a section that is not there. After any
+    // failure the library can read again.
     HvResult read(const HvString& path, const HvString& tempFolder, bool extraHead);
     HvResult read(const HvStreamBufPtr& package, const HvString& tempFolder, bool extraHead);
     void clear();
