@@ -6,9 +6,6 @@
 
 namespace {
 
-// Has no message of its own.
-constexpr Error kNotUtm = static_cast<Error>(187);
-
 struct StatePlaneZone {
     std::int16_t zone;
     const char* key;    // empty when there is none
@@ -71,8 +68,8 @@ int CS_utmZoneOf(double longitude, double latitude) {
 int CS_utmZoneSet(cs_CoordsysSetup_& system, int zone) {
     if (system.code == ProjectionCode::Utm && CS_tmCentralMeridianSet(system, (6.0 * zone - 183) * kDegree)) return 0;
     CS_errorNameSet(std::string_view(system.definition.key).substr(0, 24));
-    CS_postError(kNotUtm);
-    return static_cast<int>(kNotUtm);
+    CS_postError(Error::NotUtm);
+    return static_cast<int>(Error::NotUtm);
 }
 
 int CS_statePlaneZoneKey(char text[24], int which) {
