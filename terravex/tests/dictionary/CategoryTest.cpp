@@ -202,6 +202,20 @@ TEST_F(CategoryCompile, DropsUnknownAndObsoleteNamesOutsideObsoleteCategories) {
     EXPECT_THAT(categories[1].systems.names, ElementsAre("OLD-LL"));
 }
 
+TEST_F(CategoryCompile, LeavesNoOutputThatItCouldNotWriteWhole) {
+    test::writeFile(folder / "out.CSD", kMagic + block("OLD", {"LL84"}, std::vector<std::string>()));
+    std::pair<std::vector<std::string>, int> result;
+    {
+        const FileSizeLimit limit(100);
+        result = compile("[US]\nLL84 =\n", false);
+    }
+    EXPECT_EQ(result.second, 1);
+    EXPECT_THAT(result.first, ElementsAre("Category file write failure on " + (folder / "out.CSD").string() + "."));
+    EXPECT_FALSE(fs::exists(folder / "out.CSD"));
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("DEL_ME"));
+}
+
 TEST_F(CategoryCompile, WritesNothingWhenAskedToStop) {
     const auto [messages, errors] = compile("[US]\nbad line\nworse line\n", false, true);
     EXPECT_EQ(errors, 1);

@@ -1,10 +1,8 @@
 #include <common/Format.h>
 #include <gmock/gmock.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <terravex/dictionary/NameLists.h>
 
-#include <csignal>
 #include <ctime>
 #include <thread>
 
@@ -51,25 +49,6 @@ std::vector<std::string> keysOf(const std::vector<cs_Eldef_>& ellipsoids) {
     for (const cs_Eldef_& ellipsoid : ellipsoids) keys.emplace_back(ellipsoid.key);
     return keys;
 }
-
-// Makes every write beyond `bytes` of a file fail, for the length of a scope.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_old;
-    void (*m_handler)(int);
-};
 
 class DictionaryFile : public ScratchDictionaries {
 protected:
