@@ -360,6 +360,25 @@ TEST_F(DictionaryFile, TakesOnlyADirectoryThatHoldsTheSystems) {
     CS_protectModeSet(0);
 }
 
+TEST(DictionaryDirectoryDeathTest, MustBeSetBeforeAnyDictionaryIsUsed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, in which no directory has been set
+    const auto refused = [] {
+        return CS_lastErrorCode == Error::Internal &&
+               std::string_view(CS_lastErrorMessage).find("CS_DirP must not be NULL") != std::string_view::npos;
+    };
+    EXPECT_EXIT(
+        {
+            bool isRefused = !CS_csDictGet("LL84") && refused();
+            isRefused =
+                isRefused && CS_elDictPut(*std::make_unique<cs_Eldef_>(makeEllipsoid("WGS84"))) == -1 && refused();
+            std::vector<cs_Category_> categories;
+            isRefused = isRefused && CS_ctDictGetAll(categories) == -1 && refused();
+            isRefused = isRefused && CS_csNameKnown("LL84") == -1 && leftovers(".").empty();
+            std::exit(isRefused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST_F(DictionaryFile, RefusesAPathBetweenNamesThatCannotBeRead) {
     cs_GeodeticPath_ path{};
     setText(path.key, "WGS84_to_WGS84");
