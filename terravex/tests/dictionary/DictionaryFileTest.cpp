@@ -185,6 +185,28 @@ cs_GeodeticTransform_ gridTransformation(std::string_view description, std::stri
     return grid;
 }
 
+TEST_F(DictionaryFile, EndsEveryTextThatFillsItsField) {
+    cs_Eldef_ full = makeEllipsoid("FULL");
+    std::memset(full.group, 'G', sizeof full.group);
+    std::memset(full.description, 'D', sizeof full.description);
+    std::memset(full.source, 'S', sizeof full.source);
+    test::writeFile(ellipsoids, ellipsoidMagic() + bytesOf(full));
+    const Owned<cs_Eldef_> ellipsoid = CS_elDictGet("FULL");
+    ASSERT_TRUE(ellipsoid);
+    EXPECT_EQ(textOf(ellipsoid->group), "GGGGGG") << "the scramble byte behind it ends it";
+    EXPECT_EQ(ellipsoid->description, std::string(sizeof full.description - 1, 'D'));
+    EXPECT_EQ(ellipsoid->source, std::string(sizeof full.source - 1, 'S'));
+
+    cs_GeodeticTransform_ grid = gridTransformation("", "");
+    std::memset(grid.block.grid.files[0].path, '\\', sizeof grid.block.grid.files[0].path);
+    std::memset(grid.block.grid.fallback, 'F', sizeof grid.block.grid.fallback);
+    test::writeFile(systemDirectory / "GeodeticTransform.CSD", std::string("\x13\x00\x0d\x80", 4) + bytesOf(grid));
+    const Owned<cs_GeodeticTransform_> read = CS_gxDictGet("OLD_to_WGS84");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->block.grid.files[0].path, std::string(sizeof grid.block.grid.files[0].path - 1, '/'));
+    EXPECT_EQ(read->block.grid.fallback, std::string(sizeof grid.block.grid.fallback - 1, 'F'));
+}
+
 TEST_F(DictionaryFile, LetsAProtectedGridTransformationTakeOnlyNewFiles) {
     cs_GeodeticTransform_ shipped = gridTransformation("shipped", "./old.gsb");
     shipped.stamp = kDistributionStamp;
