@@ -123,6 +123,18 @@ TEST_F(Category, KeepsTheUsersAdditionsApartFromTheDistribution) {
     EXPECT_EQ(CS_lastErrorCode, Error::CategoryNotFound);
 }
 
+TEST_F(Category, ForgetsTheDirectoryBefore) {
+    test::writeFile(systemFile, kMagic + block("Old", {"A"}, std::vector<std::string>{}));
+    ASSERT_TRUE(CS_ctDictGet("Old"));
+    const fs::path other = folder / "other";
+    fs::create_directories(other);
+    createEmptyDictionaries(other);
+    ASSERT_EQ(CS_dictionaryDirSet(other.c_str()), 0);
+    EXPECT_EQ(CS_ctDictPut(cs_Category_{"Added", false, {{"B"}}, {}}), 0);
+    EXPECT_EQ(test::readFile(other / "Category.CSD"), kMagic + block("Added", {"B"}, std::vector<std::string>{}));
+    EXPECT_EQ(CS_ctDictGet("Old"), nullptr);
+}
+
 TEST_F(Category, NeverOverwritesAFileItCouldNotRead) {
     const cs_Category_ own{"Own", false, {{"A"}}, {}};
     for (const std::string& content : {std::string("\x6c\xed\x72"), std::string("not a category file")}) {
