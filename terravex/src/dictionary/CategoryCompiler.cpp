@@ -4,6 +4,7 @@
 #include <terravex/support/Files.h>
 #include <terravex/support/Text.h>
 
+#include <cstdio>
 #include <map>
 #include <unordered_set>
 
@@ -134,7 +135,9 @@ int CategoryCompiler(const std::string& sourcePath, const std::string& outputPat
         if (report(problem)) return errors;
     }
     if (createCategoryFile(outputPath, compiler.categories) == 0) return errors;
+    // An output that could not be written whole is not left behind, so that no older one passes for it.
     const bool isWriting = CS_lastErrorCode == Error::InputOutput || CS_lastErrorCode == Error::DiskFull;
+    if (isWriting) std::remove(outputPath.c_str());
     report(
         format(isWriting ? "Category file write failure on %s." : "Couln't open %s for output.", outputPath.c_str()));
     return errors + 1;

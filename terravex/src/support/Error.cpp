@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -22,6 +23,9 @@ constexpr cs_ErrorTextRow_ ErrorTextTable[] = {
 #include <terravex/support/Errors.def>
 #undef ROW
 };
+// The table is searched by halving, so its numbers must rise, each once.
+static_assert(std::ranges::adjacent_find(ErrorTextTable, std::ranges::greater_equal{}, &cs_ErrorTextRow_::code) ==
+              std::end(ErrorTextTable));
 
 std::int32_t wholeDegrees(double degrees) {
     return std::fabs(degrees) < 1000 ? static_cast<std::int32_t>(degrees) : 999;

@@ -123,6 +123,18 @@ TEST_F(Category, KeepsTheUsersAdditionsApartFromTheDistribution) {
     EXPECT_EQ(CS_lastErrorCode, Error::CategoryNotFound);
 }
 
+TEST_F(Category, ForgetsTheDirectoryBefore) {
+    test::writeFile(systemFile, kMagic + block("Old", {"A"}, std::vector<std::string>{}));
+    ASSERT_TRUE(CS_ctDictGet("Old"));
+    const fs::path other = folder / "other";
+    fs::create_directories(other);
+    createEmptyDictionaries(other);
+    ASSERT_EQ(CS_dictionaryDirSet(other.c_str()), 0);
+    EXPECT_EQ(CS_ctDictPut(cs_Category_{"Added", false, {{"B"}}, {}}), 0);
+    EXPECT_EQ(test::readFile(other / "Category.CSD"), kMagic + block("Added", {"B"}, std::vector<std::string>{}));
+    EXPECT_EQ(CS_ctDictGet("Old"), nullptr);
+}
+
 TEST_F(Category, NeverOverwritesAFileItCouldNotRead) {
     const cs_Category_ own{"Own", false, {{"A"}}, {}};
     for (const std::string& content : {std::string("\x6c\xed\x72"), std::string("not a category file")}) {
@@ -200,6 +212,20 @@ TEST_F(CategoryCompile, DropsUnknownAndObsoleteNamesOutsideObsoleteCategories) {
     ASSERT_EQ(categories.size(), 2U);
     EXPECT_THAT(categories[0].systems.names, ElementsAre("NEW-LL"));
     EXPECT_THAT(categories[1].systems.names, ElementsAre("OLD-LL"));
+}
+
+TEST_F(CategoryCompile, LeavesNoOutputThatItCouldNotWriteWhole) {
+    test::writeFile(folder / "out.CSD", kMagic + block("OLD", {"LL84"}, std::vector<std::string>()));
+    std::pair<std::vector<std::string>, int> result;
+    {
+        const FileSizeLimit limit(100);
+        result = compile("[US]\nLL84 =\n", false);
+    }
+    EXPECT_EQ(result.second, 1);
+    EXPECT_THAT(result.first, ElementsAre("Category file write failure on " + (folder / "out.CSD").string() + "."));
+    EXPECT_FALSE(fs::exists(folder / "out.CSD"));
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("DEL_ME"));
 }
 
 TEST_F(CategoryCompile, WritesNothingWhenAskedToStop) {

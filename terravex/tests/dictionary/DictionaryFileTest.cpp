@@ -1,10 +1,8 @@
 #include <common/Format.h>
 #include <gmock/gmock.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <terravex/dictionary/NameLists.h>
 
-#include <csignal>
 #include <ctime>
 #include <thread>
 
@@ -51,25 +49,6 @@ std::vector<std::string> keysOf(const std::vector<cs_Eldef_>& ellipsoids) {
     for (const cs_Eldef_& ellipsoid : ellipsoids) keys.emplace_back(ellipsoid.key);
     return keys;
 }
-
-// Makes every write beyond `bytes` of a file fail, for the length of a scope.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_old;
-    void (*m_handler)(int);
-};
 
 class DictionaryFile : public ScratchDictionaries {
 protected:
@@ -204,6 +183,28 @@ cs_GeodeticTransform_ gridTransformation(std::string_view description, std::stri
     grid.block.grid.files[0] = {GridFormat::Ntv2, 'F', {}};
     setText(grid.block.grid.files[0].path, file);
     return grid;
+}
+
+TEST_F(DictionaryFile, EndsEveryTextThatFillsItsField) {
+    cs_Eldef_ full = makeEllipsoid("FULL");
+    std::memset(full.group, 'G', sizeof full.group);
+    std::memset(full.description, 'D', sizeof full.description);
+    std::memset(full.source, 'S', sizeof full.source);
+    test::writeFile(ellipsoids, ellipsoidMagic() + bytesOf(full));
+    const Owned<cs_Eldef_> ellipsoid = CS_elDictGet("FULL");
+    ASSERT_TRUE(ellipsoid);
+    EXPECT_EQ(textOf(ellipsoid->group), "GGGGGG") << "the scramble byte behind it ends it";
+    EXPECT_EQ(ellipsoid->description, std::string(sizeof full.description - 1, 'D'));
+    EXPECT_EQ(ellipsoid->source, std::string(sizeof full.source - 1, 'S'));
+
+    cs_GeodeticTransform_ grid = gridTransformation("", "");
+    std::memset(grid.block.grid.files[0].path, '\\', sizeof grid.block.grid.files[0].path);
+    std::memset(grid.block.grid.fallback, 'F', sizeof grid.block.grid.fallback);
+    test::writeFile(systemDirectory / "GeodeticTransform.CSD", std::string("\x13\x00\x0d\x80", 4) + bytesOf(grid));
+    const Owned<cs_GeodeticTransform_> read = CS_gxDictGet("OLD_to_WGS84");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->block.grid.files[0].path, std::string(sizeof grid.block.grid.files[0].path - 1, '/'));
+    EXPECT_EQ(read->block.grid.fallback, std::string(sizeof grid.block.grid.fallback - 1, 'F'));
 }
 
 TEST_F(DictionaryFile, LetsAProtectedGridTransformationTakeOnlyNewFiles) {
@@ -379,6 +380,25 @@ TEST_F(DictionaryFile, TakesOnlyADirectoryThatHoldsTheSystems) {
     EXPECT_EQ(CS_lastErrorCode, Error::None);
     EXPECT_EQ(CS_userDictionaryPath(), userDirectory.string() + "/");
     CS_protectModeSet(0);
+}
+
+TEST(DictionaryDirectoryDeathTest, MustBeSetBeforeAnyDictionaryIsUsed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, in which no directory has been set
+    const auto refused = [] {
+        return CS_lastErrorCode == Error::Internal &&
+               std::string_view(CS_lastErrorMessage).find("CS_DirP must not be NULL") != std::string_view::npos;
+    };
+    EXPECT_EXIT(
+        {
+            bool isRefused = !CS_csDictGet("LL84") && refused();
+            isRefused =
+                isRefused && CS_elDictPut(*std::make_unique<cs_Eldef_>(makeEllipsoid("WGS84"))) == -1 && refused();
+            std::vector<cs_Category_> categories;
+            isRefused = isRefused && CS_ctDictGetAll(categories) == -1 && refused();
+            isRefused = isRefused && CS_csNameKnown("LL84") == -1 && leftovers(".").empty();
+            std::exit(isRefused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DictionaryFile, RefusesAPathBetweenNamesThatCannotBeRead) {
