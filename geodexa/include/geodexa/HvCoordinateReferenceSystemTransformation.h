@@ -33,9 +33,9 @@ public:
 
     // Between two systems of the dictionaries, or two definitions (which are copied). Without information the engine
     // chooses the datum shift; with it, the path or transformation that it names is used. `transformation` stays empty
-    // on failure: eNotApplicable for a code that does not load, a null definition or one without an entry, a system
-    // that cannot be set up, or datums that cannot be joined; eKeyNotFound for a named path or transformation that
-    // does not exist.
+    // on failure: eNotInitialized for a definition without an entry; eNotApplicable for a code that does not load, a
+    // null definition, a system that cannot be set up, or datums that cannot be joined; eKeyNotFound for a named path
+    // or transformation that does not exist.
     static HvResult load(const HvString& sourceCode, const HvString& targetCode,
                          HvSmartPtr<HvCoordinateReferenceSystemTransformation>& transformation,
                          const HvTransformationInfo* info = nullptr);
