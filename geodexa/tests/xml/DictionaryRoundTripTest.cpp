@@ -103,8 +103,9 @@ struct Place {
 // A point in each system, reached from LL84 through datum shifts: the NADCON grid, a geocentric translation and the
 // interrupted, scaled, turned and ranged systems.
 const Place kPlaces[] = {
-    {L"TM-FT", -90.5, 41.5}, {L"LL27", -80.25, 42.75}, {L"LLED50", 12, 48},   {L"LM-SCALED", 11, 47},
-    {L"UTM-NE", 15, 45},     {L"UTM84-32N", 9, 48},    {L"LL-RANGE", 10, 45},
+    {L"TM-FT", -90.5, 41.5},   {L"LL27", -80.25, 42.75},  {L"LLED50", 12, 48},   {L"LM-SCALED", 11, 47},
+    {L"UTM-NE", 15, 45},       {L"UTM84-32N", 9, 48},     {L"LL-RANGE", 10, 45}, {L"SINUS-LAND", -90, -40},
+    {L"GOODE-LAND", 150, -45}, {L"MOLLWEID-4", 100, -30},
 };
 
 std::vector<std::pair<double, double>> convertedPlaces() {
