@@ -182,6 +182,30 @@ TEST_F(XmlReadingTest, GivesTheFirstSystemOrLeavesThePointerAlone) {
     EXPECT_EQ(system, nullptr);
 }
 
+// A variant that the 16-bit field cannot hold is no variant; the path reads it alike.
+TEST_F(XmlReadingTest, KeepsOnlyAVariantThatFitsItsField) {
+    const auto variantOf = [](std::string_view version) {
+        const Definitions read = xmltest::parsed(HvString::fromUtf8(dictionary(
+            "<Transformation id=\"T\"><OperationVersion>" + std::string(version) +
+            "</OperationVersion><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId><OperationMethod>"
+            "<OperationMethodId>Molodensky</OperationMethodId></OperationMethod></Transformation>"
+            "<TransformationPath id=\"P\"><OperationVersion>" +
+            std::string(version) +
+            "</OperationVersion><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
+            "</TransformationPath>")));
+        short transformation = -1, path = -1;
+        if (read.size() == 2) {
+            HvGeodeticTransformationDefinition::cast(read[0].get())->getEpsgVariation(transformation);
+            HvGeodeticPathDefinition::cast(read[1].get())->getEpsgVariant(path);
+        }
+        return std::pair{transformation, path};
+    };
+    EXPECT_EQ(variantOf("7"), (std::pair<short, short>{7, 7}));
+    EXPECT_EQ(variantOf("32767"), (std::pair<short, short>{32767, 32767}));
+    EXPECT_EQ(variantOf("70000"), (std::pair<short, short>{0, 0}));
+    EXPECT_EQ(variantOf("32768"), (std::pair<short, short>{0, 0}));
+}
+
 // Written again, what was read shows what was kept.
 std::string rewritten(const std::string& text) {
     return xmltest::exported(xmltest::parsed(HvString::fromUtf8(text))).utf8();
