@@ -84,6 +84,7 @@ const TextCase kTexts[] = {
     {"OtherRoot", "<Catalogue/>", eKeyNotFound},
     {"UnknownElement", dictionary("<Datum id=\"D\"/>"), eKeyNotFound},
     {"NestedDeeperThan64", dictionary(nested(64)), eNotApplicable},
+    {"Nested64Deep", dictionary(nested(63)), eOk},
     {"NestedAHundredThousandDeep", nested(100000), eNotApplicable},
     {"KeyOf24Characters", dictionary(ellipsoid(repeated("K", 24))), eNotApplicable},
     {"KeyOf24Bytes", dictionary(ellipsoid(kTwelveE)), eNotApplicable},

@@ -166,7 +166,7 @@ TEST_F(XmlDictionaryTest, ConvertsPointsAsBeforeOnceStoredInEmptyDictionaries) {
     }
 }
 
-TEST_F(XmlDictionaryTest, BringsBackTheUnitScaleOfSystemsInFeet) {
+TEST_F(XmlDictionaryTest, BringsBackTheUnitScaleOfSystemsInOtherUnits) {
     const Definitions read = xmltest::parsed(xmltest::exported(everything()));
     constexpr double kUsSurveyFoot = 1200.0 / 3937.0;
     double scale = 0;
@@ -174,6 +174,8 @@ TEST_F(XmlDictionaryTest, BringsBackTheUnitScaleOfSystemsInFeet) {
     EXPECT_DOUBLE_EQ(scale, kUsSurveyFoot);
     ASSERT_EQ(find<HvVerticalCoordinateReferenceSystemDefinition>(read, L"NAVD88-FT")->getUnitScale(scale), eOk);
     EXPECT_DOUBLE_EQ(scale, kUsSurveyFoot);
+    ASSERT_EQ(find<HvCoordinateReferenceSystemDefinition>(read, L"LL-GRAD")->getUnitScale(scale), eOk);
+    EXPECT_DOUBLE_EQ(scale, 0.9);  // degrees
     ASSERT_EQ(find<HvCoordinateReferenceSystemDefinition>(read, L"LM-SCALED")->getMapScale(scale), eOk);
     EXPECT_EQ(scale, 25000);
 }

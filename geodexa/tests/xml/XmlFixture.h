@@ -48,6 +48,8 @@ inline void addXmlCases(const Dictionaries& dictionaries) {
     put(system("GOODE-LAND", "GOODE", "METER", landLobes));
     put(system("MOLLWEID-4", "MOLLWEID", "METER", {-180, -90, 0, 0, 90, 180}));
 
+    put(system("LL-GRAD", "LL", "GRAD"));
+
     cs_Csdef_ plane = system("PLANE", "NERTH", "METER", {}, "");
     plane.datum[0] = '\0';
     put(plane);
