@@ -304,6 +304,22 @@ TEST_F(XmlReadingTest, ReadsTheFilesOfEveryGridFormat) {
     }
 }
 
+// The British and Maritime grids keep the file that a stored document may name, and OSTN15 its own method.
+TEST_F(XmlReadingTest, WritesTheFilesOfTheGridsThatMayNameOne) {
+    const std::string both = "Latitude and longitude difference file";
+    const std::string text = rewritten(dictionary(
+        "<Transformation id=\"T\"><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
+        "<OperationMethodGroup>" +
+        gridEntry("Maritime Provinces polynomial interpolation", both, "ats77.dat", "inverse") +
+        gridEntry("Ordnance Survey National Transformation", both, "OSTN02_NTv2.gsb") +
+        gridEntry("OSTN15", both, "OSTN15_NTv2.gsb", "inverse") + "</OperationMethodGroup></Transformation>"));
+    for (const char* written : {"<ValueGridFile direction=\"inverse\">ats77.dat</ValueGridFile>",
+                                "<ValueGridFile direction=\"forward\">OSTN02_NTv2.gsb</ValueGridFile>",
+                                "<OperationMethodId>OSTN15</OperationMethodId>",
+                                "<ValueGridFile direction=\"inverse\">OSTN15_NTv2.gsb</ValueGridFile>"})
+        EXPECT_NE(text.find(written), std::string::npos) << written << "\n" << text;
+}
+
 // A polynomial keeps its degree where a regression keeps a latitude, so that number travels as a denormal.
 TEST_F(XmlReadingTest, KeepsEveryNumberOfAPolynomial) {
     std::string values;
