@@ -85,6 +85,10 @@ const TextCase kTexts[] = {
     {"UnknownElement", dictionary("<Datum id=\"D\"/>"), eKeyNotFound},
     {"NestedDeeperThan64", dictionary(nested(64)), eNotApplicable},
     {"Nested64Deep", dictionary(nested(63)), eOk},
+    {"TagsInCommentsAndCharacterData",
+     dictionary("<!--" + repeated("<DictionaryGroup>", 100) + "--><DictionaryGroup><![CDATA[" +
+                repeated("<DictionaryGroup>", 100) + "]]></DictionaryGroup>"),
+     eOk},
     {"NestedAHundredThousandDeep", nested(100000), eNotApplicable},
     {"KeyOf24Characters", dictionary(ellipsoid(repeated("K", 24))), eNotApplicable},
     {"KeyOf24Bytes", dictionary(ellipsoid(kTwelveE)), eNotApplicable},
