@@ -68,6 +68,19 @@ std::string alias(std::string_view attributes, std::string_view content = "<Obje
     return "<Alias " + std::string(attributes) + ">" + std::string(content) + "</Alias>";
 }
 
+const std::string kVerticalAxis = "<Axis uom=\"METER\">";
+const std::string kVerticalDatum = "<Vertical><DatumId>NAVD88</DatumId><UnitId>METER</UnitId>";
+
+// A vertical system with its parts replaced where given.
+std::string vertical(std::string_view axis = kVerticalAxis, std::string_view order = "1",
+                     std::string_view datumAndUnit = kVerticalDatum, std::string_view type = "GeoidModelDerived") {
+    return "<VerticalCoordinateSystem id=\"H\">" + std::string(axis) + "<CoordinateSystemAxis><AxisOrder>" +
+           std::string(order) +
+           "</AxisOrder><AxisName>Height</AxisName><AxisAbbreviation>H</AxisAbbreviation>"
+           "<AxisDirection>Down</AxisDirection></CoordinateSystemAxis></Axis>" +
+           std::string(datumAndUnit) + "<Type>" + std::string(type) + "</Type></Vertical></VerticalCoordinateSystem>";
+}
+
 struct TextCase {
     const char* name;
     std::string text;
@@ -106,6 +119,17 @@ const TextCase kTexts[] = {
     {"UnknownProjection", dictionary(projected("Nonsense")), eNotApplicable},
     {"EllipsoidInFeet", dictionary("<Ellipsoid id=\"E\"><SemiMajorAxis uom=\"foot\">1</SemiMajorAxis></Ellipsoid>"),
      eNotApplicable},
+    {"VerticalWithoutUnit", dictionary(vertical("<Axis>")), eNotApplicable},
+    {"VerticalUnitOf16", dictionary(vertical("<Axis uom=\"" + repeated("M", 16) + "\">")), eNotApplicable},
+    {"VerticalOfSecondAxis", dictionary(vertical(kVerticalAxis, "2")), eNotApplicable},
+    {"VerticalWithoutDatum", dictionary(vertical(kVerticalAxis, "1", "<Vertical><UnitId>METER</UnitId>")),
+     eNotApplicable},
+    {"VerticalWithoutUnitId", dictionary(vertical(kVerticalAxis, "1", "<Vertical><DatumId>NAVD88</DatumId>")),
+     eNotApplicable},
+    {"VerticalOfUnspecifiedType", dictionary(vertical(kVerticalAxis, "1", kVerticalDatum, "NotSpecified")),
+     eNotApplicable},
+    {"VerticalUnitOf15", dictionary(vertical("<Axis uom=\"" + repeated("M", 15) + "\">")), eOk},
+    {"VerticalEllipsoidal", dictionary(vertical(kVerticalAxis, "1", kVerticalDatum, "ellipsoidal")), eOk},
     {"WithoutFinalNewLine", "<Dictionary/>", eOk},
     {"FiftyGridFiles", dictionary(gridTransformation(50)), eOk},
     {"EightSteps", dictionary(path(8)), eOk},
