@@ -130,6 +130,26 @@ const TextCase kTexts[] = {
      eNotApplicable},
     {"VerticalUnitOf15", dictionary(vertical("<Axis uom=\"" + repeated("M", 15) + "\">")), eOk},
     {"VerticalEllipsoidal", dictionary(vertical(kVerticalAxis, "1", kVerticalDatum, "ellipsoidal")), eOk},
+    {"DatumOnAnotherMeridian",
+     dictionary("<GeodeticDatum id=\"D\"><PrimeMeridianId>Paris</PrimeMeridianId><EllipsoidId>E</EllipsoidId>"
+                "</GeodeticDatum>"),
+     eNotApplicable},
+    {"DatumWithoutEllipsoid",
+     dictionary("<GeodeticDatum id=\"D\"><PrimeMeridianId>greenwich</PrimeMeridianId></GeodeticDatum>"),
+     eNotApplicable},
+    {"AccuracyInFeet",
+     dictionary("<Transformation id=\"T\"><CoordinateOperationAccuracy><Accuracy uom=\"foot\">2</Accuracy>"
+                "</CoordinateOperationAccuracy><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
+                "<OperationMethod><OperationMethodId>Molodensky</OperationMethodId></OperationMethod>"
+                "</Transformation>"),
+     eNotApplicable},
+    {"StepWithoutTransformation",
+     dictionary("<TransformationPath id=\"P\"><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
+                "<TransformationOperationGroup><TransformationOperation><Direction>inverse</Direction>"
+                "</TransformationOperation></TransformationOperationGroup></TransformationPath>"),
+     eNotApplicable},
+    {"EngineeringDatumWithAnEllipsoid",
+     dictionary("<EngineeringDatum id=\"D\"><EllipsoidId></EllipsoidId></EngineeringDatum>"), eOk},
     {"WithoutFinalNewLine", "<Dictionary/>", eOk},
     {"FiftyGridFiles", dictionary(gridTransformation(50)), eOk},
     {"EightSteps", dictionary(path(8)), eOk},
