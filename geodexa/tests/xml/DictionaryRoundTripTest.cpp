@@ -298,6 +298,14 @@ TEST_F(XmlDictionaryTest, WritesTheKindsInTheirOrderWhateverTheArrays) {
     EXPECT_EQ(text.find("<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\" ?>"), 0u);
 }
 
+TEST_F(XmlDictionaryTest, WritesAnEmptyDictionaryForNoDefinitions) {
+    const std::string text = xmltest::exported({}).utf8();
+    EXPECT_EQ(text,
+              "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\" ?>\n<Dictionary version=\"1.0\" "
+              "xmlns=\"http://schemas.kestrand.org/geodexa/dictionary/1.0\" />\n");
+    EXPECT_TRUE(xmltest::parsed(HvString::fromUtf8(text)).empty());
+}
+
 TEST_F(XmlDictionaryTest, RefusesACategoryAndWritesNothing) {
     HvSmartPtr<HvCategoryDefinition> category = HvCategoryDefinition::createObject();
     const Definitions definitions = {HvSmartPtr<HvDefinitionBase>(loaded<HvEllipsoidDefinition>(L"WGS84")),
