@@ -17,7 +17,7 @@ struct Constant {
     std::uint32_t bit;
     bool carriedWhenSet;
     std::uint32_t code;
-    std::uint16_t kind;
+    ValueKind kind;
     double cs_Csdef_::*field;
     bool inSystemUnit;
 };
@@ -28,11 +28,13 @@ constexpr std::uint32_t kNoOriginLatitude = 1u << 26;
 constexpr std::uint32_t kNoOriginLongitude = 1u << 27;
 
 constexpr Constant kConstants[] = {
-    {kNoOriginLongitude, false, kParameterLongitudeOfFalseOrigin, 1, &cs_Csdef_::originLongitude, false},
-    {kNoOriginLatitude, false, kParameterLatitudeOfFalseOrigin, 2, &cs_Csdef_::originLatitude, false},
-    {kScaleReduction, true, kParameterScalingFactorForCoordDifferences, 12, &cs_Csdef_::scaleReduction, false},
-    {kNoFalseOrigin, false, kParameterFalseEasting, 11, &cs_Csdef_::falseEasting, true},
-    {kNoFalseOrigin, false, kParameterFalseNorthing, 11, &cs_Csdef_::falseNorthing, true},
+    {kNoOriginLongitude, false, kParameterLongitudeOfFalseOrigin, ValueKind::Longitude, &cs_Csdef_::originLongitude,
+     false},
+    {kNoOriginLatitude, false, kParameterLatitudeOfFalseOrigin, ValueKind::Latitude, &cs_Csdef_::originLatitude, false},
+    {kScaleReduction, true, kParameterScalingFactorForCoordDifferences, ValueKind::Scale, &cs_Csdef_::scaleReduction,
+     false},
+    {kNoFalseOrigin, false, kParameterFalseEasting, ValueKind::Coordinate, &cs_Csdef_::falseEasting, true},
+    {kNoFalseOrigin, false, kParameterFalseNorthing, ValueKind::Coordinate, &cs_Csdef_::falseNorthing, true},
 };
 
 bool isCarried(const Constant& constant, std::uint32_t flags) {
@@ -68,8 +70,8 @@ void writeConversionXml(TiXmlElement& system, const cs_Csdef_& definition, std::
     const std::uint32_t flags = flagsOf(projectionCode);
     for (const Constant& constant : kConstants) {
         if (isCarried(constant, flags))
-            writeParameterValueXml(projection, constant.code, constant.kind, definition.*constant.field,
-                                   constant.inSystemUnit ? unit : std::string_view(), 0);
+            writeParameterValueXml(projection, constant.code, static_cast<std::uint16_t>(constant.kind),
+                                   definition.*constant.field, constant.inSystemUnit ? unit : std::string_view(), 0);
     }
 }
 

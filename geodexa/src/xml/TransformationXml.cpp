@@ -1,4 +1,5 @@
 // Transformation: a geodetic transformation between two datums, with its method and parameters.
+#include <geodexa/Codes.h>
 #include <geodexa/HvDatumDefinition.h>
 #include <geodexa/HvGeodeticTransformationDefinition.h>
 
@@ -27,13 +28,13 @@ struct AnalyticalParameter {
 
 // In the order of the block: translations, rotations, scale, evaluation point.
 constexpr AnalyticalParameter kAnalyticalParameters[] = {
-    {151, nullptr, "meter", 12, Written::AsStored},
-    {152, nullptr, "meter", 12, Written::AsStored},
-    {153, nullptr, "meter", 12, Written::AsStored},
-    {154, nullptr, "degree", 15, Written::ArcSecondsAsDegrees},
-    {155, nullptr, "degree", 15, Written::ArcSecondsAsDegrees},
-    {156, nullptr, "degree", 15, Written::ArcSecondsAsDegrees},
-    {157, nullptr, "unity", 15, Written::PartsPerMillionAsRatio},
+    {kParameterXAxisTranslation, nullptr, "meter", 12, Written::AsStored},
+    {kParameterYAxisTranslation, nullptr, "meter", 12, Written::AsStored},
+    {kParameterZAxisTranslation, nullptr, "meter", 12, Written::AsStored},
+    {kParameterXAxisRotation, nullptr, "degree", 15, Written::ArcSecondsAsDegrees},
+    {kParameterYAxisRotation, nullptr, "degree", 15, Written::ArcSecondsAsDegrees},
+    {kParameterZAxisRotation, nullptr, "degree", 15, Written::ArcSecondsAsDegrees},
+    {kParameterScaleDifference, nullptr, "unity", 15, Written::PartsPerMillionAsRatio},
     {0, "Ordinate 1 of evaluation point", "meter", 15, Written::AsStored},
     {0, "Ordinate 2 of evaluation point", "meter", 15, Written::AsStored},
     {0, "Ordinate 3 of evaluation point", "meter", 15, Written::AsStored},

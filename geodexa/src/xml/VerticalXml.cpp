@@ -76,17 +76,10 @@ HvResult writeVerticalCoordinateSystemXml(TiXmlElement& dictionary, const cs_Vcs
     return eOk;
 }
 
-HvResult readVerticalCoordinateSystemXml(const TiXmlElement& element, cs_Vcsdef_& definition) {
-    definition = cs_Vcsdef_{};
-    definition.unitFactor = 1.0;
-    if (!isNamed(element, "VerticalCoordinateSystem")) return eNotApplicable;
-    if (const HvResult result = readHeaderXml(element, header(definition)); result != eOk) return result;
-    const Domain domain = readDomainOfValidityXml(element);
-    definition.west = domain.west;
-    definition.east = domain.east;
-    definition.south = domain.south;
-    definition.north = domain.north;
+namespace {
 
+// `Axis`: the unit and the one height axis, with its direction.
+HvResult readHeightAxisXml(const TiXmlElement& element, cs_Vcsdef_& definition) {
     const TiXmlElement* axisGroup = findXmlChild(element, "Axis");
     if (!axisGroup || !isUnitName(textOf(axisGroup->Attribute("uom")))) return eNotApplicable;
     setField(definition.unit, axisGroup->Attribute("uom"));
@@ -101,7 +94,11 @@ HvResult readVerticalCoordinateSystemXml(const TiXmlElement& element, cs_Vcsdef_
     const Word* directionWord = direction ? wordOf(kDirections, textOf(direction->GetText())) : nullptr;
     if (!directionWord) return eNotApplicable;
     definition.axisDirection = directionWord->value;
+    return eOk;
+}
 
+// `Vertical`: the datum, the unit that replaces that of `Axis`, and the kind of datum.
+HvResult readVerticalXml(const TiXmlElement& element, cs_Vcsdef_& definition) {
     const TiXmlElement* vertical = findXmlChild(element, "Vertical");
     if (!vertical) return eNotApplicable;
     if (readRequiredTextXml(*vertical, "DatumId", field(definition.datum, &HvDatumDefinition::isLegalCode)) != eOk)
@@ -113,6 +110,23 @@ HvResult readVerticalCoordinateSystemXml(const TiXmlElement& element, cs_Vcsdef_
     const Word* typeWord = type ? wordOf(kDatumTypes, textOf(type->GetText())) : nullptr;
     if (!typeWord) return eNotApplicable;
     definition.datumType = typeWord->value;
+    return eOk;
+}
+
+}  // namespace
+
+HvResult readVerticalCoordinateSystemXml(const TiXmlElement& element, cs_Vcsdef_& definition) {
+    definition = cs_Vcsdef_{};
+    definition.unitFactor = 1.0;
+    if (!isNamed(element, "VerticalCoordinateSystem")) return eNotApplicable;
+    if (const HvResult result = readHeaderXml(element, header(definition)); result != eOk) return result;
+    const Domain domain = readDomainOfValidityXml(element);
+    definition.west = domain.west;
+    definition.east = domain.east;
+    definition.south = domain.south;
+    definition.north = domain.north;
+    if (const HvResult result = readHeightAxisXml(element, definition); result != eOk) return result;
+    if (const HvResult result = readVerticalXml(element, definition); result != eOk) return result;
 
     // The unit's factor, so that heights come back in the unit they were written in.
     double factor = 0;

@@ -34,12 +34,12 @@ constexpr ValueElement kUnrecognized = {"UNRECOGNIZED_VALUE_TYPE", nullptr};
 // The false origin, the scale of coordinate differences and the translations are lengths to a tenth of a millimetre.
 bool isWrittenTo12Digits(std::uint32_t code) {
     switch (code) {
-        case 101:
-        case 102:
-        case 105:
-        case 151:
-        case 152:
-        case 153: return true;
+        case kParameterFalseEasting:
+        case kParameterFalseNorthing:
+        case kParameterScalingFactorForCoordDifferences:
+        case kParameterXAxisTranslation:
+        case kParameterYAxisTranslation:
+        case kParameterZAxisTranslation: return true;
         default: return false;
     }
 }

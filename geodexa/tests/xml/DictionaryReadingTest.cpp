@@ -68,6 +68,19 @@ std::string alias(std::string_view attributes, std::string_view content = "<Obje
     return "<Alias " + std::string(attributes) + ">" + std::string(content) + "</Alias>";
 }
 
+const std::string kVerticalAxis = "<Axis uom=\"METER\">";
+const std::string kVerticalDatum = "<Vertical><DatumId>NAVD88</DatumId><UnitId>METER</UnitId>";
+
+// A vertical system with its parts replaced where given.
+std::string vertical(std::string_view axis = kVerticalAxis, std::string_view order = "1",
+                     std::string_view datumAndUnit = kVerticalDatum, std::string_view type = "GeoidModelDerived") {
+    return "<VerticalCoordinateSystem id=\"H\">" + std::string(axis) + "<CoordinateSystemAxis><AxisOrder>" +
+           std::string(order) +
+           "</AxisOrder><AxisName>Height</AxisName><AxisAbbreviation>H</AxisAbbreviation>"
+           "<AxisDirection>Down</AxisDirection></CoordinateSystemAxis></Axis>" +
+           std::string(datumAndUnit) + "<Type>" + std::string(type) + "</Type></Vertical></VerticalCoordinateSystem>";
+}
+
 struct TextCase {
     const char* name;
     std::string text;
@@ -84,6 +97,11 @@ const TextCase kTexts[] = {
     {"OtherRoot", "<Catalogue/>", eKeyNotFound},
     {"UnknownElement", dictionary("<Datum id=\"D\"/>"), eKeyNotFound},
     {"NestedDeeperThan64", dictionary(nested(64)), eNotApplicable},
+    {"Nested64Deep", dictionary(nested(63)), eOk},
+    {"TagsInCommentsAndCharacterData",
+     dictionary("<!--" + repeated("<DictionaryGroup>", 100) + "--><DictionaryGroup><![CDATA[" +
+                repeated("<DictionaryGroup>", 100) + "]]></DictionaryGroup>"),
+     eOk},
     {"NestedAHundredThousandDeep", nested(100000), eNotApplicable},
     {"KeyOf24Characters", dictionary(ellipsoid(repeated("K", 24))), eNotApplicable},
     {"KeyOf24Bytes", dictionary(ellipsoid(kTwelveE)), eNotApplicable},
@@ -101,6 +119,37 @@ const TextCase kTexts[] = {
     {"UnknownProjection", dictionary(projected("Nonsense")), eNotApplicable},
     {"EllipsoidInFeet", dictionary("<Ellipsoid id=\"E\"><SemiMajorAxis uom=\"foot\">1</SemiMajorAxis></Ellipsoid>"),
      eNotApplicable},
+    {"VerticalWithoutUnit", dictionary(vertical("<Axis>")), eNotApplicable},
+    {"VerticalUnitOf16", dictionary(vertical("<Axis uom=\"" + repeated("M", 16) + "\">")), eNotApplicable},
+    {"VerticalOfSecondAxis", dictionary(vertical(kVerticalAxis, "2")), eNotApplicable},
+    {"VerticalWithoutDatum", dictionary(vertical(kVerticalAxis, "1", "<Vertical><UnitId>METER</UnitId>")),
+     eNotApplicable},
+    {"VerticalWithoutUnitId", dictionary(vertical(kVerticalAxis, "1", "<Vertical><DatumId>NAVD88</DatumId>")),
+     eNotApplicable},
+    {"VerticalOfUnspecifiedType", dictionary(vertical(kVerticalAxis, "1", kVerticalDatum, "NotSpecified")),
+     eNotApplicable},
+    {"VerticalUnitOf15", dictionary(vertical("<Axis uom=\"" + repeated("M", 15) + "\">")), eOk},
+    {"VerticalEllipsoidal", dictionary(vertical(kVerticalAxis, "1", kVerticalDatum, "ellipsoidal")), eOk},
+    {"DatumOnAnotherMeridian",
+     dictionary("<GeodeticDatum id=\"D\"><PrimeMeridianId>Paris</PrimeMeridianId><EllipsoidId>E</EllipsoidId>"
+                "</GeodeticDatum>"),
+     eNotApplicable},
+    {"DatumWithoutEllipsoid",
+     dictionary("<GeodeticDatum id=\"D\"><PrimeMeridianId>greenwich</PrimeMeridianId></GeodeticDatum>"),
+     eNotApplicable},
+    {"AccuracyInFeet",
+     dictionary("<Transformation id=\"T\"><CoordinateOperationAccuracy><Accuracy uom=\"foot\">2</Accuracy>"
+                "</CoordinateOperationAccuracy><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
+                "<OperationMethod><OperationMethodId>Molodensky</OperationMethodId></OperationMethod>"
+                "</Transformation>"),
+     eNotApplicable},
+    {"StepWithoutTransformation",
+     dictionary("<TransformationPath id=\"P\"><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
+                "<TransformationOperationGroup><TransformationOperation><Direction>inverse</Direction>"
+                "</TransformationOperation></TransformationOperationGroup></TransformationPath>"),
+     eNotApplicable},
+    {"EngineeringDatumWithAnEllipsoid",
+     dictionary("<EngineeringDatum id=\"D\"><EllipsoidId></EllipsoidId></EngineeringDatum>"), eOk},
     {"WithoutFinalNewLine", "<Dictionary/>", eOk},
     {"FiftyGridFiles", dictionary(gridTransformation(50)), eOk},
     {"EightSteps", dictionary(path(8)), eOk},
@@ -180,6 +229,30 @@ TEST_F(XmlReadingTest, GivesTheFirstSystemOrLeavesThePointerAlone) {
     EXPECT_NE(system, nullptr);
     EXPECT_EQ(HvCsdFormatter::parseXml(HvString::fromUtf8(dictionary(ellipsoid("E"))), system), eNotApplicable);
     EXPECT_EQ(system, nullptr);
+}
+
+// A variant that the 16-bit field cannot hold is no variant; the path reads it alike.
+TEST_F(XmlReadingTest, KeepsOnlyAVariantThatFitsItsField) {
+    const auto variantOf = [](std::string_view version) {
+        const Definitions read = xmltest::parsed(HvString::fromUtf8(dictionary(
+            "<Transformation id=\"T\"><OperationVersion>" + std::string(version) +
+            "</OperationVersion><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId><OperationMethod>"
+            "<OperationMethodId>Molodensky</OperationMethodId></OperationMethod></Transformation>"
+            "<TransformationPath id=\"P\"><OperationVersion>" +
+            std::string(version) +
+            "</OperationVersion><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
+            "</TransformationPath>")));
+        short transformation = -1, path = -1;
+        if (read.size() == 2) {
+            HvGeodeticTransformationDefinition::cast(read[0].get())->getEpsgVariation(transformation);
+            HvGeodeticPathDefinition::cast(read[1].get())->getEpsgVariant(path);
+        }
+        return std::pair{transformation, path};
+    };
+    EXPECT_EQ(variantOf("7"), (std::pair<short, short>{7, 7}));
+    EXPECT_EQ(variantOf("32767"), (std::pair<short, short>{32767, 32767}));
+    EXPECT_EQ(variantOf("70000"), (std::pair<short, short>{0, 0}));
+    EXPECT_EQ(variantOf("32768"), (std::pair<short, short>{0, 0}));
 }
 
 // Written again, what was read shows what was kept.
@@ -277,6 +350,22 @@ TEST_F(XmlReadingTest, ReadsTheFilesOfEveryGridFormat) {
         EXPECT_EQ(path, expected[i].path) << i;
         EXPECT_EQ(files[i]->isInverseDirection(), expected[i].inverse) << i;
     }
+}
+
+// The British and Maritime grids keep the file that a stored document may name, and OSTN15 its own method.
+TEST_F(XmlReadingTest, WritesTheFilesOfTheGridsThatMayNameOne) {
+    const std::string both = "Latitude and longitude difference file";
+    const std::string text = rewritten(dictionary(
+        "<Transformation id=\"T\"><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
+        "<OperationMethodGroup>" +
+        gridEntry("Maritime Provinces polynomial interpolation", both, "ats77.dat", "inverse") +
+        gridEntry("Ordnance Survey National Transformation", both, "OSTN02_NTv2.gsb") +
+        gridEntry("OSTN15", both, "OSTN15_NTv2.gsb", "inverse") + "</OperationMethodGroup></Transformation>"));
+    for (const char* written : {"<ValueGridFile direction=\"inverse\">ats77.dat</ValueGridFile>",
+                                "<ValueGridFile direction=\"forward\">OSTN02_NTv2.gsb</ValueGridFile>",
+                                "<OperationMethodId>OSTN15</OperationMethodId>",
+                                "<ValueGridFile direction=\"inverse\">OSTN15_NTv2.gsb</ValueGridFile>"})
+        EXPECT_NE(text.find(written), std::string::npos) << written << "\n" << text;
 }
 
 // A polynomial keeps its degree where a regression keeps a latitude, so that number travels as a denormal.

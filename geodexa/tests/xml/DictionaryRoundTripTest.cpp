@@ -103,8 +103,9 @@ struct Place {
 // A point in each system, reached from LL84 through datum shifts: the NADCON grid, a geocentric translation and the
 // interrupted, scaled, turned and ranged systems.
 const Place kPlaces[] = {
-    {L"TM-FT", -90.5, 41.5}, {L"LL27", -80.25, 42.75}, {L"LLED50", 12, 48},   {L"LM-SCALED", 11, 47},
-    {L"UTM-NE", 15, 45},     {L"UTM84-32N", 9, 48},    {L"LL-RANGE", 10, 45},
+    {L"TM-FT", -90.5, 41.5},   {L"LL27", -80.25, 42.75},  {L"LLED50", 12, 48},   {L"LM-SCALED", 11, 47},
+    {L"UTM-NE", 15, 45},       {L"UTM84-32N", 9, 48},     {L"LL-RANGE", 10, 45}, {L"SINUS-LAND", -90, -40},
+    {L"GOODE-LAND", 150, -45}, {L"MOLLWEID-4", 100, -30},
 };
 
 std::vector<std::pair<double, double>> convertedPlaces() {
@@ -165,7 +166,7 @@ TEST_F(XmlDictionaryTest, ConvertsPointsAsBeforeOnceStoredInEmptyDictionaries) {
     }
 }
 
-TEST_F(XmlDictionaryTest, BringsBackTheUnitScaleOfSystemsInFeet) {
+TEST_F(XmlDictionaryTest, BringsBackTheUnitScaleOfSystemsInOtherUnits) {
     const Definitions read = xmltest::parsed(xmltest::exported(everything()));
     constexpr double kUsSurveyFoot = 1200.0 / 3937.0;
     double scale = 0;
@@ -173,6 +174,8 @@ TEST_F(XmlDictionaryTest, BringsBackTheUnitScaleOfSystemsInFeet) {
     EXPECT_DOUBLE_EQ(scale, kUsSurveyFoot);
     ASSERT_EQ(find<HvVerticalCoordinateReferenceSystemDefinition>(read, L"NAVD88-FT")->getUnitScale(scale), eOk);
     EXPECT_DOUBLE_EQ(scale, kUsSurveyFoot);
+    ASSERT_EQ(find<HvCoordinateReferenceSystemDefinition>(read, L"LL-GRAD")->getUnitScale(scale), eOk);
+    EXPECT_DOUBLE_EQ(scale, 0.9);  // degrees
     ASSERT_EQ(find<HvCoordinateReferenceSystemDefinition>(read, L"LM-SCALED")->getMapScale(scale), eOk);
     EXPECT_EQ(scale, 25000);
 }
@@ -293,6 +296,14 @@ TEST_F(XmlDictionaryTest, WritesTheKindsInTheirOrderWhateverTheArrays) {
     EXPECT_LT(system, ellipsoid);
     EXPECT_LT(ellipsoid, datum);
     EXPECT_EQ(text.find("<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\" ?>"), 0u);
+}
+
+TEST_F(XmlDictionaryTest, WritesAnEmptyDictionaryForNoDefinitions) {
+    const std::string text = xmltest::exported({}).utf8();
+    EXPECT_EQ(text,
+              "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\" ?>\n<Dictionary version=\"1.0\" "
+              "xmlns=\"http://schemas.kestrand.org/geodexa/dictionary/1.0\" />\n");
+    EXPECT_TRUE(xmltest::parsed(HvString::fromUtf8(text)).empty());
 }
 
 TEST_F(XmlDictionaryTest, RefusesACategoryAndWritesNothing) {

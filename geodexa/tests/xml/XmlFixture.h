@@ -1,9 +1,9 @@
 // Dictionaries with a definition of each kind that the XML format carries, in the forms that its elements tell apart.
 //
-// Beside the transformations of TransformationFixture.h: systems in feet, with a map scale, turned axes
-// and a longitude range; a non-earth system; a seven-parameter, a Molodensky-Badekas and a multiple-regression
-// transformation; a path whose second step runs inversely; a vertical datum and a vertical system in feet. EPSG codes
-// are those of the definitions they stand for.
+// Beside the transformations of TransformationFixture.h: systems in feet, with a map scale, turned axes,
+// a longitude range and interrupted lobes; a non-earth system; a seven-parameter, a Molodensky-Badekas and a
+// multiple-regression transformation; a path whose second step runs inversely; a vertical datum and a vertical system
+// in feet. EPSG codes are those of the definitions they stand for.
 #pragma once
 
 #include <geodexa/HvCsdFormatter.h>
@@ -40,6 +40,15 @@ inline void addXmlCases(const Dictionaries& dictionaries) {
     ranged.originLongitude = 10;
     ranged.geographicRange = {{-10, 30}, {30, 60}};
     put(ranged);
+
+    // Interrupted: the lobes over land, north of the equator first, and for Mollweide four of 90 degrees each.
+    const std::initializer_list<double> landLobes = {-180,  -100, -40, -40,   30, 180, -2180, -160, -100,
+                                                     -2100, -60,  -20, -2020, 20, 80,  -2080, 140,  180};
+    put(system("SINUS-LAND", "SINUS", "METER", landLobes));
+    put(system("GOODE-LAND", "GOODE", "METER", landLobes));
+    put(system("MOLLWEID-4", "MOLLWEID", "METER", {-180, -90, 0, 0, 90, 180}));
+
+    put(system("LL-GRAD", "LL", "GRAD"));
 
     cs_Csdef_ plane = system("PLANE", "NERTH", "METER", {}, "");
     plane.datum[0] = '\0';
