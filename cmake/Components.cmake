@@ -20,6 +20,15 @@ macro(set_up_program program)
     endif()
 endmacro()
 
+# install_component(<target>): the shared object into lib/ of the install tree and into the package's targets, and the
+# component's include/ into include/.
+function(install_component name)
+    install(TARGETS ${name} EXPORT ${PROJECT_NAME}Targets LIBRARY DESTINATION lib)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+        install(DIRECTORY include/ DESTINATION include)
+    endif()
+endfunction()
+
 # check_headers_alone(<target>): <target>_headers compiles each header of include/ alone, in a unit of its own.
 function(check_headers_alone name)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/include include/*.h)
@@ -41,7 +50,8 @@ function(add_component_library name kind)
     cmake_parse_arguments(arg "" "" "PUBLIC;PRIVATE" ${ARGN})
     sources_below(src sources)
     add_library(${name} ${kind} ${sources})
-    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include> PRIVATE src)
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+                                              $<INSTALL_INTERFACE:include> PRIVATE src)
     target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
     check_headers_alone(${name})
 endfunction()
@@ -56,9 +66,11 @@ function(add_module name)
     add_component_library(${name}_objects OBJECT PUBLIC QL_Root ${arg_PUBLIC} ${arg_PRIVATE})
     add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects>)
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ${arg_SUFFIX})
-    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>)
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+                                              $<INSTALL_INTERFACE:include>)
     target_link_libraries(${name} PUBLIC QL_Root ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
     target_link_options(${name} PRIVATE LINKER:--exclude-libs,ALL)
+    install_component(${name})
 endfunction()
 
 # add_component_tests(<component> [THREADED] [LINK libraries...] [NEEDS targets...])
