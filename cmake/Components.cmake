@@ -21,12 +21,19 @@ macro(set_up_program program)
 endmacro()
 
 # install_component(<target>): the shared object into lib/ of the install tree and into the package's targets, and the
-# component's include/ into include/.
+# component's include/ into include/. The test <target>.ExportsOnlyItsPublicNames fails when the shared object exports
+# a name of none of the component's or the platform's headers.
 function(install_component name)
+    set(exports ${PROJECT_SOURCE_DIR}/cmake/exports.map)
+    target_link_options(${name} PRIVATE LINKER:--version-script=${exports})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
     install(TARGETS ${name} EXPORT ${PROJECT_NAME}Targets LIBRARY DESTINATION lib)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
         install(DIRECTORY include/ DESTINATION include)
     endif()
+    file(GLOB public_headers ${CMAKE_CURRENT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/platform/*/include)
+    add_test(NAME ${name}.ExportsOnlyItsPublicNames
+             COMMAND ${PROJECT_SOURCE_DIR}/cmake/check-exports.sh $<TARGET_FILE:${name}> ${public_headers})
 endfunction()
 
 # check_headers_alone(<target>): <target>_headers compiles each header of include/ alone, in a unit of its own.
