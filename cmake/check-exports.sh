@@ -9,8 +9,11 @@ nm -D --defined-only "$library" | awk '{ print $NF }' | c++filt |
     sed -E 's/^(typeinfo name|typeinfo|vtable|VTT|guard variable|construction vtable|(non-)?virtual thunk to) (for )?//' |
     awk -v names="$(grep -rhoE '[A-Za-z_][A-Za-z0-9_]*' "$@" | sort -u | tr '\n' ' ')" '
         BEGIN { split(names, list, " "); for (i in list) known[list[i]] = 1; delete known["std"] }
+        # The type information of a function type, "R (A)", is made for the sanitizers and names nothing.
+        / \(/ && !/^[^(]*[A-Za-z0-9_>]\(/ { next }
         {
             name = $0
+            sub(/-in-.*/, "", name)
             sub(/[(<].*/, "", name)
             count = split(name, words, " ")
             split(words[count], parts, "::")
