@@ -20,13 +20,47 @@ macro(set_up_program program)
     endif()
 endmacro()
 
+# install_component(<target>): the shared object into lib/ of the install tree and into the package's targets, and the
+# component's include/ into include/. The test <target>.ExportsOnlyItsPublicNames fails when the shared object exports
+# a name of none of the component's or the platform's headers.
+function(install_component name)
+    set(exports ${PROJECT_SOURCE_DIR}/cmake/exports.map)
+    target_link_options(${name} PRIVATE LINKER:--version-script=${exports})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
+    install(TARGETS ${name} EXPORT ${PROJECT_NAME}Targets LIBRARY DESTINATION lib)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+        install(DIRECTORY include/ DESTINATION include)
+    endif()
+    file(GLOB public_headers ${CMAKE_CURRENT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/platform/*/include)
+    add_test(NAME ${name}.ExportsOnlyItsPublicNames
+             COMMAND ${PROJECT_SOURCE_DIR}/cmake/check-exports.sh $<TARGET_FILE:${name}> ${public_headers})
+endfunction()
+
+# check_headers_alone(<target>): <target>_headers compiles each header of include/ alone, in a unit of its own.
+function(check_headers_alone name)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/include include/*.h)
+    if(NOT headers)
+        return()
+    endif()
+    set(units)
+    foreach(header ${headers})
+        set(unit ${CMAKE_CURRENT_BINARY_DIR}/headers_alone/${header}.cpp)
+        file(CONFIGURE OUTPUT ${unit} CONTENT "#include <${header}>\n")
+        list(APPEND units ${unit})
+    endforeach()
+    add_library(${name}_headers OBJECT ${units})
+    target_link_libraries(${name}_headers PRIVATE ${name})
+endfunction()
+
 # add_component_library(<name> STATIC|SHARED|OBJECT [PUBLIC libraries...] [PRIVATE libraries...])
 function(add_component_library name kind)
     cmake_parse_arguments(arg "" "" "PUBLIC;PRIVATE" ${ARGN})
     sources_below(src sources)
     add_library(${name} ${kind} ${sources})
-    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include> PRIVATE src)
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+                                              $<INSTALL_INTERFACE:include> PRIVATE src)
     target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+    check_headers_alone(${name})
 endfunction()
 
 # add_module(<name> [SUFFIX .qx] [PUBLIC libraries...] [PRIVATE libraries...])
@@ -39,9 +73,11 @@ function(add_module name)
     add_component_library(${name}_objects OBJECT PUBLIC QL_Root ${arg_PUBLIC} ${arg_PRIVATE})
     add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects>)
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ${arg_SUFFIX})
-    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>)
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+                                              $<INSTALL_INTERFACE:include>)
     target_link_libraries(${name} PUBLIC QL_Root ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
     target_link_options(${name} PRIVATE LINKER:--exclude-libs,ALL)
+    install_component(${name})
 endfunction()
 
 # add_component_tests(<component> [THREADED] [LINK libraries...] [NEEDS targets...])
