@@ -50,7 +50,7 @@ public:
     void paintRow(FrameBuffer& frame, std::int64_t row, std::int64_t first, std::int64_t last, const FixedRamps& left,
                   const FixedRamps& right) const {
         // A single pixel takes no step, so any factor serves it.
-        const auto factor = static_cast<std::int32_t>(kFixedOne / std::max<std::int64_t>(last - first + 1, 2));
+        const std::int32_t factor = fixedReciprocal(std::max<std::int64_t>(last - first + 1, 2));
         const ChannelRamp ramp = {left[0].value, scaled(right[0].value - left[0].value, factor)};
         frame.forEachRun(row, first, last, [&](std::uint8_t* pixels, std::int64_t x, std::int64_t count) {
             const ChannelRamp run = {x == first ? ramp.value : ramp.at(x - first), ramp.step};
@@ -73,6 +73,18 @@ public:
     }
 
 private:
+    // kFixedOne / width, rounded down, for a width of 1 or more. A division would hold up every row of a small
+    // triangle, so the narrow rows look theirs up.
+    static std::int32_t fixedReciprocal(std::int64_t width) {
+        static constexpr std::array<std::int32_t, 1024> kNarrow = [] {
+            std::array<std::int32_t, 1024> table{};
+            for (std::size_t i = 1; i < table.size(); ++i) table[i] = kFixedOne / static_cast<std::int32_t>(i);
+            return table;
+        }();
+        if (width < std::ssize(kNarrow)) return kNarrow[static_cast<std::size_t>(width)];
+        return static_cast<std::int32_t>(kFixedOne / width);
+    }
+
     static ChannelLanes lanesOf(const Corner& corner) {
         return ChannelLanes{corner.values[0], corner.values[1], corner.values[2], 0};
     }
