@@ -130,15 +130,20 @@ public:
     void forEachRun(std::int64_t row, std::int64_t first, std::int64_t last, Paint paint) const {
         first = std::max<std::int64_t>(first, m_clipRegion.left);
         last = std::min<std::int64_t>(last, m_clipRegion.right);
-        if (!m_clipRegion.holdsRow(row)) return;
+        if (!m_clipRegion.holdsRow(row) || first > last) return;
+        if (!m_hasMask) return paint(addressOf(first, row), first, last - first + 1);
         while (first <= last) {
-            const Run run = m_hasMask ? m_frame.nextUnmaskedRun(row, first, last) : Run{first, last - first + 1};
-            if (run.count > 0) paint(m_pFrame + row * m_scanLineSize + run.first * kPixelSize, run.first, run.count);
+            const Run run = m_frame.nextUnmaskedRun(row, first, last);
+            if (run.count > 0) paint(addressOf(run.first, row), run.first, run.count);
             first = run.first + run.count;
         }
     }
 
 private:
+    std::uint8_t* addressOf(std::int64_t x, std::int64_t row) const {
+        return m_pFrame + row * m_scanLineSize + x * kPixelSize;
+    }
+
     const FrameBuffer& m_frame;
     std::uint8_t* m_pFrame;
     std::int64_t m_scanLineSize;
