@@ -72,16 +72,9 @@ public:
 
     // Calls paint(address, x, count) for each unbroken run of visible pixels from column `first` to `last` of a row.
     template <class Paint>
-    void forEachRun(std::int64_t row, std::int64_t first, std::int64_t last, Paint paint) {
-        first = std::max<std::int64_t>(first, m_clipRegion.left);
-        last = std::min<std::int64_t>(last, m_clipRegion.right);
-        if (!m_clipRegion.holdsRow(row)) return;
-        while (first <= last) {
-            const Run run = m_pMask ? nextUnmaskedRun(row, first, last) : Run{first, last - first + 1};
-            if (run.count > 0) paint(pixelAddress(run.first, row), run.first, run.count);
-            first = run.first + run.count;
-        }
-    }
+    void forEachRun(std::int64_t row, std::int64_t first, std::int64_t last, Paint paint);
+
+    class Rows;
 
     // Both ends are included, in any order.
     void fillSpan(std::int64_t row, std::int64_t xa, std::int64_t xb, Color color);
@@ -95,6 +88,8 @@ private:
         return m_pMask + (row - m_clipRegion.top) * maskWidth() + (x - m_clipRegion.left);
     }
     void markMaskSpan(std::int64_t row, std::int64_t xa, std::int64_t xb);
+
+    friend class Rows;
 
     struct Run {
         std::int64_t first, count;
@@ -117,5 +112,48 @@ private:
     std::vector<Run> m_contourColumns;
     std::vector<std::int64_t> m_contourRows;
 };
+
+// The frame buffer's runs of visible pixels, for loops that write many rows. It holds copies of the buffer's address
+// and clip region: as far as the compiler knows, a store through a pixel's address may change any member of the
+// buffer, which would then be read again for every row. A Rows serves until the buffer or its clip changes.
+class FrameBuffer::Rows {
+public:
+    explicit Rows(FrameBuffer& frame)
+        : m_frame(frame),
+          m_pFrame(frame.m_pFrame),
+          m_scanLineSize(static_cast<std::int64_t>(frame.m_scanLineSize)),
+          m_clipRegion(frame.m_clipRegion),
+          m_hasMask(frame.m_pMask != nullptr) {}
+
+    // As FrameBuffer::forEachRun.
+    template <class Paint>
+    void forEachRun(std::int64_t row, std::int64_t first, std::int64_t last, Paint paint) const {
+        first = std::max<std::int64_t>(first, m_clipRegion.left);
+        last = std::min<std::int64_t>(last, m_clipRegion.right);
+        if (!m_clipRegion.holdsRow(row) || first > last) return;
+        if (!m_hasMask) return paint(addressOf(first, row), first, last - first + 1);
+        while (first <= last) {
+            const Run run = m_frame.nextUnmaskedRun(row, first, last);
+            if (run.count > 0) paint(addressOf(run.first, row), run.first, run.count);
+            first = run.first + run.count;
+        }
+    }
+
+private:
+    std::uint8_t* addressOf(std::int64_t x, std::int64_t row) const {
+        return m_pFrame + row * m_scanLineSize + x * kPixelSize;
+    }
+
+    const FrameBuffer& m_frame;
+    std::uint8_t* m_pFrame;
+    std::int64_t m_scanLineSize;
+    ClipRegion m_clipRegion;
+    bool m_hasMask;
+};
+
+template <class Paint>
+void FrameBuffer::forEachRun(std::int64_t row, std::int64_t first, std::int64_t last, Paint paint) {
+    Rows(*this).forEachRun(row, first, last, paint);
+}
 
 }  // namespace raster

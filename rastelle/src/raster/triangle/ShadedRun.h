@@ -52,14 +52,34 @@ public:
         _mm_storeu_si64(pixels + sizeof(__m128i), bytes.rest);
     }
 
-    // Stores the bytes of the last `count` pixels and none beyond. It goes through a copy on the stack: merging with
-    // the row's own bytes would first have to read them, and wait for memory at every row of a small triangle.
+    // Stores the bytes of the last `count` pixels and none beyond, as two stores of one size that overlap. The bytes
+    // go from registers straight to the row: merging with the row's own bytes would first have to read them, and wait
+    // for memory at every row of a small triangle, and a copy on the stack would be read back across two stores.
     void storeLast(std::uint8_t* pixels, std::int64_t count) {
-        alignas(16) std::uint8_t bytes[kPixels * kPixelSize];
         const Bytes fresh = next();
-        _mm_store_si128(reinterpret_cast<__m128i*>(bytes), fresh.first);
-        _mm_storeu_si64(bytes + sizeof(__m128i), fresh.rest);
-        copyRun(pixels, bytes, static_cast<std::size_t>(count) * kPixelSize);
+        const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(fresh.first));
+        const auto middle = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(fresh.first, fresh.first)));
+        const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(fresh.rest));
+        const auto size = static_cast<unsigned>(count) * kPixelSize;
+        // The eight bytes from `offset` on, for an offset of 0 to 16.
+        const auto bytesFrom = [&](unsigned offset) {
+            const auto pair = offset < 8 ? static_cast<unsigned __int128>(middle) << 64 | low
+                                         : static_cast<unsigned __int128>(high) << 64 | middle;
+            return static_cast<std::uint64_t>(pair >> (8 * (offset & 7) + (offset == 16 ? 64 : 0)));
+        };
+        if (size >= 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), fresh.first);
+            store<8>(pixels + size - 8, bytesFrom(size - 8));
+        } else if (size >= 8) {
+            store<8>(pixels, low);
+            store<8>(pixels + size - 8, bytesFrom(size - 8));
+        } else if (size >= 4) {
+            store<4>(pixels, low);
+            store<4>(pixels + size - 4, low >> 8 * (size - 4));
+        } else {
+            store<2>(pixels, low);
+            store<2>(pixels + size - 2, low >> 8 * (size - 2));
+        }
     }
 
 private:
@@ -67,22 +87,10 @@ private:
         __m128i first, rest;
     };
 
-    // Two copies of fixed size that overlap cover from 3 to 24 bytes.
-    static void copyRun(std::uint8_t* target, const std::uint8_t* source, std::size_t size) {
-        const auto copyEnds = [&](auto width) {
-            std::memcpy(target, source, width);
-            std::memcpy(target + size - width, source + size - width, width);
-        };
-        if (size >= 16) {
-            std::memcpy(target, source, 16);
-            std::memcpy(target + size - 8, source + size - 8, 8);
-        } else if (size >= 8) {
-            copyEnds(std::integral_constant<std::size_t, 8>());
-        } else if (size >= 4) {
-            copyEnds(std::integral_constant<std::size_t, 4>());
-        } else {
-            copyEnds(std::integral_constant<std::size_t, 2>());
-        }
+    // The lowest `kSize` bytes of `bytes`, which lie in memory lowest first.
+    template <std::size_t kSize>
+    static void store(std::uint8_t* target, std::uint64_t bytes) {
+        std::memcpy(target, &bytes, kSize);
     }
 
     template <int kFirst>

@@ -16,7 +16,7 @@ public:
 
     static std::array<Ramp<double>, 0> rampsOf(const Corner&, const Corner&, auto) { return {}; }
 
-    void paintRow(FrameBuffer& frame, std::int64_t row, std::int64_t first, std::int64_t last, const auto&,
+    void paintRow(const FrameBuffer::Rows& frame, std::int64_t row, std::int64_t first, std::int64_t last, const auto&,
                   const auto&) const {
         frame.forEachRun(row, first, last, [this](std::uint8_t* pixels, std::int64_t, std::int64_t count) {
             m_brush.paint(pixels, count);
@@ -47,10 +47,10 @@ public:
         return {channel(0), channel(1), channel(2)};
     }
 
-    void paintRow(FrameBuffer& frame, std::int64_t row, std::int64_t first, std::int64_t last, const FixedRamps& left,
-                  const FixedRamps& right) const {
+    void paintRow(const FrameBuffer::Rows& frame, std::int64_t row, std::int64_t first, std::int64_t last,
+                  const FixedRamps& left, const FixedRamps& right) const {
         // A single pixel takes no step, so any factor serves it.
-        const auto factor = static_cast<std::int32_t>(kFixedOne / std::max<std::int64_t>(last - first + 1, 2));
+        const std::int32_t factor = fixedReciprocal(std::max<std::int64_t>(last - first + 1, 2));
         const ChannelRamp ramp = {left[0].value, scaled(right[0].value - left[0].value, factor)};
         frame.forEachRun(row, first, last, [&](std::uint8_t* pixels, std::int64_t x, std::int64_t count) {
             const ChannelRamp run = {x == first ? ramp.value : ramp.at(x - first), ramp.step};
@@ -59,8 +59,8 @@ public:
         });
     }
 
-    void paintRow(FrameBuffer& frame, std::int64_t row, std::int64_t first, std::int64_t last, const DoubleRamps& left,
-                  const DoubleRamps& right) const {
+    void paintRow(const FrameBuffer::Rows& frame, std::int64_t row, std::int64_t first, std::int64_t last,
+                  const DoubleRamps& left, const DoubleRamps& right) const {
         const auto width = static_cast<double>(last - first + 1);
         const auto across = [&](int i) { return DoubleArithmetic::ramp(left[i].value, right[i].value, width); };
         const DoubleRamps ramps = {across(0), across(1), across(2)};
@@ -73,6 +73,18 @@ public:
     }
 
 private:
+    // kFixedOne / width, rounded down, for a width of 1 or more. A division would hold up every row of a small
+    // triangle, so the narrow rows look theirs up.
+    static std::int32_t fixedReciprocal(std::int64_t width) {
+        static constexpr std::array<std::int32_t, 1024> kNarrow = [] {
+            std::array<std::int32_t, 1024> table{};
+            for (std::size_t i = 1; i < table.size(); ++i) table[i] = kFixedOne / static_cast<std::int32_t>(i);
+            return table;
+        }();
+        if (width < std::ssize(kNarrow)) return kNarrow[static_cast<std::size_t>(width)];
+        return static_cast<std::int32_t>(kFixedOne / width);
+    }
+
     static ChannelLanes lanesOf(const Corner& corner) {
         return ChannelLanes{corner.values[0], corner.values[1], corner.values[2], 0};
     }
@@ -100,8 +112,8 @@ public:
         return {ramp(from.values[0], to.values[0], dy), ramp(from.values[1], to.values[1], dy)};
     }
 
-    void paintRow(FrameBuffer& frame, std::int64_t row, std::int64_t first, std::int64_t last, const Coordinates& left,
-                  const Coordinates& right) const {
+    void paintRow(const FrameBuffer::Rows& frame, std::int64_t row, std::int64_t first, std::int64_t last,
+                  const Coordinates& left, const Coordinates& right) const {
         const Ramp<double> u = ramp(left[0].value, right[0].value, last - first + 1);
         const Ramp<double> v = ramp(left[1].value, right[1].value, last - first + 1);
         frame.forEachRun(row, first, last, [&](std::uint8_t* pixels, std::int64_t x, std::int64_t count) {

@@ -31,7 +31,8 @@ struct DoubleArithmetic {
 //  - the type `Corner`, a Vertex;
 //  - rampsOf(from, to, dy), an array of Ramps: how the corners' values run down an edge. `dy` is a Number of the
 //    arithmetic;
-//  - paintRow(frame, row, first, last, leftRamps, rightRamps), which paints the visible pixels of those columns.
+//  - paintRow(rows, row, first, last, leftRamps, rightRamps), which paints the visible pixels of those columns
+//    through a FrameBuffer::Rows.
 template <class Fill, class Arithmetic>
 class TriangleRasterizer {
 public:
@@ -128,17 +129,20 @@ private:
         return edge;
     }
 
-    // Leaves the edges at `endY`. It walks copies, and the two columns apart from the rest, so that all stays in
-    // registers while the pixels are written: a ramp stored and read back whole would stall on every row.
+    // Leaves the edges at `endY`. It walks copies, of the fill and the buffer's rows too, and the two columns apart
+    // from the rest, so that all stays in registers while the pixels are written: a ramp stored and read back whole
+    // would stall on every row.
     [[gnu::flatten]] void fillSpans(Edge& leftEdge, Edge& rightEdge, std::int32_t firstY, std::int32_t endY) const {
         Ramps leftValues = leftEdge.values, rightValues = rightEdge.values;
         Number leftX = leftEdge.x.value, rightX = rightEdge.x.value;
         const Number leftStep = leftEdge.x.step, rightStep = rightEdge.x.step;
+        const FrameBuffer::Rows rows(m_frame);
+        const Fill fill = m_fill;
         const std::int64_t endRow = m_frame.rowOf(endY) - 1;
         for (std::int64_t row = m_frame.rowOf(firstY) - 1; row > endRow; --row) {
             std::int64_t first = Arithmetic::column(leftX), last = Arithmetic::column(rightX);
             if constexpr (kIsFixedPoint && kIsFlat) widenTip({leftX, leftStep}, {rightX, rightStep}, first, last);
-            if (first <= last) m_fill.paintRow(m_frame, row, first, last, leftValues, rightValues);
+            if (first <= last) fill.paintRow(rows, row, first, last, leftValues, rightValues);
             leftX += leftStep;
             rightX += rightStep;
             advance(leftValues);
@@ -166,8 +170,8 @@ private:
         if (y < m_bounds.top || y >= m_bounds.bottom) return;
         if (right.point.x < left.point.x) std::swap(left, right);
         constexpr FixedPointArithmetic::Number kOneRow = 1;
-        m_fill.paintRow(m_frame, m_frame.rowOf(y) - 1, left.point.x, right.point.x, Fill::rampsOf(left, left, kOneRow),
-                        Fill::rampsOf(right, right, kOneRow));
+        m_fill.paintRow(FrameBuffer::Rows(m_frame), m_frame.rowOf(y) - 1, left.point.x, right.point.x,
+                        Fill::rampsOf(left, left, kOneRow), Fill::rampsOf(right, right, kOneRow));
     }
 
     FrameBuffer& m_frame;
