@@ -81,8 +81,10 @@ public:
     // `more` may be a part of this array.
     void appendAll(std::span<const T> more) {
         if (more.empty()) return;
+        // NOLINTBEGIN(bugprone-sizeof-expression): an array of pointers sizes its items by the pointer
         const bool isOwn = reinterpret_cast<std::uintptr_t>(more.data()) - reinterpret_cast<std::uintptr_t>(data()) <
                            size() * sizeof(T);
+        // NOLINTEND(bugprone-sizeof-expression)
         const std::ptrdiff_t offset = isOwn ? more.data() - data() : 0;
         reserve(size() + more.size());
         std::uninitialized_copy_n(isOwn ? data() + offset : more.data(), more.size(), items() + m_block->size);
@@ -146,8 +148,10 @@ private:
     }
 
     [[gnu::noinline]] void reallocate(std::size_t count) {
+        // NOLINTBEGIN(bugprone-sizeof-expression): an array of pointers sizes its items by the pointer
         if (count > PTRDIFF_MAX / 2 / sizeof(T)) throw std::bad_alloc();
         const std::size_t bytes = sizeof(Block) + count * sizeof(T);
+        // NOLINTEND(bugprone-sizeof-expression)
         if (std::is_trivially_copyable_v<T> && m_block && !isShared()) {
             m_block = static_cast<Block*>(hvrxRealloc(m_block, bytes));
             m_block->capacity = count;
