@@ -71,7 +71,7 @@ HDC CreateCompatibleDC(HDC like) {
 bool DeleteDC(HDC context) { return g_contexts.remove(context); }
 
 HBITMAP CreateDIBSection(const BITMAPINFOHEADER& header, std::uint8_t** pixels) {
-    const bool isPlain = header.biBitCount == kBitsPerPixel && header.biCompression == 0;
+    const bool isPlain = header.biBitCount == kBitsPerPixel && header.biCompression == BI_RGB;
     const auto surface = isPlain ? Surface::create(header.biWidth, header.biHeight) : nullptr;
     *pixels = surface ? surface->bytes.data() : nullptr;
     return surface ? g_bitmaps.add(surface) : nullptr;

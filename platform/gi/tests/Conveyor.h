@@ -14,6 +14,7 @@ public:
     struct Triangle {
         std::array<HvGePoint3d, 3> corners;
         std::vector<HvCmEntityColor> colors;
+        std::vector<HvGeVector3d> vertexNormals;
         std::optional<HvGeVector3d> normal;
         HvGeMatrix3d texelToSpace;
     };
@@ -48,6 +49,10 @@ public:
     std::vector<Triangle> triangles;
     bool hasTexture = false;
 
+    // What the last texture was drawn from.
+    HvSmartPtr<const HvGiRasterImage> textureImage;
+    HvGiImageStyle textureStyle;
+
 private:
     void onTraitsModified() override {
         HvGiBaseVectorizer::onTraitsModified();
@@ -61,15 +66,18 @@ private:
         for (int i = 0; i < 3; ++i) {
             triangle.corners[i] = vertexDataList()[corners[i]];
             if (!vertexData().trueColors.empty()) triangle.colors.push_back(vertexData().trueColors[corners[i]]);
+            if (!vertexData().normals.empty()) triangle.vertexNormals.push_back(vertexData().normals[corners[i]]);
         }
         if (normal) triangle.normal = *normal;
         triangle.texelToSpace = m_texelToSpace;
     }
 
-    void initTexture(const HvGePoint3d& origin, const HvGeVector3d& u, const HvGeVector3d& v, const HvGiRasterImage*,
-                     const HvGiImageStyle&) override {
+    void initTexture(const HvGePoint3d& origin, const HvGeVector3d& u, const HvGeVector3d& v,
+                     const HvGiRasterImage* image, const HvGiImageStyle& style) override {
         m_texelToSpace.setCoordSystem(origin, u, v, u.crossProduct(v));
         hasTexture = true;
+        textureImage = image;
+        textureStyle = style;
     }
 
     void uninitTexture() override { hasTexture = false; }

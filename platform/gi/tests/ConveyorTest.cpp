@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <root/HvError.h>
 
+#include <numbers>
 #include <random>
 
 namespace {
@@ -127,6 +128,82 @@ TEST(Simplifier, PlacesAnImageByTheCentreOfItsFirstTexel) {
     EXPECT_FALSE(conveyor.hasTexture);
 }
 
+TEST(Simplifier, EndsATextureAlsoWhenDrawingItFails) {
+    struct FailingConveyor : Conveyor {
+        using Conveyor::Conveyor;
+        void triangleOut(std::span<const std::int32_t, 3>, const HvGeVector3d*) override {
+            throw HvError(eOutOfMemory);
+        }
+    } conveyor(HvGiViewState{});
+    const auto image = HvGiMemoryImage::create({.pixelWidth = 2, .pixelHeight = 2});
+    EXPECT_THROW(conveyor.geometry().rasterImageProc({.image = image}), HvError);
+    EXPECT_EQ(conveyor.textureImage, image);
+    EXPECT_FALSE(conveyor.hasTexture);
+}
+
+// The farthest that the curve, as the device shows it, strays from the polylines that stand for it.
+double strayFrom(const Conveyor& conveyor, const HvGeNurbCurve3d& curve, const HvGeMatrix3d& toDevice) {
+    double farthest = 0;
+    for (const HvGePoint3d& sample : curve.getSamplePoints(2000)) {
+        const HvGePoint2d p = (toDevice * sample).xy();
+        double nearest = std::numeric_limits<double>::infinity();
+        for (const auto& [points, color] : conveyor.lines) {
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                const HvGePoint2d from = points[i - 1].xy();
+                const HvGeVector2d along = points[i].xy() - from;
+                const double share = std::clamp((p - from).dotProduct(along) / along.dotProduct(along), 0.0, 1.0);
+                nearest = std::min(nearest, p.distanceTo(from + along * share));
+            }
+        }
+        farthest = std::max(farthest, nearest);
+    }
+    return farthest;
+}
+
+// A circle close to the camera, five times as large as at the target.
+TEST(Simplifier, FlattensCurvesToWithinHalfAPixelOnTheDevice) {
+    HvGeMatrix3d projection;
+    projection(3, 2) = -1.0 / 500;
+    const HvGeNurbCurve3d circle = HvGeNurbCurve3d::arc({0, 0, 400}, {20, 0, 0}, {0, 20, 0}, 2 * std::numbers::pi);
+    HvGiPerspectivePreprocessor preprocessor;
+    HvGiXform xform;
+    xform.setTransform(projection);
+    for (const bool isPrepared : {false, true}) {
+        preprocessor.enable(isPrepared);
+        Conveyor conveyor({.eyeToDevice = projection}, {&preprocessor, &xform});
+        conveyor.geometry().nurbsProc(circle);
+        EXPECT_LT(strayFrom(conveyor, circle, projection), 0.5) << isPrepared;
+        EXPECT_LT(conveyor.lines.at(0).points.size(), 200u) << isPrepared;
+    }
+    Conveyor plain({});
+    plain.geometry().nurbsProc(circle);
+    EXPECT_LT(strayFrom(plain, circle, HvGeMatrix3d::kIdentity), 0.5);
+}
+
+// Whatever the transform, and a mirror among them.
+TEST(Vectorizer, KeepsNormalsAtRightAnglesToTheirFaces) {
+    const HvGeVector3d normal = HvGeVector3d(1, 1, 0).normal();
+    const std::array normals{normal, normal, normal};
+    const Points corners{{0, 0, 0}, {0, 0, 1}, {1, -1, 0}};
+    const FaceList face{3, 0, 1, 2};
+    const HvGiShell triangle{corners, face, {}, {{&normal, 1}}, {.normals = normals}};
+    const struct {
+        HvGeMatrix3d transform;
+        double turn;
+    } cases[] = {{HvGeMatrix3d::scaling(2, 1, 1) * HvGeMatrix3d::rotation(0.3, {1, 2, 3}), 1},
+                 {HvGeMatrix3d::scaling(-1, 3, 1), -1}};
+    for (const auto& [transform, turn] : cases) {
+        Conveyor conveyor({.renderMode = kFlatShaded});
+        conveyor.pushModelTransform(transform);
+        conveyor.geometry().shellProc(triangle);
+        const auto& [drawn, colors, vertexNormals, faceNormal, texelToSpace] = conveyor.triangles.at(0);
+        const HvGeVector3d expected = (drawn[1] - drawn[0]).crossProduct(drawn[2] - drawn[0]).normal() * turn;
+        EXPECT_TRUE(faceNormal.value().isEqualTo(expected, 1e-12)) << turn;
+        ASSERT_EQ(vertexNormals.size(), 3u);
+        for (const HvGeVector3d& n : vertexNormals) EXPECT_TRUE(n.isEqualTo(expected, 1e-12)) << turn;
+    }
+}
+
 TEST(Vectorizer, RefusesListsThatDoNotFitTogether) {
     Conveyor conveyor({});
     for (const FaceList& faces : {FaceList{3, 0, 1}, {3, 0, 1, 8}, {3, 0, -1, 2}, {-3, 0, 1, 2}, {1, 0, INT32_MIN}}) {
@@ -170,6 +247,47 @@ TEST(Clipper, CutsFacesAndImagesWithoutAddingEdges) {
     conveyor.triangles.clear();
     conveyor.geometry().rasterImageProc({.image = HvGiMemoryImage::create({.pixelWidth = 20, .pixelHeight = 10})});
     EXPECT_NEAR(conveyor.area(), 50, 1e-12);
+}
+
+// A slope from z = 0 to z = 10 along x, cut at z = 5.
+TEST(Clipper, CutsMeshesAndCurvesAsItCutsTheirPieces) {
+    HvGiOrthoClipper clipper;
+    clipper.setClipPlanes(false, 0, true, 5);
+    Conveyor conveyor({}, {&clipper});
+    const Points corners{{0, 0, 0}, {10, 0, 10}, {0, 10, 0}, {10, 10, 10}};
+    const HvGiMesh slope{2, 2, corners};
+    conveyor.geometry().meshProc(slope);
+    EXPECT_NEAR(conveyor.length(), 5 + 5 + 10, 1e-12);
+    conveyor.subEntityTraits().setFillType(kHvGiFillAlways);
+    conveyor.geometry().meshProc(slope);
+    EXPECT_NEAR(conveyor.area(), 50, 1e-12);
+
+    // A circle of radius 10 as seen from above, of which z = 10 sin a keeps 240 degrees.
+    conveyor.lines.clear();
+    conveyor.geometry().nurbsProc(HvGeNurbCurve3d::arc({}, {10, 0, 0}, {0, 10, 10}, 2 * std::numbers::pi));
+    EXPECT_NEAR(conveyor.length(), 2 * std::numbers::pi * 10 * 2 / 3, 0.5);
+    for (const auto& line : conveyor.lines) {
+        EXPECT_TRUE(std::ranges::all_of(line.points, [](const HvGePoint3d& p) { return p.z <= 5; }));
+    }
+}
+
+TEST(Perspective, PreparesAnImageOnceForAllItsPieces) {
+    HvGiPerspectivePreprocessor preprocessor;
+    preprocessor.enable(true);
+    Conveyor conveyor({}, {&preprocessor});
+    const auto darkHighColor = HvGiMemoryImage::create({.pixelWidth = 4, .pixelHeight = 2, .colorDepth = 16});
+    conveyor.geometry().rasterImageProc({.image = darkHighColor, .style = {.brightness = 100}});
+    EXPECT_EQ(conveyor.triangles.size(), 2u);
+    ASSERT_NE(conveyor.textureImage, darkHighColor);
+    EXPECT_EQ(conveyor.textureImage->colorDepth(), 24u);
+    EXPECT_EQ(conveyor.textureImage->scanLines()[0], 255);
+    EXPECT_FALSE(conveyor.textureStyle.changesColors());
+
+    // Only the device knows the two colours of a 1-bit image.
+    const auto bitonal = HvGiMemoryImage::create({.pixelWidth = 4, .pixelHeight = 2, .colorDepth = 1});
+    conveyor.geometry().rasterImageProc({.image = bitonal, .style = {.brightness = 100}});
+    EXPECT_EQ(conveyor.textureImage, bitonal);
+    EXPECT_EQ(conveyor.textureStyle.brightness, 100);
 }
 
 TEST(Perspective, KeepsEveryTexelOfAnImageWithinAPixel) {
@@ -237,6 +355,13 @@ TEST_F(HiddenLines, KeepEdgesWithinAFractionOfAPixelBehindAFace) {
     conveyor.geometry().polylineProc(Points{{-5, 3, -1}, {15, 3, -1}});
     remover.process();
     EXPECT_NEAR(conveyor.length(), 48 + 20 + 10, 1e-4);
+}
+
+TEST_F(HiddenLines, TakeAMeshForItsFacesAndItsEdges) {
+    conveyor.geometry().meshProc({2, 2, Points{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}}});
+    conveyor.geometry().polylineProc(Points{{-5, 5, -1}, {15, 5, -1}});
+    remover.process();
+    EXPECT_NEAR(conveyor.length(), 40 + 10, 1e-4);
 }
 
 bool covers(const Points& triangle, const HvGePoint3d& p) {

@@ -51,8 +51,17 @@ TEST(ImageConversion, PicksTheNearestEntryThatTheDepthCanName) {
     const auto colors =
         imageOf({.pixelWidth = 3, .pixelFormat = HvGiPixelFormat::rgb()}, {{200, 30, 9, 9, 9, 99, 250, 250, 240}});
     const HvArray<HvColorRef> palette{kBlue, kRed, kWhite};
-    EXPECT_EQ(bytesOf(colors->convert({.colorDepth = 8, .palette = palette})), (Bytes{1, 0, 2, 0}));
+    const auto indexed = colors->convert({.colorDepth = 8, .palette = palette});
+    EXPECT_EQ(bytesOf(indexed), (Bytes{1, 0, 2, 0}));
+    Bytes entries(indexed->paletteDataSize());
+    indexed->paletteData(entries.data());
+    EXPECT_EQ(entries, (Bytes{0, 0, 255, 255, 255, 0, 0, 255, 255, 255, 255, 255}));
     EXPECT_EQ(bytesOf(colors->convert({.colorDepth = 1, .palette = palette})), (Bytes{0xa0, 0, 0, 0}));
+
+    // Without a palette: black and white, or the standard one, where the nearest are (204, 51, 0) and (0, 0, 102) of
+    // the cube and the lightest grey of the ramp.
+    EXPECT_EQ(bytesOf(colors->convert({.colorDepth = 1})), (Bytes{0x20, 0, 0, 0}));
+    EXPECT_EQ(bytesOf(colors->convert({.colorDepth = 8})), (Bytes{160, 12, 255, 0}));
 }
 
 TEST(ImageConversion, KeepsTransparencyOnlyWhenAsked) {

@@ -8,7 +8,8 @@ namespace {
 // Devices show nothing nearer to the camera than a tenth of its distance from the target.
 constexpr double kNearestShare = 0.85;
 
-// Collects, in eye space, points whose hull holds all that the drawables of a view draw.
+// Collects, in eye space, points whose hull holds what the drawables of a view draw: all of it, but for a curve, of
+// which it takes points along the way.
 class HullCollector final : public HvGiBaseVectorizer, private HvGiGeometrySimplifier {
 public:
     static std::vector<HvGePoint3d> pointsOf(const HvGsView& view) {

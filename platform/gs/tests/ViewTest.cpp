@@ -1,7 +1,9 @@
+#include <gi/HvGiMemoryImage.h>
 #include <gtest/gtest.h>
 #include <root/HvError.h>
 
 #include <functional>
+#include <numbers>
 
 #include "RecordingModule.h"
 
@@ -60,6 +62,93 @@ TEST_F(View, ZoomsSoThatTheDrawablesJustFitUndistorted) {
         EXPECT_NEAR(reach, 0.8, 1e-6);
         EXPECT_DOUBLE_EQ(view.fieldWidth(), 2 * view.fieldHeight());
     }
+}
+
+// Each case lies in x and y within a box about (10, 20), which it fills when the field has that height. A curve is
+// taken by points along it, which come within 1e-3 of a circle's top and side.
+TEST_F(View, ZoomsToEveryKindOfPrimitive) {
+    const HvGePoint3d center(10, 20, 0);
+    const auto picture = HvGiMemoryImage::create({.pixelWidth = 8, .pixelHeight = 2});
+    const Points corners{center + HvGeVector3d(-3, -1, 0), center + HvGeVector3d(3, -1, 0),
+                         center + HvGeVector3d(-3, 1, 0), center + HvGeVector3d(3, 1, 0)};
+    const struct {
+        const char* name;
+        double height;
+        std::function<void(HvGiViewportDraw&)> steps;
+    } cases[] = {
+        {"circle", 4,
+         [&](HvGiViewportDraw& viewport) {
+             viewport.geometry().nurbsProc(HvGeNurbCurve3d::arc(center, {2, 0, 0}, {0, 2, 0}, 2 * std::numbers::pi));
+         }},
+        {"mesh", 3,
+         [&](HvGiViewportDraw& viewport) {
+             viewport.geometry().meshProc({2, 2, corners});
+         }},
+        {"image", 4,
+         [&](HvGiViewportDraw& viewport) {
+             viewport.geometry().rasterImageProc({center + HvGeVector3d(-4, -1, 0), {1, 0, 0}, {0, 1, 0}, picture});
+         }},
+        {"owner-drawn", 6,
+         [&](HvGiViewportDraw& viewport) {
+             viewport.ownerDrawDc(center + HvGeVector3d(-1, -3, 0), {2, 0, 0}, {0, 6, 0}, nullptr, false, false);
+         }},
+    };
+    for (const auto& [name, height, steps] : cases) {
+        view.eraseAll();
+        add(steps);
+        ASSERT_TRUE(view.zoomExtents(1)) << name;
+        EXPECT_NEAR(view.fieldHeight(), height, 1e-3) << name;
+        EXPECT_DOUBLE_EQ(view.fieldWidth(), 2 * view.fieldHeight()) << name;
+        EXPECT_TRUE(view.target().isEqualTo(center, 1e-3)) << name;
+    }
+}
+
+// Its corners run counter-clockwise from the lower left, and an indexed colour comes from the device's palette.
+TEST_F(View, DrawsItsBackgroundStraightOntoTheDevice) {
+    using Direct = HvGsPropertiesDirectRenderOutput;
+    HvArray<HvColorRef> palette(256, hvRgba(0, 0, 0));
+    palette.edit(3) = hvRgba(10, 20, 30, 0);
+    device->setLogicalPalette(palette);
+    view.setViewport({0.5, 0}, {1, 0.5});
+    const HvCmEntityColor third = HvCmEntityColor::fromIndex(3), green(0, 255, 0), resolved(10, 20, 30);
+    const HvGiRasterImagePtr picture = HvGiMemoryImage::create({.pixelWidth = 1, .pixelHeight = 1});
+    const struct {
+        HvGsBackground background;
+        std::uint32_t operation;
+        std::vector<HvCmEntityColor> colors;
+    } cases[] = {
+        {third, Direct::kDirectPolygon, {resolved}},
+        {HvGsGradient{green, third}, Direct::kDirectShadedPolygon, {green, green, resolved, resolved}},
+        {picture, Direct::kDirectImage, {}},
+        {HvGiRasterImagePtr(), 0, {}},
+        {std::monostate(), 0, {}},
+    };
+    for (const auto& [background, operation, colors] : cases) {
+        view.setBackground(background);
+        for (const bool isOffered : {true, false}) {
+            view.offeredDirectOperations = isOffered ? UINT32_MAX : ~operation;
+            view.direct.clear();
+            view.invalidate();
+            device->update();
+            if (!isOffered || operation == 0) {
+                EXPECT_TRUE(view.direct.empty()) << operation;
+                continue;
+            }
+            ASSERT_EQ(view.direct.size(), 1u) << operation;
+            EXPECT_EQ(view.direct[0].operation, operation);
+            EXPECT_EQ(view.direct[0].corners, (Points{{200, 200, 0}, {400, 200, 0}, {400, 100, 0}, {200, 100, 0}}));
+            EXPECT_EQ(view.direct[0].colors, colors) << operation;
+            EXPECT_EQ(view.direct[0].image, operation == Direct::kDirectImage ? picture.get() : nullptr);
+        }
+    }
+}
+
+TEST_F(View, ItsDeviceRefusesAnEmptyPaletteAndASizeBeyond32Bits) {
+    const HvGsDCRect size = device->outputRect();
+    EXPECT_THROW(device->onSize({{INT32_MIN, 0}, {INT32_MAX, 1}}), HvError);
+    EXPECT_THROW(device->setLogicalPalette({}), HvError);
+    EXPECT_EQ(device->outputRect(), size);
+    EXPECT_EQ(device->logicalPalette().size(), 256u);
 }
 
 TEST_F(View, KeepsTheTraitsAndTransformsOfOneDrawableFromTheNext) {

@@ -72,9 +72,8 @@ HvGiPixelFormat::Channel channelOf(std::uint32_t mask, std::uint32_t depth) {
 }
 
 HvGiPixelFormat readFormat(std::string_view file, const Header& header) {
-    constexpr HvGiPixelFormat kFiveBitsEach{{10, 5}, {5, 5}, {0, 5}, {}, 16};
     if (header.compression == kPlain) {
-        return header.depth == 16   ? kFiveBitsEach
+        return header.depth == 16   ? HvGiPixelFormat::bgr555()
                : header.depth == 32 ? HvGiPixelFormat::bgra()
                                     : HvGiPixelFormat::bgr();
     }

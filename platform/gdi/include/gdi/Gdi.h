@@ -20,13 +20,16 @@ struct RECT {
     std::int32_t left, top, right, bottom;
 };
 
+// The one compression of a bitmap here: none.
+constexpr std::uint32_t BI_RGB = 0;
+
 struct BITMAPINFOHEADER {
     std::uint32_t biSize = sizeof(BITMAPINFOHEADER);
     std::int32_t biWidth = 0;
     std::int32_t biHeight = 0;
     std::uint16_t biPlanes = 0;
     std::uint16_t biBitCount = 0;
-    std::uint32_t biCompression = 0;
+    std::uint32_t biCompression = BI_RGB;
     std::uint32_t biSizeImage = 0;
     std::int32_t biXPelsPerMeter = 0;
     std::int32_t biYPelsPerMeter = 0;

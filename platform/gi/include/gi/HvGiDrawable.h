@@ -17,6 +17,7 @@ struct HvGiLineweightOverride {
     bool hasLineStyles() const { return lineWeight.has_value(); }
 };
 
+// What a drawable draws through: the primitives, the model transforms, and the drawables that it is made of.
 class HV_EXPORT HvGiViewportGeometry {
 public:
     virtual ~HvGiViewportGeometry() = default;
@@ -39,6 +40,7 @@ public:
     virtual void updateLineweightOverride(const HvGiLineweightOverride& lineweights) = 0;
 };
 
+// All that a drawable is given: the traits and the view's state as well.
 class HV_EXPORT HvGiViewportDraw : public HvGiConveyorContext, public HvGiViewportGeometry {};
 
 class HV_EXPORT HvGiDrawable : public HvRxObject {

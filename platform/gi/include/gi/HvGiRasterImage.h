@@ -15,11 +15,12 @@ struct HvGiPixelFormat {
     Channel red, green, blue, alpha;
     std::uint8_t bitsPerPixel = 0;
 
-    // Named after the order of their bytes.
+    // Named after the order of their channels from the lowest bit, which in the first four is that of their bytes.
     static constexpr HvGiPixelFormat bgr() { return {{16, 8}, {8, 8}, {0, 8}, {0, 0}, 24}; }
     static constexpr HvGiPixelFormat rgb() { return {{0, 8}, {8, 8}, {16, 8}, {0, 0}, 24}; }
     static constexpr HvGiPixelFormat bgra() { return {{16, 8}, {8, 8}, {0, 8}, {24, 8}, 32}; }
     static constexpr HvGiPixelFormat rgba() { return {{0, 8}, {8, 8}, {16, 8}, {24, 8}, 32}; }
+    static constexpr HvGiPixelFormat bgr555() { return {{10, 5}, {5, 5}, {0, 5}, {0, 0}, 16}; }
 
     // Red is the first byte of a pixel, not blue.
     bool isRgbOrder() const { return *this == rgb() || *this == rgba(); }

@@ -23,6 +23,7 @@ struct HvGiPlotStyle {
     bool operator==(const HvGiPlotStyle&) const = default;
 };
 
+// The look of the primitives that follow: colours, opacity, line weight, fill, flags and material.
 struct HvGiSubEntityTraitsData {
     enum DrawFlags : std::uint32_t {
         kDrawAsBackground = 0x80,

@@ -37,7 +37,7 @@ HvGiPixelFormat formatFor(std::uint32_t depth, HvGiPixelFormat format) {
     };
     if (depth <= kMaxIndexedDepth) return format;
     if (!fits(format.red) || !fits(format.green) || !fits(format.blue)) {
-        format = depth == 16 ? HvGiPixelFormat{{10, 5}, {5, 5}, {0, 5}, {}, 0} : HvGiPixelFormat::bgra();
+        format = depth == 16 ? HvGiPixelFormat::bgr555() : HvGiPixelFormat::bgra();
     }
     if (depth == kDepthWithAlpha && format == HvGiPixelFormat::bgr()) return HvGiPixelFormat::bgra();
     if (depth == kDepthWithAlpha && format == HvGiPixelFormat::rgb()) return HvGiPixelFormat::rgba();

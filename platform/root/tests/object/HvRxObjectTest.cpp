@@ -71,7 +71,12 @@ TEST_F(ObjectModel, RegisteringTwiceOrUsingAnUnregisteredClassIsReported) {
     EXPECT_THAT(Polygon::rxUninit, throwsResult(eNotInitialized));
     EXPECT_EQ(report, "Class [Polygon] is not initialized yet.");
     Polygon::rxInit();
+
+    // Without a handler the report goes to standard error, and the program goes on.
     hvSetAssertHandler(nullptr);
+    testing::internal::CaptureStderr();
+    HV_ASSERT(report.empty());
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::EndsWith(": assertion failed: report.empty()\n"));
 }
 
 TEST_F(ObjectModel, PropertiesAreAFixedDictionary) {

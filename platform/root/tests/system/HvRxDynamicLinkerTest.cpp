@@ -34,16 +34,28 @@ TEST(DynamicLinker, SaysWhyAModuleDoesNotLoad) {
     EXPECT_FALSE(dlopen(test::buildPath("lib/OutdatedModule.qx").c_str(), RTLD_NOW | RTLD_NOLOAD));
 }
 
+// Whatever it throws: the error is the platform's own, since the type of what was thrown goes with the library.
 TEST(DynamicLinker, LeavesNothingOfAModuleThatFailsToStart) {
-    try {
-        const test::ScopedVariable fails("SAMPLE_MODULE_FAILS", "1");
-        linker.loadModule(L"SampleModule");
-        FAIL();
-    } catch (const HvError& error) {
-        EXPECT_EQ(error.previousError()->code(), eFileNotFound);
+    const struct {
+        const char* how;
+        HvResult cause;
+        const char* reason;
+    } cases[] = {{"result", eFileNotFound, "a file was not found"},
+                 {"standard", eGeneralFailure, "the sample gives up"},
+                 {"number", eGeneralFailure, "an unexpected failure"}};
+    for (const auto& [how, cause, reason] : cases) {
+        try {
+            const test::ScopedVariable fails("SAMPLE_MODULE_FAILS", how);
+            linker.loadModule(L"SampleModule");
+            ADD_FAILURE() << how;
+        } catch (const HvError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(reason)) << how;
+            EXPECT_EQ(error.previousError()->code(), cause) << how;
+        }
+        EXPECT_FALSE(linker.getModule(L"SampleModule"));
+        EXPECT_FALSE(hvrxFindClass(L"SampleObject"));
+        EXPECT_FALSE(dlopen(test::buildPath("lib/SampleModule.qx").c_str(), RTLD_NOW | RTLD_NOLOAD)) << how;
     }
-    EXPECT_FALSE(linker.getModule(L"SampleModule"));
-    EXPECT_FALSE(hvrxFindClass(L"SampleObject"));
     EXPECT_TRUE(linker.loadModule(L"SampleModule"));
     EXPECT_TRUE(linker.unloadModule(L"SampleModule"));
 }

@@ -55,12 +55,16 @@ TEST(HvString, SortsWithoutCaseInTheOrderOfStoredPackages) {
         for (std::size_t k = 0; k < sorted.size(); ++k) EXPECT_EQ(HvString::lesscase()(sorted[i], sorted[k]), i < k);
     }
     EXPECT_TRUE(HvString(L"ZÜRICH").equalsNoCase(L"zürich"));
+    EXPECT_LT(HvAnsiString("Mat_2").compareNoCase("mAT2"), 0);
+    EXPECT_EQ(HvAnsiString("Mat_2").lower().upper(), "MAT_2");
 }
 
 TEST(HvString, FormatsWideTextAndNumbers) {
     EXPECT_EQ(HvString::format(L"%ls→%s %i", L"æ", "ø", -3), L"æ→ø -3");
     EXPECT_EQ(HvAnsiString::format("%ls", L"æ"), "\xC3\xA6");
     EXPECT_EQ(hvDToStr(-1e-9, 'f', 6), "0.000000");
+    EXPECT_EQ(hvDToStr(-1234.56, 'e', 3), "-1.235e+03");
+    EXPECT_EQ(hvDToStr(0.000123456, 'g', 3), "0.000123");
     EXPECT_EQ(hvStrToD("+2.e1x"), 20.0);
 }
 
