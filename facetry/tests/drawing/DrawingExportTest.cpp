@@ -84,13 +84,14 @@ TEST_P(EitherRoad, WritesEveryPrimitiveInWorldCoordinates) {
     const HvGiDrawablePtr parts = HvDbEntity::group(
         {HvDbEntity::polygon(kTriangle), HvDbEntity::shell({frame, Indices{4, 0, 1, 2, 3, -4, 4, 5, 6, 7}}),
          HvDbEntity::mesh({2, 3, grid}), HvDbEntity::points({{1, 2, 3}}),
-         HvDbEntity::curve(HvGeNurbCurve3d::arc({}, {1, 0, 0}, {0, 1, 0}, 2 * std::numbers::pi))},
+         HvDbEntity::curve(HvGeNurbCurve3d::arc({}, {1, 0, 0}, {0, 1, 0}, 2 * std::numbers::pi)),
+         HvDbEntity::curve(HvGeNurbCurve3d(2, HvGeKnotVector({0, 0, 0, 1, 1, 1}), {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}))},
         HvGeMatrix3d::scaling(10, 10, 10));
     const HvGePoint3d centre(500'000, 4'000'000, -70);
     drawing->add(HvDbEntity::group({parts}, HvGeMatrix3d::translation(centre.asVector())));
 
     const HvObjDbPtr database = exportAndRead();
-    EXPECT_EQ(groupsOf(database).back()->name(), L"Object_5");
+    EXPECT_EQ(groupsOf(database).back()->name(), L"Object_6");
     EXPECT_NEAR(areaOf(database), 100 * (0.5 + 15 + 2), 1e-6);
     const HvGePoint3d point = centre + HvGeVector3d(10, 20, 30);
     EXPECT_THAT(pointsAt(database, all<HvObjPolyline>(database).at(0)->vertexIndices), ElementsAre(point, point));
@@ -100,6 +101,12 @@ TEST_P(EitherRoad, WritesEveryPrimitiveInWorldCoordinates) {
     const HvGeNurbCurve3d circle(read.degree, HvGeKnotVector(read.knots), pointsAt(database, read.vertexIndices),
                                  read.weights);
     for (const HvGePoint3d& p : circle.getSamplePoints(30)) EXPECT_NEAR(p.distanceTo(centre), 10, 1e-5);
+
+    const HvObjCurve& parabola = *all<HvObjCurve>(database).at(1);
+    EXPECT_FALSE(parabola.isRational);
+    EXPECT_THAT(parabola.weights, testing::Each(1.0));
+    EXPECT_THAT(pointsAt(database, parabola.vertexIndices),
+                ElementsAre(centre, centre + HvGeVector3d(10, 10, 0), centre + HvGeVector3d(20, 0, 0)));
 }
 
 TEST_P(EitherRoad, GivesEachFaceItsOwnMaterialAndNoOther) {
