@@ -3,6 +3,7 @@
 #include <gi/HvGiMemoryImage.h>
 #include <gi/HvRxRasterServices.h>
 #include <root/HvAssert.h>
+#include <unistd.h>
 
 #include <numbers>
 
@@ -196,6 +197,18 @@ TEST_P(EitherRoad, ReportsWhatItCouldNotWriteAndThenWorksAgain) {
     EXPECT_EQ(exportTo(L"a.obj"), eOk);
     drawing->setSavedViews({});
     EXPECT_EQ(exportTo(L"a.obj"), eNothingToWrite);
+}
+
+TEST_F(DrawingExport, LeavesAFileThatMayNotBeWrittenAsItWas) {
+    test::writeFile("kept.obj", "kept");
+    fs::permissions("kept.obj", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (access("kept.obj", W_OK) == 0) GTEST_SKIP() << "The superuser may write any file.";
+    drawing->add(HvDbEntity::polygon(kTriangle));
+    options.m_bFillObjDb = true;
+    EXPECT_EQ(exportTo(L"kept.obj"), eFileNotAccessible);
+    EXPECT_EQ(toolkit().exportToObjDb(drawing, nullptr, L"kept.obj", &options), eFileNotAccessible);
+    EXPECT_EQ(test::readFile("kept.obj"), "kept");
 }
 
 TEST_F(DrawingExport, StreamsTextAsTheGeometryArrives) {
