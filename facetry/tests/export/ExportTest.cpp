@@ -1,4 +1,5 @@
 #include <common/Format.h>
+#include <root/HvRxSystemServices.h>
 #include <tiny_obj_loader.h>
 
 #include <random>
@@ -112,6 +113,7 @@ TEST(Export, SaysWhyNothingCouldBeWritten) {
         EXPECT_EQ(writer->exportFile(L"models\\", L""), eNoFileName);
         EXPECT_EQ(writer->exportFile((folder / "missing/a").wstring(), L""), eFileNotAccessible);
         EXPECT_EQ(writer->exportFile(L"/dev/full", L""), eWriteFailed);
+        EXPECT_EQ(writer->exportStream(hvrxSystemServices()->createFile(L"/dev/full"), L""), eWriteFailed);
         EXPECT_TRUE(is_empty(folder.path()));
     };
     expectRefusals(writerOf(readObj(kSquare)), writerOf(readObj("p 0")));
