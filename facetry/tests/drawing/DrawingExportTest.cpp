@@ -334,6 +334,13 @@ TEST_F(DrawingExport, CopiesTexturesOverNoOtherTexture) {
     EXPECT_EQ(test::readFile("out/own.png"), "out/own.png");
 }
 
+TEST_F(DrawingExport, KeepsTheNameOfATextureThatCouldNotBeCopied) {
+    test::writeFile("tex/full", "pixels");
+    const HvMtlDbPtr library = readMtl("newmtl a\nmap_Kd tex/full");
+    toolkit().exportTextures(library, drawing, L"/dev/box.obj");
+    EXPECT_EQ(mapFile(*library->findMaterial(L"a")), L"tex/full");
+}
+
 TEST_F(DrawingExport, CopiesTheTexturesOfARealModel) {
     const fs::path model = "/usr/share/assimp/models/OBJ/spider.obj";
     drawing->appServices()->addSearchFolder(model.parent_path().wstring());
