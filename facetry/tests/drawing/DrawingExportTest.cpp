@@ -269,6 +269,32 @@ bump tex/a.png
 )"));
 }
 
+TEST_F(DrawingExport, ExportsEachMapThroughItsOwnChannelAlone) {
+    using Traits = HvGiMaterialTraitsData;
+    const std::pair<Traits::ChannelFlags, HvMtlTokens> channels[] = {{Traits::kUseDiffuse, kMtlDiffuseMap},
+                                                                     {Traits::kUseSpecular, kMtlSpecularMap},
+                                                                     {Traits::kUseReflection, kMtlReflectionMap},
+                                                                     {Traits::kUseBump, kMtlBumpMap}};
+    HvGiMaterialMap file;
+    file.setSourceFileName(L"a.png");
+    options.m_bFillObjDb = true;
+    for (const auto& [flag, code] : channels) {
+        Traits traits;
+        traits.setChannelFlags(flag);
+        traits.setDiffuse({}, file);
+        traits.setSpecular({}, file, 1);
+        traits.setReflection(file);
+        traits.setBump(file);
+        options.m_pObjDb = nullptr;
+        const HvGiDrawablePtr triangle = HvDbEntity::polygon(kTriangle, {.material = drawing->addMaterial(traits)});
+        ASSERT_EQ(toolkit().exportToObjDb(drawing, triangle, L"", &options), eOk);
+        const HvMtl& material = *all<HvObjFace>(options.m_pObjDb).at(0)->material;
+        for (const auto& [other, otherCode] : channels) {
+            EXPECT_EQ(mapFile(material, otherCode), otherCode == code ? L"a.png" : L"no map") << flag << ' ' << other;
+        }
+    }
+}
+
 TEST_F(DrawingExport, NamesTheMaterialFileAfterTheModelButNeverTheSame) {
     drawing->add(HvDbEntity::polygon(kTriangle, {.material = addMaterial({1, 2, 3})}));
     options.m_sComment = L"Site plan";
