@@ -258,6 +258,9 @@ TEST(MtlLibrary, KeepsTheLastOfANameAndIteratesOverASnapshot) {
     EXPECT_THAT(names, ElementsAre(L"", L"Z", L"b"));
     materials->step();
     EXPECT_TRUE(materials->done());
+    EXPECT_THROW(materials->element(), HvError_InvalidIndex);
+    materials->start();
+    EXPECT_EQ(materials->element(), library->findMaterial(L""));
 }
 
 }  // namespace
