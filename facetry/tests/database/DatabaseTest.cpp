@@ -100,6 +100,13 @@ TEST(ComputeNormals, IsNotMisledByTheFirstThreeCorners) {
     }
 }
 
+// A face with fewer than three distinct corners, or of no area, has no direction to give or to take.
+TEST(ComputeNormals, LetsAFaceWithoutAreaTurnNoNormal) {
+    EXPECT_THAT(computedNormals(kSquare + "f 1 1 2\nf 1 2 2 1\nf 1 2 3"), testing::Each(testing::Each(Along(0, 0, 1))));
+    EXPECT_THAT(computedNormals(kSquare + "f 1 1 2\nf 1 2 2 1")[1],
+                ElementsAre(HvGeVector3d(), HvGeVector3d(), HvGeVector3d(), HvGeVector3d()));
+}
+
 TEST(ComputeNormals, PassesOverFacesThatHaveNormalsOrLackAVertex) {
     const std::string start = kSquare + "vn 1 0 0\n";
     const auto normals = computedNormals(start + "f 1 2 9\nf 1 2 3\nf 1//1 2//1 3//1\nf 1 3 4");

@@ -3,6 +3,7 @@
 #include <gi/HvGiMemoryImage.h>
 #include <gi/HvRxRasterServices.h>
 #include <root/HvAssert.h>
+#include <unistd.h>
 
 #include <numbers>
 
@@ -84,13 +85,14 @@ TEST_P(EitherRoad, WritesEveryPrimitiveInWorldCoordinates) {
     const HvGiDrawablePtr parts = HvDbEntity::group(
         {HvDbEntity::polygon(kTriangle), HvDbEntity::shell({frame, Indices{4, 0, 1, 2, 3, -4, 4, 5, 6, 7}}),
          HvDbEntity::mesh({2, 3, grid}), HvDbEntity::points({{1, 2, 3}}),
-         HvDbEntity::curve(HvGeNurbCurve3d::arc({}, {1, 0, 0}, {0, 1, 0}, 2 * std::numbers::pi))},
+         HvDbEntity::curve(HvGeNurbCurve3d::arc({}, {1, 0, 0}, {0, 1, 0}, 2 * std::numbers::pi)),
+         HvDbEntity::curve(HvGeNurbCurve3d(2, HvGeKnotVector({0, 0, 0, 1, 1, 1}), {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}))},
         HvGeMatrix3d::scaling(10, 10, 10));
     const HvGePoint3d centre(500'000, 4'000'000, -70);
     drawing->add(HvDbEntity::group({parts}, HvGeMatrix3d::translation(centre.asVector())));
 
     const HvObjDbPtr database = exportAndRead();
-    EXPECT_EQ(groupsOf(database).back()->name(), L"Object_5");
+    EXPECT_EQ(groupsOf(database).back()->name(), L"Object_6");
     EXPECT_NEAR(areaOf(database), 100 * (0.5 + 15 + 2), 1e-6);
     const HvGePoint3d point = centre + HvGeVector3d(10, 20, 30);
     EXPECT_THAT(pointsAt(database, all<HvObjPolyline>(database).at(0)->vertexIndices), ElementsAre(point, point));
@@ -100,6 +102,12 @@ TEST_P(EitherRoad, WritesEveryPrimitiveInWorldCoordinates) {
     const HvGeNurbCurve3d circle(read.degree, HvGeKnotVector(read.knots), pointsAt(database, read.vertexIndices),
                                  read.weights);
     for (const HvGePoint3d& p : circle.getSamplePoints(30)) EXPECT_NEAR(p.distanceTo(centre), 10, 1e-5);
+
+    const HvObjCurve& parabola = *all<HvObjCurve>(database).at(1);
+    EXPECT_FALSE(parabola.isRational);
+    EXPECT_THAT(parabola.weights, testing::Each(1.0));
+    EXPECT_THAT(pointsAt(database, parabola.vertexIndices),
+                ElementsAre(centre, centre + HvGeVector3d(10, 10, 0), centre + HvGeVector3d(20, 0, 0)));
 }
 
 TEST_P(EitherRoad, GivesEachFaceItsOwnMaterialAndNoOther) {
@@ -191,6 +199,18 @@ TEST_P(EitherRoad, ReportsWhatItCouldNotWriteAndThenWorksAgain) {
     EXPECT_EQ(exportTo(L"a.obj"), eNothingToWrite);
 }
 
+TEST_F(DrawingExport, LeavesAFileThatMayNotBeWrittenAsItWas) {
+    test::writeFile("kept.obj", "kept");
+    fs::permissions("kept.obj", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (access("kept.obj", W_OK) == 0) GTEST_SKIP() << "The superuser may write any file.";
+    drawing->add(HvDbEntity::polygon(kTriangle));
+    options.m_bFillObjDb = true;
+    EXPECT_EQ(exportTo(L"kept.obj"), eFileNotAccessible);
+    EXPECT_EQ(toolkit().exportToObjDb(drawing, nullptr, L"kept.obj", &options), eFileNotAccessible);
+    EXPECT_EQ(test::readFile("kept.obj"), "kept");
+}
+
 TEST_F(DrawingExport, StreamsTextAsTheGeometryArrives) {
     HvGiMaterialTraitsData glass;
     HvGiMaterialMap file, procedural;
@@ -247,6 +267,32 @@ map_Ks tex/a.png
 bump tex/a.png
 
 )"));
+}
+
+TEST_F(DrawingExport, ExportsEachMapThroughItsOwnChannelAlone) {
+    using Traits = HvGiMaterialTraitsData;
+    const std::pair<Traits::ChannelFlags, HvMtlTokens> channels[] = {{Traits::kUseDiffuse, kMtlDiffuseMap},
+                                                                     {Traits::kUseSpecular, kMtlSpecularMap},
+                                                                     {Traits::kUseReflection, kMtlReflectionMap},
+                                                                     {Traits::kUseBump, kMtlBumpMap}};
+    HvGiMaterialMap file;
+    file.setSourceFileName(L"a.png");
+    options.m_bFillObjDb = true;
+    for (const auto& [flag, code] : channels) {
+        Traits traits;
+        traits.setChannelFlags(flag);
+        traits.setDiffuse({}, file);
+        traits.setSpecular({}, file, 1);
+        traits.setReflection(file);
+        traits.setBump(file);
+        options.m_pObjDb = nullptr;
+        const HvGiDrawablePtr triangle = HvDbEntity::polygon(kTriangle, {.material = drawing->addMaterial(traits)});
+        ASSERT_EQ(toolkit().exportToObjDb(drawing, triangle, L"", &options), eOk);
+        const HvMtl& material = *all<HvObjFace>(options.m_pObjDb).at(0)->material;
+        for (const auto& [other, otherCode] : channels) {
+            EXPECT_EQ(mapFile(material, otherCode), otherCode == code ? L"a.png" : L"no map") << flag << ' ' << other;
+        }
+    }
 }
 
 TEST_F(DrawingExport, NamesTheMaterialFileAfterTheModelButNeverTheSame) {
@@ -312,6 +358,13 @@ TEST_F(DrawingExport, CopiesTexturesOverNoOtherTexture) {
                                                        fs::absolute("a/own.png"), "own.png", "missing.png"));
     EXPECT_EQ(test::readFile("out/wood.png"), "a/wood.png");
     EXPECT_EQ(test::readFile("out/own.png"), "out/own.png");
+}
+
+TEST_F(DrawingExport, KeepsTheNameOfATextureThatCouldNotBeCopied) {
+    test::writeFile("tex/full", "pixels");
+    const HvMtlDbPtr library = readMtl("newmtl a\nmap_Kd tex/full");
+    toolkit().exportTextures(library, drawing, L"/dev/box.obj");
+    EXPECT_EQ(mapFile(*library->findMaterial(L"a")), L"tex/full");
 }
 
 TEST_F(DrawingExport, CopiesTheTexturesOfARealModel) {

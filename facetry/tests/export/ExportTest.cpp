@@ -1,7 +1,9 @@
 #include <common/Format.h>
+#include <root/HvRxSystemServices.h>
 #include <tiny_obj_loader.h>
 
 #include <random>
+#include <thread>
 
 #include "Toolkit.h"
 
@@ -112,6 +114,7 @@ TEST(Export, SaysWhyNothingCouldBeWritten) {
         EXPECT_EQ(writer->exportFile(L"models\\", L""), eNoFileName);
         EXPECT_EQ(writer->exportFile((folder / "missing/a").wstring(), L""), eFileNotAccessible);
         EXPECT_EQ(writer->exportFile(L"/dev/full", L""), eWriteFailed);
+        EXPECT_EQ(writer->exportStream(hvrxSystemServices()->createFile(L"/dev/full"), L""), eWriteFailed);
         EXPECT_TRUE(is_empty(folder.path()));
     };
     expectRefusals(writerOf(readObj(kSquare)), writerOf(readObj("p 0")));
@@ -154,6 +157,31 @@ refl r.png
 
 )"));
     EXPECT_EQ(rewrite(text), text);
+}
+
+// Separate readers and writers share nothing, so each thread writes what one thread alone writes.
+TEST(ObjThreads, ReadAndWriteSeparateModelsSideBySide) {
+    const test::TempDir folder;
+    test::writeFile(folder / "model.mtl", "newmtl stone\nKd 0.5 0.5 0.5\n");
+    std::string text = "mtllib model.mtl\nusemtl stone\n";
+    for (int i = 0; i < 2'000; ++i) text += common::format("v %d 0 0\nv %d 1 0\nv %d 0 1\nf -3 -2 -1\n", i, i, i);
+    test::writeFile(folder / "model.obj", text);
+    const auto copy = [&](const std::string& name) {
+        create_directory(folder / name);
+        const HvObjDbPtr database = readObjFile(folder / "model.obj");
+        database->computeNormals(groupsOf(database)[0]);
+        EXPECT_EQ(writerOf(database)->exportFile((folder / name / "copy.obj").wstring(), L""), eOk);
+        return test::readFile(folder / name / "copy.obj") + test::readFile(folder / name / "copy.mtl");
+    };
+    const std::string alone = copy("alone");
+    std::array<std::string, 4> written;
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        threads.emplace_back([&, i] { written[i] = copy(std::to_string(i)); });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_THAT(written, testing::Each(alone));
+    EXPECT_THAT(alone, HasSubstr("f 1//1 2//2 3//3"));
 }
 
 // The models of the package assimp-testmodels.

@@ -218,6 +218,12 @@ TEST(MtlImport, ReadsEachFormOfColour) {
         {"0.5", {}},
     };
     for (const auto& [text, color] : cases) EXPECT_EQ(colorOf(*materialWith("Kd " + text)), color) << text;
+
+    const HvMtlPtr each = materialWith("Ka 0.1 0 0\nKd 0.2 0 0\nKs 0.3 0 0\nTf 0.4 0 0");
+    EXPECT_EQ(colorOf(*each, &HvMtl::ambientColor).r, 0.1);
+    EXPECT_EQ(colorOf(*each, &HvMtl::diffuseColor).r, 0.2);
+    EXPECT_EQ(colorOf(*each, &HvMtl::specularColor).r, 0.3);
+    EXPECT_EQ(colorOf(*each, &HvMtl::transmissionFilter).r, 0.4);
 }
 
 TEST(MtlImport, TellsAMapsFileFromItsOptions) {
@@ -252,6 +258,9 @@ TEST(MtlLibrary, KeepsTheLastOfANameAndIteratesOverASnapshot) {
     EXPECT_THAT(names, ElementsAre(L"", L"Z", L"b"));
     materials->step();
     EXPECT_TRUE(materials->done());
+    EXPECT_THROW(materials->element(), HvError_InvalidIndex);
+    materials->start();
+    EXPECT_EQ(materials->element(), library->findMaterial(L""));
 }
 
 }  // namespace
