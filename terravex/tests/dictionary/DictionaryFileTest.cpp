@@ -369,6 +369,12 @@ TEST_F(DictionaryFile, TakesOnlyADirectoryThatHoldsTheSystems) {
     EXPECT_EQ(CS_dictionaryDirSet(nullptr), 0);
     unsetenv("TERRAVEX_DIR");
     EXPECT_EQ(CS_dictionaryDirGet(), other.string() + "/");
+    std::string tested;
+    EXPECT_TRUE(CS_dictionaryDirTest(tested));
+    EXPECT_EQ(tested, other.string());
+    fs::remove(other / "Coordsys.CSD");
+    EXPECT_FALSE(CS_dictionaryDirTest(tested));
+    EXPECT_EQ(tested, other.string());
 
     useUserDirectory();
     EXPECT_EQ(CS_userDictionaryDirSet(std::string(259, 'u').c_str()), -1);
@@ -431,6 +437,35 @@ TEST(EnvironmentVariables, RefuseAResultThatDoesNotFit) {
     EXPECT_EQ(path, "/data/%TERRAVEX_TEST_LONG%/grids");
     EXPECT_EQ(CS_expandEnvVars(path, 260), 1);
     EXPECT_EQ(path, "/data/" + std::string(40, 'x') + "/grids");
+
+    const struct {
+        const char* path;
+        std::size_t size;
+        Error error;
+        const char* name;
+    } refused[] = {
+        {"/data/%TERRAVEX_TEST_UNSET%/grids", 260, Error::VariableNotSet, "TERRAVEX_TEST_UNSET"},
+        {"/data/%TERRAVEX_TEST_LONG", 260, Error::VariableFormat, "/data/%TERRAVEX_TEST_LONG"},
+        {"/data", 261, Error::Argument2, "CS_expandEnvVars"},
+    };
+    for (const auto& [text, size, error, name] : refused) {
+        path = text;
+        EXPECT_EQ(CS_expandEnvVars(path, size), -1) << text;
+        EXPECT_EQ(CS_lastErrorCode, error) << text;
+        EXPECT_STREQ(CS_errorName, name);
+        EXPECT_EQ(path, text);
+    }
+
+    // Wide text keeps what is not ASCII, and is left alone when nothing was replaced or the result does not fit.
+    std::wstring wide = L"/d/%TERRAVEX_TEST_LONG%/\u00e9t\u00e9";
+    EXPECT_EQ(CS_expandEnvVarsW(wide, 47), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::VariablesTooLong);
+    EXPECT_EQ(CS_expandEnvVarsW(wide, 48), 1);
+    EXPECT_EQ(wide, L"/d/" + std::wstring(40, L'x') + L"/\u00e9t\u00e9");
+    EXPECT_EQ(CS_expandEnvVarsW(wide, 48), 0);
+    EXPECT_EQ(CS_expandEnvVarsW(wide, 261), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::Argument2);
+    unsetenv("TERRAVEX_TEST_LONG");
 }
 
 }  // namespace
