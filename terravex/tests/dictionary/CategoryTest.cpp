@@ -185,8 +185,14 @@ TEST_F(Category, EditsTheLiveListWithoutWriting) {
     EXPECT_EQ(CS_ctLiveItemsClear("Mine", kSystems), 0);
     EXPECT_EQ(CS_ctLiveItemCount("Mine", kSystems), 0);
     EXPECT_EQ(CS_ctLiveItemCount("Absent", kSystems), -1);
+    EXPECT_EQ(test::readFile(systemFile), shipped);
+    EXPECT_FALSE(fs::exists(userFile));
+}
 
-    // The distribution's names and its category's name are the user's to read only.
+TEST_F(Category, LetsTheUserEditOnlyBehindTheDistributionsNames) {
+    test::writeFile(systemFile, kMagic + block("Shipped", {"A", "B"}, std::vector<std::string>{"V"}));
+    useUserDirectory();
+    ASSERT_EQ(CS_ctLiveCreate("Mine"), 0);
     constexpr CategoryList kVertical = &cs_Category_::verticalSystems;
     EXPECT_EQ(CS_ctLiveItemCount("Shipped", kVertical), 1);
     EXPECT_EQ(CS_ctLiveItemReplace("Shipped", kSystems, 0, "Z"), -1);
@@ -207,8 +213,6 @@ TEST_F(Category, EditsTheLiveListWithoutWriting) {
     EXPECT_EQ(CS_lastErrorCode, Error::Argument2);
     EXPECT_EQ(CS_ctLiveRename("Absent", "Other"), -1);
     EXPECT_EQ(CS_lastErrorCode, Error::CategoryNotFound);
-    EXPECT_EQ(test::readFile(systemFile), shipped);
-    EXPECT_FALSE(fs::exists(userFile));
 
     // Another file name drops every edit.
     ASSERT_EQ(CS_ctFileNameSet("Other.CSD"), 0);

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 #include <terravex/dictionary/NameLists.h>
+#include <testing/ScopedVariable.h>
 
 #include <ctime>
 #include <thread>
@@ -365,9 +366,10 @@ TEST_F(DictionaryFile, TakesOnlyADirectoryThatHoldsTheSystems) {
     const fs::path other = folder / "from the environment";
     fs::create_directories(other);
     createEmptyDictionaries(other);
-    setenv("TERRAVEX_DIR", other.c_str(), 1);
-    EXPECT_EQ(CS_dictionaryDirSet(nullptr), 0);
-    unsetenv("TERRAVEX_DIR");
+    {
+        const test::ScopedVariable variable("TERRAVEX_DIR", other.c_str());
+        EXPECT_EQ(CS_dictionaryDirSet(nullptr), 0);
+    }
     EXPECT_EQ(CS_dictionaryDirGet(), other.string() + "/");
     std::string tested;
     EXPECT_TRUE(CS_dictionaryDirTest(tested));
@@ -430,7 +432,7 @@ TEST(ErrorReport, ShowsANameLiterallyAndKeepsEachThreadsOwn) {
 }
 
 TEST(EnvironmentVariables, RefuseAResultThatDoesNotFit) {
-    setenv("TERRAVEX_TEST_LONG", std::string(40, 'x').c_str(), 1);
+    const test::ScopedVariable variable("TERRAVEX_TEST_LONG", std::string(40, 'x').c_str());
     std::string path = "/data/%TERRAVEX_TEST_LONG%/grids";
     EXPECT_EQ(CS_expandEnvVars(path, 32), -1);
     EXPECT_EQ(CS_lastErrorCode, Error::VariablesTooLong);
@@ -465,7 +467,6 @@ TEST(EnvironmentVariables, RefuseAResultThatDoesNotFit) {
     EXPECT_EQ(CS_expandEnvVarsW(wide, 48), 0);
     EXPECT_EQ(CS_expandEnvVarsW(wide, 261), -1);
     EXPECT_EQ(CS_lastErrorCode, Error::Argument2);
-    unsetenv("TERRAVEX_TEST_LONG");
 }
 
 }  // namespace
