@@ -7,8 +7,6 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr int negated(Error error) { return -static_cast<int>(error); }
-
 class ByName : public VerticalDictionaries {
 protected:
     ByName() {

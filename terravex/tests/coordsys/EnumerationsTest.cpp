@@ -33,7 +33,7 @@ TEST(Enumerations, WalkTheBuiltInTablesToTheirEnds) {
     EXPECT_EQ(group.name, "LEGACY");
     EXPECT_EQ(CS_csGroupEnum(56, group), 0);
     EXPECT_EQ(group.name, "");
-    EXPECT_EQ(CS_csGroupEnum(-1, group), -177);
+    EXPECT_EQ(CS_csGroupEnum(-1, group), negated(Error::EnumerationIndex));
 }
 
 TEST(Enumerations, GiveEachProjectionsCodeUntilTheEnd) {
@@ -49,7 +49,7 @@ TEST(Enumerations, GiveEachProjectionsCodeUntilTheEnd) {
     EXPECT_EQ(index, std::ssize(ProjectionTable()));
     EXPECT_EQ(projection.key, "");
     EXPECT_EQ(projection.flags, 0U);
-    EXPECT_EQ(CS_prjEnum(-1, projection), -177);
+    EXPECT_EQ(CS_prjEnum(-1, projection), negated(Error::EnumerationIndex));
 }
 
 class GroupMembers : public ScratchDictionaries {

@@ -302,7 +302,7 @@ TEST_F(DictionaryFile, GivesTheUserCopyAndGuardsTheDistribution) {
     for (std::string name; CS_elEnum(static_cast<int>(enumerated.size()), name) == 1;) enumerated.push_back(name);
     EXPECT_EQ(enumerated, keysOf(all));
     std::string name;
-    EXPECT_EQ(CS_elEnum(-1, name), -static_cast<int>(Error::EnumerationIndex));
+    EXPECT_EQ(CS_elEnum(-1, name), negated(Error::EnumerationIndex));
 
     ASSERT_EQ(CS_elDictDelete(makeEllipsoid("OPEN")), 0);
     EXPECT_EQ(CS_elDictGet("OPEN")->equatorialRadius, 6378137);

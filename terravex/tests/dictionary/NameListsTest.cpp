@@ -51,8 +51,8 @@ TEST_F(NameLists, EnumerateEachKindToTheEnd) {
     // The two kinds of enumerator report a negative index differently.
     EXPECT_EQ(CS_csEnum(-1, name), -1);
     EXPECT_EQ(CS_lastErrorCode, Error::EnumerationIndex);
-    EXPECT_EQ(CS_dtEnum(-1, name), -177);
-    EXPECT_EQ(CS_elEnum(-1, name), -177);
+    EXPECT_EQ(CS_dtEnum(-1, name), negated(Error::EnumerationIndex));
+    EXPECT_EQ(CS_elEnum(-1, name), negated(Error::EnumerationIndex));
 
     // A file that is no dictionary is passed over, as by every get.
     test::writeFile(systemDirectory / "Coordsys.CSD", "damaged");
@@ -102,7 +102,7 @@ TEST_F(NameLists, AnswerQuestionsOnOneSystem) {
     cs_Csdef_ system{};
     EXPECT_EQ(CS_csDefCopy("Europe-LL", system), 0);
     EXPECT_EQ(system.geographicRange.max.y, 70);
-    EXPECT_EQ(CS_csDefCopy("ABSENT", system), -static_cast<int>(Error::CsNotFound));
+    EXPECT_EQ(CS_csDefCopy("ABSENT", system), negated(Error::CsNotFound));
     cs_Dtdef_ datum{};
     EXPECT_EQ(CS_dtDefCopy("ON-ELLIPSOID", datum), 0);
     EXPECT_STREQ(datum.ellipsoid, "CLARKE");

@@ -47,7 +47,7 @@ TEST(Units, FindAFactorByNameThenByAbbreviation) {
             EXPECT_STREQ(CS_errorName, name);
         }
     }
-    EXPECT_EQ(CS_unitFactor(static_cast<UnitType>('X'), "Meter"), -183.0);
+    EXPECT_EQ(CS_unitFactor(static_cast<UnitType>('X'), "Meter"), negated(Error::UnitType));
     EXPECT_EQ(CS_lastErrorCode, Error::UnitType);
     // Only the first 23 characters after the leading blanks are compared.
     EXPECT_EQ(CS_linearUnitFactor("  FT" + std::string(20, ' ') + "x"), 0.0);
@@ -78,14 +78,14 @@ TEST(Units, EnumerateTheRowsOfOneType) {
     EXPECT_EQ(CS_unEnumSystem(1, Linear), kNonMetric);
     EXPECT_EQ(CS_unEnumSystem(0, Angular), kNoUnitSystem);
 
-    EXPECT_EQ(CS_unEnum(0, static_cast<UnitType>('X'), name), -183);
+    EXPECT_EQ(CS_unEnum(0, static_cast<UnitType>('X'), name), negated(Error::UnitType));
     EXPECT_STREQ(CS_errorName, "CS_unEnum");
-    EXPECT_EQ(CS_unEnumPlural(0, Free, plural), -183);
+    EXPECT_EQ(CS_unEnumPlural(0, Free, plural), negated(Error::UnitType));
     EXPECT_STREQ(CS_errorName, "CS_unEnumPlural");
-    EXPECT_EQ(CS_unEnumSystem(0, Free), -183);
+    EXPECT_EQ(CS_unEnumSystem(0, Free), negated(Error::UnitType));
     for (const UnitType type : {Linear, Angular}) {
-        EXPECT_EQ(CS_unEnum(-1, type, name), -177);
-        EXPECT_EQ(CS_unEnumSystem(-1, type), -177);
+        EXPECT_EQ(CS_unEnum(-1, type, name), negated(Error::EnumerationIndex));
+        EXPECT_EQ(CS_unEnumSystem(-1, type), negated(Error::EnumerationIndex));
     }
 }
 
