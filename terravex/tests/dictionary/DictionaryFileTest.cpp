@@ -308,7 +308,24 @@ TEST_F(DictionaryFile, GivesTheUserCopyAndGuardsTheDistribution) {
     EXPECT_EQ(CS_elDictGet("OPEN")->equatorialRadius, 6378137);
     EXPECT_EQ(CS_elDictDelete(makeEllipsoid("SHIPPED")), -1);
     EXPECT_EQ(CS_lastErrorCode, Error::EllipsoidProtected);
+    EXPECT_EQ(CS_elDictDelete(makeEllipsoid("ABSENT")), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::EllipsoidNotFound);
+    EXPECT_STREQ(CS_errorName, "ABSENT");
     EXPECT_EQ(test::readFile(ellipsoids), system);
+}
+
+TEST_F(DictionaryFile, ReadsAndWritesAKindInTheFileNamedForIt) {
+    using Datums = Dictionary<cs_Dtdef_>;
+    ASSERT_EQ(put(makeDatum("KEPT")), 0);
+    Datums::setFileName("Other.CSD");
+    EXPECT_FALSE(CS_dtDictGet("KEPT"));
+    ASSERT_EQ(Datums::create(systemDirectory.string() + "/"), 0);
+    ASSERT_EQ(put(makeDatum("ELSEWHERE")), 0);
+    EXPECT_TRUE(fs::exists(systemDirectory / "Other.CSD"));
+    Datums::setFileName("Datums.CSD");
+    EXPECT_TRUE(CS_dtDictGet("KEPT"));
+    EXPECT_FALSE(CS_dtDictGet("ELSEWHERE"));
+    EXPECT_EQ(CS_lastErrorCode, Error::DatumNotFound);
 }
 
 TEST_F(DictionaryFile, ProtectsUserDefinitionsByTheirAge) {
