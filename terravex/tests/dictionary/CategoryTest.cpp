@@ -286,7 +286,7 @@ TEST_F(CategoryCompile, LeavesNoOutputThatItCouldNotWriteWhole) {
     test::writeFile(folder / "out.CSD", kMagic + block("OLD", {"LL84"}, std::vector<std::string>()));
     std::pair<std::vector<std::string>, int> result;
     {
-        const FileSizeLimit limit(100);
+        const test::FileSizeLimit limit(100);
         result = compile("[US]\nLL84 =\n", false);
     }
     EXPECT_EQ(result.second, 1);

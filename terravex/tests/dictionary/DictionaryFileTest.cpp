@@ -241,7 +241,7 @@ TEST_F(DictionaryFile, LeavesTheFileWholeWhenAWriteFails) {
     };
     for (const auto attempt : attempts) {
         {
-            const FileSizeLimit limit(100);
+            const test::FileSizeLimit limit(100);
             EXPECT_EQ(attempt(), -1);
         }
         EXPECT_THAT(CS_lastErrorCode, testing::AnyOf(Error::InputOutput, Error::DiskFull));

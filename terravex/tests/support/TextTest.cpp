@@ -142,6 +142,18 @@ TEST(TemporaryFiles, TakeTheFirstFreeName) {
     const std::string directory = folder.path().string() + "/";
     test::writeFile(folder / "DEL_ME.$AA", "");
     EXPECT_EQ(CS_tempFileName(directory), directory + "DEL_ME.$AB");
+
+    // A failed rewrite names its cause.
+    EXPECT_EQ(rewriteFile(directory + "absent/file", "new"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::TemporaryFile);
+    test::writeFile(folder / "directory" / "inside", "kept");
+    EXPECT_EQ(rewriteFile(directory + "directory", "new"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::RenameFailed);
+    EXPECT_STREQ(CS_errorName, (directory + "directory").c_str());
+    EXPECT_EQ(overwriteInFile(directory + "absent", 0, "new"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::InputOutput);
+    EXPECT_EQ(rewriteFile(directory + "file", "new"), 0);
+    EXPECT_EQ(test::readFile(folder / "file"), "new");
 }
 
 }  // namespace
