@@ -123,6 +123,13 @@ TEST(Units, TakeEightMoreInTheFreeRows) {
     EXPECT_EQ(CS_unEnum(61, Linear, name), 0);
 }
 
+TEST(Units, NeverTakeAnEmptyNameForAnAddedOne) {
+    ASSERT_EQ(CS_unitsTableAdd(unitRow(Linear, "", 3.0)), 0);
+    EXPECT_EQ(CS_linearUnitFactor(" "), 0.0);
+    EXPECT_EQ(CS_lastErrorCode, Error::UnknownUnit);
+    EXPECT_EQ(CS_unitsTableDelete(Linear, ""), 0);
+}
+
 TEST(Units, TakeAnAngularNameThatALinearUnitHas) {
     ASSERT_EQ(CS_unitsTableAdd(unitRow(Angular, "meter", 2.0)), 0);
     EXPECT_EQ(CS_unitFactor(Angular, "Meter"), 2.0);
