@@ -113,6 +113,8 @@ TEST_F(Category, KeepsTheUsersAdditionsApartFromTheDistribution) {
     EXPECT_EQ(CS_lastErrorCode, Error::CategoryProtected);
     EXPECT_EQ(test::readFile(userFile), kMagic + block("Europe", {"MINE"}, std::vector<std::string>{}));
 
+    EXPECT_EQ(CS_ctDictPut(cs_Category_{"Own", false, {{"A::B"}}, {}}), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::Argument2);
     cs_Category_ own{"Own", false, {{"A"}}, {}};
     EXPECT_EQ(CS_ctDictPut(own), 0);
     std::vector<cs_Category_> all;

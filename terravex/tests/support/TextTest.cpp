@@ -142,6 +142,13 @@ TEST(TemporaryFiles, TakeTheFirstFreeName) {
     const std::string directory = folder.path().string() + "/";
     test::writeFile(folder / "DEL_ME.$AA", "");
     EXPECT_EQ(CS_tempFileName(directory), directory + "DEL_ME.$AB");
+    const test::TempDir full;
+    for (char first = 'A'; first <= 'Z'; ++first) {
+        for (char second = 'A'; second <= 'Z'; ++second)
+            test::writeFile(full / (std::string("DEL_ME.$") + first + second), "");
+    }
+    EXPECT_EQ(CS_tempFileName(full.path().string() + "/"), "");
+    EXPECT_EQ(CS_lastErrorCode, Error::NoTemporaryName);
 
     // A failed rewrite names its cause.
     EXPECT_EQ(rewriteFile(directory + "absent/file", "new"), -1);
