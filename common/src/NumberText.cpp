@@ -35,12 +35,6 @@ bool isAtLeastOne(std::string_view number) {
     return point - firstDigit + exponent > 0;
 }
 
-template <class Number>
-std::optional<Number> whole(Prefix<Number> prefix, std::string_view text) {
-    if (prefix.length == 0 || !trimmed(text.substr(prefix.length)).empty()) return std::nullopt;
-    return prefix.value;
-}
-
 std::chars_format formatOf(char notation) {
     switch (toLower(notation)) {
         case 'f': return std::chars_format::fixed;
@@ -78,9 +72,11 @@ Prefix<std::int32_t> int32Prefix(std::string_view text, int base) {
     return {static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)), length};
 }
 
-std::optional<double> parseDouble(std::string_view text) { return whole(doublePrefix(text), text); }
-
-std::optional<std::int64_t> parseInteger(std::string_view text) { return whole(integerPrefix(text), text); }
+std::optional<double> parseDouble(std::string_view text) {
+    const Prefix<double> prefix = doublePrefix(text);
+    if (prefix.length == 0 || !trimmed(text.substr(prefix.length)).empty()) return std::nullopt;
+    return prefix.value;
+}
 
 void appendDouble(std::string& out, double value, char notation, int precision) {
     constexpr std::size_t kLongestWithoutDecimals = 312;  // a sign, the 309 digits of 1e308 and a point
@@ -102,11 +98,6 @@ void appendFixed(std::string& out, double value, int decimals) {
     const std::size_t start = out.size();
     appendDouble(out, value, 'f', decimals);
     if (out[start] == '-' && out.find_first_not_of("0.", start + 1) == std::string::npos) out.erase(start, 1);
-}
-
-void appendInteger(std::string& out, std::int64_t value) {
-    char text[24];
-    out.append(text, std::to_chars(text, std::end(text), value).ptr);
 }
 
 std::string shortestText(double value) {

@@ -21,10 +21,8 @@ TEST(NumberText, ReadsThePrefixThatTheCRuntimeReads) {
 
 TEST(NumberText, ParsesOnlyATextThatIsWhollyANumber) {
     EXPECT_EQ(parseDouble(" +2.5\r\n"), 2.5);
-    EXPECT_EQ(parseInteger("-7"), -7);
     EXPECT_FALSE(parseDouble("2,5"));
     EXPECT_FALSE(parseDouble(" "));
-    EXPECT_FALSE(parseInteger("7.0"));
 }
 
 TEST(NumberText, WritesFixedNumbersOfAnySizeAndNoNegativeZero) {

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <terravex/coordsys/DefinitionCheck.h>
 #include <terravex/dictionary/Categories.h>
 #include <terravex/dictionary/Definitions.h>
+#include <testing/FileSizeLimit.h>
 #include <testing/Files.h>
-
-#include <csignal>
 
 inline cs_Eldef_ makeEllipsoid(std::string_view key, double a = 6378137, double b = 6356752.314245179) {
     cs_Eldef_ ellipsoid{};
@@ -37,25 +35,6 @@ inline cs_Csdef_ makeSystem(std::string_view key, std::string_view projection,
     system.mapScale = system.scaleReduction = system.quadrant = 1;
     return system;
 }
-
-// Makes every write beyond `bytes` of a file fail, for the length of a scope.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_old;
-    void (*m_handler)(int);
-};
 
 // Empty system dictionaries but for WGS84, and no user directory, for the length of a test.
 class ScratchDictionaries : public testing::Test {

@@ -28,15 +28,12 @@ Prefix<std::int32_t> int32Prefix(std::string_view text, int base = 10);
 
 // The number when the text, white space around it aside, is wholly one.
 std::optional<double> parseDouble(std::string_view text);
-std::optional<std::int64_t> parseInteger(std::string_view text);
 
 // Appends what printf's "%.<precision><notation>" gives; the notation is one of f, e, E, g and G.
 void appendDouble(std::string& out, double value, char notation, int precision);
 
 // Appends `decimals` digits after the point, without the sign of a value that rounds to zero.
 void appendFixed(std::string& out, double value, int decimals);
-
-void appendInteger(std::string& out, std::int64_t value);
 
 // The shortest text that reads back as the same double.
 std::string shortestText(double value);

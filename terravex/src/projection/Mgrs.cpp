@@ -1,4 +1,3 @@
-#include <terravex/coordsys/Setup.h>
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/projection/Mgrs.h>
 #include <terravex/support/Error.h>
@@ -183,12 +182,6 @@ MgrsContextPtr CS_mgrsCreateFromEllipsoid(std::string_view ellipsoid, bool isAlt
     const Owned<cs_Eldef_> definition = CS_elDictGet(ellipsoid);
     if (!definition) return nullptr;
     return CS_mgrsCreate(definition->equatorialRadius, square(definition->eccentricity), isAlternative);
-}
-
-MgrsContextPtr CS_mgrsCreateFromDatum(std::string_view datum, bool isAlternative) {
-    const Owned<cs_DatumSetup_> setup = CS_datumSetupByName(datum);
-    if (!setup) return nullptr;
-    return CS_mgrsCreate(setup->equatorialRadius, setup->e2(), isAlternative);
 }
 
 int CS_utmUpsFromGeographic(const cs_MgrsContext_& context, double xy[2], const double ll[2]) {

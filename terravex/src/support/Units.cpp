@@ -124,7 +124,7 @@ double CS_unitFactor(UnitType type, std::string_view name) {
         return negatedLastError();
     }
     const std::string_view bare = bareName(name, 23);
-    const cs_UnitRow_* unit = findUnit(type, bare, &cs_UnitRow_::name);
+    const cs_UnitRow_* unit = bare.empty() ? nullptr : findUnit(type, bare, &cs_UnitRow_::name);
     if (!unit && !bare.empty()) unit = findUnit(type, bare, &cs_UnitRow_::abbreviation);
     if (!unit) fail(Error::UnknownUnit, name);
     return unit ? unit->factor : 0.0;

@@ -7,8 +7,6 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr int negated(Error error) { return -static_cast<int>(error); }
-
 class ByName : public VerticalDictionaries {
 protected:
     ByName() {
@@ -55,6 +53,9 @@ TEST_F(ByName, ConvertsAcrossADatumAndTheUnits) {
 
     const double ll[] = {9, 50};
     EXPECT_NEAR(CS_csGridScaleByName("ZONE", ll), 0.9996, 1e-9);
+    EXPECT_NEAR(CS_csParallelScaleByName("ZONE", ll), 0.9996, 1e-9);
+    EXPECT_NEAR(CS_csMeridianScaleByName("ZONE", ll), 0.9996, 1e-9);
+    EXPECT_EQ(CS_csMeridianScaleByName("ABSENT", ll), kNoScale);
     EXPECT_EQ(CS_csConvergenceByName("ABSENT", ll), kNoConvergence);
     EXPECT_EQ(CS_csIsGeographic("LL.A"), 1);
     EXPECT_EQ(CS_csIsGeographic("ABSENT"), negated(Error::CsNotFound));
@@ -97,6 +98,7 @@ TEST_F(ByName, HeightsTakeTheUnitAndDirectionOfTheirSystemWhenBothAreGiven) {
     EXPECT_THAT(point, isNear({9, 0, -700}));
     EXPECT_EQ(CS_hvcnvrt("LL.WGS84", "H.LAKE", "ZONE", "H.SEA", point.data()), 0);
     EXPECT_THAT(point, isNear({0, 0, 5}));
+    EXPECT_EQ(listing(CS_vcsCacheList), "H.SEA,H.LAKE,<none>,<none>,<none>,<none>,<none>,<none>");
 }
 
 TEST_F(ByName, AChangeShowsOnceItIsStoredWithARelease) {
@@ -105,6 +107,15 @@ TEST_F(ByName, AChangeShowsOnceItIsStoredWithARelease) {
     EXPECT_EQ(CS_csIsGeographic("ZONE"), 0);
     EXPECT_EQ(CS_csDictPutReleaseAll(makeSystem("ZONE", "LL")), 1);
     EXPECT_EQ(CS_csIsGeographic("ZONE"), 1);
+
+    Point3 point = {9, 0, 0};
+    ASSERT_EQ(CS_cnvrt("LL.A", "ZONE", point.data()), 0);
+    ASSERT_NE(listing(CS_dtcCacheList), "<none>");
+    EXPECT_EQ(CS_elDictPutReleaseAll(makeEllipsoid("OTHER")), 0);
+    EXPECT_EQ(listing(CS_dtcCacheList), "<none>");
+    ASSERT_EQ(CS_cnvrt("LL.A", "ZONE", point.data()), 0);
+    EXPECT_EQ(CS_dtDictPutReleaseAll(makeDatum("OTHER", "OTHER")), 0);
+    EXPECT_EQ(listing(CS_dtcCacheList), "<none>");
 }
 
 TEST_F(ByName, GeocentricCallsNeedAnEllipsoid) {

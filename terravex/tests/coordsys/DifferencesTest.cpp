@@ -81,6 +81,8 @@ TEST(DatumDifferences, WeighAChangeOfMethodAndIgnoreDatumsWithoutAShift) {
     EXPECT_EQ(CS_dtDiffReport(datum(BursaWolf), datum(BursaWolf, 1, 1, 1), &message), 3);
     EXPECT_THAT(message, HasSubstr("LOCAL: Delta X was"));
     EXPECT_EQ(CS_dtDiffReport(datum(SixParameter), datum(SixParameter, 0, 0, 1), &message), 0);
+    // A grid method does not use the datum's own numbers.
+    EXPECT_EQ(CS_dtDiffReport(datum(Nad27), datum(Nad27, 100, 5, 3), &message), 0);
 }
 
 TEST(EllipsoidDifferences, AllowHalfAMillimetreAndLeaveTheTextWhenThereIsNone) {

@@ -113,6 +113,8 @@ TEST_F(Category, KeepsTheUsersAdditionsApartFromTheDistribution) {
     EXPECT_EQ(CS_lastErrorCode, Error::CategoryProtected);
     EXPECT_EQ(test::readFile(userFile), kMagic + block("Europe", {"MINE"}, std::vector<std::string>{}));
 
+    EXPECT_EQ(CS_ctDictPut(cs_Category_{"Own", false, {{"A::B"}}, {}}), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::Argument2);
     cs_Category_ own{"Own", false, {{"A"}}, {}};
     EXPECT_EQ(CS_ctDictPut(own), 0);
     std::vector<cs_Category_> all;
@@ -152,6 +154,74 @@ TEST_F(Category, NeverOverwritesAFileItCouldNotRead) {
     EXPECT_EQ(CS_ctDictPut(own), -1);
     EXPECT_EQ(CS_lastErrorCode, Error::CategoryDictionaryOpen);
     EXPECT_EQ(test::readFile(systemFile), readOnly);
+}
+
+TEST_F(Category, EditsTheLiveListWithoutWriting) {
+    test::writeFile(systemFile, kMagic + block("Shipped", {"A", "B"}, std::vector<std::string>{"V"}));
+    const std::string shipped = test::readFile(systemFile);
+    useUserDirectory();
+
+    EXPECT_EQ(CS_ctLiveExists("shipped"), 1);
+    EXPECT_EQ(CS_ctLiveExists("Absent"), 0);
+    ASSERT_EQ(CS_ctLiveCreate("Mine"), 0);
+    EXPECT_STREQ(CS_ctLiveNameAt(1), "Mine");
+    EXPECT_EQ(CS_ctLiveNameAt(2), nullptr);
+    EXPECT_EQ(CS_ctLiveCreate(""), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::Argument1);
+
+    // Index 0 of an empty list may be changed; nothing else past the end.
+    EXPECT_EQ(CS_ctItemChangeable("Mine", kSystems, 0), 1);
+    EXPECT_EQ(CS_ctItemChangeable("Mine", kSystems, 1), -1);
+    EXPECT_EQ(CS_ctLiveItemReplace("Mine", kSystems, 0, "X"), -1);
+    EXPECT_EQ(CS_ctLiveItemRemoveAt("Mine", kSystems, 0), -1);
+    for (const char* name : {"P", "Q", "R"}) ASSERT_EQ(CS_ctLiveItemAdd("Mine", kSystems, name), 0);
+    EXPECT_EQ(CS_ctLiveItemAdd("Mine", kSystems, "q"), -1);
+    EXPECT_EQ(CS_ctLiveItemReplace("Mine", kSystems, 1, " [S] "), 0);
+    EXPECT_EQ(CS_ctLiveItemReplace("Mine", kSystems, 1, "A::B"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::Argument3);
+    EXPECT_EQ(CS_ctLiveItemRemoveAt("Mine", kSystems, 0), 0);
+    EXPECT_EQ(CS_ctLiveItemCount("Mine", kSystems), 2);
+    EXPECT_STREQ(CS_ctLiveItemAt("Mine", kSystems, 0), "S");
+    EXPECT_EQ(CS_ctLiveItemAt("Mine", kSystems, 2), nullptr);
+    EXPECT_EQ(CS_lastErrorCode, Error::Argument2);
+    EXPECT_EQ(CS_ctLiveItemsClear("Mine", kSystems), 0);
+    EXPECT_EQ(CS_ctLiveItemCount("Mine", kSystems), 0);
+    EXPECT_EQ(CS_ctLiveItemCount("Absent", kSystems), -1);
+    EXPECT_EQ(test::readFile(systemFile), shipped);
+    EXPECT_FALSE(fs::exists(userFile));
+}
+
+TEST_F(Category, LetsTheUserEditOnlyBehindTheDistributionsNames) {
+    test::writeFile(systemFile, kMagic + block("Shipped", {"A", "B"}, std::vector<std::string>{"V"}));
+    useUserDirectory();
+    ASSERT_EQ(CS_ctLiveCreate("Mine"), 0);
+    constexpr CategoryList kVertical = &cs_Category_::verticalSystems;
+    EXPECT_EQ(CS_ctLiveItemCount("Shipped", kVertical), 1);
+    EXPECT_EQ(CS_ctLiveItemReplace("Shipped", kSystems, 0, "Z"), -1);
+    EXPECT_EQ(CS_ctLiveItemRemoveAt("Shipped", kSystems, 1), -1);
+    EXPECT_EQ(CS_ctLiveItemsClear("Shipped", kVertical), -1);
+    ASSERT_EQ(CS_ctLiveItemAdd("Shipped", kSystems, "C"), 0);
+    EXPECT_EQ(CS_ctLiveItemReplace("Shipped", kSystems, 2, "D"), 0);
+    EXPECT_EQ(CS_ctLiveItemRemoveAt("Shipped", kSystems, 2), 0);
+    EXPECT_EQ(CS_ctLiveItemCount("Shipped", kSystems), 2);
+    EXPECT_EQ(CS_ctLiveRename("Shipped", "Renamed"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::CategoryProtected);
+
+    EXPECT_EQ(CS_ctLiveRenameAt(1, "Ours"), 0);
+    EXPECT_EQ(CS_ctLiveExists("Ours"), 1);
+    EXPECT_EQ(CS_ctLiveRenameAt(2, "Other"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::Argument2);
+    EXPECT_EQ(CS_ctLiveRename("Ours", ""), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::Argument2);
+    EXPECT_EQ(CS_ctLiveRename("Absent", "Other"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::CategoryNotFound);
+
+    // Another file name drops every edit.
+    ASSERT_EQ(CS_ctFileNameSet("Other.CSD"), 0);
+    EXPECT_EQ(CS_ctLiveExists("Ours"), -1);
+    EXPECT_EQ(CS_ctFileNameSet(""), -1);
+    ASSERT_EQ(CS_ctFileNameSet("Category.CSD"), 0);
+    EXPECT_EQ(CS_ctLiveExists("Ours"), 0);
 }
 
 class CategoryCompile : public Category {
@@ -218,7 +288,7 @@ TEST_F(CategoryCompile, LeavesNoOutputThatItCouldNotWriteWhole) {
     test::writeFile(folder / "out.CSD", kMagic + block("OLD", {"LL84"}, std::vector<std::string>()));
     std::pair<std::vector<std::string>, int> result;
     {
-        const FileSizeLimit limit(100);
+        const test::FileSizeLimit limit(100);
         result = compile("[US]\nLL84 =\n", false);
     }
     EXPECT_EQ(result.second, 1);

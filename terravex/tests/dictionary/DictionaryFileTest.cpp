@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 #include <terravex/dictionary/NameLists.h>
+#include <testing/ScopedVariable.h>
 
 #include <ctime>
 #include <thread>
@@ -240,7 +241,7 @@ TEST_F(DictionaryFile, LeavesTheFileWholeWhenAWriteFails) {
     };
     for (const auto attempt : attempts) {
         {
-            const FileSizeLimit limit(100);
+            const test::FileSizeLimit limit(100);
             EXPECT_EQ(attempt(), -1);
         }
         EXPECT_THAT(CS_lastErrorCode, testing::AnyOf(Error::InputOutput, Error::DiskFull));
@@ -301,13 +302,30 @@ TEST_F(DictionaryFile, GivesTheUserCopyAndGuardsTheDistribution) {
     for (std::string name; CS_elEnum(static_cast<int>(enumerated.size()), name) == 1;) enumerated.push_back(name);
     EXPECT_EQ(enumerated, keysOf(all));
     std::string name;
-    EXPECT_EQ(CS_elEnum(-1, name), -static_cast<int>(Error::EnumerationIndex));
+    EXPECT_EQ(CS_elEnum(-1, name), negated(Error::EnumerationIndex));
 
     ASSERT_EQ(CS_elDictDelete(makeEllipsoid("OPEN")), 0);
     EXPECT_EQ(CS_elDictGet("OPEN")->equatorialRadius, 6378137);
     EXPECT_EQ(CS_elDictDelete(makeEllipsoid("SHIPPED")), -1);
     EXPECT_EQ(CS_lastErrorCode, Error::EllipsoidProtected);
+    EXPECT_EQ(CS_elDictDelete(makeEllipsoid("ABSENT")), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::EllipsoidNotFound);
+    EXPECT_STREQ(CS_errorName, "ABSENT");
     EXPECT_EQ(test::readFile(ellipsoids), system);
+}
+
+TEST_F(DictionaryFile, ReadsAndWritesAKindInTheFileNamedForIt) {
+    using Datums = Dictionary<cs_Dtdef_>;
+    ASSERT_EQ(put(makeDatum("KEPT")), 0);
+    Datums::setFileName("Other.CSD");
+    EXPECT_FALSE(CS_dtDictGet("KEPT"));
+    ASSERT_EQ(Datums::create(systemDirectory.string() + "/"), 0);
+    ASSERT_EQ(put(makeDatum("ELSEWHERE")), 0);
+    EXPECT_TRUE(fs::exists(systemDirectory / "Other.CSD"));
+    Datums::setFileName("Datums.CSD");
+    EXPECT_TRUE(CS_dtDictGet("KEPT"));
+    EXPECT_FALSE(CS_dtDictGet("ELSEWHERE"));
+    EXPECT_EQ(CS_lastErrorCode, Error::DatumNotFound);
 }
 
 TEST_F(DictionaryFile, ProtectsUserDefinitionsByTheirAge) {
@@ -365,10 +383,17 @@ TEST_F(DictionaryFile, TakesOnlyADirectoryThatHoldsTheSystems) {
     const fs::path other = folder / "from the environment";
     fs::create_directories(other);
     createEmptyDictionaries(other);
-    setenv("TERRAVEX_DIR", other.c_str(), 1);
-    EXPECT_EQ(CS_dictionaryDirSet(nullptr), 0);
-    unsetenv("TERRAVEX_DIR");
+    {
+        const test::ScopedVariable variable("TERRAVEX_DIR", other.c_str());
+        EXPECT_EQ(CS_dictionaryDirSet(nullptr), 0);
+    }
     EXPECT_EQ(CS_dictionaryDirGet(), other.string() + "/");
+    std::string tested;
+    EXPECT_TRUE(CS_dictionaryDirTest(tested));
+    EXPECT_EQ(tested, other.string());
+    fs::remove(other / "Coordsys.CSD");
+    EXPECT_FALSE(CS_dictionaryDirTest(tested));
+    EXPECT_EQ(tested, other.string());
 
     useUserDirectory();
     EXPECT_EQ(CS_userDictionaryDirSet(std::string(259, 'u').c_str()), -1);
@@ -424,13 +449,41 @@ TEST(ErrorReport, ShowsANameLiterallyAndKeepsEachThreadsOwn) {
 }
 
 TEST(EnvironmentVariables, RefuseAResultThatDoesNotFit) {
-    setenv("TERRAVEX_TEST_LONG", std::string(40, 'x').c_str(), 1);
+    const test::ScopedVariable variable("TERRAVEX_TEST_LONG", std::string(40, 'x').c_str());
     std::string path = "/data/%TERRAVEX_TEST_LONG%/grids";
     EXPECT_EQ(CS_expandEnvVars(path, 32), -1);
     EXPECT_EQ(CS_lastErrorCode, Error::VariablesTooLong);
     EXPECT_EQ(path, "/data/%TERRAVEX_TEST_LONG%/grids");
     EXPECT_EQ(CS_expandEnvVars(path, 260), 1);
     EXPECT_EQ(path, "/data/" + std::string(40, 'x') + "/grids");
+
+    const struct {
+        const char* path;
+        std::size_t size;
+        Error error;
+        const char* name;
+    } refused[] = {
+        {"/data/%TERRAVEX_TEST_UNSET%/grids", 260, Error::VariableNotSet, "TERRAVEX_TEST_UNSET"},
+        {"/data/%TERRAVEX_TEST_LONG", 260, Error::VariableFormat, "/data/%TERRAVEX_TEST_LONG"},
+        {"/data", 261, Error::Argument2, "CS_expandEnvVars"},
+    };
+    for (const auto& [text, size, error, name] : refused) {
+        path = text;
+        EXPECT_EQ(CS_expandEnvVars(path, size), -1) << text;
+        EXPECT_EQ(CS_lastErrorCode, error) << text;
+        EXPECT_STREQ(CS_errorName, name);
+        EXPECT_EQ(path, text);
+    }
+
+    // Wide text keeps what is not ASCII, and is left alone when nothing was replaced or the result does not fit.
+    std::wstring wide = L"/d/%TERRAVEX_TEST_LONG%/\u00e9t\u00e9";
+    EXPECT_EQ(CS_expandEnvVarsW(wide, 47), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::VariablesTooLong);
+    EXPECT_EQ(CS_expandEnvVarsW(wide, 48), 1);
+    EXPECT_EQ(wide, L"/d/" + std::wstring(40, L'x') + L"/\u00e9t\u00e9");
+    EXPECT_EQ(CS_expandEnvVarsW(wide, 48), 0);
+    EXPECT_EQ(CS_expandEnvVarsW(wide, 261), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::Argument2);
 }
 
 }  // namespace

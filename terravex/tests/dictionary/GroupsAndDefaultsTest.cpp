@@ -74,7 +74,7 @@ TEST_F(GroupsAndDefaults, ListTheSystemDictionarysMembersOfAGroup) {
     EXPECT_THAT(listed, ElementsAre("A-FIRST Datum (WGS84)", "B-SHAPE Ellipsoid WGS84", "C-LAST Datum WGS84"));
 
     EXPECT_EQ(CS_csGroupList("", members), -1);
-    EXPECT_EQ(CS_lastErrorCode, static_cast<Error>(157));
+    EXPECT_EQ(CS_lastErrorCode, Error::UnknownGroup);
     EXPECT_EQ(CS_csGroupList("LEGACY", members), 0);
 
     CS_userDictionaryDirSet(nullptr);

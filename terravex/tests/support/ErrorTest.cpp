@@ -15,13 +15,13 @@ TEST(ErrorReport, PutsTheNameOrThePositionIntoTheMessage) {
     EXPECT_STREQ(CS_lastErrorMessage, "Coordinate system named XY-Test does not exist.");
 
     CS_errorPositionSet(0, -5.7);
-    CS_postError(static_cast<Error>(338));
+    CS_postError(Error::MgrsPosition);
     EXPECT_STREQ(CS_lastErrorMessage, "Invalid Lat/Long (0E:5S) presented for MGRS conversion.");
     CS_errorPositionSet(-77.2, 38.9);
-    CS_postError(static_cast<Error>(338));
+    CS_postError(Error::MgrsPosition);
     EXPECT_STREQ(CS_lastErrorMessage, "Invalid Lat/Long (77W:38N) presented for MGRS conversion.");
     CS_errorPositionSet(1e6, std::nan(""));
-    CS_postError(static_cast<Error>(338));
+    CS_postError(Error::MgrsPosition);
     EXPECT_STREQ(CS_lastErrorMessage, "Invalid Lat/Long (999E:999N) presented for MGRS conversion.");
 
     EXPECT_EQ(CS_postError(static_cast<Error>(999)), 0);

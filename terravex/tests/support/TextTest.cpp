@@ -5,6 +5,8 @@
 #include <terravex/support/Text.h>
 #include <testing/Files.h>
 
+#include <numeric>
+
 namespace {
 
 using testing::ElementsAre;
@@ -22,6 +24,18 @@ TEST(Text, CopiesAndAppendsWithinTheBuffer) {
     char message[256];
     CS_strSubstitute(message, 12, "a %s b %d", std::string(20, 'n'));
     EXPECT_STREQ(message, "a nnnnnnnnn");
+}
+
+TEST(Text, FillsFixedFieldsAndEscapesMarkup) {
+    EXPECT_EQ(CS_strCopyPadded("ab", 5, '.'), "ab...");
+    EXPECT_EQ(CS_strCopyUnpadded("ab.c..", '.'), "ab.c");
+    EXPECT_EQ(CS_strCopyUnpadded("....", '.'), "");
+    EXPECT_EQ(CS_xmlEscape(R"(<a href="x">Tom & Jerry's</a>)"),
+              "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&apos;s&lt;/a&gt;");
+    EXPECT_EQ(CS_wcsTrim(L"\t \u00e9t\u00e9 \r\n"), L"\u00e9t\u00e9");
+    EXPECT_EQ(CS_wcsTrim(L" \t"), L"");
+    for (const char c : std::string_view("09afAF")) EXPECT_TRUE(CS_isHexDigit(c)) << c;
+    for (const char c : std::string_view("gG/:@`")) EXPECT_FALSE(CS_isHexDigit(c)) << c;
 }
 
 TEST(Text, CollatesAsTheDictionariesAreSorted) {
@@ -102,6 +116,25 @@ TEST(KeyNames, FollowTheRulesOfTheDictionaries) {
         }
     }
     EXPECT_TRUE(CS_keyNameCheck64(std::string(63, 'L')));
+
+    // Another unique character takes the colon's place, which becomes an ordinary one.
+    EXPECT_EQ(CS_uniqueCharSet('#'), ':');
+    EXPECT_TRUE(CS_keyNameCheck("AB#XY"));
+    EXPECT_TRUE(CS_keyNameCheck("#AB"));
+    EXPECT_TRUE(CS_keyNameCheck("A::B"));
+    EXPECT_FALSE(CS_keyNameCheck("A#B#C"));
+    EXPECT_EQ(CS_uniqueCharSet(':'), '#');
+}
+
+TEST(ByteOrder, ReversesEachItemOfTheLayout) {
+    unsigned char bytes[] = {1, 2, 3, 4, 5, 6, 7};
+    CS_swapByLayout(bytes, "2s3c");
+    EXPECT_THAT(bytes, ElementsAre(2, 1, 4, 3, 5, 6, 7));
+
+    unsigned char record[19];
+    std::iota(std::begin(record), std::end(record), 0);
+    CS_swapByLayout(record, "dlfs1c");
+    EXPECT_THAT(record, ElementsAre(7, 6, 5, 4, 3, 2, 1, 0, 11, 10, 9, 8, 15, 14, 13, 12, 17, 16, 18));
 }
 
 TEST(TemporaryFiles, TakeTheFirstFreeName) {
@@ -109,6 +142,25 @@ TEST(TemporaryFiles, TakeTheFirstFreeName) {
     const std::string directory = folder.path().string() + "/";
     test::writeFile(folder / "DEL_ME.$AA", "");
     EXPECT_EQ(CS_tempFileName(directory), directory + "DEL_ME.$AB");
+    const test::TempDir full;
+    for (char first = 'A'; first <= 'Z'; ++first) {
+        for (char second = 'A'; second <= 'Z'; ++second)
+            test::writeFile(full / (std::string("DEL_ME.$") + first + second), "");
+    }
+    EXPECT_EQ(CS_tempFileName(full.path().string() + "/"), "");
+    EXPECT_EQ(CS_lastErrorCode, Error::NoTemporaryName);
+
+    // A failed rewrite names its cause.
+    EXPECT_EQ(rewriteFile(directory + "absent/file", "new"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::TemporaryFile);
+    test::writeFile(folder / "directory" / "inside", "kept");
+    EXPECT_EQ(rewriteFile(directory + "directory", "new"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::RenameFailed);
+    EXPECT_STREQ(CS_errorName, (directory + "directory").c_str());
+    EXPECT_EQ(overwriteInFile(directory + "absent", 0, "new"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::InputOutput);
+    EXPECT_EQ(rewriteFile(directory + "file", "new"), 0);
+    EXPECT_EQ(test::readFile(folder / "file"), "new");
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ Failure fail(Error code);
 Failure fail(Error code, std::string_view name);
 
 // What the functions return that report their error in their result.
-inline int negatedLastError() { return -static_cast<int>(CS_lastErrorCode); }
+constexpr int negated(Error code) { return -static_cast<int>(code); }
+inline int negatedLastError() { return negated(CS_lastErrorCode); }
 
 // Runs `work`, turning exhausted memory into its error and the failure value.
 template <class Work>
