@@ -3,6 +3,7 @@
 
 #include "ReferenceFile.h"
 #include "wkt/WktFixture.h"
+#include "wkt/reading/ProjectionBuilder.h"
 
 namespace {
 
@@ -167,6 +168,39 @@ TEST_F(WktReader, MakesKeysAndShiftsForUnknownObjects) {
         ASSERT_EQ(read(projected("Cassini", "Central_Meridian=9", common::format(",AUTHORITY[%s]", authority).c_str())),
                   Error::None);
         EXPECT_STREQ(cs.key, key);
+    }
+}
+
+TEST_F(WktReader, KeysWhatOnlyTheRegistryKnowsByItsCode) {
+    addName({NameType::Ellipsoid, "", {"Clarke_1866_Authalic_Sphere"}, {}, {{"Clarke 1866 Authalic Sphere", 7052}}});
+    addName(
+        {NameType::Datum, "", {"D_North_American_1983_CSRS"}, {}, {{"NAD83 Canadian Spatial Reference System", 6140}}});
+    addName(
+        {NameType::ProjectedSystem, "", {"NAD_1983_CSRS_UTM_Zone_33N_East"}, {}, {{"NAD83(CSRS) / UTM 33N", 2955}}});
+    std::string wkt =
+        replaced(replaced(kZone33, "563]", "563],TOWGS84[1,2,3]"), "D_WGS_1984", "D_North_American_1983_CSRS");
+    wkt = replaced(replaced(wkt, "\"WGS_1984\"", "\"Clarke_1866_Authalic_Sphere\""), "\"Site\"",
+                   "\"NAD_1983_CSRS_UTM_Zone_33N_East\"");
+    ASSERT_EQ(read(wkt), Error::None) << CS_lastErrorMessage;
+    EXPECT_THAT((std::array<std::string, 5>{cs.key, cs.datum, dt.key, dt.ellipsoid, el.key}),
+                ElementsAre("EPSG::2955", "EPSG::6140", "EPSG::6140", "EPSG::7052", "EPSG::7052"));
+
+    // Oracle puts the code into the name.
+    const std::string oracle = replaced(replaced(kWgs84, "D_WGS_1984", "An Unlisted Datum Of Long Name (EPSG ID 6140)"),
+                                        "563]", "563], 1, 2, 3, 0, 0, 0, 0");
+    ASSERT_EQ(read(oracle, WktFlavor::Oracle), Error::None) << CS_lastErrorMessage;
+    EXPECT_STREQ(dt.key, "EPSG::6140");
+}
+
+TEST(WktProjectionCode, TakesAnOracleOperationNumberBeforeTheName) {
+    using enum ProjectionCode;
+    for (const auto& [flavour, name, code] : {std::tuple{WktFlavor::Oracle, "Gauss (EPSG OP 16033)", Tm},
+                                              {WktFlavor::Oracle, "Polar (EPSG OP 17293)", Psterosl},
+                                              {WktFlavor::Oracle, "Krovak (EPSG OP 19952)", Krovak},
+                                              {WktFlavor::Oracle, "Any (EPSG OP 19953)", None},
+                                              {WktFlavor::Oracle, "Any (EPSG OP -16033)", None},
+                                              {WktFlavor::Esri, "Gauss (EPSG OP 16033)", None}}) {
+        EXPECT_EQ(wktProjectionCode(flavour, name), code) << name;
     }
 }
 
