@@ -116,6 +116,8 @@ TEST_F(DatumConversion, AStoredPathWinsBothWaysAndServesAsHalfOfABridge) {
     auto oneWay = makePath("A", "B", {"A_B"});
     oneWay.reversible = 0;
     EXPECT_FALSE(CS_dtcFromPathDef(oneWay, Direction::Inverse, ErrorMode::Fail));
+    EXPECT_EQ(chainOf(CS_dtcFromPathDef(makePath("A", "B", {"A_B", "Missing"}), Direction::Forward, ErrorMode::Fail)),
+              "455");
 }
 
 TEST_F(DatumConversion, ABrokenPathOrPathDictionaryIsNotPassedOver) {

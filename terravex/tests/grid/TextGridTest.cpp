@@ -134,6 +134,10 @@ TEST(GridCache, ServesOnlyWhenItIsNewerThanItsSourceOrAlone) {
     EXPECT_THAT(problems(findGridFormat(GridFormat::Japanese), source), testing::IsEmpty());
     writeFile(cache, bytes.substr(0, 50));
     EXPECT_EQ(refusal(GridFormat::Japanese, source), Error::CorruptFile);
+    std::string unbounded = bytes;
+    unbounded[0] = '\x07';
+    writeFile(cache, unbounded);
+    EXPECT_EQ(refusal(GridFormat::Japanese, source), Error::Internal);
 }
 
 TEST(GridCache, AFailedBuildLeavesTheSourceAndNothingElse) {
