@@ -37,6 +37,9 @@ TEST(WktElement, SplitsATolerantTree) {
     const TrcWktElement* spheroid = copy.childByKind(Spheroid);
     EXPECT_EQ(spheroid->getParent(), &copy);
     EXPECT_EQ(spheroid->fieldCount(), 2U);
+    TrcWktElement assigned("UNIT[\"u\",1]");
+    assigned = copy;
+    EXPECT_EQ(assigned.childByKind(Spheroid)->getParent(), &assigned);
     EXPECT_THAT((std::array{spheroid->fieldLong(0), spheroid->fieldLong(1), spheroid->fieldLong(2)}),
                 ElementsAre(7, 8, 0));
     EXPECT_EQ(root.childByKind(Axis)->axisNameKind(), WktAxisName::Lat);
@@ -55,6 +58,17 @@ TEST_F(WktReader, DetectsTheSpelling) {
     EXPECT_EQ(read(replaced(kZone33, "Meter", "Stride")), Error::WktFlavour);
     EXPECT_EQ(read(replaced(kZone33, "Meter", "Stride"), WktFlavor::Esri), Error::None);
     EXPECT_EQ(read(kZone33, WktFlavor::Epsg), Error::None);
+}
+
+TEST_F(WktReader, FindsAParameterByTheEnginesNumber) {
+    TrcWktElement root(kZone33);
+    ASSERT_TRUE(root.parseChildren());
+    const TrcWktElement* meridian = root.parameterByNumber(WktFlavor::Esri, 1);
+    ASSERT_NE(meridian, nullptr);
+    EXPECT_EQ(meridian->fieldDouble(0), 15);
+    EXPECT_EQ(root.parameterByNumber(WktFlavor::Esri, 105)->fieldDouble(0), 0.9996);
+    EXPECT_EQ(root.parameterByNumber(WktFlavor::Esri, 2), nullptr);
+    EXPECT_EQ(root.parameterByNumber(WktFlavor::Epsg, 1), nullptr);
 }
 
 TEST_F(WktReader, ChoosesTheProjectionThatHoldsTheText) {
