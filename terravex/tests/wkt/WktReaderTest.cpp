@@ -1,4 +1,5 @@
 #include <common/Format.h>
+#include <terravex/support/Units.h>
 #include <terravex/wkt/WktElement.h>
 
 #include "ReferenceFile.h"
@@ -299,6 +300,12 @@ TEST_F(WktReader, ReadsALocalSystemByItsUnitName) {
     EXPECT_THAT((std::array<std::string, 4>{cs.projection, cs.unit, cs.datum, cs.ellipsoid}),
                 ElementsAre("NERTH", "Foot", "", "WGS84"));
     EXPECT_EQ(cs.quadrant, 2);
+
+    // A name that no table knows leaves the size to decide, and only a size that some unit has.
+    const std::string strides = R"(LOCAL_CS["Plant",LOCAL_DATUM["d",0],UNIT["Stride",%s]])";
+    ASSERT_EQ(read(common::format(strides.c_str(), "1000.0"), WktFlavor::Esri), Error::None);
+    EXPECT_EQ(CS_linearUnitFactor(cs.unit), 1000);
+    EXPECT_EQ(read(common::format(strides.c_str(), "0.7"), WktFlavor::Esri), Error::WktNoUnit);
 }
 
 TEST_F(WktReader, StoresATextUnderGivenKeys) {
@@ -322,6 +329,11 @@ TEST_F(WktReader, ReadsATransformationAsADatum) {
     EXPECT_EQ(dt.shift.rotation[2], -2);
     EXPECT_EQ(wktGeogtranToDatum(dt, el, replaced(wkt, "Position_Vector", "Geocentric_Translation")), -1);
     EXPECT_EQ(CS_lastErrorCode, Error::GeogtranParameters);
+    EXPECT_EQ(wktGeogtranToDatum(dt, el, replaced(wkt, "Position_Vector", "NTv2")), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::GeogtranMethod);
+
+    EXPECT_EQ(wktClassify(R"(VERT_CS["h",VERT_DATUM["d",2005],UNIT["metre",1]])"), WktContent::Vertical);
+    EXPECT_EQ(wktClassify(R"(GEOCCS["g"])"), WktContent::Unknown);
 }
 
 }  // namespace
