@@ -85,6 +85,23 @@ TEST_F(WktWriter, RefusesWhatATextCannotSay) {
     }
 }
 
+TEST_F(WktWriter, WritesABareEllipsoidUnderAnUnnamedDatum) {
+    cs_Csdef_ bare = makeSystem("Bare", "LL", {}, "");
+    setText(bare.ellipsoid, "WGS84");
+    const std::string wkt = write(bare, WktFlavor::Esri);
+    EXPECT_THAT(wkt, HasSubstr(R"(DATUM["",SPHEROID["WGS_1984",6378137.000,298.25722356]])"));
+    EXPECT_EQ(read(wkt, WktFlavor::Esri), Error::WktDatumUnnamed);
+
+    setText(bare.ellipsoid, "Missing");
+    EXPECT_EQ(write(bare, WktFlavor::Esri), "");
+    EXPECT_EQ(CS_lastErrorCode, Error::NoReference);
+    EXPECT_EQ(write(makeSystem("Site", "tm", {19}), WktFlavor::Esri), "");
+    EXPECT_EQ(CS_lastErrorCode, Error::UnknownProjection);
+    // Such a system cannot be set up here, but its definition can be written.
+    EXPECT_THAT(write(sample("SYSTM34", {2}), WktFlavor::Native),
+                HasSubstr(R"x(PROJECTION["SYSTM34"],PARAMETER["Danish 34/45 Region (1=J, 2=S, 3=B)",2.0])x"));
+}
+
 TEST_F(WktWriter, LeavesABufferThatIsTooSmallUntouched) {
     const cs_Csdef_ system = sample("TM", {19});
     const std::size_t length = write(system, WktFlavor::Ogc).size();
