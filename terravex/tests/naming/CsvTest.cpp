@@ -84,6 +84,10 @@ TEST(CsvRecord, KeepsItsFieldCountWithinItsLimits) {
     EXPECT_FALSE(record.insertField(L"z", 3, status));
     EXPECT_EQ(status.code(), InvalidFieldNumber);
     EXPECT_EQ(record.toText(), L"\"x,y\",a");
+    EXPECT_EQ(record.parseText(L"a,b,c,d", status), Ok);
+    EXPECT_EQ(status.code(), TooManyFields);
+    EXPECT_NE(record.parseText(L"a,\"b", status), Ok);
+    EXPECT_EQ(status.code(), EndInQuotes);
 }
 
 struct CsvFile : testing::Test {

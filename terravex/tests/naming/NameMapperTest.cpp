@@ -178,6 +178,14 @@ TEST(KeyNameMapFile, ImportsEachRecordAsOneObject) {
     EXPECT_EQ(file.currentRecordTag(), L"Units.map::3::99");
     EXPECT_FALSE(file.next());
     EXPECT_EQ(file.getFieldNumber(KeyNameField::OracleNbr), file.invalidNumber());
+
+    std::wostringstream labels;
+    TcsKeyNameMapFile::writeLabelLine(labels);
+    EXPECT_THAT(labels.str(), testing::StartsWith(L"SeqNbr,EpsgNbr,EsriNbr,"));
+    EXPECT_THAT(labels.str(), testing::EndsWith(L",UserFlag,RfcnQualifier\r\n"));
+    test::writeFile(folder / "Labels.csv", common::narrow(labels.str()) + "1,2\n");
+    TcsKeyNameMapFile labelled(common::widen((folder / "Labels.csv").string()), 6);
+    EXPECT_EQ(labelled.getFieldNumber(KeyNameField::EpsgNbr), 2U);
 }
 
 struct NameMapping : ScratchDictionaries {
