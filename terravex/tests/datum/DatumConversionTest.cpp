@@ -86,6 +86,9 @@ TEST_F(DatumConversion, ChoosesOneTransformationThenThePivotThenTheOnlyHops) {
     EXPECT_EQ(chainOf(between("D", "E")), "D_B B_WGS84 -C_WGS84 -E_C");
     EXPECT_EQ(chainOf(between("A", "J")), "449");
     EXPECT_EQ(chainOf(CS_datumShiftSetUp({}, *CS_datumSetupByName("J"), ErrorMode::Fail)), "");
+    // The bridge cannot be crossed without its pivot.
+    ASSERT_EQ(CS_dtDictDelete(*CS_dtDictGet("WGS84")), 0);
+    EXPECT_EQ(chainOf(between("A", "B")), "139");
 }
 
 TEST_F(DatumConversion, RunsEightStepsAndRefusesNine) {

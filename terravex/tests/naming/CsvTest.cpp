@@ -72,6 +72,13 @@ TEST(CsvText, QuotesOnlyWhatNeedsIt) {
     EXPECT_STREQ(buffer, "\"a,b\"");
 }
 
+TEST(CsvText, BlankStringsStayWithinTheirBuffer) {
+    for (const auto& [count, size] : {std::pair{-1, 0}, {3, 3}, {255, 255}, {999, 255}}) {
+        EXPECT_EQ(csvBlankString(count), std::string(size, ' '));
+        EXPECT_EQ(csvBlankStringWide(count), std::wstring(size, L' '));
+    }
+}
+
 TEST(CsvRecord, KeepsItsFieldCountWithinItsLimits) {
     TcsCsvRecord record(2, 3);
     CsvStatus status;
