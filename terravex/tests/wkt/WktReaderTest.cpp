@@ -72,6 +72,24 @@ TEST_F(WktReader, FindsAParameterByTheEnginesNumber) {
     EXPECT_EQ(root.parameterByNumber(WktFlavor::Epsg, 1), nullptr);
 }
 
+TEST_F(WktReader, TellsTheTwoOracleSpellingsApartByTheirCodes) {
+    test::writeFile(systemDirectory / "NameMapper.csv",
+                    names.csv() +
+                        "800000001,7,3,0,Decimal Degree,0,0\n800000001,7,14,0,Decimal Degree,0,0\n"
+                        "800000002,12,3,0,WGS 84 (EPSG ID 6326),0,0\n800000002,12,14,0,WGS 84,0,0\n"
+                        "800000003,9,3,0,WGS 84 (EPSG ID 7030),0,0\n800000003,9,14,0,WGS 84,0,0\n");
+    NameMapperUnload();
+    const auto flavourOf = [](const std::string& datum, const std::string& ellipsoid) {
+        TrcWktElement root(common::format(
+            R"x(GEOGCS["Longitude / Latitude (WGS 84)",DATUM["%s",SPHEROID["%s",6378137,298.257223563]],)x"
+            R"(PRIMEM["Greenwich",0],UNIT["Decimal Degree",0.0174532925199433]])",
+            datum.c_str(), ellipsoid.c_str()));
+        return root.parseChildren() ? root.detectFlavour() : WktFlavor::Undetermined;
+    };
+    EXPECT_EQ(flavourOf("WGS 84 (EPSG ID 6326)", "WGS 84 (EPSG ID 7030)"), WktFlavor::Oracle);
+    EXPECT_EQ(flavourOf("WGS 84", "WGS 84"), WktFlavor::Oracle9);
+}
+
 TEST_F(WktReader, ChoosesTheProjectionThatHoldsTheText) {
     const struct {
         std::string wkt;
