@@ -165,6 +165,10 @@ TEST_F(CsvFile, EditsRecordsAndLabelsWithinItsLimits) {
     std::wostringstream written;
     EXPECT_TRUE(file.writeToStream(written, true, status));
     EXPECT_EQ(written.str(), L"Id,Town\r\n2,Bonn\r\n");
+    std::wostringstream broken;
+    broken.setstate(std::ios::badbit);
+    EXPECT_FALSE(file.writeToStream(broken, false, status));
+    EXPECT_EQ(status.code(), IncompleteRecord);
     file.clearLabels();
     EXPECT_FALSE(file.getLabel(text, 0, status) || file.setLabel(L"Key", 0, status) ||
                  file.writeToStream(written, true, status));
