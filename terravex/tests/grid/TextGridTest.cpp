@@ -152,6 +152,26 @@ TEST(GridCache, AFailedBuildLeavesTheSourceAndNothingElse) {
     }
 }
 
+TEST(GridCache, ACacheThatCannotBeWrittenIsRefusedAndLeavesNothingBehind) {
+    const test::TempDir folder;
+    const fs::path source = folder / "tky.par";
+    writeFile(source, kMeshes);
+    const auto entries = [&] { return std::distance(fs::directory_iterator(folder.path()), {}); };
+    {
+        const FileSizeLimit diskFull(16);
+        EXPECT_EQ(refusal(GridFormat::Japanese, source), Error::GridFileOpen);
+    }
+    EXPECT_EQ(entries(), 1);
+
+    // A directory in the cache's place, older than the source: the cache cannot replace it, nor is it removed.
+    fs::create_directory(folder / "tky._par");
+    makeOlder(folder / "tky._par");
+    EXPECT_EQ(refusal(GridFormat::Japanese, source), Error::GridFileOpen);
+    EXPECT_TRUE(fs::is_directory(folder / "tky._par"));
+    EXPECT_EQ(entries(), 2);
+    EXPECT_EQ(test::readFile(source), kMeshes);
+}
+
 // Caister water tower, from the Ordnance Survey's guide.
 const Point kCaisterEtrs89{1 + 42 / 60.0 + 57.8663 / 3600, 52 + 39 / 60.0 + 28.8282 / 3600, 108.05};
 const Point kCaisterOsgb36{1 + 43 / 60.0 + 4.5177 / 3600, 52 + 39 / 60.0 + 27.2531 / 3600, 108.05};
