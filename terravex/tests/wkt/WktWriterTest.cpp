@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "wkt/WktFixture.h"
+#include "wkt/writing/ParameterWriter.h"
 
 namespace {
 
@@ -100,6 +101,30 @@ TEST_F(WktWriter, WritesABareEllipsoidUnderAnUnnamedDatum) {
     // Such a system cannot be set up here, but its definition can be written.
     EXPECT_THAT(write(sample("SYSTM34", {2}), WktFlavor::Native),
                 HasSubstr(R"x(PROJECTION["SYSTM34"],PARAMETER["Danish 34/45 Region (1=J, 2=S, 3=B)",2.0])x"));
+}
+
+TEST_F(WktWriter, NamesEachParameterNumberWithItsPrecision) {
+    const struct {
+        std::uint32_t number;
+        double value;
+        const char* expected;  // empty for a number that is no parameter's
+    } cases[] = {
+        {101, 1000, R"(,PARAMETER["False_Easting",1000.000])"},
+        {103, 12.5, R"(,PARAMETER["Longitude_Of_Origin",12.50000000000000])"},
+        {151, -84.87, R"(,PARAMETER["X_Axis_Translation",-84.870])"},
+        {157, 0.5, R"(,PARAMETER["Scale_Difference",0.500000])"},
+        {49, 1, ""},
+        {158, 1, ""},
+    };
+    for (const auto& [number, value, expected] : cases) {
+        std::string list;
+        EXPECT_EQ(paramToWkt(list, NameFlavour::Esri, number, value, false), *expected != 0) << number;
+        EXPECT_EQ(list, expected);
+    }
+    NameMapperUnload();
+    std::filesystem::remove(systemDirectory / "NameMapper.csv");
+    for (const auto& [number, label] : {std::pair{1, "Central Meridian"}, {101, "False Easting"}, {157, "Datum Scale"}})
+        EXPECT_EQ(paramWktName(NameFlavour::Esri, number), label);
 }
 
 TEST_F(WktWriter, LeavesABufferThatIsTooSmallUntouched) {
