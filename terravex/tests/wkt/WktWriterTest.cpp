@@ -157,6 +157,21 @@ TEST_F(WktWriter, NamesAGeographicSystemAfterItsDatumOnlyAtGreenwichInDegrees) {
     EXPECT_STREQ(cs.key, "ParisGrads");
 }
 
+TEST_F(WktWriter, NamesAGeographicSystemAfterItsDatumInEachOracleSpelling) {
+    std::string csv = names.csv();
+    const std::size_t row = csv.find(",12,4,0,\"WGS84\",");
+    ASSERT_NE(row, csv.npos);
+    const std::string id = csv.substr(csv.rfind('\n', row) + 1, row - csv.rfind('\n', row) - 1);
+    csv += id + ",12,3,0,WGS 84 (EPSG ID 6326),0,0\n" + id + ",12,14,0,WGS 84,0,0\n";
+    test::writeFile(systemDirectory / "NameMapper.csv", csv);
+    NameMapperUnload();
+    const cs_Csdef_ site = makeSystem("Site", "LL");
+    EXPECT_THAT(write(site, WktFlavor::Oracle),
+                testing::StartsWith(R"x(GEOGCS["WGS 84",DATUM["WGS 84 (EPSG ID 6326)",)x"));
+    EXPECT_THAT(write(site, WktFlavor::Oracle9),
+                testing::StartsWith(R"x(GEOGCS["Longitude / Latitude (WGS 84)",DATUM["WGS 84",)x"));
+}
+
 TEST_F(WktWriter, NamesTheGeographicSystemOfADictionaryDatumByItsKey) {
     cs_Dtdef_ datum = makeDatum("WGS84");
     setText(datum.description, "Described");
