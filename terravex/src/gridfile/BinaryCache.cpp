@@ -4,7 +4,7 @@
 #include <common/Format.h>
 #include <common/ReplaceFile.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "gridfile/GridPath.h"
@@ -42,7 +42,9 @@ void makeCacheCurrent(const std::string& sourcePath, const std::string& cachePat
     try {
         writeCache(cache, convert(TextLines(text)));
     } catch (const GridFailure&) {
-        std::remove(cache.c_str());
+        // The stale cache goes, so that it is not used alone later; whatever else bears its name stays.
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(cache, ignored)) std::filesystem::remove(cache, ignored);
         throw;
     }
 }

@@ -74,7 +74,8 @@ TcsNameMapper& TcsNameMapper::operator=(const TcsNameMapper& other) {
     if (this == &other) return *this;
     m_keepDuplicates = other.m_keepDuplicates;
     m_duplicates = other.m_duplicates;
-    m_lastNumbers.fill(kLastAssignedNumber);
+    // The counters too: an identifier that the original gave out and then removed stays used.
+    m_lastNumbers = other.m_lastNumbers;
     m_indexes.clear();
     m_entries.clear();
     for (const TcsNameMap& entry : other.m_entries) insertRaw(entry);

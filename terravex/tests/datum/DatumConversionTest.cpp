@@ -86,6 +86,9 @@ TEST_F(DatumConversion, ChoosesOneTransformationThenThePivotThenTheOnlyHops) {
     EXPECT_EQ(chainOf(between("D", "E")), "D_B B_WGS84 -C_WGS84 -E_C");
     EXPECT_EQ(chainOf(between("A", "J")), "449");
     EXPECT_EQ(chainOf(CS_datumShiftSetUp({}, *CS_datumSetupByName("J"), ErrorMode::Fail)), "");
+    // The bridge cannot be crossed without its pivot.
+    ASSERT_EQ(CS_dtDictDelete(*CS_dtDictGet("WGS84")), 0);
+    EXPECT_EQ(chainOf(between("A", "B")), "139");
 }
 
 TEST_F(DatumConversion, RunsEightStepsAndRefusesNine) {
@@ -116,6 +119,8 @@ TEST_F(DatumConversion, AStoredPathWinsBothWaysAndServesAsHalfOfABridge) {
     auto oneWay = makePath("A", "B", {"A_B"});
     oneWay.reversible = 0;
     EXPECT_FALSE(CS_dtcFromPathDef(oneWay, Direction::Inverse, ErrorMode::Fail));
+    EXPECT_EQ(chainOf(CS_dtcFromPathDef(makePath("A", "B", {"A_B", "Missing"}), Direction::Forward, ErrorMode::Fail)),
+              "455");
 }
 
 TEST_F(DatumConversion, ABrokenPathOrPathDictionaryIsNotPassedOver) {

@@ -140,6 +140,9 @@ TEST_F(Method, OnlyParametersThatTheMethodUsesCountAgainstNull) {
     const SevenParameters turn = {{0.0005, 0, 0}, {0, 0, 1}, 0};
     for (const GxMethod method : {Null, Molodensky, Geocentric, FourParameter, BursaWolf})
         EXPECT_EQ(CS_gxObjectIsNull(*create(makeShift("A", "B", method, turn))), method != BursaWolf);
+    const auto null = create(makeShift("A", "B", Null, turn));
+    for (const auto slot : {&GxSlots::forward2D, &GxSlots::forward3D, &GxSlots::inverse2D, &GxSlots::inverse3D})
+        EXPECT_EQ(run(null, slot, {25, 50, 7}), (Point3{25, 50, 7}));
 }
 
 TEST_F(Method, TheCheckListsTheMethodsErrorsFirst) {

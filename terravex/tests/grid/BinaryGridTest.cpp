@@ -345,6 +345,11 @@ TEST_F(BinaryGrid, ChecksTellMissingFilesFromFilesOfAnotherFormat) {
         EXPECT_THAT(problems(row, other), ElementsAre(Error::GridFileName));
         EXPECT_THAT(problems(row, none), testing::Contains(Error::GridFileMissing));
     }
+    // The formats without a reader pass any check and fail when they are set up.
+    for (const GridFormat format : {GridFormat::Ntv1, GridFormat::Ostn97}) {
+        EXPECT_THAT(problems(findGridFormat(format), none), IsEmpty());
+        EXPECT_EQ(refusal(format, other), Error::UnsupportedShift);
+    }
 }
 
 TEST_F(BinaryGrid, AnEntryBelowTheDictionariesIsFoundWhateverItsSeparatorsAndCase) {

@@ -134,6 +134,10 @@ TEST(GridCache, ServesOnlyWhenItIsNewerThanItsSourceOrAlone) {
     EXPECT_THAT(problems(findGridFormat(GridFormat::Japanese), source), testing::IsEmpty());
     writeFile(cache, bytes.substr(0, 50));
     EXPECT_EQ(refusal(GridFormat::Japanese, source), Error::CorruptFile);
+    std::string unbounded = bytes;
+    unbounded[0] = '\x07';
+    writeFile(cache, unbounded);
+    EXPECT_EQ(refusal(GridFormat::Japanese, source), Error::Internal);
 }
 
 TEST(GridCache, AFailedBuildLeavesTheSourceAndNothingElse) {
@@ -146,6 +150,26 @@ TEST(GridCache, AFailedBuildLeavesTheSourceAndNothingElse) {
         EXPECT_EQ(test::readFile(source), text);
         EXPECT_EQ(std::distance(fs::directory_iterator(source.parent_path()), {}), 1);
     }
+}
+
+TEST(GridCache, ACacheThatCannotBeWrittenIsRefusedAndLeavesNothingBehind) {
+    const test::TempDir folder;
+    const fs::path source = folder / "tky.par";
+    writeFile(source, kMeshes);
+    const auto entries = [&] { return std::distance(fs::directory_iterator(folder.path()), {}); };
+    {
+        const FileSizeLimit diskFull(16);
+        EXPECT_EQ(refusal(GridFormat::Japanese, source), Error::GridFileOpen);
+    }
+    EXPECT_EQ(entries(), 1);
+
+    // A directory in the cache's place, older than the source: the cache cannot replace it, nor is it removed.
+    fs::create_directory(folder / "tky._par");
+    makeOlder(folder / "tky._par");
+    EXPECT_EQ(refusal(GridFormat::Japanese, source), Error::GridFileOpen);
+    EXPECT_TRUE(fs::is_directory(folder / "tky._par"));
+    EXPECT_EQ(entries(), 2);
+    EXPECT_EQ(test::readFile(source), kMeshes);
 }
 
 // Caister water tower, from the Ordnance Survey's guide.

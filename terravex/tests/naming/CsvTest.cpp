@@ -72,6 +72,13 @@ TEST(CsvText, QuotesOnlyWhatNeedsIt) {
     EXPECT_STREQ(buffer, "\"a,b\"");
 }
 
+TEST(CsvText, BlankStringsStayWithinTheirBuffer) {
+    for (const auto& [count, size] : {std::pair{-1, 0}, {3, 3}, {255, 255}, {999, 255}}) {
+        EXPECT_EQ(csvBlankString(count), std::string(size, ' '));
+        EXPECT_EQ(csvBlankStringWide(count), std::wstring(size, L' '));
+    }
+}
+
 TEST(CsvRecord, KeepsItsFieldCountWithinItsLimits) {
     TcsCsvRecord record(2, 3);
     CsvStatus status;
@@ -84,6 +91,10 @@ TEST(CsvRecord, KeepsItsFieldCountWithinItsLimits) {
     EXPECT_FALSE(record.insertField(L"z", 3, status));
     EXPECT_EQ(status.code(), InvalidFieldNumber);
     EXPECT_EQ(record.toText(), L"\"x,y\",a");
+    EXPECT_EQ(record.parseText(L"a,b,c,d", status), Ok);
+    EXPECT_EQ(status.code(), TooManyFields);
+    EXPECT_NE(record.parseText(L"a,\"b", status), Ok);
+    EXPECT_EQ(status.code(), EndInQuotes);
 }
 
 struct CsvFile : testing::Test {
@@ -121,6 +132,53 @@ TEST_F(CsvFile, ReadsChangesAndWritesByLabel) {
               L"Obj: Towns; Line: 2; Field: 2; Reason: Field number provided in request is invalid.");
     EXPECT_FALSE(read(L"Id,Name\n"));
     EXPECT_EQ(status.code(), LabelsAfterRecords);
+}
+
+TEST_F(CsvFile, EditsRecordsAndLabelsWithinItsLimits) {
+    ASSERT_TRUE(read(L"Id,Name\n1,Ulm\n"));
+    std::wstring text;
+    EXPECT_TRUE(file.getLabel(text, 1, status) && text == L"Name");
+    EXPECT_TRUE(file.setLabel(L"Town", 1, status));
+    EXPECT_EQ(file.labelIndex(L"Town", status), 1);
+
+    TcsCsvRecord record;
+    for (const wchar_t* field : {L"2", L"Bonn"}) record.appendField(field, status);
+    EXPECT_TRUE(file.appendRecord(record, status));
+    record.removeField(1, status);
+    EXPECT_FALSE(file.appendRecord(record, status));
+    EXPECT_EQ(status.code(), TooFewFields);
+    for (const wchar_t* field : {L"Bonn", L"Rhine"}) record.appendField(field, status);
+    EXPECT_FALSE(file.appendRecord(record, status));
+    EXPECT_EQ(status.code(), TooManyFields);
+    EXPECT_EQ(file.recordFieldCount(1), 2);
+    EXPECT_EQ(file.recordFieldCount(2), -1);
+
+    EXPECT_TRUE(file.getRecord(record, 1, status));
+    EXPECT_EQ(record.toText(), L"2,Bonn");
+    EXPECT_FALSE(file.getRecord(record, 2, status));
+    EXPECT_EQ(status.code(), InvalidRecordNumber);
+    EXPECT_TRUE(file.removeRecord(0, status));
+    EXPECT_FALSE(file.removeRecord(1, status));
+    EXPECT_EQ(status.code(), InvalidRecordNumber);
+    EXPECT_THAT(column(1), ElementsAre(L"Bonn"));
+
+    std::wostringstream written;
+    EXPECT_TRUE(file.writeToStream(written, true, status));
+    EXPECT_EQ(written.str(), L"Id,Town\r\n2,Bonn\r\n");
+    std::wostringstream broken;
+    broken.setstate(std::ios::badbit);
+    EXPECT_FALSE(file.writeToStream(broken, false, status));
+    EXPECT_EQ(status.code(), IncompleteRecord);
+    file.clearLabels();
+    EXPECT_FALSE(file.getLabel(text, 0, status) || file.setLabel(L"Key", 0, status) ||
+                 file.writeToStream(written, true, status));
+    TcsCsvRecord labels;
+    labels.parseText(L"Key,Value", status);
+    file.setLabels(labels);
+    EXPECT_EQ(file.labelIndex(L"Value", status), 1);
+    file.removeRecord(0, status);
+    EXPECT_EQ(file.labelIndex(L"Value", status), kNoField);
+    EXPECT_EQ(status.code(), NoRecords);
 }
 
 TEST_F(CsvFile, StopsAtAnEmptyOrUnfinishedLine) {

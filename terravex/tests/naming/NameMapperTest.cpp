@@ -107,6 +107,56 @@ TEST(NameMapper, SearchesSeeEveryEdit) {
     EXPECT_THAT(duplicates.str(), testing::EndsWith(L"\"D_NTF\",1,0,0,0,,\"?\"\r\n"));
 }
 
+TEST(NameMapper, CopiesAreIndependentAndGiveOutNoIdentifierTwice) {
+    TcsNameMapper original = loaded(kNames);
+    TcsNameMap generated(NameType::Datum, Native, 0, L"Scratch");
+    ASSERT_TRUE(original.insertEntry(generated));
+    TcsNameMap removed;
+    ASSERT_TRUE(original.removeEntry(removed, kDatum, Native, L"scratch", 0, 0));
+
+    TcsNameMapper copy = original;
+    EXPECT_TRUE(copy.isLoaded());
+    EXPECT_FALSE(TcsNameMapper().isLoaded());
+    EXPECT_EQ(stored(copy), stored(original));
+    EXPECT_NE(copy.nextGenericId(Native), generated.genericId);
+
+    // The entry that is replaced may be the one that is passed in.
+    TcsNameMap renamed = *original.findByName(kDatum, Esri, L"D_NTF");
+    renamed.name = L"D_NTF_Paris";
+    ASSERT_TRUE(original.replaceEntry(renamed, *original.findByName(kDatum, Esri, L"D_NTF")));
+    EXPECT_EQ(original.genericIdOfName(kDatum, Esri, L"d_ntf_paris").value(), 7U);
+    EXPECT_EQ(copy.findByName(kDatum, Esri, L"D_NTF_Paris"), nullptr);
+    EXPECT_EQ(copy.genericIdOfName(kDatum, Esri, L"D_NTF").value(), 7U);
+}
+
+TEST(NameMapper, FindsEntriesByIdentifierAndKeepsTheClientsValues) {
+    TcsNameMapper mapper = loaded(kNames);
+    TcsNameMap entry;
+    EXPECT_TRUE(mapper.findEntryByIdAndNumber(entry, kDatum, Epsg, GenericIdValue(7), 6807));
+    EXPECT_EQ(entry.name, L"NTF, Paris");
+    EXPECT_FALSE(mapper.findEntryByIdAndNumber(entry, kDatum, Epsg, GenericIdValue(8), 6807));
+    EXPECT_TRUE(mapper.findEntryByIdAndName(entry, kDatum, Esri, GenericIdValue(8), L"D_NTF"));
+    EXPECT_EQ(entry.dupSort, 1);
+    EXPECT_FALSE(mapper.findEntryByIdAndName(entry, kDatum, Esri, GenericIdValue(9), L"D_NTF"));
+
+    std::uint32_t count = 0;
+    EXPECT_EQ(mapper.nthNumber(kDatum, Epsg, 0), 6275U);
+    EXPECT_EQ(mapper.nthNumber(kDatum, Epsg, 1, &count), kNumberNotFound);
+    EXPECT_EQ(count, 1U);
+
+    std::uint32_t value = 99;
+    EXPECT_FALSE(mapper.setAuxValueByName(kDatum, Esri, L"D_Nowhere", 1));
+    EXPECT_FALSE(mapper.auxValueByNumber(value, kDatum, Epsg, 1));
+    EXPECT_EQ(value, 99U);
+    EXPECT_TRUE(mapper.setAuxValueByName(kDatum, Esri, L"d_ntf", 42));
+    EXPECT_TRUE(mapper.setAuxValueByNumber(kDatum, Epsg, 6275, 5));
+    EXPECT_TRUE(mapper.auxValueByName(value, kDatum, Esri, L"D_NTF"));
+    EXPECT_EQ(value, 42U);
+    EXPECT_TRUE(mapper.auxValueByNumber(value, kDatum, Epsg, 6275));
+    EXPECT_EQ(value, 5U);
+    EXPECT_EQ(stored(mapper), stored(loaded(kNames)));
+}
+
 TEST(KeyNameMapFile, ImportsEachRecordAsOneObject) {
     const test::TempDir folder;
     const std::wstring path = common::widen((folder / "Units.map.csv").string());
@@ -128,6 +178,14 @@ TEST(KeyNameMapFile, ImportsEachRecordAsOneObject) {
     EXPECT_EQ(file.currentRecordTag(), L"Units.map::3::99");
     EXPECT_FALSE(file.next());
     EXPECT_EQ(file.getFieldNumber(KeyNameField::OracleNbr), file.invalidNumber());
+
+    std::wostringstream labels;
+    TcsKeyNameMapFile::writeLabelLine(labels);
+    EXPECT_THAT(labels.str(), testing::StartsWith(L"SeqNbr,EpsgNbr,EsriNbr,"));
+    EXPECT_THAT(labels.str(), testing::EndsWith(L",UserFlag,RfcnQualifier\r\n"));
+    test::writeFile(folder / "Labels.csv", common::narrow(labels.str()) + "1,2\n");
+    TcsKeyNameMapFile labelled(common::widen((folder / "Labels.csv").string()), 6);
+    EXPECT_EQ(labelled.getFieldNumber(KeyNameField::EpsgNbr), 2U);
 }
 
 struct NameMapping : ScratchDictionaries {
@@ -146,6 +204,11 @@ TEST_F(NameMapping, TellsAnUnknownObjectFromOneWithoutATargetName) {
     EXPECT_EQ(NameMapperNumberToNumber(NameType::AnySystem, Native, Epsg, 1), kNumberNotFound);
     EXPECT_STREQ(NameMapperNumberToDefaultName(NameType::AnySystem, Epsg, 32633), L"UTM33");
     EXPECT_STREQ(NameMapperNameAt(NameType::AnySystem, Epsg, 2), L"WGS 84");
+    EXPECT_EQ(NameMapperNumberAt(NameType::AnySystem, Epsg, 2), 4326U);
+    EXPECT_EQ(NameMapperNumberAt(NameType::AnySystem, Epsg, 99), kNumberNotFound);
+    char first[8] = "old";
+    EXPECT_EQ(NameMapperNameAtNarrow(first, sizeof first, NameType::AnySystem, Epsg, 2), kNameCopied);
+    EXPECT_STREQ(first, "WGS 84");
     EXPECT_EQ(NameMapperFlavourSet(NameType::GeographicSystem, L"wgs 84"), 3U);
 
     char name[4] = "old";

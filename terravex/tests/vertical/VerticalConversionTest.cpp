@@ -43,6 +43,12 @@ TEST_F(VerticalConversion, AChainRunsOneTransformationEitherWayAndNeverPassesHei
     offset.inverseSupported = 0;
     put(offset);
     EXPECT_FALSE(CS_vdatumChainCreate("LAKE", "SEA"));
+
+    offset.method = VxMethod::Null;
+    offset.inverseSupported = 1;
+    put(offset);
+    EXPECT_EQ(heightAfter("SEA", "LAKE", {0, 0, 5}), 5);
+    EXPECT_EQ(heightAfter("LAKE", "SEA", {0, 0, 5}), 5);
 }
 
 // LN02 to EVRF2000, the example of IOGP Guidance Note 7-2.

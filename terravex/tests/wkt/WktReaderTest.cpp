@@ -1,8 +1,10 @@
 #include <common/Format.h>
+#include <terravex/support/Units.h>
 #include <terravex/wkt/WktElement.h>
 
 #include "ReferenceFile.h"
 #include "wkt/WktFixture.h"
+#include "wkt/reading/ProjectionBuilder.h"
 
 namespace {
 
@@ -36,6 +38,9 @@ TEST(WktElement, SplitsATolerantTree) {
     const TrcWktElement* spheroid = copy.childByKind(Spheroid);
     EXPECT_EQ(spheroid->getParent(), &copy);
     EXPECT_EQ(spheroid->fieldCount(), 2U);
+    TrcWktElement assigned("UNIT[\"u\",1]");
+    assigned = copy;
+    EXPECT_EQ(assigned.childByKind(Spheroid)->getParent(), &assigned);
     EXPECT_THAT((std::array{spheroid->fieldLong(0), spheroid->fieldLong(1), spheroid->fieldLong(2)}),
                 ElementsAre(7, 8, 0));
     EXPECT_EQ(root.childByKind(Axis)->axisNameKind(), WktAxisName::Lat);
@@ -54,6 +59,35 @@ TEST_F(WktReader, DetectsTheSpelling) {
     EXPECT_EQ(read(replaced(kZone33, "Meter", "Stride")), Error::WktFlavour);
     EXPECT_EQ(read(replaced(kZone33, "Meter", "Stride"), WktFlavor::Esri), Error::None);
     EXPECT_EQ(read(kZone33, WktFlavor::Epsg), Error::None);
+}
+
+TEST_F(WktReader, FindsAParameterByTheEnginesNumber) {
+    TrcWktElement root(kZone33);
+    ASSERT_TRUE(root.parseChildren());
+    const TrcWktElement* meridian = root.parameterByNumber(WktFlavor::Esri, 1);
+    ASSERT_NE(meridian, nullptr);
+    EXPECT_EQ(meridian->fieldDouble(0), 15);
+    EXPECT_EQ(root.parameterByNumber(WktFlavor::Esri, 105)->fieldDouble(0), 0.9996);
+    EXPECT_EQ(root.parameterByNumber(WktFlavor::Esri, 2), nullptr);
+    EXPECT_EQ(root.parameterByNumber(WktFlavor::Epsg, 1), nullptr);
+}
+
+TEST_F(WktReader, TellsTheTwoOracleSpellingsApartByTheirCodes) {
+    test::writeFile(systemDirectory / "NameMapper.csv",
+                    names.csv() +
+                        "800000001,7,3,0,Decimal Degree,0,0\n800000001,7,14,0,Decimal Degree,0,0\n"
+                        "800000002,12,3,0,WGS 84 (EPSG ID 6326),0,0\n800000002,12,14,0,WGS 84,0,0\n"
+                        "800000003,9,3,0,WGS 84 (EPSG ID 7030),0,0\n800000003,9,14,0,WGS 84,0,0\n");
+    NameMapperUnload();
+    const auto flavourOf = [](const std::string& datum, const std::string& ellipsoid) {
+        TrcWktElement root(common::format(
+            R"x(GEOGCS["Longitude / Latitude (WGS 84)",DATUM["%s",SPHEROID["%s",6378137,298.257223563]],)x"
+            R"(PRIMEM["Greenwich",0],UNIT["Decimal Degree",0.0174532925199433]])",
+            datum.c_str(), ellipsoid.c_str()));
+        return root.parseChildren() ? root.detectFlavour() : WktFlavor::Undetermined;
+    };
+    EXPECT_EQ(flavourOf("WGS 84 (EPSG ID 6326)", "WGS 84 (EPSG ID 7030)"), WktFlavor::Oracle);
+    EXPECT_EQ(flavourOf("WGS 84", "WGS 84"), WktFlavor::Oracle9);
 }
 
 TEST_F(WktReader, ChoosesTheProjectionThatHoldsTheText) {
@@ -170,6 +204,39 @@ TEST_F(WktReader, MakesKeysAndShiftsForUnknownObjects) {
     }
 }
 
+TEST_F(WktReader, KeysWhatOnlyTheRegistryKnowsByItsCode) {
+    addName({NameType::Ellipsoid, "", {"Clarke_1866_Authalic_Sphere"}, {}, {{"Clarke 1866 Authalic Sphere", 7052}}});
+    addName(
+        {NameType::Datum, "", {"D_North_American_1983_CSRS"}, {}, {{"NAD83 Canadian Spatial Reference System", 6140}}});
+    addName(
+        {NameType::ProjectedSystem, "", {"NAD_1983_CSRS_UTM_Zone_33N_East"}, {}, {{"NAD83(CSRS) / UTM 33N", 2955}}});
+    std::string wkt =
+        replaced(replaced(kZone33, "563]", "563],TOWGS84[1,2,3]"), "D_WGS_1984", "D_North_American_1983_CSRS");
+    wkt = replaced(replaced(wkt, "\"WGS_1984\"", "\"Clarke_1866_Authalic_Sphere\""), "\"Site\"",
+                   "\"NAD_1983_CSRS_UTM_Zone_33N_East\"");
+    ASSERT_EQ(read(wkt), Error::None) << CS_lastErrorMessage;
+    EXPECT_THAT((std::array<std::string, 5>{cs.key, cs.datum, dt.key, dt.ellipsoid, el.key}),
+                ElementsAre("EPSG::2955", "EPSG::6140", "EPSG::6140", "EPSG::7052", "EPSG::7052"));
+
+    // Oracle puts the code into the name.
+    const std::string oracle = replaced(replaced(kWgs84, "D_WGS_1984", "An Unlisted Datum Of Long Name (EPSG ID 6140)"),
+                                        "563]", "563], 1, 2, 3, 0, 0, 0, 0");
+    ASSERT_EQ(read(oracle, WktFlavor::Oracle), Error::None) << CS_lastErrorMessage;
+    EXPECT_STREQ(dt.key, "EPSG::6140");
+}
+
+TEST(WktProjectionCode, TakesAnOracleOperationNumberBeforeTheName) {
+    using enum ProjectionCode;
+    for (const auto& [flavour, name, code] : {std::tuple{WktFlavor::Oracle, "Gauss (EPSG OP 16033)", Tm},
+                                              {WktFlavor::Oracle, "Polar (EPSG OP 17293)", Psterosl},
+                                              {WktFlavor::Oracle, "Krovak (EPSG OP 19952)", Krovak},
+                                              {WktFlavor::Oracle, "Any (EPSG OP 19953)", None},
+                                              {WktFlavor::Oracle, "Any (EPSG OP -16033)", None},
+                                              {WktFlavor::Esri, "Gauss (EPSG OP 16033)", None}}) {
+        EXPECT_EQ(wktProjectionCode(flavour, name), code) << name;
+    }
+}
+
 TEST_F(WktReader, GivesACustomSystemItsDictionaryDatum) {
     ASSERT_EQ(read(replaced(kZone33, "\",15", "\",16")), Error::None);
     EXPECT_THAT((std::array<std::string, 5>{cs.key, cs.datum, dt.key, dt.ellipsoid, el.key}),
@@ -251,6 +318,12 @@ TEST_F(WktReader, ReadsALocalSystemByItsUnitName) {
     EXPECT_THAT((std::array<std::string, 4>{cs.projection, cs.unit, cs.datum, cs.ellipsoid}),
                 ElementsAre("NERTH", "Foot", "", "WGS84"));
     EXPECT_EQ(cs.quadrant, 2);
+
+    // A name that no table knows leaves the size to decide, and only a size that some unit has.
+    const std::string strides = R"(LOCAL_CS["Plant",LOCAL_DATUM["d",0],UNIT["Stride",%s]])";
+    ASSERT_EQ(read(common::format(strides.c_str(), "1000.0"), WktFlavor::Esri), Error::None);
+    EXPECT_EQ(CS_linearUnitFactor(cs.unit), 1000);
+    EXPECT_EQ(read(common::format(strides.c_str(), "0.7"), WktFlavor::Esri), Error::WktNoUnit);
 }
 
 TEST_F(WktReader, StoresATextUnderGivenKeys) {
@@ -274,6 +347,11 @@ TEST_F(WktReader, ReadsATransformationAsADatum) {
     EXPECT_EQ(dt.shift.rotation[2], -2);
     EXPECT_EQ(wktGeogtranToDatum(dt, el, replaced(wkt, "Position_Vector", "Geocentric_Translation")), -1);
     EXPECT_EQ(CS_lastErrorCode, Error::GeogtranParameters);
+    EXPECT_EQ(wktGeogtranToDatum(dt, el, replaced(wkt, "Position_Vector", "NTv2")), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::GeogtranMethod);
+
+    EXPECT_EQ(wktClassify(R"(VERT_CS["h",VERT_DATUM["d",2005],UNIT["metre",1]])"), WktContent::Vertical);
+    EXPECT_EQ(wktClassify(R"(GEOCCS["g"])"), WktContent::Unknown);
 }
 
 }  // namespace

@@ -5,12 +5,17 @@
 #include <terravex/support/Units.h>
 #include <terravex/wkt/WktWriter.h>
 
+#include <functional>
+
 #include "wkt/WktFixture.h"
+#include "wkt/writing/ParameterWriter.h"
 
 namespace {
 
+using testing::AllOf;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 
 struct WktWriter : WktFixture {
     // Empty when it is refused.
@@ -81,6 +86,47 @@ TEST_F(WktWriter, RefusesWhatATextCannotSay) {
     }
 }
 
+TEST_F(WktWriter, WritesABareEllipsoidUnderAnUnnamedDatum) {
+    cs_Csdef_ bare = makeSystem("Bare", "LL", {}, "");
+    setText(bare.ellipsoid, "WGS84");
+    const std::string wkt = write(bare, WktFlavor::Esri);
+    EXPECT_THAT(wkt, HasSubstr(R"(DATUM["",SPHEROID["WGS_1984",6378137.000,298.25722356]])"));
+    EXPECT_EQ(read(wkt, WktFlavor::Esri), Error::WktDatumUnnamed);
+
+    setText(bare.ellipsoid, "Missing");
+    EXPECT_EQ(write(bare, WktFlavor::Esri), "");
+    EXPECT_EQ(CS_lastErrorCode, Error::NoReference);
+    EXPECT_EQ(write(makeSystem("Site", "tm", {19}), WktFlavor::Esri), "");
+    EXPECT_EQ(CS_lastErrorCode, Error::UnknownProjection);
+    // Such a system cannot be set up here, but its definition can be written.
+    EXPECT_THAT(write(sample("SYSTM34", {2}), WktFlavor::Native),
+                HasSubstr(R"x(PROJECTION["SYSTM34"],PARAMETER["Danish 34/45 Region (1=J, 2=S, 3=B)",2.0])x"));
+}
+
+TEST_F(WktWriter, NamesEachParameterNumberWithItsPrecision) {
+    const struct {
+        std::uint32_t number;
+        double value;
+        const char* expected;  // empty for a number that is no parameter's
+    } cases[] = {
+        {101, 1000, R"(,PARAMETER["False_Easting",1000.000])"},
+        {103, 12.5, R"(,PARAMETER["Longitude_Of_Origin",12.50000000000000])"},
+        {151, -84.87, R"(,PARAMETER["X_Axis_Translation",-84.870])"},
+        {157, 0.5, R"(,PARAMETER["Scale_Difference",0.500000])"},
+        {49, 1, ""},
+        {158, 1, ""},
+    };
+    for (const auto& [number, value, expected] : cases) {
+        std::string list;
+        EXPECT_EQ(paramToWkt(list, NameFlavour::Esri, number, value, false), *expected != 0) << number;
+        EXPECT_EQ(list, expected);
+    }
+    NameMapperUnload();
+    std::filesystem::remove(systemDirectory / "NameMapper.csv");
+    for (const auto& [number, label] : {std::pair{1, "Central Meridian"}, {101, "False Easting"}, {157, "Datum Scale"}})
+        EXPECT_EQ(paramWktName(NameFlavour::Esri, number), label);
+}
+
 TEST_F(WktWriter, LeavesABufferThatIsTooSmallUntouched) {
     const cs_Csdef_ system = sample("TM", {19});
     const std::size_t length = write(system, WktFlavor::Ogc).size();
@@ -111,6 +157,21 @@ TEST_F(WktWriter, NamesAGeographicSystemAfterItsDatumOnlyAtGreenwichInDegrees) {
     EXPECT_STREQ(cs.key, "ParisGrads");
 }
 
+TEST_F(WktWriter, NamesAGeographicSystemAfterItsDatumInEachOracleSpelling) {
+    std::string csv = names.csv();
+    const std::size_t row = csv.find(",12,4,0,\"WGS84\",");
+    ASSERT_NE(row, csv.npos);
+    const std::string id = csv.substr(csv.rfind('\n', row) + 1, row - csv.rfind('\n', row) - 1);
+    csv += id + ",12,3,0,WGS 84 (EPSG ID 6326),0,0\n" + id + ",12,14,0,WGS 84,0,0\n";
+    test::writeFile(systemDirectory / "NameMapper.csv", csv);
+    NameMapperUnload();
+    const cs_Csdef_ site = makeSystem("Site", "LL");
+    EXPECT_THAT(write(site, WktFlavor::Oracle),
+                testing::StartsWith(R"x(GEOGCS["WGS 84",DATUM["WGS 84 (EPSG ID 6326)",)x"));
+    EXPECT_THAT(write(site, WktFlavor::Oracle9),
+                testing::StartsWith(R"x(GEOGCS["Longitude / Latitude (WGS 84)",DATUM["WGS 84",)x"));
+}
+
 TEST_F(WktWriter, NamesTheGeographicSystemOfADictionaryDatumByItsKey) {
     cs_Dtdef_ datum = makeDatum("WGS84");
     setText(datum.description, "Described");
@@ -131,6 +192,184 @@ TEST_F(WktWriter, WritesRotationsOfThePositionVector) {
                        R"(TOWGS84[1.0000,2.0000,3.0000,-0.500000,0.000000,1.000000,4.00000000]])");
     setText(datum.ellipsoid, "Missing");
     EXPECT_EQ(datumToWkt(text, sizeof text, WktFlavor::Esri, &datum, nullptr, 0), -426);
+}
+
+TEST_F(WktWriter, WritesTheAxesOfItsQuadrantAndReadsThemBack) {
+    const struct {
+        int quadrant;
+        const char* projected;
+        const char* geographic;
+    } cases[] = {
+        {2, R"(,AXIS["X",WEST],AXIS["Y",NORTH])", R"(,AXIS["Lon",WEST],AXIS["Lat",NORTH])"},
+        {3, R"(,AXIS["X",WEST],AXIS["Y",SOUTH])", R"(,AXIS["Lon",WEST],AXIS["Lat",SOUTH])"},
+        {4, R"(,AXIS["X",EAST],AXIS["Y",SOUTH])", R"(,AXIS["Lon",EAST],AXIS["Lat",SOUTH])"},
+        {-1, R"(,AXIS["Y",NORTH],AXIS["X",EAST])", R"(,AXIS["Lat",NORTH],AXIS["Lon",EAST])"},
+        {-2, R"(,AXIS["Y",NORTH],AXIS["X",WEST])", R"(,AXIS["Lat",NORTH],AXIS["Lon",WEST])"},
+        {-3, R"(,AXIS["Y",SOUTH],AXIS["X",WEST])", R"(,AXIS["Lat",SOUTH],AXIS["Lon",WEST])"},
+        {-4, R"(,AXIS["Y",SOUTH],AXIS["X",EAST])", R"(,AXIS["Lat",SOUTH],AXIS["Lon",EAST])"},
+        {7, R"(,AXIS["X",EAST],AXIS["Y",NORTH])", R"(,AXIS["Lon",EAST],AXIS["Lat",NORTH])"},
+    };
+    for (const auto& [quadrant, projected, geographic] : cases) {
+        SCOPED_TRACE(quadrant);
+        const int expected = quadrant == 7 ? 1 : quadrant;
+        // Off Greenwich, so that the geographic system keeps its own name and is not taken for the dictionary's.
+        cs_Csdef_ grid = sample("TM", {19}), angles = withOrigin(makeSystem("Site", "LL"), 2.5, 0);
+        grid.quadrant = angles.quadrant = static_cast<std::int16_t>(quadrant);
+        std::string wkt = write(grid, WktFlavor::Ogc);
+        EXPECT_THAT(wkt, EndsWith(std::string(projected) + "]"));
+        ASSERT_EQ(read(replaced(wkt, "\"Site\"", "\"Renamed\""), WktFlavor::Ogc), Error::None) << wkt;
+        EXPECT_EQ(cs.quadrant, expected);
+        wkt = write(angles, WktFlavor::Ogc);
+        EXPECT_THAT(wkt, EndsWith(std::string(geographic) + "]"));
+        ASSERT_EQ(read(replaced(wkt, "\"Site\"", "\"Renamed\""), WktFlavor::Ogc), Error::None) << wkt;
+        EXPECT_EQ(cs.quadrant, expected);
+    }
+
+    // A south-orientated grid runs west and south already: its axes say how it differs from that.
+    cs_Csdef_ south = sample("SOTM", {19});
+    EXPECT_THAT(write(south, WktFlavor::Ogc), AllOf(HasSubstr("PROJCS"), Not(HasSubstr("AXIS"))));
+    south.quadrant = 3;
+    EXPECT_THAT(write(south, WktFlavor::Ogc), EndsWith(R"(,AXIS["X",EAST],AXIS["Y",NORTH]])"));
+    ASSERT_EQ(read(replaced(text, "\"Site\"", "\"Renamed\""), WktFlavor::Ogc), Error::None) << text;
+    EXPECT_EQ(cs.quadrant, 3);
+}
+
+TEST_F(WktWriter, WritesEllipsoidsAndVerticalSystems) {
+    const cs_Eldef_ wgs84 = makeEllipsoid("WGS84", 6378137, 6378137 * (1 - 1 / 298.257223563));
+    cs_Eldef_ sphere = makeEllipsoid("Sphere", 6370997, 6370997);
+    setText(sphere.description, "Authalic sphere");
+    cs_Vdtdef_ tide{};
+    setText(tide.key, "Tide");
+    cs_Vcsdef_ depths{}, heights{};
+    for (auto& [system, key, type, direction] :
+         {std::tuple{&depths, "Depths", kGravityRelated, kAxisDown}, {&heights, "Heights", kEllipsoidal, kAxisUp}}) {
+        setText(system->key, key);
+        setText(system->unit, "Foot");
+        system->datumType = type;
+        system->axisDirection = direction;
+    }
+    const cs_Dtdef_& datum = makeDatum("WGS84");
+    const std::string feet = R"(UNIT["US survey foot",0.30480060960122])";
+    const struct {
+        std::function<int()> write;
+        std::string expected;
+    } cases[] = {
+        {[&] { return CSel2WktEx(text, sizeof text, WktFlavor::Ogc, &wgs84, kWktMapNames); },
+         R"(SPHEROID["WGS 84",6378137.000,298.25722356])"},
+        {[&] { return ellipsoidToWkt(text, sizeof text, WktFlavor::Esri, &sphere); },
+         R"(SPHEROID["Authalic sphere",6370997.000,0.00000000])"},
+        {[&] { return vdatumToWkt(text, sizeof text, WktFlavor::Esri, &tide); }, R"(VDATUM["Tide"])"},
+        {[&] { return gravityVcsToWkt(text, sizeof text, WktFlavor::Epsg, &depths, &tide); },
+         R"(VERT_CS["Depths",VERT_DATUM["Tide",2005],)" + feet + R"(,AXIS["Depth",DOWN]])"},
+        {[&] { return gravityVcsToWkt(text, sizeof text, WktFlavor::Esri, &depths, &tide); },
+         R"(VERTCS["Depths",VDATUM["Tide"],PARAMETER["Vertical_Shift", 0.0],PARAMETER["Direction",-1.0],)"
+         R"(UNIT["Foot_US",0.30480060960122]])"},
+        {[&] { return ellipsoidalVcsToWkt(text, sizeof text, WktFlavor::Epsg, &heights, &datum, &wgs84); },
+         R"(VERT_CS["Heights",DATUM["World Geodetic System 1984",SPHEROID["WGS 84",6378137.000,298.25722356]],)" +
+             feet + R"(,AXIS["Ellipsoidal height",UP]])"},
+        {[&] { return CS_vcs2Wkt(text, sizeof text, WktFlavor::Ogc, &depths, "VERT_DATUM[\"Tide\",2005]"); },
+         R"(VERT_CS["Depths",VERT_DATUM["Tide",2005],)" + feet + R"(,AXIS["Depth",DOWN]])"},
+        {[&] { return compoundCsToWkt(text, sizeof text, "Grid", "PROJCS[]", "Depths", "VERTCS[]", WktFlavor::Esri); },
+         "PROJCS[],VERTCS[]"},
+        {[&] { return compoundCsToWkt(text, sizeof text, "Grid", "PROJCS[]", "Depths", "VERT_CS[]", WktFlavor::Ogc); },
+         R"(COMPD_CS["Grid + Depths",PROJCS[],VERT_CS[]])"},
+    };
+    for (const auto& [writeIt, expected] : cases) {
+        EXPECT_EQ(writeIt(), 0) << expected << CS_lastErrorMessage;
+        EXPECT_EQ(text, expected);
+    }
+
+    const cs_Csdef_ zone = makeSystem("UTM84-33N", "UTM", {33, 1});
+    ASSERT_EQ(compoundRecordsToWkt(text, sizeof text, WktFlavor::Esri, &zone, &datum, &wgs84, &heights, nullptr), 0);
+    EXPECT_THAT(text, testing::StartsWith(R"(PROJCS["WGS_1984_UTM_Zone_33N",)"));
+    EXPECT_THAT(text, HasSubstr(R"(]],VERTCS["Heights",DATUM["D_WGS_1984",)"));
+}
+
+TEST_F(WktWriter, RefusesMissingRecordsWithTheNumberOfTheArgument) {
+    cs_Vcsdef_ depths{};
+    setText(depths.unit, "Foot");
+    const cs_Csdef_ zone = makeSystem("UTM84-33N", "UTM", {33, 1});
+    const cs_Dtdef_ datum = makeDatum("WGS84");
+    const cs_Eldef_ wgs84 = makeEllipsoid("WGS84");
+    const cs_Vdtdef_ tide{};
+    const struct {
+        std::function<int()> write;
+        int result;
+        Error error;
+    } cases[] = {
+        {[&] { return CSel2WktEx(nullptr, 10, WktFlavor::Esri, &wgs84, 0); }, -178, Error::Argument1},
+        {[&] { return CSel2WktEx(text, 0, WktFlavor::Esri, &wgs84, 0); }, -179, Error::Argument2},
+        {[&] { return CSel2WktEx(text, sizeof text, WktFlavor::Esri, nullptr, 0); }, -181, Error::Argument4},
+        {[&] { return datumToWkt(text, 1, WktFlavor::Esri, &datum, nullptr, 0); }, -178, Error::Argument1},
+        {[&] { return datumToWkt(text, sizeof text, WktFlavor::Esri, nullptr, nullptr, 0); }, -435, Error::Argument6},
+        {[&] { return vdatumToWkt(text, 1, WktFlavor::Esri, &tide); }, -178, Error::Argument1},
+        {[&] { return vdatumToWkt(text, sizeof text, WktFlavor::Esri, nullptr); }, -181, Error::Argument4},
+        {[&] { return CS_vcs2Wkt(text, sizeof text, WktFlavor::Esri, nullptr, ""); }, -1, Error::Internal},
+        {[&] { return gravityVcsToWkt(text, sizeof text, WktFlavor::Esri, &depths, nullptr); }, -1, Error::Argument5},
+        {[&] { return ellipsoidalVcsToWkt(text, sizeof text, WktFlavor::Esri, &depths, &datum, nullptr); }, -1,
+         Error::Argument6},
+        {[&] {
+             return compoundRecordsToWkt(text, sizeof text, WktFlavor::Esri, nullptr, &datum, &wgs84, &depths, &tide);
+         },
+         -1, Error::Argument4},
+        {[&] {
+             return compoundRecordsToWkt(text, sizeof text, WktFlavor::Esri, &zone, &datum, &wgs84, nullptr, &tide);
+         },
+         -1, Error::Argument7},
+        {[&] {
+             return compoundRecordsToWkt(text, sizeof text, WktFlavor::Esri, &zone, &datum, &wgs84, &depths, nullptr);
+         },
+         -1, Error::Argument8},
+    };
+    for (const auto& [writeIt, expected, error] : cases) {
+        std::ranges::copy("untouched", text);
+        EXPECT_EQ(writeIt(), expected) << static_cast<int>(error);
+        EXPECT_EQ(CS_lastErrorCode, error);
+        EXPECT_STREQ(text, "untouched");
+    }
+}
+
+TEST_F(WktWriter, WritesDefinitionsFromTheDictionaries) {
+    cs_Vdtdef_ tide{};
+    setText(tide.key, "Tide");
+    put(tide);
+    cs_Csdef_ bare = makeSystem("Bare", "LL", {}, "");
+    setText(bare.ellipsoid, "WGS84");
+    put(bare);
+    const struct {
+        std::function<int()> write;
+        std::string expected;
+    } cases[] = {
+        {[&] { return ellipsoidNameToWkt(text, sizeof text, WktFlavor::Esri, "WGS84"); },
+         R"(SPHEROID["WGS_1984",6378137.000,298.25722356])"},
+        {[&] { return datumNameToWkt(text, sizeof text, WktFlavor::Esri, "WGS84"); },
+         R"(DATUM["D_WGS_1984",SPHEROID["WGS_1984",6378137.000,298.25722356]])"},
+        {[&] { return vdatumNameToWkt(text, sizeof text, WktFlavor::Ogc, "Tide"); }, R"(VERT_DATUM["Tide",2005])"},
+        {[&] { return csNameToWkt(text, sizeof text, WktFlavor::Esri, "LL84"); },
+         R"(GEOGCS["GCS_WGS_1984",DATUM["D_WGS_1984",SPHEROID["WGS_1984",6378137.000,298.25722356]],)"
+         R"(PRIMEM["Greenwich",0],UNIT["Degree",0.01745329251994]])"},
+    };
+    for (const auto& [writeIt, expected] : cases) {
+        EXPECT_EQ(writeIt(), 0) << expected << CS_lastErrorMessage;
+        EXPECT_EQ(text, expected);
+    }
+    ASSERT_EQ(csWithDatumNameToWkt(text, sizeof text, WktFlavor::Esri, "UTM84-33N"), 0);
+    EXPECT_THAT(text, testing::StartsWith(R"(PROJCS["WGS_1984_UTM_Zone_33N",)"));
+
+    std::ranges::copy("untouched", text);
+    EXPECT_EQ(csWithDatumNameToWkt(text, sizeof text, WktFlavor::Esri, "Bare"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::WktEllipsoidOnly);
+    for (const auto& writeMissing : std::initializer_list<std::function<int()>>{
+             [&] { return ellipsoidNameToWkt(text, sizeof text, WktFlavor::Esri, "Missing"); },
+             [&] { return datumNameToWkt(text, sizeof text, WktFlavor::Esri, "Missing"); },
+             [&] { return vdatumNameToWkt(text, sizeof text, WktFlavor::Esri, "Missing"); },
+             [&] { return csNameToWkt(text, sizeof text, WktFlavor::Esri, "Missing"); },
+             [&] { return csWithDatumNameToWkt(text, sizeof text, WktFlavor::Esri, "Missing"); },
+             [&] { return vcsNameToWkt(text, sizeof text, WktFlavor::Esri, "Missing"); },
+             [&] { return compoundNamesToWkt(text, sizeof text, WktFlavor::Esri, "LL84", "Missing"); }}) {
+        EXPECT_EQ(writeMissing(), -1);
+        EXPECT_STREQ(text, "untouched");
+    }
 }
 
 // Parameters that most families accept, by their kind.
