@@ -7,26 +7,14 @@
 #include <terravex/support/Units.h>
 
 #include "ReferenceFile.h"
-#include "ScratchDictionaries.h"
+#include "SystemFixture.h"
 
 namespace {
 
 using testing::ElementsAreArray;
 
-const cs_Eldef_ kEarth = makeEllipsoid("EARTH"), kSphere = makeEllipsoid("SPHERE", 6371000, 6371000);
-
 cs_Csdef_ define(const char* key, Xy origin, std::initializer_list<double> parameters = {}, double k0 = 1) {
-    cs_Csdef_ system = makeSystem(key, key, parameters);
-    system.originLongitude = origin.x;
-    system.originLatitude = origin.y;
-    system.scaleReduction = k0;
-    return system;
-}
-
-cs_CoordsysSetup_ setUp(const cs_Csdef_& definition, const cs_Eldef_& ellipsoid = kEarth) {
-    const CoordsysSetupPtr system = CS_csSetupFromDefs(definition, nullptr, ellipsoid);
-    if (!system) throw std::runtime_error(std::string(definition.key) + ": " + CS_lastErrorMessage);
-    return *system;
+    return defineSystem(key, origin, parameters, k0);
 }
 
 // A system of each further key, with points north and south within its default limits.
@@ -68,10 +56,12 @@ std::vector<Case> cases() {
         {define("TEACYL", {10, 45}, {}, 0.9996), {{12, 50}, {8, 40}}},
         {define("TEACYL", {-70, -30}, {}, 1), {{-72, -35}, {-65, -28}}},
         {define("AZMEA", {10, 52}, {20}), {{0, 40}, {30, 70}}},
+        {define("AZMEA", {-20, 90}), {{100, 80}, {-30, 88}}},
         {define("AZMEA", {0, -90}), {{150, -80}, {-30, -88}}},
         {define("AZMEA", {100, 0}), {{60, 20}, {130, -25}}},
         {define("AZMED", {140, 10}, {-15}), {{138, 5}, {145, 14}}, 0.02},
         {define("AZMED", {0, 90}), {{-150, 82}, {45, 85}}},
+        {define("AZMED", {30, -90}), {{150, -82}, {-45, -84}}},
         {define("AZMED-ELEV", {-110, 40}, {0, 1500}), {{-112, 35}, {-105, 45}}, 0.02},
         {define("ORTHO", {-100, 40}), {{-150, 30}, {-60, -10}}},
         {define("GNOMONIC", {10, -30}), {{30, -10}, {-10, -70}}},
@@ -226,12 +216,8 @@ TEST(FurtherProjection, ListsWhatIsWrongWithItsParameters) {
         {define("ORTHO", {0, 90.1}), {215}},
         {define("GNOMONIC", {180, -90}), {}},
     };
-    for (const auto& [definition, expected] : checks) {
-        std::vector<int> found;
-        const ErrorList errors = CS_csDefCheck(definition, 0);
-        for (const Error error : errors.errors()) found.push_back(static_cast<int>(error));
-        EXPECT_THAT(found, ElementsAreArray(expected)) << definition.key;
-    }
+    for (const auto& [definition, expected] : checks)
+        EXPECT_THAT(errorsOf(definition), ElementsAreArray(expected)) << definition.key;
 }
 
 TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
@@ -399,6 +385,7 @@ TEST(FurtherProjection, TakesPointsAcrossTheAntimeridianAsNear) {
         {define("BONNE", {179.3, 45}), {-179.9, 50}},
         {define("PLYCN", {0, 30}, {179.3}), {-179.9, 35}},
         {define("MODPC", {}, {178, 180, 48, 44}), {-179.9, 46}},
+        {define("MODPC", {}, {-178, -176, 48, 44}), {179.9, 46}},
         {define("CASSINI", {0, 52}, {179.3}), {-179.9, 50}},
         {define("TEACYL", {179.3, 0}), {-179.9, 50}},
     };
