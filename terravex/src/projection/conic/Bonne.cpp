@@ -64,10 +64,7 @@ int CS_bonneInverse(const cs_BonneParams_& p, double ll[2], const double xy[2]) 
             dLambda = rho * e / (ka * parallelRadius(phi, p.spheroid.e2));
         }
     }
-    if (std::fabs(dLambda) > kPi) {
-        status = kOutsideDomain;
-        dLambda = CS_normalizeRadPi(dLambda);
-    }
+    dLambda = foldBeyondHalfTurn(dLambda, status);
     p.frame.toGeographic(ll, dLambda, phi);
     return status;
 }

@@ -102,10 +102,7 @@ int CS_plycnInverse(const cs_PlycnParams_& p, double ll[2], const double xy[2]) 
             dLambda = std::asin(std::clamp(x * ct / ka, -1.0, 1.0)) / f.sin;
         }
     }
-    if (std::fabs(dLambda) > kPi) {
-        status = kOutsideDomain;
-        dLambda = CS_normalizeRadPi(dLambda);
-    }
+    dLambda = foldBeyondHalfTurn(dLambda, status);
     p.frame.toGeographic(ll, dLambda, phi);
     return status;
 }

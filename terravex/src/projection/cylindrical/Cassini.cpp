@@ -70,10 +70,7 @@ int CS_cassiniInverse(const cs_CassiniParams_& p, double ll[2], const double xy[
             dLambda = (d - tt * d2 * d / 3 + (1 + 3 * tt) * tt * d2 * d2 * d / 15) / f.cos;
         }
     }
-    if (std::fabs(dLambda) > kPi) {
-        status = kOutsideDomain;
-        dLambda = CS_normalizeRadPi(dLambda);
-    }
+    dLambda = foldBeyondHalfTurn(dLambda, status);
     p.frame.toGeographic(ll, dLambda, foldLatitude(phi, status));
     return status;
 }
