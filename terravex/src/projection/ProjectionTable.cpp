@@ -1,5 +1,6 @@
 #include <common/Format.h>
 #include <terravex/projection/ProjectionTable.h>
+#include <terravex/projection/Zones.h>
 #include <terravex/support/Angles.h>
 #include <terravex/support/Text.h>
 #include <terravex/support/Units.h>
@@ -264,7 +265,8 @@ void CS_csDefOriginFill(cs_Csdef_& definition) {
     if (is({Modpc})) definition.originLatitude = p[3];
     if (is({Hom1uv, Hom1xy, Rskew})) definition.originLatitude = p[1];
     if (is({Hom2uv, Hom2xy})) definition.originLongitude = 0;
-    if (is({Utm})) setOrigin(definition, {6 * std::trunc(p[0]) - 183, 0}, {500000, p[1] < 0 ? 10000000.0 : 0}, 0.9996);
+    if (is({Utm}))
+        setOrigin(definition, {CS_utmZoneMeridian(std::trunc(p[0])), 0}, {500000, p[1] < 0 ? 10000000.0 : 0}, 0.9996);
     if (is({Ostn97, Ostn02})) setOrigin(definition, {-2, 49}, {400000, -100000}, 0.9996012717);
     if (is({Systm34, Systm3499})) {
         const double region = std::trunc(p[0] + kDegreeTolerance);

@@ -66,7 +66,8 @@ int CS_utmZoneOf(double longitude, double latitude) {
 }
 
 int CS_utmZoneSet(cs_CoordsysSetup_& system, int zone) {
-    if (system.code == ProjectionCode::Utm && CS_tmCentralMeridianSet(system, (6.0 * zone - 183) * kDegree)) return 0;
+    if (system.code == ProjectionCode::Utm && CS_tmCentralMeridianSet(system, CS_utmZoneMeridian(zone) * kDegree))
+        return 0;
     CS_errorNameSet(std::string_view(system.definition.key).substr(0, 24));
     CS_postError(Error::NotUtm);
     return static_cast<int>(Error::NotUtm);

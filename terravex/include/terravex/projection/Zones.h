@@ -3,6 +3,9 @@
 
 #include <terravex/projection/CoordsysSetup.h>
 
+// The central meridian of a UTM zone, in degrees.
+constexpr double CS_utmZoneMeridian(double zone) { return 6 * zone - 183; }
+
 // The UTM zone of a longitude in degrees, without the exceptions of Norway and Svalbard; 0 for no number. Below -180
 // the zone is 1 or less.
 int CS_utmZoneFromLongitude(double longitude);

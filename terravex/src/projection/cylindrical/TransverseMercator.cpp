@@ -1,6 +1,7 @@
 #include "projection/cylindrical/TransverseMercator.h"
 
 #include <terravex/dictionary/Directories.h>
+#include <terravex/projection/Zones.h>
 
 #include "gridfile/InputFile.h"
 #include "projection/cylindrical/OstnCorrection.h"
@@ -128,7 +129,7 @@ TmSystem systemOf(const cs_CoordsysSetup_& block) {
     cs_Csdef_ definition = block.definition;
     const double* p = definition.parameters;
     const bool isNational = block.code == Ostn97 || block.code == Ostn02;
-    Frame frame = Frame::of(block, block.code == Utm ? 6 * std::trunc(p[0]) - 183 : isNational ? -2 : p[0]);
+    Frame frame = Frame::of(block, block.code == Utm ? CS_utmZoneMeridian(std::trunc(p[0])) : isNational ? -2 : p[0]);
     if (block.code == Utm || isNational) {
         const Xy metres = isNational ? Xy{400000, -100000} : Xy{500000, p[1] < 0 ? 10000000.0 : 0};
         frame.falseOrigin = {metres.x * definition.scale, metres.y * definition.scale};
