@@ -1,4 +1,4 @@
-#include <terravex/coordsys/Setup.h>
+#include <terravex/dictionary/Defaults.h>
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/projection/Mgrs.h>
 #include <terravex/support/Error.h>
@@ -192,9 +192,11 @@ MgrsContextPtr CS_mgrsCreateFromEllipsoid(std::string_view ellipsoid, bool isAlt
 }
 
 MgrsContextPtr CS_mgrsCreateFromDatum(std::string_view datum, bool isAlternative) {
-    const Owned<cs_DatumSetup_> setup = CS_datumSetupByName(datum);
-    if (!setup) return nullptr;
-    return CS_mgrsCreate(setup->equatorialRadius, setup->e2(), isAlternative);
+    const Owned<cs_Dtdef_> definition = CS_dtDictGet(datum);
+    if (!definition) return nullptr;
+    cs_Dtdef_ own = *definition;
+    CS_bracketNameToDefault(DefaultKind::Ellipsoid, own.ellipsoid);
+    return CS_mgrsCreateFromEllipsoid(textOf(own.ellipsoid), isAlternative);
 }
 
 int CS_utmUpsFromGeographic(const cs_MgrsContext_& context, double xy[2], const double ll[2]) {
