@@ -19,8 +19,7 @@ struct cs_MgrsContext_ {
 
 namespace {
 
-constexpr double kUtmScale = 0.9996, kUpsScale = 0.994;
-constexpr double kUtmFalseEasting = 500000, kSouthFalseNorthing = 10000000, kUpsFalseOrigin = 2000000;
+constexpr double kUpsScale = 0.994, kUpsFalseOrigin = 2000000;
 constexpr double kUtmMaxX = 1.5e6;
 // Metres: the side of a lettered square, and the northings after which the row letters repeat.
 constexpr long long kSquareSide = 100000, kNorthingCycle = 2000000;
@@ -36,7 +35,8 @@ constexpr double kPowerOfTen[] = {1, 10, 100, 1000, 10000, 100000};
 constexpr Xy kPositionOffset[] = {{0, 0}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
 
 cs_TmParams_ utmOf(double a, double e2, double falseNorthing) {
-    cs_TmParams_ tm(Frame{0, {kUtmFalseEasting, falseNorthing}, 0}, Spheroid{a, std::sqrt(e2), e2}, 0, kUtmScale, 1);
+    cs_TmParams_ tm(Frame{0, {kUtmFalseEasting, falseNorthing}, 0}, Spheroid{a, std::sqrt(e2), e2}, 0,
+                    kUtmScaleReduction, 1);
     tm.maxX = kUtmMaxX;
     return tm;
 }
@@ -181,7 +181,7 @@ MgrsContextPtr CS_mgrsCreate(double equatorialRadius, double e2, bool isAlternat
     return MgrsContextPtr(std::construct_at(
         static_cast<cs_MgrsContext_*>(block),
         cs_MgrsContext_{isAlternative, equatorialRadius, e2, utmOf(equatorialRadius, e2, 0),
-                        utmOf(equatorialRadius, e2, kSouthFalseNorthing), upsOf(equatorialRadius, e2, Pole::North),
+                        utmOf(equatorialRadius, e2, kUtmSouthFalseNorthing), upsOf(equatorialRadius, e2, Pole::North),
                         upsOf(equatorialRadius, e2, Pole::South)}));
 }
 
