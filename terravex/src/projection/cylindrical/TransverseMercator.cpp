@@ -1,9 +1,7 @@
 #include "projection/cylindrical/TransverseMercator.h"
 
-#include <terravex/dictionary/Directories.h>
 #include <terravex/projection/Zones.h>
 
-#include "gridfile/InputFile.h"
 #include "projection/cylindrical/OstnCorrection.h"
 
 namespace {
@@ -205,16 +203,12 @@ bool CS_tmCentralMeridianSet(cs_CoordsysSetup_& block, double lambda0) {
 
 namespace {
 
-bool hasDataFile(const char* text, const char* cache) {
-    return isReadable(CS_dictionaryDirGet() + text) || isReadable(CS_dictionaryDirGet() + cache);
-}
-
 void CS_tmCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& errors) {
     const double* p = definition.parameters;
     if (code == Ostn97) {
-        errors.require(hasDataFile("OSTN97.TXT", "OSTN97._nt"), Error::Ostn97Missing);
+        errors.require(hasOstnFile(code), Error::Ostn97Missing);
     } else if (code == Ostn02) {
-        errors.require(hasDataFile("OSTN02.txt", "OSTN02._02"), Error::Ostn02Missing);
+        errors.require(hasOstnFile(code), Error::Ostn02Missing);
     } else if (code == Utm) {
         errors.require(p[0] >= 1 && p[0] <= 60, Error::InvalidUtmZone);
         errors.require(std::fabs(p[1]) <= 1, Error::InvalidHemisphere);
