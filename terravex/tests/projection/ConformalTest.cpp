@@ -237,6 +237,8 @@ TEST(ConformalProjection, ListsWhatIsWrongWithItsParameters) {
         {define("PSTERO", {-180, 89.99}, {}, 0.4), {216, 244, 227}},
         {define("PSTEROSL", {180, 90}, {-71}), {229}},
         {define("PSTEROSL", {0, -90}, {-90}), {229}},
+        {define("OSTN97", {}), {253}},
+        {define("OSTN02", {}), {255}},
         {define("SYSTM34", {}, {3.99}), {439}},
         {define("SYSTM34-99", {}, {0.99}), {257}},
         {define("SYSTM34-01", {}, {NAN}), {257}},
