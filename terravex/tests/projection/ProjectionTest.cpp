@@ -71,7 +71,10 @@ TEST(EveryProjection, RoundTripsInEveryQuadrantAndUnitWithTheSameScale) {
         const CoordsysSetupPtr original = sample.setUp();
         const Point3 ll{sample.points[0].number(0), sample.points[0].number(1)};
         const double tolerance = std::max(0.002, 2 * sample.points[0].number(4) * original->definition.unitScale);
-        const bool hasUnitParameter = std::ranges::count(findProjection(original->code)->parameterKinds, 30) != 0;
+        // An elevation in the system's unit would change with it.
+        const bool hasUnitParameter = std::ranges::any_of(findProjection(original->code)->parameterKinds, [](int kind) {
+            return PrjParmKindTable()[kind].kind == ParameterKind::Elevation;
+        });
         for (sample.definition.quadrant = -4; sample.definition.quadrant <= 4; ++sample.definition.quadrant) {
             SCOPED_TRACE(testing::Message() << sample.definition.key << " in quadrant " << sample.definition.quadrant);
             if (!original->isGeographic() && !hasUnitParameter)
