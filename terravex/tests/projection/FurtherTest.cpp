@@ -120,12 +120,14 @@ Steps stepsAt(const cs_CoordsysSetup_& system, const Point3& ll) {
     return {image(0, kStep), image(kStep, 0)};
 }
 
+bool isOneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
+    return std::ranges::find(keys, key) != keys.end();
+}
+
 // These are of the sphere of the equatorial radius, whatever the ellipsoid.
 bool isOfTheSphere(std::string_view key) {
-    for (const std::string_view own : {"MOLLWEID", "GOODE", "ROBINSON", "ECKERT4", "ECKERT6", "WINKEL", "VDGRNTN",
-                                       "MILLER", "EDCYL", "ORTHO", "GNOMONIC"})
-        if (key == own) return true;
-    return false;
+    return isOneOf(key, {"MOLLWEID", "GOODE", "ROBINSON", "ECKERT4", "ECKERT6", "WINKEL", "VDGRNTN", "MILLER", "EDCYL",
+                         "ORTHO", "GNOMONIC"});
 }
 
 std::vector<cs_Eldef_> figuresOf(std::string_view key) {
@@ -140,11 +142,8 @@ TEST(FurtherProjection, HasTheScalesAndConvergenceOfItsOwnCoordinates) {
                 SCOPED_TRACE(testing::Message()
                              << definition.key << ' ' << ellipsoid.key << " at " << ll[0] << ' ' << ll[1]);
                 const auto [north, east] = stepsAt(system, ll);
-                const bool isAzimuthal = std::string_view(definition.projection).starts_with("AZM") ||
-                                         std::string_view(definition.projection) == "ORTHO" ||
-                                         std::string_view(definition.projection) == "GNOMONIC" ||
-                                         std::string_view(definition.projection) == "CASSINI";
-                if (!isAzimuthal) {
+                // These scale along and across the radius or central meridian instead.
+                if (!isOneOf(definition.projection, {"AZMEA", "AZMED", "AZMED-ELEV", "ORTHO", "GNOMONIC", "CASSINI"})) {
                     EXPECT_NEAR(CS_csMeridianScale(system, ll.data()), std::hypot(north.x, north.y), 2e-5);
                     EXPECT_NEAR(CS_csParallelScale(system, ll.data()), std::hypot(east.x, east.y), 2e-5);
                 }
@@ -177,8 +176,8 @@ TEST(FurtherProjection, GivesANearSphereWhatItGivesTheSphere) {
 TEST(FurtherProjection, KeepsTheAreaOfTheGroundWhereItIsEqualArea) {
     for (const auto& [definition, points, tolerance] : cases()) {
         const std::string_view key = definition.projection;
-        if (key != "SINUS" && key != "MOLLWEID" && key != "GOODE" && key != "ECKERT4" && key != "ECKERT6" &&
-            key != "NEACYL" && key != "TEACYL" && key != "AZMEA" && key != "AE" && key != "BONNE")
+        if (!isOneOf(key,
+                     {"SINUS", "MOLLWEID", "GOODE", "ECKERT4", "ECKERT6", "NEACYL", "TEACYL", "AZMEA", "AE", "BONNE"}))
             continue;
         for (const cs_Eldef_& ellipsoid : figuresOf(key)) {
             const cs_CoordsysSetup_ system = setUp(definition, ellipsoid);
