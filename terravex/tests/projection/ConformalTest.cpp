@@ -144,12 +144,7 @@ TEST(ConformalProjection, RoundTripsFarFromItsOrigin) {
 }
 
 TEST(ConformalProjection, ReportsWhatItHadToClamp) {
-    const struct {
-        cs_Csdef_ definition;
-        Point3 in;
-        bool isForward;
-        int status;
-    } edges[] = {
+    const Edge edges[] = {
         {define("LMTAN", {0, 45}), {0, 90}, true, kOutsideRange},
         {define("LMTAN", {0, -45}), {0, 90}, true, kInside},
         {define("LMTAN", {0, 45}), {0, 2e7}, false, kOutsideDomain},
@@ -173,10 +168,7 @@ TEST(ConformalProjection, ReportsWhatItHadToClamp) {
         {define("PSTERO", {0, 90}), {200, 95}, true, kOutsideDomain},
         {define("PSTERO", {0, -90}), {0, 0}, false, kInside},
     };
-    for (const auto& [definition, in, isForward, status] : edges) {
-        const Point3 out = (isForward ? forward : inverse)(setUp(definition), in, status);
-        EXPECT_TRUE(std::isfinite(out[0] + out[1])) << definition.key;
-    }
+    for (const Edge& edge : edges) expectEdge(edge);
 }
 
 cs_Csdef_ geographic(const char* unit, double west, double east, double originLongitude = 0) {

@@ -222,12 +222,7 @@ TEST(FurtherProjection, ListsWhatIsWrongWithItsParameters) {
 TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
     const std::initializer_list<double> kSplitLobes = {-1180, -100, -40,  -1040, 30, 180,
                                                        -2180, -160, -100, -2100, 20, 180};
-    const struct {
-        cs_Csdef_ definition;
-        Point3 in;
-        bool isForward;
-        int status;
-    } edges[] = {
+    const Edge edges[] = {
         {define("MOLLWEID", {}), {10, 90}, true, kOutsideRange},
         {define("SINUS", {}), {4e7, 0}, false, kOutsideDomain},
         {define("EDCYL", {}), {200, 0}, true, kInside},
@@ -256,13 +251,7 @@ TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
         {define("SINUS", {}, kSplitLobes), {-180, -10}, true, kInside},
         {define("SINUS", {}, kSplitLobes), {190, -10}, true, kOutsideDomain},
     };
-    for (const auto& [definition, in, isForward, status] : edges) {
-        const cs_CoordsysSetup_ system = setUp(definition);
-        Point3 out;
-        EXPECT_EQ((isForward ? CS_geographicToCs : CS_csToGeographic)(system, out.data(), in.data()), status)
-            << definition.key << ' ' << in[0] << ' ' << in[1];
-        EXPECT_TRUE(std::isfinite(out[0] + out[1])) << definition.key;
-    }
+    for (const Edge& edge : edges) expectEdge(edge);
 }
 
 TEST(FurtherProjection, IsTrueToScaleOnItsLinesOfTrueScale) {

@@ -32,3 +32,20 @@ inline std::vector<int> errorsOf(const cs_Csdef_& definition) {
     for (const Error error : errors.errors()) found.push_back(static_cast<int>(error));
     return found;
 }
+
+// A point through the forward or the inverse, and the status that it must give.
+struct Edge {
+    cs_Csdef_ definition;
+    Point3 in;
+    bool isForward;
+    int status;
+};
+
+// Whatever the status, the result must be a number.
+inline void expectEdge(const Edge& edge) {
+    const cs_CoordsysSetup_ system = setUp(edge.definition);
+    Point3 out;
+    EXPECT_EQ((edge.isForward ? CS_geographicToCs : CS_csToGeographic)(system, out.data(), edge.in.data()), edge.status)
+        << edge.definition.key << ' ' << edge.in[0] << ' ' << edge.in[1];
+    EXPECT_TRUE(std::isfinite(out[0] + out[1])) << edge.definition.key;
+}
