@@ -243,6 +243,15 @@ double numericConvergence(const cs_ProjectionSlots_& slots, const double ll[2]);
 int checkLatitudes(Points points);
 int checkByInverse(const cs_ProjectionSlots_& slots, Points points);
 
+// The forward of a family whose `bare` gives the formulas' own x and y, and raises the status.
+template <auto bare, class P>
+int forwardOfBare(const P& p, double xy[2], const double ll[2]) {
+    int status = kInside;
+    const Xy point = bare(p, ll, status);
+    p.frame.toGrid(xy, point.x, point.y);
+    return status;
+}
+
 template <class P>
 double unitScale(const P&, const double[2]) {
     return 1.0;
