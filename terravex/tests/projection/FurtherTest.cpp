@@ -347,14 +347,15 @@ TEST(FurtherProjection, PutsItsOriginOnTheFalseOrigin) {
     }
 }
 
-// Beyond the gnomonic horizon a point lies on its rim, in its direction from the origin.
+// Beyond the gnomonic horizon a point lies on its rim, in its direction from the origin; the antipode, which lies in
+// every direction, due north.
 TEST(FurtherProjection, PutsWhatLiesBeyondTheGnomonicHorizonOnItsRim) {
     const cs_CoordsysSetup_ system = setUp(define("GNOMONIC", {0, 0}));
     const double rim = system.datum.equatorialRadius * std::tan(std::acos(0.0015));
     const struct {
         Point3 at;
         double azimuth;  // degrees
-    } cases[] = {{{120, 0}, 90}, {{-150, 0}, -90}, {{0, -89.95}, 180}, {{180, 10}, 0}};
+    } cases[] = {{{120, 0}, 90}, {{-150, 0}, -90}, {{0, -89.95}, 180}, {{180, 10}, 0}, {{180, 0}, 0}};
     for (const auto& [at, azimuth] : cases) {
         Point3 xy;
         EXPECT_EQ(CS_geographicToCs(system, xy.data(), at.data()), kOutsideDomain) << at[0];
