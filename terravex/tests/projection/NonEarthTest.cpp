@@ -62,6 +62,20 @@ TEST(NonEarth, ScalesAndTurnsAboutItsPivot) {
     }
 }
 
+TEST(NonEarth, NeverPassesOffAnOverflowAsAPoint) {
+    const cs_CoordsysSetup_ system = setUp(plane("NERTH-SRT", {1e-6, 30, 5, 5}));
+    for (const double first : {0.0, 1e-45, 1e-20, 1e300, -1e300}) {
+        for (const double second : {0.0, 1e-45, 1e300}) {
+            for (const auto convert : {CS_geographicToCs, CS_csToGeographic}) {
+                const Point3 in{first, second};
+                Point3 out;
+                EXPECT_TRUE(convert(system, out.data(), in.data()) != kInside || std::isfinite(out[0] + out[1]))
+                    << first << ' ' << second;
+            }
+        }
+    }
+}
+
 // Real degrees are too large for the pseudo-geographic pair, and a pair or an exact zero too small for a grid.
 TEST(NonEarth, TellsItsOwnCoordinatesFromOthers) {
     const cs_CoordsysSetup_ system = setUp(plane("NERTH"));
