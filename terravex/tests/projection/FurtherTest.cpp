@@ -304,6 +304,18 @@ TEST(FurtherProjection, ReportsTheScaleWhereItIsUnboundedOrUndefined) {
             << definition.key << ' ' << ellipsoid.key << ' ' << at[0] << ' ' << at[1];
 }
 
+// The convergence steps north from the point, which beyond the pole is no longer on the map.
+TEST(FurtherProjection, HasNoConvergenceAtThePole) {
+    for (const char* key : {"MOLLWEID", "ECKERT6", "ROBINSON", "BONNE", "PLYCN", "AZMED", "AE", "TEACYL"}) {
+        const cs_Csdef_ definition = define(key, {0, 30}, {20, 40});
+        for (const cs_Eldef_& ellipsoid : figuresOf(key)) {
+            const cs_CoordsysSetup_ system = setUp(definition, ellipsoid);
+            const Point3 pole{10, 90};
+            EXPECT_EQ(CS_csConvergence(system, pole.data()), kNoConvergence) << key << ' ' << ellipsoid.key;
+        }
+    }
+}
+
 // Across the radius from the origin, on the ellipsoid: nearly the sphere's 1 / cos(z / 2) and z / sin z.
 TEST(FurtherProjection, ScalesAzimuthalMapsAcrossTheRadius) {
     const double kObliqueDistance = std::acos(std::sin(40 * kDegree) * std::sin(20 * kDegree) +
