@@ -47,13 +47,6 @@ inline double clampTo(double value, double limit, int& status) {
     return std::copysign(limit, value);
 }
 
-// Folds a longitude difference that an inverse found beyond half a turn, which is a fault.
-inline double foldBeyondHalfTurn(double dLambda, int& status) {
-    if (!(std::fabs(dLambda) > kPi)) return dLambda;
-    status = kOutsideDomain;
-    return CS_normalizeRadPi(dLambda);
-}
-
 // Counter-clockwise, and clockwise.
 inline Xy rotated(Xy p, SinCos turn) { return {turn.cos * p.x - turn.sin * p.y, turn.cos * p.y + turn.sin * p.x}; }
 inline Xy rotatedBack(Xy p, SinCos turn) { return rotated(p, {-turn.sin, turn.cos}); }
@@ -84,7 +77,15 @@ struct Affine {
 
 constexpr double kWideLongitude = 3 * kHalfPi;
 
-// The same for the maps that draw up to 270 degrees either side of their central meridian; no number is folded too.
+// Folds a longitude difference that an inverse found beyond half a turn, which is a fault.
+inline double foldBeyondHalfTurn(double dLambda, int& status) {
+    if (!(std::fabs(dLambda) > kPi)) return dLambda;
+    status = kOutsideDomain;
+    return CS_normalizeRadPi(dLambda);
+}
+
+// The same for the maps that draw up to 270 degrees either side of their central meridian: a longitude difference of
+// 270 degrees or more, or no number, is folded, which is a fault.
 inline double foldBeyondWide(double dLambda, int& status) {
     if (std::fabs(dLambda) < kWideLongitude) return dLambda;
     status = kOutsideDomain;
