@@ -25,16 +25,14 @@ cs_Csdef_ defined(const char* projection, Xy origin, std::initializer_list<doubl
     return system;
 }
 
-Workload workload(int index) {
-    switch (index) {
-        case 0: return {defined("UTM", {}, {32, 1}, 0.9996, {}), {{6, 40}, {12, 60}}};
-        case 1: return {defined("LM", {3, 46.5}, {49, 44}, 1, {700000, 6600000}), {{-4, 42}, {8, 51}}};
-        default: return {defined("AE", {-96, 23}, {29.5, 45.5}, 1, {}), {{-124, 25}, {-67, 49}}};
-    }
-}
+const Workload kWorkloads[] = {
+    {defined("UTM", {}, {32, 1}, 0.9996, {}), {{6, 40}, {12, 60}}},
+    {defined("LM", {3, 46.5}, {49, 44}, 1, {700000, 6600000}), {{-4, 42}, {8, 51}}},
+    {defined("AE", {-96, 23}, {29.5, 45.5}, 1, {}), {{-124, 25}, {-67, 49}}},
+};
 
 void convertPoints(benchmark::State& state) {
-    const auto [definition, area] = workload(static_cast<int>(state.range(0)));
+    const auto& [definition, area] = kWorkloads[state.range(0)];
     const bool isInverse = state.range(1) != 0;
     const CoordsysSetupPtr system = CS_csSetupFromDefs(definition, nullptr, makeEllipsoid("GRS80"));
     std::mt19937 random(1);

@@ -69,9 +69,3 @@ inline LocalPoint CS_gaussSphereInverse(const cs_GaussSphere_& sphere, const Sph
 inline double sphereScale(const cs_GaussSphere_& sphere, double phi) {
     return sphere.alpha * sphericalLatitudeOf(sphere.isometric(phi)).cos / parallelRadius(phi, square(sphere.e));
 }
-
-// Turns a point of the plane anticlockwise.
-inline Xy turned(Xy point, SinCos angle) {
-    return {angle.cos * point.x - angle.sin * point.y, angle.cos * point.y + angle.sin * point.x};
-}
-inline Xy turnedBack(Xy point, SinCos angle) { return turned(point, {-angle.sin, angle.cos}); }

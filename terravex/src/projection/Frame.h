@@ -77,6 +77,21 @@ struct Affine {
 
 constexpr double kWideLongitude = 3 * kHalfPi;
 
+// Folds a longitude difference that an inverse found beyond half a turn, which is a fault.
+inline double foldBeyondHalfTurn(double dLambda, int& status) {
+    if (!(std::fabs(dLambda) > kPi)) return dLambda;
+    status = kOutsideDomain;
+    return CS_normalizeRadPi(dLambda);
+}
+
+// The same for the maps that draw up to 270 degrees either side of their central meridian: a longitude difference of
+// 270 degrees or more, or no number, is folded, which is a fault.
+inline double foldBeyondWide(double dLambda, int& status) {
+    if (std::fabs(dLambda) < kWideLongitude) return dLambda;
+    status = kOutsideDomain;
+    return CS_normalizeRadPi(dLambda);
+}
+
 // A longitude less a central meridian, both in radians, turned once towards it when it lies more than 270 degrees off;
 // one still that far off is folded, which is a fault.
 inline double wideLongitudeDifference(double lambda, double lambda0, int& status) {
@@ -228,6 +243,15 @@ struct Slots {
 double numericConvergence(const cs_ProjectionSlots_& slots, const double ll[2]);
 int checkLatitudes(Points points);
 int checkByInverse(const cs_ProjectionSlots_& slots, Points points);
+
+// The forward of a family whose `bare` gives the formulas' own x and y, and raises the status.
+template <auto bare, class P>
+int forwardOfBare(const P& p, double xy[2], const double ll[2]) {
+    int status = kInside;
+    const Xy point = bare(p, ll, status);
+    p.frame.toGrid(xy, point.x, point.y);
+    return status;
+}
 
 template <class P>
 double unitScale(const P&, const double[2]) {

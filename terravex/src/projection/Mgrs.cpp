@@ -1,3 +1,4 @@
+#include <terravex/dictionary/Defaults.h>
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/projection/Mgrs.h>
 #include <terravex/support/Error.h>
@@ -18,9 +19,10 @@ struct cs_MgrsContext_ {
 
 namespace {
 
-constexpr double kUtmScale = 0.9996, kUpsScale = 0.994;
-constexpr double kSouthFalseNorthing = 10000000, kUpsFalseOrigin = 2000000, kNorthingCycle = 2000000;
+constexpr double kUpsScale = 0.994, kUpsFalseOrigin = 2000000;
 constexpr double kUtmMaxX = 1.5e6;
+// Metres: the side of a lettered square, and the northings after which the row letters repeat.
+constexpr long long kSquareSide = 100000, kNorthingCycle = 2000000;
 
 constexpr std::string_view kBands = "CDEFGHJKLMNPQRSTUVWX";
 constexpr std::string_view kSouthColumns = "JKLPQRSTUXYZABCFGHJKLPQR", kSouthRows = "ABCDEFGHJKLMNPQRSTUVWXYZ";
@@ -33,7 +35,8 @@ constexpr double kPowerOfTen[] = {1, 10, 100, 1000, 10000, 100000};
 constexpr Xy kPositionOffset[] = {{0, 0}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
 
 cs_TmParams_ utmOf(double a, double e2, double falseNorthing) {
-    cs_TmParams_ tm(Frame{0, {500000, falseNorthing}, 0}, Spheroid{a, std::sqrt(e2), e2}, 0, kUtmScale, 1);
+    cs_TmParams_ tm(Frame{0, {kUtmFalseEasting, falseNorthing}, 0}, Spheroid{a, std::sqrt(e2), e2}, 0,
+                    kUtmScaleReduction, 1);
     tm.maxX = kUtmMaxX;
     return tm;
 }
@@ -45,7 +48,7 @@ cs_PstroParams_ upsOf(double a, double e2, Pole pole) {
 // The record of a UTM zone, from the context's, which stays as it is.
 cs_TmParams_ utmZone(const cs_MgrsContext_& context, int zone) {
     cs_TmParams_ tm = zone < 0 ? context.utmSouth : context.utmNorth;
-    tm.frame.lambda0 = (6 * std::abs(zone) - 183) * kDegree;
+    tm.frame.lambda0 = CS_utmZoneMeridian(std::abs(zone)) * kDegree;
     return tm;
 }
 
@@ -55,12 +58,6 @@ int failAt(const double ll[2], Error error) {
     CS_errorPositionSet(ll[0], ll[1]);
     CS_postError(error);
     return 0;
-}
-
-int textFailure(std::string_view text, Error error) {
-    CS_errorNameSet(text);
-    CS_postError(error);
-    return -1;
 }
 
 // The position of a letter in the part of a table where it may stand; the terminator is no letter.
@@ -76,10 +73,10 @@ struct GridDigits {
 
 std::optional<GridDigits> digitsOf(std::string_view text, std::string_view all) {
     const std::size_t n = text.size(), k = n / 2;
-    if (n % 2) return textFailure(all, Error::MgrsOddDigits), std::nullopt;
-    if (k >= 6) return textFailure(all, Error::MgrsTooManyDigits), std::nullopt;
+    if (n % 2) return fail(Error::MgrsOddDigits, all), std::nullopt;
+    if (k >= 6) return fail(Error::MgrsTooManyDigits, all), std::nullopt;
     if (!std::ranges::all_of(text, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
-        return textFailure(all, Error::MgrsNonDigit), std::nullopt;
+        return fail(Error::MgrsNonDigit, all), std::nullopt;
     double east = 0, north = 0;
     for (std::size_t i = 0; i < k; ++i) {
         east = 10 * east + (text[i] - '0');
@@ -100,48 +97,29 @@ int parsePolar(const cs_MgrsContext_& context, double ll[2], std::string_view te
     const std::optional<int> col =
         isSouth ? letterIndex(kSouthColumns, column, text[0] == 'A' ? 0 : 12, 12) : letterIndex(kNorthColumns, column);
     const std::optional<int> line = letterIndex(isSouth ? kSouthRows : kNorthRows, row);
-    if (!col || !line) return textFailure(text, Error::MgrsPolarSquare);
+    if (!col || !line) return fail(Error::MgrsPolarSquare, text);
     const std::optional<GridDigits> digits = digitsOf(text.substr(std::min<std::size_t>(3, text.size())), text);
     if (!digits) return -1;
     const int shift = isSouth ? 12 : 7;
-    const Xy xy = placeInSquare((*col - shift) * 100000.0 + kUpsFalseOrigin,
-                                (*line - shift) * 100000.0 + kUpsFalseOrigin, *digits, position);
+    const Xy xy =
+        placeInSquare(static_cast<double>((*col - shift) * kSquareSide) + kUpsFalseOrigin,
+                      static_cast<double>((*line - shift) * kSquareSide) + kUpsFalseOrigin, *digits, position);
     const double grid[] = {xy.x, xy.y};
     CS_pstroInverse(isSouth ? context.upsSouth : context.upsNorth, ll, grid);
     return 0;
 }
 
-int parseUtm(const cs_MgrsContext_& context, double ll[2], std::string_view text, int position) {
-    const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-    const std::size_t zoneDigits = text.size() > 1 && isDigit(text[1]) ? 2 : 1;
-    const int zone = zoneDigits == 2 ? 10 * (text[0] - '0') + (text[1] - '0') : text[0] - '0';
-    if (zone < 1 || zone > 60) return textFailure(text, Error::MgrsZoneText);
-    const auto letterAt = [&](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
-    const char band = letterAt(zoneDigits);
-    if (band == 'X' && (zone == 32 || zone == 34 || zone == 36)) return textFailure(text, Error::MgrsAbsentZone);
-    const std::optional<int> bandIndex = letterIndex(kBands, band);
-    if (!bandIndex) return textFailure(text, Error::MgrsBand);
-    const double south = 8.0 * *bandIndex - 80, north = south + (band == 'X' ? 12 : 8);
-    const int set = (zone - 1) % 6;
-    const std::optional<int> col = letterIndex(kColumns[set % 3], letterAt(zoneDigits + 1));
-    if (!col) return textFailure(text, Error::MgrsEastingLetter);
-    const std::optional<int> row =
-        letterIndex((context.isAlternative ? kAlternativeRows : kRows)[set % 2], letterAt(zoneDigits + 2));
-    if (!row) return textFailure(text, Error::MgrsNorthingLetter);
-    const std::optional<GridDigits> digits = digitsOf(text.substr(std::min(zoneDigits + 3, text.size())), text);
-    if (!digits) return -1;
-    const int signedZone = south < 0 ? -zone : zone;
-    // The row letters repeat every 2000 km: the band says which repetition is meant.
-    const cs_TmParams_ tm = utmZone(context, signedZone);
+// The row letters repeat every 2000 km: the band, between two latitudes, says which repetition is meant.
+double northingOfRow(const cs_TmParams_& tm, int row, double south, double north) {
     double middle[] = {tm.frame.lambda0 * kRadian, (south + north) / 2}, middleXy[2];
     CS_tmForward(tm, middleXy, middle);
-    double y = *row * 100000.0;
-    y += kNorthingCycle * std::round((middleXy[1] - (y + 50000)) / kNorthingCycle);
-    const Xy xy = placeInSquare((*col + 1) * 100000.0, y, *digits, position);
-    const double grid[] = {xy.x, xy.y};
-    if (CS_utmUpsToGeographic(context, ll, grid, signedZone) != 0) return textFailure(text, Error::MgrsDomain);
-    // The square belongs to the band when some of it lies there.
-    const double side = 2 * digits->half, x0 = (*col + 1) * 100000.0 + digits->east, y0 = y + digits->north;
+    const double cycle = kNorthingCycle, side = kSquareSide, y = row * side;
+    return y + cycle * std::round((middleXy[1] - (y + side / 2)) / cycle);
+}
+
+// A square belongs to the band when some of it lies there; one whose corners are all off the map is not judged.
+bool missesTheBand(const cs_TmParams_& tm, Xy southWest, double side, double south, double north) {
+    const auto [x0, y0] = southWest;
     int southOfBand = 0, northOfBand = 0, seen = 0;
     for (const Xy corner : {Xy{x0, y0}, Xy{x0 + side, y0}, Xy{x0, y0 + side}, Xy{x0 + side, y0 + side}}) {
         double at[2];
@@ -151,7 +129,36 @@ int parseUtm(const cs_MgrsContext_& context, double ll[2], std::string_view text
         southOfBand += at[1] < south;
         northOfBand += at[1] >= north;
     }
-    if (seen > 0 && (southOfBand == seen || northOfBand == seen)) return textFailure(text, Error::MgrsInconsistent);
+    return seen > 0 && (southOfBand == seen || northOfBand == seen);
+}
+
+int parseUtm(const cs_MgrsContext_& context, double ll[2], std::string_view text, int position) {
+    const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    const std::size_t zoneDigits = text.size() > 1 && isDigit(text[1]) ? 2 : 1;
+    const int zone = zoneDigits == 2 ? 10 * (text[0] - '0') + (text[1] - '0') : text[0] - '0';
+    if (zone < 1 || zone > 60) return fail(Error::MgrsZoneText, text);
+    const auto letterAt = [&](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
+    const char band = letterAt(zoneDigits);
+    if (band == 'X' && (zone == 32 || zone == 34 || zone == 36)) return fail(Error::MgrsAbsentZone, text);
+    const std::optional<int> bandIndex = letterIndex(kBands, band);
+    if (!bandIndex) return fail(Error::MgrsBand, text);
+    const double south = 8.0 * *bandIndex - 80, north = south + (band == 'X' ? 12 : 8);
+    const int set = (zone - 1) % 6;
+    const std::optional<int> col = letterIndex(kColumns[set % 3], letterAt(zoneDigits + 1));
+    if (!col) return fail(Error::MgrsEastingLetter, text);
+    const std::optional<int> row =
+        letterIndex((context.isAlternative ? kAlternativeRows : kRows)[set % 2], letterAt(zoneDigits + 2));
+    if (!row) return fail(Error::MgrsNorthingLetter, text);
+    const std::optional<GridDigits> digits = digitsOf(text.substr(std::min(zoneDigits + 3, text.size())), text);
+    if (!digits) return -1;
+    const int signedZone = south < 0 ? -zone : zone;
+    const cs_TmParams_ tm = utmZone(context, signedZone);
+    const Xy corner{static_cast<double>((*col + 1) * kSquareSide), northingOfRow(tm, *row, south, north)};
+    const Xy xy = placeInSquare(corner.x, corner.y, *digits, position);
+    const double grid[] = {xy.x, xy.y};
+    if (CS_utmUpsToGeographic(context, ll, grid, signedZone) != 0) return fail(Error::MgrsDomain, text);
+    const Xy southWest{corner.x + digits->east, corner.y + digits->north};
+    if (missesTheBand(tm, southWest, 2 * digits->half, south, north)) return fail(Error::MgrsInconsistent, text);
     const int found = CS_utmZoneOf(ll[0], ll[1]) * (ll[1] < 0 ? -1 : 1);
     if (found == signedZone) return 0;
     CS_postError(Error::MgrsOtherZone);
@@ -170,11 +177,11 @@ void CS_mgrsRelease(cs_MgrsContext_* context) {
 
 MgrsContextPtr CS_mgrsCreate(double equatorialRadius, double e2, bool isAlternative) {
     void* block = CS_memAlloc(sizeof(cs_MgrsContext_));
-    if (!block) return CS_postError(Error::NoMemory), nullptr;
+    if (!block) return fail(Error::NoMemory);
     return MgrsContextPtr(std::construct_at(
         static_cast<cs_MgrsContext_*>(block),
         cs_MgrsContext_{isAlternative, equatorialRadius, e2, utmOf(equatorialRadius, e2, 0),
-                        utmOf(equatorialRadius, e2, kSouthFalseNorthing), upsOf(equatorialRadius, e2, Pole::North),
+                        utmOf(equatorialRadius, e2, kUtmSouthFalseNorthing), upsOf(equatorialRadius, e2, Pole::North),
                         upsOf(equatorialRadius, e2, Pole::South)}));
 }
 
@@ -182,6 +189,14 @@ MgrsContextPtr CS_mgrsCreateFromEllipsoid(std::string_view ellipsoid, bool isAlt
     const Owned<cs_Eldef_> definition = CS_elDictGet(ellipsoid);
     if (!definition) return nullptr;
     return CS_mgrsCreate(definition->equatorialRadius, square(definition->eccentricity), isAlternative);
+}
+
+MgrsContextPtr CS_mgrsCreateFromDatum(std::string_view datum, bool isAlternative) {
+    const Owned<cs_Dtdef_> definition = CS_dtDictGet(datum);
+    if (!definition) return nullptr;
+    cs_Dtdef_ own = *definition;
+    CS_bracketNameToDefault(DefaultKind::Ellipsoid, own.ellipsoid);
+    return CS_mgrsCreateFromEllipsoid(textOf(own.ellipsoid), isAlternative);
 }
 
 int CS_utmUpsFromGeographic(const cs_MgrsContext_& context, double xy[2], const double ll[2]) {
@@ -198,7 +213,7 @@ int CS_utmUpsFromGeographic(const cs_MgrsContext_& context, double xy[2], const 
 }
 
 int CS_utmUpsToGeographic(const cs_MgrsContext_& context, double ll[2], const double xy[2], int zone) {
-    if (zone == 0 || zone < -61 || zone > 61) return CS_postError(Error::MgrsZoneNumber), -1;
+    if (zone == 0 || zone < -61 || zone > 61) return fail(Error::MgrsZoneNumber);
     int status;
     if (std::abs(zone) == 61) {
         status = CS_pstroInverse(zone < 0 ? context.upsSouth : context.upsNorth, ll, xy);
@@ -206,7 +221,7 @@ int CS_utmUpsToGeographic(const cs_MgrsContext_& context, double ll[2], const do
     } else {
         status = CS_tmInverse(utmZone(context, zone), ll, xy);
     }
-    return status == kInside ? 0 : (CS_postError(Error::MgrsInverse), -1);
+    return status == kInside ? 0 : fail(Error::MgrsInverse);
 }
 
 int CS_mgrsFromGeographic(const cs_MgrsContext_& context, char* text, int size, const double ll[2], int precision) {
@@ -224,7 +239,7 @@ int CS_mgrsFormat(const cs_MgrsContext_& context, char* text, int size, const do
     *text = '\0';
     if (!isGeographic(ll)) return failAt(ll, Error::MgrsPosition), -1;
     precision = std::clamp(precision, 0, 5);
-    if (!(std::fabs(xy[0]) < 1e9 && std::fabs(xy[1]) < 1e9)) return CS_postError(Error::MgrsGridPoint), -1;
+    if (!(std::fabs(xy[0]) < 1e9 && std::fabs(xy[1]) < 1e9)) return fail(Error::MgrsGridPoint);
     const auto easting = static_cast<long long>(std::trunc(xy[0])),
                northing = static_cast<long long>(std::trunc(xy[1]));
     char head[8];
@@ -232,8 +247,8 @@ int CS_mgrsFormat(const cs_MgrsContext_& context, char* text, int size, const do
     const bool isNorthCap = ll[1] > 84;
     if (isSouthCap || isNorthCap) {
         const long long shift = isSouthCap ? 8 : 13, count = isSouthCap ? 24 : 14;
-        const long long col = easting / 100000 - shift, row = northing / 100000 - shift;
-        if (col < 0 || col >= count || row < 0 || row >= count) return CS_postError(Error::MgrsGridPoint), -1;
+        const long long col = easting / kSquareSide - shift, row = northing / kSquareSide - shift;
+        if (col < 0 || col >= count || row < 0 || row >= count) return fail(Error::MgrsGridPoint);
         const bool isWest = easting < kUpsFalseOrigin;
         const char cap = isSouthCap ? (isWest ? 'A' : 'B') : (isWest ? 'Y' : 'Z');
         const std::string_view columns = isSouthCap ? kSouthColumns : kNorthColumns;
@@ -242,28 +257,28 @@ int CS_mgrsFormat(const cs_MgrsContext_& context, char* text, int size, const do
     } else {
         const int zone = CS_utmZoneOf(ll[0], ll[1]), set = (zone - 1) % 6;
         const char band = ll[1] >= 72 ? 'X' : kBands[static_cast<int>(std::trunc(ll[1] + 80)) / 8];
-        const long long col = easting % 2000000 / 100000 - 1, row = northing % 2000000 / 100000;
-        if (col < 0 || col > 7 || row < 0 || row > 19) return CS_postError(Error::MgrsGridPoint), -1;
+        const long long col = easting % kNorthingCycle / kSquareSide - 1, row = northing % kNorthingCycle / kSquareSide;
+        if (col < 0 || col > 7 || row < 0 || row > 19) return fail(Error::MgrsGridPoint);
         const std::string_view rows = (context.isAlternative ? kAlternativeRows : kRows)[set % 2];
         std::snprintf(head, sizeof head, "%02d%c%c%c", zone, band, kColumns[set % 3][col], rows[row]);
     }
     char digits[2][8];
-    std::snprintf(digits[0], sizeof digits[0], "%05lld", std::llabs(easting % 100000));
-    std::snprintf(digits[1], sizeof digits[1], "%05lld", std::llabs(northing % 100000));
+    std::snprintf(digits[0], sizeof digits[0], "%05lld", std::llabs(easting % kSquareSide));
+    std::snprintf(digits[1], sizeof digits[1], "%05lld", std::llabs(northing % kSquareSide));
     std::snprintf(text, static_cast<std::size_t>(size), "%s%.*s%.*s", head, precision, digits[0], precision, digits[1]);
     return 0;
 }
 
 int CS_mgrsParse(const cs_MgrsContext_& context, double ll[2], std::string_view given, int position) {
-    if (position < 1 || position > 9) return CS_postError(Error::MgrsSquarePosition), -1;
+    if (position < 1 || position > 9) return fail(Error::MgrsSquarePosition);
     char own[64];
     std::size_t length = 0;
     for (const char c : given)
         if (c != ' ' && c != '\t' && length < sizeof own - 1) own[length++] = c;
     const std::string_view text(own, length);
-    if (text.empty()) return textFailure(text, Error::MgrsZoneText);
+    if (text.empty()) return fail(Error::MgrsZoneText, text);
     if (text[0] == 'A' || text[0] == 'B' || text[0] == 'Y' || text[0] == 'Z')
         return parsePolar(context, ll, text, position);
     if (std::isdigit(static_cast<unsigned char>(text[0]))) return parseUtm(context, ll, text, position);
-    return textFailure(text, Error::MgrsZoneText);
+    return fail(Error::MgrsZoneText, text);
 }

@@ -5,6 +5,7 @@
 #include <terravex/support/Units.h>
 
 #include "projection/Families.h"
+#include "projection/cylindrical/TransverseMercator.h"
 
 namespace {
 
@@ -209,13 +210,13 @@ constexpr cs_PrjParmKind_ kParameterKinds[] = {
 };
 // clang-format on
 
-void setOrigin(cs_Csdef_& definition, Xy degrees, Xy falseOriginMetres, double scaleReduction) {
+void setOrigin(cs_Csdef_& definition, const BuiltInOrigin& origin) {
     const double unit = CS_linearUnitFactor(textOf(definition.unit));
-    definition.originLongitude = degrees.x;
-    definition.originLatitude = degrees.y;
-    definition.falseEasting = falseOriginMetres.x / unit;
-    definition.falseNorthing = falseOriginMetres.y / unit;
-    definition.scaleReduction = scaleReduction;
+    definition.originLongitude = origin.degrees.x;
+    definition.originLatitude = origin.degrees.y;
+    definition.falseEasting = origin.falseOriginMetres.x / unit;
+    definition.falseNorthing = origin.falseOriginMetres.y / unit;
+    definition.scaleReduction = origin.scaleReduction;
 }
 
 }  // namespace
@@ -264,8 +265,7 @@ void CS_csDefOriginFill(cs_Csdef_& definition) {
     if (is({Modpc})) definition.originLatitude = p[3];
     if (is({Hom1uv, Hom1xy, Rskew})) definition.originLatitude = p[1];
     if (is({Hom2uv, Hom2xy})) definition.originLongitude = 0;
-    if (is({Utm})) setOrigin(definition, {6 * std::trunc(p[0]) - 183, 0}, {500000, p[1] < 0 ? 10000000.0 : 0}, 0.9996);
-    if (is({Ostn97, Ostn02})) setOrigin(definition, {-2, 49}, {400000, -100000}, 0.9996012717);
+    if (const std::optional<BuiltInOrigin> origin = builtInOrigin(row->code, p)) setOrigin(definition, *origin);
     if (is({Systm34, Systm3499})) {
         const double region = std::trunc(p[0] + kDegreeTolerance);
         definition.originLongitude = region == 1 || region == 2 ? 9 : region == 3 ? 15 : 0;

@@ -66,26 +66,21 @@ int CS_utmZoneOf(double longitude, double latitude) {
 }
 
 int CS_utmZoneSet(cs_CoordsysSetup_& system, int zone) {
-    if (system.code == ProjectionCode::Utm && CS_tmCentralMeridianSet(system, (6.0 * zone - 183) * kDegree)) return 0;
-    CS_errorNameSet(std::string_view(system.definition.key).substr(0, 24));
-    CS_postError(Error::NotUtm);
+    if (system.code == ProjectionCode::Utm && CS_tmCentralMeridianSet(system, CS_utmZoneMeridian(zone) * kDegree))
+        return 0;
+    fail(Error::NotUtm, textOf(system.definition.key));
     return static_cast<int>(Error::NotUtm);
 }
 
-int CS_statePlaneZoneKey(char text[24], int which) {
-    const std::string_view given(text, strnlen(text, 24));
+int CS_statePlaneZoneKey(char text[kKeySize], int which) {
+    const std::string_view given(text, strnlen(text, kKeySize));
     if (!std::ranges::all_of(given, [](char c) { return c >= '0' && c <= '9'; })) return 1;
-    const auto fail = [&] {
-        CS_errorNameSet(given);
-        CS_postError(Error::StatePlaneZone);
-        return -1;
-    };
-    if (given.size() < 3 || given.size() > 4) return fail();
+    if (given.size() < 3 || given.size() > 4) return fail(Error::StatePlaneZone, given);
     const int zone = std::stoi(std::string(given));
     const auto row = std::ranges::find(kStatePlaneZones, zone, &StatePlaneZone::zone);
-    if (zone < 101 || zone > 5200 || row == std::end(kStatePlaneZones)) return fail();
+    if (zone < 101 || zone > 5200 || row == std::end(kStatePlaneZones)) return fail(Error::StatePlaneZone, given);
     const char* key = which == 0 ? row->key : row->key83;
-    if (!*key) return fail();
-    CS_strCopyBounded(text, key, 24);
+    if (!*key) return fail(Error::StatePlaneZone, given);
+    CS_strCopyBounded(text, key, kKeySize);
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <terravex/support/LatitudeSeries.h>
 
 #include "ReferenceFile.h"
-#include "ScratchDictionaries.h"
+#include "SystemFixture.h"
 #include "projection/conic/Krovak.h"
 #include "projection/cylindrical/System34.h"
 
@@ -13,20 +13,9 @@ namespace {
 
 using testing::ElementsAreArray;
 
-const cs_Eldef_ kEarth = makeEllipsoid("EARTH"), kSphere = makeEllipsoid("SPHERE", 6371000, 6371000);
-
+// The conformal systems have the scale reduction of UTM unless they say otherwise.
 cs_Csdef_ define(const char* key, Xy origin, std::initializer_list<double> parameters = {}, double k0 = 0.9996) {
-    cs_Csdef_ system = makeSystem(key, key, parameters);
-    system.originLongitude = origin.x;
-    system.originLatitude = origin.y;
-    system.scaleReduction = k0;
-    return system;
-}
-
-cs_CoordsysSetup_ setUp(const cs_Csdef_& definition, const cs_Eldef_& ellipsoid = kEarth) {
-    const CoordsysSetupPtr system = CS_csSetupFromDefs(definition, nullptr, ellipsoid);
-    if (!system) throw std::runtime_error(CS_lastErrorMessage);
-    return *system;
+    return defineSystem(key, origin, parameters, k0);
 }
 
 Point3 forward(const cs_CoordsysSetup_& system, Point3 point, int status = kInside) {
@@ -155,12 +144,7 @@ TEST(ConformalProjection, RoundTripsFarFromItsOrigin) {
 }
 
 TEST(ConformalProjection, ReportsWhatItHadToClamp) {
-    const struct {
-        cs_Csdef_ definition;
-        Point3 in;
-        bool isForward;
-        int status;
-    } edges[] = {
+    const Edge edges[] = {
         {define("LMTAN", {0, 45}), {0, 90}, true, kOutsideRange},
         {define("LMTAN", {0, -45}), {0, 90}, true, kInside},
         {define("LMTAN", {0, 45}), {0, 2e7}, false, kOutsideDomain},
@@ -184,10 +168,7 @@ TEST(ConformalProjection, ReportsWhatItHadToClamp) {
         {define("PSTERO", {0, 90}), {200, 95}, true, kOutsideDomain},
         {define("PSTERO", {0, -90}), {0, 0}, false, kInside},
     };
-    for (const auto& [definition, in, isForward, status] : edges) {
-        const Point3 out = (isForward ? forward : inverse)(setUp(definition), in, status);
-        EXPECT_TRUE(std::isfinite(out[0] + out[1])) << definition.key;
-    }
+    for (const Edge& edge : edges) expectEdge(edge);
 }
 
 cs_Csdef_ geographic(const char* unit, double west, double east, double originLongitude = 0) {
@@ -248,16 +229,14 @@ TEST(ConformalProjection, ListsWhatIsWrongWithItsParameters) {
         {define("PSTERO", {-180, 89.99}, {}, 0.4), {216, 244, 227}},
         {define("PSTEROSL", {180, 90}, {-71}), {229}},
         {define("PSTEROSL", {0, -90}, {-90}), {229}},
+        {define("OSTN97", {}), {253}},
+        {define("OSTN02", {}), {255}},
         {define("SYSTM34", {}, {3.99}), {439}},
         {define("SYSTM34-99", {}, {0.99}), {257}},
         {define("SYSTM34-01", {}, {NAN}), {257}},
     };
-    for (const auto& [definition, expected] : checks) {
-        std::vector<int> found;
-        const ErrorList errors = CS_csDefCheck(definition, 0);
-        for (const Error error : errors.errors()) found.push_back(static_cast<int>(error));
-        EXPECT_THAT(found, ElementsAreArray(expected)) << definition.key;
-    }
+    for (const auto& [definition, expected] : checks)
+        EXPECT_THAT(errorsOf(definition), ElementsAreArray(expected)) << definition.key;
 }
 
 TEST(UsefulRange, HoldsThePointsOnItsEdges) {
@@ -333,6 +312,37 @@ TEST(System34, CarriesAPointByItsTablesAndDistrustsOneThatDoesNotComeBack) {
     EXPECT_FALSE(CS_systm34RegionForward({kThere, kThere}, point));
     EXPECT_FALSE(CS_systm34RegionForward({}, point));
     EXPECT_EQ(CS_lastErrorCode, Error::System34Unavailable);
+}
+
+// The check refuses every definition, since no table has coefficients; a block set up all the same must neither crash
+// nor give a point that looks valid.
+TEST(System34, ConvertsNothingWithoutItsCoefficients) {
+    const struct {
+        const char* key;
+        double region, centralMeridian;
+    } cases[] = {{"SYSTM34", 1, 9}, {"SYSTM34", 3, 15}, {"SYSTM34-99", 3, 9}, {"SYSTM34-01", 3.5, 9}};
+    for (const auto& [key, region, centralMeridian] : cases) {
+        SCOPED_TRACE(testing::Message() << key << " in region " << region);
+        const cs_ProjectionRow_& row = *findProjection(key);
+        cs_CoordsysSetup_ system{};
+        system.definition = define(key, {}, {region});
+        system.definition.scale = system.definition.unitScale = 1;
+        system.datum = CS_datumSetupBuild(nullptr, kEarth);
+        system.code = row.code;
+        system.flags = row.flags;
+        row.family->setup(system);
+        EXPECT_DOUBLE_EQ(system.centralMeridian, centralMeridian);
+        const Point3 ll{centralMeridian, 55};
+        EXPECT_THAT(forward(system, ll, kOutsideDomain), ElementsAreArray({0.0, 0.0, 0.0}));
+        EXPECT_EQ(CS_lastErrorCode, Error::System34Unavailable);
+        CS_lastErrorCode = Error::None;
+        inverse(system, {500000, 6000000}, kOutsideDomain);
+        EXPECT_EQ(CS_lastErrorCode, Error::System34Unavailable);
+        EXPECT_EQ(CS_csGridScale(system, ll.data()), 0);
+        EXPECT_EQ(CS_csConvergence(system, ll.data()), kNoConvergence);
+        EXPECT_EQ(system.slots->geographicCheck({&ll, 1}), kInside);
+        EXPECT_EQ(system.slots->gridCheck({&ll, 1}), kInside);
+    }
 }
 
 TEST(PolarStereographic, LaysTheMeridiansOutTheSameWayAtEitherPole) {

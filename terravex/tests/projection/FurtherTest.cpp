@@ -7,26 +7,14 @@
 #include <terravex/support/Units.h>
 
 #include "ReferenceFile.h"
-#include "ScratchDictionaries.h"
+#include "SystemFixture.h"
 
 namespace {
 
 using testing::ElementsAreArray;
 
-const cs_Eldef_ kEarth = makeEllipsoid("EARTH"), kSphere = makeEllipsoid("SPHERE", 6371000, 6371000);
-
 cs_Csdef_ define(const char* key, Xy origin, std::initializer_list<double> parameters = {}, double k0 = 1) {
-    cs_Csdef_ system = makeSystem(key, key, parameters);
-    system.originLongitude = origin.x;
-    system.originLatitude = origin.y;
-    system.scaleReduction = k0;
-    return system;
-}
-
-cs_CoordsysSetup_ setUp(const cs_Csdef_& definition, const cs_Eldef_& ellipsoid = kEarth) {
-    const CoordsysSetupPtr system = CS_csSetupFromDefs(definition, nullptr, ellipsoid);
-    if (!system) throw std::runtime_error(std::string(definition.key) + ": " + CS_lastErrorMessage);
-    return *system;
+    return defineSystem(key, origin, parameters, k0);
 }
 
 // A system of each further key, with points north and south within its default limits.
@@ -68,10 +56,12 @@ std::vector<Case> cases() {
         {define("TEACYL", {10, 45}, {}, 0.9996), {{12, 50}, {8, 40}}},
         {define("TEACYL", {-70, -30}, {}, 1), {{-72, -35}, {-65, -28}}},
         {define("AZMEA", {10, 52}, {20}), {{0, 40}, {30, 70}}},
+        {define("AZMEA", {-20, 90}), {{100, 80}, {-30, 88}}},
         {define("AZMEA", {0, -90}), {{150, -80}, {-30, -88}}},
         {define("AZMEA", {100, 0}), {{60, 20}, {130, -25}}},
         {define("AZMED", {140, 10}, {-15}), {{138, 5}, {145, 14}}, 0.02},
         {define("AZMED", {0, 90}), {{-150, 82}, {45, 85}}},
+        {define("AZMED", {30, -90}), {{150, -82}, {-45, -84}}},
         {define("AZMED-ELEV", {-110, 40}, {0, 1500}), {{-112, 35}, {-105, 45}}, 0.02},
         {define("ORTHO", {-100, 40}), {{-150, 30}, {-60, -10}}},
         {define("GNOMONIC", {10, -30}), {{30, -10}, {-10, -70}}},
@@ -130,12 +120,14 @@ Steps stepsAt(const cs_CoordsysSetup_& system, const Point3& ll) {
     return {image(0, kStep), image(kStep, 0)};
 }
 
+bool isOneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
+    return std::ranges::find(keys, key) != keys.end();
+}
+
 // These are of the sphere of the equatorial radius, whatever the ellipsoid.
 bool isOfTheSphere(std::string_view key) {
-    for (const std::string_view own : {"MOLLWEID", "GOODE", "ROBINSON", "ECKERT4", "ECKERT6", "WINKEL", "VDGRNTN",
-                                       "MILLER", "EDCYL", "ORTHO", "GNOMONIC"})
-        if (key == own) return true;
-    return false;
+    return isOneOf(key, {"MOLLWEID", "GOODE", "ROBINSON", "ECKERT4", "ECKERT6", "WINKEL", "VDGRNTN", "MILLER", "EDCYL",
+                         "ORTHO", "GNOMONIC"});
 }
 
 std::vector<cs_Eldef_> figuresOf(std::string_view key) {
@@ -150,11 +142,8 @@ TEST(FurtherProjection, HasTheScalesAndConvergenceOfItsOwnCoordinates) {
                 SCOPED_TRACE(testing::Message()
                              << definition.key << ' ' << ellipsoid.key << " at " << ll[0] << ' ' << ll[1]);
                 const auto [north, east] = stepsAt(system, ll);
-                const bool isAzimuthal = std::string_view(definition.projection).starts_with("AZM") ||
-                                         std::string_view(definition.projection) == "ORTHO" ||
-                                         std::string_view(definition.projection) == "GNOMONIC" ||
-                                         std::string_view(definition.projection) == "CASSINI";
-                if (!isAzimuthal) {
+                // These scale along and across the radius or central meridian instead.
+                if (!isOneOf(definition.projection, {"AZMEA", "AZMED", "AZMED-ELEV", "ORTHO", "GNOMONIC", "CASSINI"})) {
                     EXPECT_NEAR(CS_csMeridianScale(system, ll.data()), std::hypot(north.x, north.y), 2e-5);
                     EXPECT_NEAR(CS_csParallelScale(system, ll.data()), std::hypot(east.x, east.y), 2e-5);
                 }
@@ -187,8 +176,8 @@ TEST(FurtherProjection, GivesANearSphereWhatItGivesTheSphere) {
 TEST(FurtherProjection, KeepsTheAreaOfTheGroundWhereItIsEqualArea) {
     for (const auto& [definition, points, tolerance] : cases()) {
         const std::string_view key = definition.projection;
-        if (key != "SINUS" && key != "MOLLWEID" && key != "GOODE" && key != "ECKERT4" && key != "ECKERT6" &&
-            key != "NEACYL" && key != "TEACYL" && key != "AZMEA" && key != "AE" && key != "BONNE")
+        if (!isOneOf(key,
+                     {"SINUS", "MOLLWEID", "GOODE", "ECKERT4", "ECKERT6", "NEACYL", "TEACYL", "AZMEA", "AE", "BONNE"}))
             continue;
         for (const cs_Eldef_& ellipsoid : figuresOf(key)) {
             const cs_CoordsysSetup_ system = setUp(definition, ellipsoid);
@@ -226,23 +215,14 @@ TEST(FurtherProjection, ListsWhatIsWrongWithItsParameters) {
         {define("ORTHO", {0, 90.1}), {215}},
         {define("GNOMONIC", {180, -90}), {}},
     };
-    for (const auto& [definition, expected] : checks) {
-        std::vector<int> found;
-        const ErrorList errors = CS_csDefCheck(definition, 0);
-        for (const Error error : errors.errors()) found.push_back(static_cast<int>(error));
-        EXPECT_THAT(found, ElementsAreArray(expected)) << definition.key;
-    }
+    for (const auto& [definition, expected] : checks)
+        EXPECT_THAT(errorsOf(definition), ElementsAreArray(expected)) << definition.key;
 }
 
 TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
     const std::initializer_list<double> kSplitLobes = {-1180, -100, -40,  -1040, 30, 180,
                                                        -2180, -160, -100, -2100, 20, 180};
-    const struct {
-        cs_Csdef_ definition;
-        Point3 in;
-        bool isForward;
-        int status;
-    } edges[] = {
+    const Edge edges[] = {
         {define("MOLLWEID", {}), {10, 90}, true, kOutsideRange},
         {define("SINUS", {}), {4e7, 0}, false, kOutsideDomain},
         {define("EDCYL", {}), {200, 0}, true, kInside},
@@ -271,13 +251,7 @@ TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
         {define("SINUS", {}, kSplitLobes), {-180, -10}, true, kInside},
         {define("SINUS", {}, kSplitLobes), {190, -10}, true, kOutsideDomain},
     };
-    for (const auto& [definition, in, isForward, status] : edges) {
-        const cs_CoordsysSetup_ system = setUp(definition);
-        Point3 out;
-        EXPECT_EQ((isForward ? CS_geographicToCs : CS_csToGeographic)(system, out.data(), in.data()), status)
-            << definition.key << ' ' << in[0] << ' ' << in[1];
-        EXPECT_TRUE(std::isfinite(out[0] + out[1])) << definition.key;
-    }
+    for (const Edge& edge : edges) expectEdge(edge);
 }
 
 TEST(FurtherProjection, IsTrueToScaleOnItsLinesOfTrueScale) {
@@ -330,6 +304,18 @@ TEST(FurtherProjection, ReportsTheScaleWhereItIsUnboundedOrUndefined) {
             << definition.key << ' ' << ellipsoid.key << ' ' << at[0] << ' ' << at[1];
 }
 
+// The convergence steps north from the point, which beyond the pole is no longer on the map.
+TEST(FurtherProjection, HasNoConvergenceAtThePole) {
+    for (const char* key : {"MOLLWEID", "ECKERT6", "ROBINSON", "BONNE", "PLYCN", "AZMED", "AE", "TEACYL"}) {
+        const cs_Csdef_ definition = define(key, {0, 30}, {20, 40});
+        for (const cs_Eldef_& ellipsoid : figuresOf(key)) {
+            const cs_CoordsysSetup_ system = setUp(definition, ellipsoid);
+            const Point3 pole{10, 90};
+            EXPECT_EQ(CS_csConvergence(system, pole.data()), kNoConvergence) << key << ' ' << ellipsoid.key;
+        }
+    }
+}
+
 // Across the radius from the origin, on the ellipsoid: nearly the sphere's 1 / cos(z / 2) and z / sin z.
 TEST(FurtherProjection, ScalesAzimuthalMapsAcrossTheRadius) {
     const double kObliqueDistance = std::acos(std::sin(40 * kDegree) * std::sin(20 * kDegree) +
@@ -373,14 +359,15 @@ TEST(FurtherProjection, PutsItsOriginOnTheFalseOrigin) {
     }
 }
 
-// Beyond the gnomonic horizon a point lies on its rim, in its direction from the origin.
+// Beyond the gnomonic horizon a point lies on its rim, in its direction from the origin; the antipode, which lies in
+// every direction, due north.
 TEST(FurtherProjection, PutsWhatLiesBeyondTheGnomonicHorizonOnItsRim) {
     const cs_CoordsysSetup_ system = setUp(define("GNOMONIC", {0, 0}));
     const double rim = system.datum.equatorialRadius * std::tan(std::acos(0.0015));
     const struct {
         Point3 at;
         double azimuth;  // degrees
-    } cases[] = {{{120, 0}, 90}, {{-150, 0}, -90}, {{0, -89.95}, 180}, {{180, 10}, 0}};
+    } cases[] = {{{120, 0}, 90}, {{-150, 0}, -90}, {{0, -89.95}, 180}, {{180, 10}, 0}, {{180, 0}, 0}};
     for (const auto& [at, azimuth] : cases) {
         Point3 xy;
         EXPECT_EQ(CS_geographicToCs(system, xy.data(), at.data()), kOutsideDomain) << at[0];
@@ -399,6 +386,7 @@ TEST(FurtherProjection, TakesPointsAcrossTheAntimeridianAsNear) {
         {define("BONNE", {179.3, 45}), {-179.9, 50}},
         {define("PLYCN", {0, 30}, {179.3}), {-179.9, 35}},
         {define("MODPC", {}, {178, 180, 48, 44}), {-179.9, 46}},
+        {define("MODPC", {}, {-178, -176, 48, 44}), {179.9, 46}},
         {define("CASSINI", {0, 52}, {179.3}), {-179.9, 50}},
         {define("TEACYL", {179.3, 0}), {-179.9, 50}},
     };

@@ -162,6 +162,17 @@ TEST(UtmZone, FollowsTheExceptionsOfNorwayAndSvalbard) {
     EXPECT_EQ(CS_lastErrorCode, Error::MgrsZoneNumber);
 }
 
+TEST(UtmZone, TakesAPointOfEitherPolarCapThereAndBack) {
+    for (const double latitude : {-90.0, -85.0, -80.5, 84.5, 86.0, 90.0}) {
+        const double ll[] = {40, latitude};
+        double xy[2], back[2];
+        const int zone = CS_utmUpsFromGeographic(*kWgs84, xy, ll);
+        EXPECT_EQ(zone, latitude < 0 ? -61 : 61) << latitude;
+        EXPECT_EQ(CS_utmUpsToGeographic(*kWgs84, back, xy, zone), 0) << latitude;
+        EXPECT_LE(metresApart(ll, back), 1e-3) << latitude;
+    }
+}
+
 TEST(UtmZone, MovesTheCentralMeridianOfAUtmSystemOnly) {
     const cs_Eldef_ earth = makeEllipsoid("EARTH");
     const CoordsysSetupPtr utm = CS_csSetupFromDefs(makeSystem("UTM", "UTM", {32, 1}), nullptr, earth);
@@ -174,6 +185,21 @@ TEST(UtmZone, MovesTheCentralMeridianOfAUtmSystemOnly) {
     EXPECT_NEAR(xy[0], 500000, 1e-6);
     cs_CoordsysSetup_ tm = *CS_csSetupFromDefs(makeSystem("TM", "TM", {3}), nullptr, earth);
     EXPECT_EQ(CS_utmZoneSet(tm, 31), 187);
+}
+
+using MgrsByName = ScratchDictionaries;
+
+TEST_F(MgrsByName, TakesTheEllipsoidOfADatumOrOfItsName) {
+    const double washington[] = {-77.0352, 38.8895};
+    const std::string expected = textOf(*kWgs84, washington[0], washington[1], 5);
+    for (const MgrsContextPtr& context :
+         {CS_mgrsCreateFromDatum("WGS84", false), CS_mgrsCreateFromEllipsoid("WGS84", false)}) {
+        ASSERT_TRUE(context) << CS_lastErrorMessage;
+        EXPECT_EQ(textOf(*context, washington[0], washington[1], 5), expected);
+    }
+    CS_lastErrorCode = Error::None;
+    EXPECT_FALSE(CS_mgrsCreateFromDatum("NOWHERE", false));
+    EXPECT_NE(CS_lastErrorCode, Error::None);
 }
 
 TEST(StatePlaneZone, GivesTheKeyOfEitherName) {

@@ -4,7 +4,7 @@
 #include <terravex/support/Units.h>
 
 #include "ReferenceFile.h"
-#include "ScratchDictionaries.h"
+#include "SystemFixture.h"
 
 namespace {
 
@@ -71,7 +71,10 @@ TEST(EveryProjection, RoundTripsInEveryQuadrantAndUnitWithTheSameScale) {
         const CoordsysSetupPtr original = sample.setUp();
         const Point3 ll{sample.points[0].number(0), sample.points[0].number(1)};
         const double tolerance = std::max(0.002, 2 * sample.points[0].number(4) * original->definition.unitScale);
-        const bool hasUnitParameter = std::ranges::count(findProjection(original->code)->parameterKinds, 30) != 0;
+        // An elevation in the system's unit would change with it.
+        const bool hasUnitParameter = std::ranges::any_of(findProjection(original->code)->parameterKinds, [](int kind) {
+            return PrjParmKindTable()[kind].kind == ParameterKind::Elevation;
+        });
         for (sample.definition.quadrant = -4; sample.definition.quadrant <= 4; ++sample.definition.quadrant) {
             SCOPED_TRACE(testing::Message() << sample.definition.key << " in quadrant " << sample.definition.quadrant);
             if (!original->isGeographic() && !hasUnitParameter)
@@ -104,6 +107,61 @@ TEST(EveryProjection, NeverHangsOrPassesOffWhatIsNoNumber) {
                     query(*system, in.data());
                 for (const auto check : {CS_geographicRangeCheck, CS_gridRangeCheck}) check(*system, {&in, 1});
             }
+        }
+    }
+}
+
+// A line must not cross the cut of a cone, nor reach a quarter turn from the meridian of a transverse or oblique map.
+TEST(RangeCheck, RefusesALineThatLeavesTheMapBetweenItsEnds) {
+    const struct {
+        cs_Csdef_ definition;
+        Point3 from, to;
+        int status;
+    } lines[] = {
+        {defineSystem("LM", {0, 45}, {40, 50}, 1), {-10, 45}, {10, 48}, kInside},
+        {defineSystem("LM", {0, 45}, {40, 50}, 1), {179, 45}, {-179, 45}, kOutsideDomain},
+        {defineSystem("LM", {0, -45}, {-40, -50}, 1), {179, -45}, {-179, -45}, kOutsideDomain},
+        {defineSystem("LMTAN", {-100, 45}, {}, 1), {79, 45}, {81, 45}, kOutsideDomain},
+        {defineSystem("AE", {-96, 23}, {29.5, 45.5}, 1), {83, 40}, {85, 40}, kOutsideDomain},
+        {defineSystem("EDCNC", {-96, 23}, {29.5, 45.5}, 1), {-100, 40}, {-90, 30}, kInside},
+        {defineSystem("EDCNC", {-96, 23}, {29.5, 45.5}, 1), {83, 40}, {85, 40}, kOutsideDomain},
+        {defineSystem("BONNE", {10, 45}, {}, 1), {-171, 50}, {-169, 50}, kOutsideDomain},
+        {defineSystem("BONNE", {10, 45}, {}, 1), {0, 50}, {20, 40}, kInside},
+    };
+    for (const auto& [definition, from, to, status] : lines) {
+        SCOPED_TRACE(testing::Message() << definition.key << " from " << from[0] << " to " << to[0]);
+        const cs_CoordsysSetup_ system = setUp(definition);
+        Point3 line[] = {from, to};
+        EXPECT_EQ(system.slots->geographicCheck(line), status);
+        for (Point3& point : line) CS_geographicToCs(system, point.data(), point.data());
+        EXPECT_EQ(system.slots->gridCheck(line), status);
+    }
+    const Point3 wide[] = {{5, 40}, {100, 45}}, near[] = {{5, 40}, {15, 45}, {8, 50}, {6, 42}};
+    for (const cs_Csdef_& definition : {defineSystem("TM", {}, {9}, 1), defineSystem("TM-SNYDER", {}, {9}, 1),
+                                        defineSystem("RSKEW", {}, {9, 45, 10}, 1)}) {
+        SCOPED_TRACE(definition.key);
+        const cs_CoordsysSetup_ system = setUp(definition);
+        EXPECT_EQ(system.slots->geographicCheck(wide), kOutsideDomain);
+        EXPECT_EQ(system.slots->geographicCheck(near), kInside);
+        EXPECT_EQ(system.slots->geographicCheck({near, 1}), kInside);
+        EXPECT_EQ(system.slots->geographicCheck({near, 3}), kNotConverged);
+        EXPECT_EQ(CS_lastErrorCode, Error::RegionTooSmall);
+    }
+}
+
+// The inverse reports a pole as what it is: a valid point at which longitude has no meaning.
+TEST(EveryProjection, TakesTheImageOfAPoleBackToThatPole) {
+    for (const cs_Csdef_& definition :
+         {defineSystem("RSKEW", {}, {102, 4, -37}, 1), defineSystem("HOM1XY", {}, {20, -30, 40}, 1),
+          defineSystem("TEACYL", {10, 45}, {}, 1), defineSystem("TM", {}, {9}, 1),
+          defineSystem("CASSINI", {0, 52}, {13.6}, 1)}) {
+        for (const double pole : {90.0, -90.0}) {
+            SCOPED_TRACE(testing::Message() << definition.key << " at " << pole);
+            const cs_CoordsysSetup_ system = setUp(definition);
+            Point3 point{30, pole};
+            CS_geographicToCs(system, point.data(), point.data());
+            EXPECT_EQ(CS_csToGeographic(system, point.data(), point.data()), kOutsideRange);
+            EXPECT_NEAR(point[1], pole, 1e-9);
         }
     }
 }

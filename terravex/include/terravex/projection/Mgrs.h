@@ -18,6 +18,7 @@ using MgrsContextPtr = std::unique_ptr<cs_MgrsContext_, MgrsReleaser>;
 // on failure.
 MgrsContextPtr CS_mgrsCreate(double equatorialRadius, double e2, bool isAlternative);
 MgrsContextPtr CS_mgrsCreateFromEllipsoid(std::string_view ellipsoid, bool isAlternative);
+MgrsContextPtr CS_mgrsCreateFromDatum(std::string_view datum, bool isAlternative);
 void CS_mgrsRelease(cs_MgrsContext_* context);
 
 // Zone numbers: 1 to 60 UTM north, -1 to -60 UTM south, 61 and -61 the polar caps, 0 a failure.

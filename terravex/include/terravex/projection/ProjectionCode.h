@@ -1,3 +1,5 @@
+// The code numbers of the projections, which the projection table and the outside world share, and the flag bits of
+// a projection that the engine tests.
 #pragma once
 
 #include <cstdint>

@@ -17,13 +17,13 @@ struct cs_OsteroParams_ {
 
 int CS_osteroForward(const cs_OsteroParams_& p, double xy[2], const double ll[2]) {
     LocalPoint local = p.frame.toLocal(ll);
-    const Xy point = turned(toStereographic(p.sphere, local, p.leastDenominator).point, p.turn);
+    const Xy point = rotated(toStereographic(p.sphere, local, p.leastDenominator).point, p.turn);
     p.frame.toGrid(xy, p.radius * point.x, p.radius * point.y);
     return local.status;
 }
 
 int CS_osteroInverse(const cs_OsteroParams_& p, double ll[2], const double xy[2]) {
-    const Xy bare = turnedBack(p.frame.fromGrid(xy), p.turn);
+    const Xy bare = rotatedBack(p.frame.fromGrid(xy), p.turn);
     const auto [dLambda, phi, status] = fromStereographic(p.sphere, {bare.x / p.radius, bare.y / p.radius});
     p.frame.toGeographic(ll, dLambda, phi);
     return status;

@@ -77,11 +77,6 @@ int CS_pstroForward(const cs_PstroParams_& p, double xy[2], const double ll[2]) 
     double phi = ll[1] * kDegree;
     if (std::fabs(phi) > kNearPole) status = kOutsideRange;
     phi = foldLatitude(phi, status);
-    if (p.pole == Pole::None) {
-        CS_postError(Error::Internal);
-        p.frame.toGrid(xy, -1e32, -1e32);
-        return kFailed;
-    }
     const SinCos d = sinCos(p.frame.foldedDifference(ll[0]));
     const double rho = p.twoKa * tOf(towardsThePole(p, phi), p.e) / p.eTerm;
     p.frame.toGrid(xy, rho * d.sin, p.pole == Pole::North ? -rho * d.cos : rho * d.cos);

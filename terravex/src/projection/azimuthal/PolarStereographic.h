@@ -4,11 +4,11 @@
 
 #include "projection/Frame.h"
 
-enum class Pole : int { None, North, South };
+enum class Pole : int { North, South };
 
 struct cs_PstroParams_ {
     Frame frame;
-    Pole pole = Pole::None;
+    Pole pole = Pole::North;
     double phi0 = 0;
     double k = 1;            // the scale at the pole, in system units per metre
     double e = 0;            // 0 on a sphere

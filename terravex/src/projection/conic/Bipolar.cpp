@@ -54,7 +54,7 @@ Xy project(const cs_BipolarParams_& p, double longitude, double latitude, int& s
     const double rho =
         p.F * p.power(bearing.distance) / (alpha > std::fabs(theta) ? std::cos(alpha - half.side * theta) : 1);
     const SinCos angle = sinCos(theta);
-    return turnedBack({-rho * angle.sin, half.side * (p.rhoC - rho * angle.cos)}, p.turn);
+    return rotatedBack({-rho * angle.sin, half.side * (p.rhoC - rho * angle.cos)}, p.turn);
 }
 
 int CS_bipolarForward(const cs_BipolarParams_& p, double xy[2], const double ll[2]) {
@@ -66,7 +66,7 @@ int CS_bipolarForward(const cs_BipolarParams_& p, double xy[2], const double ll[
 
 // With the seam as the y axis, the first apex at y = rhoC and the second at -rhoC.
 Xy alongSeam(const cs_BipolarParams_& p, const double xy[2]) {
-    const Xy point = turned(p.frame.fromGrid(xy), p.turn);
+    const Xy point = rotated(p.frame.fromGrid(xy), p.turn);
     return {-point.x, -point.y};
 }
 

@@ -29,12 +29,7 @@ Xy bonneBare(const cs_BonneParams_& p, const double ll[2], int& status) {
     return {rho * s.sin, p.apexY - rho * s.cos};
 }
 
-int CS_bonneForward(const cs_BonneParams_& p, double xy[2], const double ll[2]) {
-    int status = kInside;
-    const Xy bare = bonneBare(p, ll, status);
-    p.frame.toGrid(xy, bare.x, bare.y);
-    return status;
-}
+constexpr auto CS_bonneForward = forwardOfBare<bonneBare, cs_BonneParams_>;
 
 // A latitude at or beyond a pole ends there, with its status.
 bool isClampedToPole(double& phi, int& status) {
@@ -64,10 +59,7 @@ int CS_bonneInverse(const cs_BonneParams_& p, double ll[2], const double xy[2]) 
             dLambda = rho * e / (ka * parallelRadius(phi, p.spheroid.e2));
         }
     }
-    if (std::fabs(dLambda) > kPi) {
-        status = kOutsideDomain;
-        dLambda = CS_normalizeRadPi(dLambda);
-    }
+    dLambda = foldBeyondHalfTurn(dLambda, status);
     p.frame.toGeographic(ll, dLambda, phi);
     return status;
 }

@@ -1,4 +1,4 @@
-// What the conic projections with two standard parallels share.
+// What the conic projections share: a grid point seen from the apex, and the cone of two standard parallels.
 #pragma once
 
 #include "projection/Frame.h"

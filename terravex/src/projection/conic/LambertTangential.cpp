@@ -1,7 +1,7 @@
 // The Lambert conformal conic that touches the ellipsoid along the origin's parallel, as the French grids define it
 // (Snyder 1987, chapter 15); the inverse is good to 0.1 mm. It differs from "LM1SP" in its limits and at the poles.
 
-#include "projection/Frame.h"
+#include "projection/conic/Cone.h"
 
 namespace {
 
@@ -30,13 +30,8 @@ int CS_lmtanForward(const cs_LmtanParams_& p, double xy[2], const double ll[2]) 
     return status;
 }
 
-// A grid point about the apex, clamped to the map.
-struct ConePoint {
-    double rho, theta;
-    int status;
-};
-
-ConePoint CS_lmtanPolarCheck(const cs_LmtanParams_& p, const double xy[2]) {
+// Clamped to the map.
+Polar CS_lmtanPolarCheck(const cs_LmtanParams_& p, const double xy[2]) {
     const Xy bare = p.frame.fromGrid(xy);
     const double sign = std::copysign(1.0, p.n), x = sign * bare.x, y = sign * (p.rho0 - bare.y);
     int status = kInside;

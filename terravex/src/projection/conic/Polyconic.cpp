@@ -51,12 +51,7 @@ Xy plycnBare(const cs_PlycnParams_& p, const double ll[2], int& status) {
     return {nCot * e.sin, CS_meridianArc(p.arc, phi, f) - p.m0 + nCot * (1 - e.cos)};
 }
 
-int CS_plycnForward(const cs_PlycnParams_& p, double xy[2], const double ll[2]) {
-    int status = kInside;
-    const Xy bare = plycnBare(p, ll, status);
-    p.frame.toGrid(xy, bare.x, bare.y);
-    return status;
-}
+constexpr auto CS_plycnForward = forwardOfBare<plycnBare, cs_PlycnParams_>;
 
 int CS_plycnInverse(const cs_PlycnParams_& p, double ll[2], const double xy[2]) {
     auto [x, y] = p.frame.fromGrid(xy);
@@ -102,10 +97,7 @@ int CS_plycnInverse(const cs_PlycnParams_& p, double ll[2], const double xy[2]) 
             dLambda = std::asin(std::clamp(x * ct / ka, -1.0, 1.0)) / f.sin;
         }
     }
-    if (std::fabs(dLambda) > kPi) {
-        status = kOutsideDomain;
-        dLambda = CS_normalizeRadPi(dLambda);
-    }
+    dLambda = foldBeyondHalfTurn(dLambda, status);
     p.frame.toGeographic(ll, dLambda, phi);
     return status;
 }

@@ -38,12 +38,7 @@ Xy cassiniBare(const cs_CassiniParams_& p, const double ll[2], int& status) {
     return {x, y};
 }
 
-int CS_cassiniForward(const cs_CassiniParams_& p, double xy[2], const double ll[2]) {
-    int status = kInside;
-    const Xy bare = cassiniBare(p, ll, status);
-    p.frame.toGrid(xy, bare.x, bare.y);
-    return status;
-}
+constexpr auto CS_cassiniForward = forwardOfBare<cassiniBare, cs_CassiniParams_>;
 
 int CS_cassiniInverse(const cs_CassiniParams_& p, double ll[2], const double xy[2]) {
     const Xy bare = p.frame.fromGrid(xy);
@@ -70,10 +65,7 @@ int CS_cassiniInverse(const cs_CassiniParams_& p, double ll[2], const double xy[
             dLambda = (d - tt * d2 * d / 3 + (1 + 3 * tt) * tt * d2 * d2 * d / 15) / f.cos;
         }
     }
-    if (std::fabs(dLambda) > kPi) {
-        status = kOutsideDomain;
-        dLambda = CS_normalizeRadPi(dLambda);
-    }
+    dLambda = foldBeyondHalfTurn(dLambda, status);
     p.frame.toGeographic(ll, dLambda, foldLatitude(phi, status));
     return status;
 }

@@ -107,12 +107,7 @@ Xy teacylBare(const cs_TeacylParams_& p, const double ll[2], int& status) {
     return {x, y};
 }
 
-int CS_teacylForward(const cs_TeacylParams_& p, double xy[2], const double ll[2]) {
-    int status = kInside;
-    const Xy bare = teacylBare(p, ll, status);
-    p.frame.toGrid(xy, bare.x, bare.y);
-    return status;
-}
+constexpr auto CS_teacylForward = forwardOfBare<teacylBare, cs_TeacylParams_>;
 
 int CS_teacylInverse(const cs_TeacylParams_& p, double ll[2], const double xy[2]) {
     const auto [x, y] = p.frame.fromGrid(xy);

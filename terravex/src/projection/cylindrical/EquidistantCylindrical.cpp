@@ -30,11 +30,7 @@ int CS_edcylForward(const cs_EdcylParams_& p, double xy[2], const double ll[2]) 
 int CS_edcylInverse(const cs_EdcylParams_& p, double ll[2], const double xy[2]) {
     const auto [x, y] = p.frame.fromGrid(xy);
     int status = kInside;
-    double dLambda = x / p.xFactor;
-    if (!(std::fabs(dLambda) < kWideLongitude)) {
-        status = kOutsideDomain;
-        dLambda = CS_normalizeRadPi(dLambda);
-    }
+    const double dLambda = foldBeyondWide(x / p.xFactor, status);
     const double phi = p.isSphere() ? y / p.spheroid.a + p.phi0 : CS_meridianArcInverse(p.fromArc, y + p.m0);
     p.frame.toGeographic(ll, dLambda, foldLatitude(phi, status));
     return status;

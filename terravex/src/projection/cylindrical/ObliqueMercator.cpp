@@ -35,12 +35,12 @@ struct cs_HomParams_ {
 
     Xy toBare(double u, double v) const {
         const double along = radius * (u - uOfOrigin), across = radius * (isPlainSphere ? -v : v);
-        return turn ? turnedBack({across, along}, *turn) : Xy{along, across};
+        return turn ? rotatedBack({across, along}, *turn) : Xy{along, across};
     }
 
     // u, then v.
     Xy fromBare(Xy bare) const {
-        const auto [across, along] = turn ? turned(bare, *turn) : Xy{bare.y, bare.x};
+        const auto [across, along] = turn ? rotated(bare, *turn) : Xy{bare.y, bare.x};
         return {along / radius + uOfOrigin, (isPlainSphere ? -across : across) / radius};
     }
 };
@@ -54,7 +54,7 @@ struct SkewPoint {
 SkewPoint CS_homUV(const cs_HomParams_& p, double dLambda, double phi) {
     const auto [angle, b] = CS_gaussSphereForward(p.sphere, dLambda, phi);
     const SinCos lambda = sinCos(angle);
-    const auto [right, ahead] = turned({b.cos * lambda.sin, b.sin}, p.gamma0);
+    const auto [right, ahead] = rotated({b.cos * lambda.sin, b.sin}, p.gamma0);
     const bool isSingular =
         std::fabs(right) > kPoleSine || (std::fabs(lambda.cos) < kAngleTolerance && std::fabs(phi) <= kNearPole);
     return {std::atan2(ahead, b.cos * lambda.cos), std::clamp(-right, -kPoleSine, kPoleSine), lambda.cos,
@@ -75,7 +75,7 @@ int CS_homInverse(const cs_HomParams_& p, double ll[2], const double xy[2]) {
     int status = kInside;
     const SinCos u = sinCos(clampTo(uv.x, kMaxU, status));
     const SinCos v = sphericalLatitudeOf(clampTo(uv.y, std::atanh(kPoleSine), status));
-    const auto [east, north] = turnedBack({v.sin, v.cos * u.sin}, p.gamma0);
+    const auto [east, north] = rotatedBack({v.sin, v.cos * u.sin}, p.gamma0);
     if (std::fabs(north) > kPoleSine && !p.isPlainSphere) {
         p.frame.toGeographic(ll, 0, std::copysign(kHalfPi, north));
         return std::max<int>(status, kOutsideRange);

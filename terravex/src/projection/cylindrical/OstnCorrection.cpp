@@ -2,6 +2,7 @@
 
 #include <terravex/dictionary/Directories.h>
 
+#include "gridfile/InputFile.h"
 #include "gridfile/OstnGrid.h"
 
 namespace {
@@ -27,6 +28,7 @@ private:
 // The systems that are set up from one directory share a grid, which goes with the last of them.
 struct SharedGrid {
     const char* fileName;
+    const char* cacheName;
     std::unique_ptr<OstnGrid> (*create)(const std::string& textPath);
     std::weak_ptr<const OstnGrid> loaded = {};
     std::uint64_t generation = 0;
@@ -40,11 +42,18 @@ struct SharedGrid {
     }
 };
 
-SharedGrid CS_ostn97Grid{"OSTN97.TXT", CS_ostn97Create};
-SharedGrid CS_ostn02Grid{"OSTN02.txt", CS_ostn02Create};
+SharedGrid CS_ostn97Grid{"OSTN97.TXT", "OSTN97._nt", CS_ostn97Create};
+SharedGrid CS_ostn02Grid{"OSTN02.txt", "OSTN02._02", CS_ostn02Create};
+
+SharedGrid& gridOf(ProjectionCode code) { return code == ProjectionCode::Ostn97 ? CS_ostn97Grid : CS_ostn02Grid; }
 
 }  // namespace
 
+bool hasOstnFile(ProjectionCode code) {
+    const SharedGrid& grid = gridOf(code);
+    return isReadable(CS_dictionaryDirGet() + grid.fileName) || isReadable(CS_dictionaryDirGet() + grid.cacheName);
+}
+
 std::shared_ptr<const GridCorrection> ostnCorrection(ProjectionCode code) {
-    return std::make_shared<OstnCorrection>((code == ProjectionCode::Ostn97 ? CS_ostn97Grid : CS_ostn02Grid).get());
+    return std::make_shared<OstnCorrection>(gridOf(code).get());
 }

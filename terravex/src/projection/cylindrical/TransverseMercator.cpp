@@ -1,8 +1,7 @@
 #include "projection/cylindrical/TransverseMercator.h"
 
-#include <terravex/dictionary/Directories.h>
+#include <terravex/projection/Zones.h>
 
-#include "gridfile/InputFile.h"
 #include "projection/cylindrical/OstnCorrection.h"
 
 namespace {
@@ -128,12 +127,13 @@ TmSystem systemOf(const cs_CoordsysSetup_& block) {
     cs_Csdef_ definition = block.definition;
     const double* p = definition.parameters;
     const bool isNational = block.code == Ostn97 || block.code == Ostn02;
-    Frame frame = Frame::of(block, block.code == Utm ? 6 * std::trunc(p[0]) - 183 : isNational ? -2 : p[0]);
-    if (block.code == Utm || isNational) {
-        const Xy metres = isNational ? Xy{400000, -100000} : Xy{500000, p[1] < 0 ? 10000000.0 : 0};
+    const std::optional<BuiltInOrigin> builtIn = builtInOrigin(block.code, p);
+    Frame frame = Frame::of(block, builtIn ? builtIn->degrees.x : p[0]);
+    if (builtIn) {
+        const Xy metres = builtIn->falseOriginMetres;
         frame.falseOrigin = {metres.x * definition.scale, metres.y * definition.scale};
-        definition.originLatitude = isNational ? 49 : 0;
-        definition.scaleReduction = isNational ? 0.9996012717 : 0.9996;
+        definition.originLatitude = builtIn->degrees.y;
+        definition.scaleReduction = builtIn->scaleReduction;
     }
     if (block.code == Gaussk || block.code == TmMndot) definition.scaleReduction = 1;
     if (block.code == Sotm) frame.quadrant ^= kNegateX | kNegateY;
@@ -183,6 +183,15 @@ void CS_tmSetup(cs_CoordsysSetup_& block) {
 
 }  // namespace
 
+std::optional<BuiltInOrigin> builtInOrigin(ProjectionCode code, const double parameters[2]) {
+    if (code == Utm) {
+        const double zone = std::trunc(parameters[0]), falseNorthing = parameters[1] < 0 ? kUtmSouthFalseNorthing : 0;
+        return BuiltInOrigin{{CS_utmZoneMeridian(zone), 0}, {kUtmFalseEasting, falseNorthing}, kUtmScaleReduction};
+    }
+    if (code == Ostn97 || code == Ostn02) return BuiltInOrigin{{-2, 49}, {400000, -100000}, 0.9996012717};
+    return std::nullopt;
+}
+
 bool CS_tmCentralMeridianSet(cs_CoordsysSetup_& block, double lambda0) {
     const auto* bound = dynamic_cast<const BoundSlots<TmSystem>*>(block.slots.get());
     if (!bound) return false;
@@ -194,16 +203,12 @@ bool CS_tmCentralMeridianSet(cs_CoordsysSetup_& block, double lambda0) {
 
 namespace {
 
-bool hasDataFile(const char* text, const char* cache) {
-    return isReadable(CS_dictionaryDirGet() + text) || isReadable(CS_dictionaryDirGet() + cache);
-}
-
 void CS_tmCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& errors) {
     const double* p = definition.parameters;
     if (code == Ostn97) {
-        errors.require(hasDataFile("OSTN97.TXT", "OSTN97._nt"), Error::Ostn97Missing);
+        errors.require(hasOstnFile(code), Error::Ostn97Missing);
     } else if (code == Ostn02) {
-        errors.require(hasDataFile("OSTN02.txt", "OSTN02._02"), Error::Ostn02Missing);
+        errors.require(hasOstnFile(code), Error::Ostn02Missing);
     } else if (code == Utm) {
         errors.require(p[0] >= 1 && p[0] <= 60, Error::InvalidUtmZone);
         errors.require(std::fabs(p[1]) <= 1, Error::InvalidHemisphere);

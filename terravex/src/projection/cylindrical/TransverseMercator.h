@@ -44,6 +44,16 @@ inline LocalPoint toTransverse(const Frame& frame, const double ll[2]) {
     return {dLambda, phi, status};
 }
 
+// What UTM and the British national grids build in, and their definitions leave out.
+struct BuiltInOrigin {
+    Xy degrees, falseOriginMetres;
+    double scaleReduction;
+};
+constexpr double kUtmScaleReduction = 0.9996, kUtmFalseEasting = 500000, kUtmSouthFalseNorthing = 10000000;
+
+// Nothing for a projection of another key. A UTM zone and its hemisphere are parameters 1 and 2.
+std::optional<BuiltInOrigin> builtInOrigin(ProjectionCode code, const double parameters[2]);
+
 int CS_tmForward(const cs_TmParams_& tm, double xy[2], const double ll[2]);
 int CS_tmInverse(const cs_TmParams_& tm, double ll[2], const double xy[2]);
 int CS_tmGeoCheck(const Frame& frame, Points points);

@@ -55,17 +55,12 @@ int CS_eckertInverse(const cs_EckertParams_& p, double ll[2], const double xy[2]
         cosTheta = std::sqrt(1 - s * s);
         phi = std::asin(clampTo((s * cosTheta + std::asin(s) + 2 * s) / p.area(), 1, status));
     }
-    double d = x / p.xCoefficient / (1 + cosTheta);
-    if (!(std::fabs(d) < kWideLongitude)) {
-        status = kOutsideDomain;
-        d = CS_normalizeRadPi(d);
-    }
-    p.frame.toGeographic(ll, d, phi);
+    p.frame.toGeographic(ll, foldBeyondWide(x / p.xCoefficient / (1 + cosTheta), status), phi);
     return status;
 }
 
 double CS_eckertGridScale(const cs_EckertParams_& p, const double ll[2]) {
-    const double reference = p.radius * kArcSecond * std::cos(ll[1] * kDegree);
+    const double reference = arcSecondOfParallel(p.radius, ll);
     return scaleOverStep<CS_eckertForward>(p, ll, kArcSecondEast, reference, p.least);
 }
 

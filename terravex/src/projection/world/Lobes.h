@@ -107,6 +107,24 @@ double scaleOverStep(const P& p, const double ll[2], ScaleStep step, double refe
 constexpr ScaleStep kArcSecondEast{1.0 / 3600, true, false}, kArcSecondNorth{1.0 / 3600, false, false},
     kArcSecondAlongParallel{1.0 / 3600, true, true}, kArcSecondAlongMeridian{1.0 / 3600, false, true};
 
+// An arc second of the parallel through `ll`, on the sphere of `radius`.
+inline double arcSecondOfParallel(double radius, const double ll[2]) {
+    return radius * kArcSecond * std::cos(ll[1] * kDegree);
+}
+
+// The scale along the parallel over an arc second about `ll`, and along the meridian over a ten-thousandth of a degree
+// about it, on the sphere of p.radius; the meridian gives kInfiniteScale for a step no longer than `least`.
+template <auto forward, class P>
+double scaleAlongCentredParallel(const P& p, const double ll[2]) {
+    return scaleOverStep<forward>(p, ll, kArcSecondAlongParallel, arcSecondOfParallel(p.radius, ll), 0);
+}
+template <auto forward, class P>
+double scaleAlongCentredMeridian(const P& p, const double ll[2], double least) {
+    constexpr ScaleStep kStep{0.0001, false, true};
+    constexpr double kStepRadians = 1.74532925e-6;  // the step, rounded
+    return scaleOverStep<forward>(p, ll, kStep, p.radius * kStepRadians, least);
+}
+
 // The only parameter test of most world maps.
 void checkCentralMeridian(const cs_Csdef_& definition, ProjectionCode, ErrorList& errors);
 

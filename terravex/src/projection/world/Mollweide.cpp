@@ -42,11 +42,7 @@ int CS_mollweidForward(const cs_MollweidParams_& p, double xy[2], const double l
 
 // Folds what lies more than 270 degrees from the central meridian, and adds that meridian.
 void toGeographic(double ll[2], const LobeMeridian& lobe, double d, double phi, int& status) {
-    if (!(std::fabs(d) < kWideLongitude)) {
-        status = kOutsideDomain;
-        d = CS_normalizeRadPi(d);
-    }
-    ll[0] = (lobe.lambda0 + d) * kRadian;
+    ll[0] = (lobe.lambda0 + foldBeyondWide(d, status)) * kRadian;
     ll[1] = phi * kRadian;
 }
 
@@ -109,7 +105,7 @@ int CS_goodeInverse(const cs_MollweidParams_& p, double ll[2], const double xy[2
 template <auto forward>
 double parallelScaleOf(const cs_MollweidParams_& p, const double ll[2]) {
     if (p.isSinusoidal(ll[1] * kDegree)) return 1;
-    const double reference = p.radius * kArcSecond * std::cos(ll[1] * kDegree);
+    const double reference = arcSecondOfParallel(p.radius, ll);
     return scaleOverStep<forward>(p, ll, kArcSecondEast, reference, p.least);
 }
 

@@ -87,7 +87,7 @@ int CS_robinsonInverse(const cs_RobinsonParams_& p, double ll[2], const double x
 
 double CS_robinsonGridScale(const cs_RobinsonParams_& p, const double ll[2]) {
     if (std::fabs(ll[1]) > kNearPoleLatitude) return kInfiniteScale;
-    const double reference = p.radius * kArcSecond * std::cos(ll[1] * kDegree);
+    const double reference = arcSecondOfParallel(p.radius, ll);
     return scaleOverStep<CS_robinsonForward>(p, ll, kArcSecondEast, reference, p.threshold);
 }
 

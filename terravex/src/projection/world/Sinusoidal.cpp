@@ -40,10 +40,7 @@ int CS_sinusInverse(const cs_SinusParams_& p, double ll[2], const double xy[2]) 
         phi = std::copysign(kHalfPi, phi);
         status = kOutsideRange;
     }
-    if (!(std::fabs(d) < kWideLongitude)) {
-        status = kOutsideDomain;
-        d = CS_normalizeRadPi(d);
-    }
+    d = foldBeyondWide(d, status);
     if (lobe.zone) {
         const double limited = std::clamp(d, -lobe.zone->westSpan, lobe.zone->eastSpan);
         if (limited != d) status = kOutsideDomain;

@@ -59,20 +59,14 @@ int CS_vdgrntnInverse(const cs_VdgrntnParams_& p, double ll[2], const double xy[
         d = 2 * kPi * bx / (root + 1 - r2);
     }
     d = clampTo(d, kPi, status);
-    if (std::fabs(phi) > kNearPole) status = std::max<int>(status, kOutsideRange);
+    flagPole(phi, status);
     phi = clampTo(phi, kHalfPi, status);
     p.frame.toGeographic(ll, d, phi);
     return status;
 }
 
-double CS_vdgrntnGridScale(const cs_VdgrntnParams_& p, const double ll[2]) {
-    const double reference = p.radius * kArcSecond * std::cos(ll[1] * kDegree);
-    return scaleOverStep<CS_vdgrntnForward>(p, ll, kArcSecondAlongParallel, reference, 0);
-}
-
 double CS_vdgrntnMeridianScale(const cs_VdgrntnParams_& p, const double ll[2]) {
-    constexpr ScaleStep kStep{0.0001, false, true};
-    return scaleOverStep<CS_vdgrntnForward>(p, ll, kStep, p.radius * 1.74532925e-6, p.threshold);
+    return scaleAlongCentredMeridian<CS_vdgrntnForward>(p, ll, p.threshold);
 }
 
 void CS_vdgrntnSetup(cs_CoordsysSetup_& block) {
@@ -84,7 +78,7 @@ void CS_vdgrntnSetup(cs_CoordsysSetup_& block) {
     bindSlots(block, p,
               {.forward = CS_vdgrntnForward,
                .inverse = CS_vdgrntnInverse,
-               .gridScale = CS_vdgrntnGridScale,
+               .gridScale = scaleAlongCentredParallel<CS_vdgrntnForward, cs_VdgrntnParams_>,
                .meridianScale = CS_vdgrntnMeridianScale});
 }
 

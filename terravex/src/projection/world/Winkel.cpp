@@ -66,14 +66,8 @@ int CS_winkelInverse(const cs_WinkelParams_& p, double ll[2], const double xy[2]
     return status;
 }
 
-double CS_winkelGridScale(const cs_WinkelParams_& p, const double ll[2]) {
-    const double reference = p.radius * kArcSecond * std::cos(ll[1] * kDegree);
-    return scaleOverStep<CS_winkelForward>(p, ll, kArcSecondAlongParallel, reference, 0);
-}
-
 double CS_winkelMeridianScale(const cs_WinkelParams_& p, const double ll[2]) {
-    constexpr ScaleStep kStep{0.0001, false, true};
-    return scaleOverStep<CS_winkelForward>(p, ll, kStep, p.radius * 1.74532925e-6, p.tolerance);
+    return scaleAlongCentredMeridian<CS_winkelForward>(p, ll, p.tolerance);
 }
 
 void CS_winkelSetup(cs_CoordsysSetup_& block) {
@@ -85,7 +79,7 @@ void CS_winkelSetup(cs_CoordsysSetup_& block) {
     bindSlots(block, p,
               {.forward = CS_winkelForward,
                .inverse = CS_winkelInverse,
-               .gridScale = CS_winkelGridScale,
+               .gridScale = scaleAlongCentredParallel<CS_winkelForward, cs_WinkelParams_>,
                .meridianScale = CS_winkelMeridianScale});
 }
 
