@@ -50,9 +50,6 @@ public:
         return static_cast<HvCategoryDefinitionImpl*>(HvDefinitionBaseImpl::getImpl(definition));
     }
 
-    // The held category, null when there is none.
-    cs_Category_* category() const { return m_category.get(); }
-
     // For loadDefinition and loadAllDefinitions.
     using Holder = std::unique_ptr<cs_Category_>;
     using Entry = cs_Category_;

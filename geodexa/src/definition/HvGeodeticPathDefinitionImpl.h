@@ -43,8 +43,6 @@ public:
     HvResult setGroup(const HvString& group) { return setText(&Record::group, group, &Public::isLegalGroup); }
     HvResult getAccuracy(double& metres) const { return getValue(&Record::accuracy, metres); }
     HvResult setAccuracy(double metres) { return setValue(&Record::accuracy, metres); }
-    HvResult getEpsgCode(short& code) const;
-    HvResult setEpsgCode(short code);
     HvResult getEpsgVariant(short& variant) const { return getValue(&Record::epsgVariant, variant); }
     HvResult setEpsgVariant(short variant) { return setValue(&Record::epsgVariant, variant); }
 };

@@ -39,8 +39,6 @@ public:
     HvResult getGroup(HvString& group) const { return getText(&Record::group, group); }
     HvResult setGroup(const HvString& group) { return setText(&Record::group, group, &Public::isLegalGroup); }
 
-    HvResult getEpsgCode(short& code) const;
-    HvResult setEpsgCode(short code);
     HvResult getEpsgVariation(short& variation) const { return getValue(&Record::epsgVariant, variation); }
     HvResult setEpsgVariation(short variation) { return setValue(&Record::epsgVariant, variation); }
     HvResult getInverseSupported(bool& supported) const;

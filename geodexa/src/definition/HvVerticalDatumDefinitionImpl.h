@@ -30,8 +30,6 @@ class HvVerticalDatumDefinitionImpl : public RecordDefinitionImpl<VerticalDatumT
 public:
     using RecordDefinitionImpl::RecordDefinitionImpl;
 
-    HvResult getEpsgCode(short& code) const;
-    HvResult setEpsgCode(short code);
     HvResult getGroup(HvString& text) const { return getText(&cs_Vdtdef_::group, text); }
     HvResult setGroup(const HvString& text) { return setText(&cs_Vdtdef_::group, text, &Public::isLegalGroup); }
 };

@@ -164,16 +164,28 @@ public:
     // A copy of the record, or zeros.
     void getRecord(Record& out) const { out = m_record ? *m_record : Record{}; }
 
-    // Copies the record. Null drops the one held, or with `createEmpty` leaves a record of zeros. What is attached
-    // stays.
-    void setRecord(const Record* in, bool createEmpty = false) {
-        if (!in && !createEmpty) {
+    // Copies the record; null drops the one held. What is attached stays.
+    void setRecord(const Record* in) {
+        if (!in) {
             m_record.reset();
         } else if (m_record) {
-            *m_record = in ? *in : Record{};
+            *m_record = *in;
         } else {
-            m_record = ownedCopy(in ? *in : Record{});
+            m_record = ownedCopy(*in);
         }
+    }
+
+    // The EPSG code of the kinds whose public class gives it as a short: the stored word read as signed, so that a
+    // code above 32767 comes back negative and goes in again unchanged.
+    HvResult getEpsgCode(short& code) const {
+        if (!m_record) return eNotInitialized;
+        code = static_cast<short>(m_record->epsgCode);
+        return eOk;
+    }
+    HvResult setEpsgCode(short code) {
+        if (!m_record) return eNotInitialized;
+        m_record->epsgCode = static_cast<std::uint16_t>(code);
+        return eOk;
     }
 
     static HvResult load(const HvString& code, HvSmartPtr<Public>& out) {
