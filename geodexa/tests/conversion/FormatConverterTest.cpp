@@ -28,6 +28,9 @@ protected:
         cs_Csdef_ utm = fixture::system("UTM84-32N", "UTM", "METER", {32, 1});
         setText(utm.description, "In the dictionary");
         fixture::put(utm);
+        cs_Csdef_ inDekameters = fixture::system("UTM84-32N-DAM", "UTM", "Dekameter", {32, 1});
+        setText(inDekameters.description, "In dekameters");
+        fixture::put(inDekameters);
         cs_Csdef_ onEllipsoid = fixture::system("UTM-ELL-32N", "UTM", "METER", {32, 1}, "WGS84", true);
         setText(onEllipsoid.description, "On the ellipsoid");
         fixture::put(onEllipsoid);
@@ -96,6 +99,12 @@ TEST_F(FormatConverterTest, OverlooksWhatDoesNotChangeAConversion) {
     HvString id;
     EXPECT_EQ(FormatConverter::wktToId(kWktDetect, wkt, kKeyName, id), eOk);
     EXPECT_EQ(id, L"UTM84-32N");
+}
+
+// "Decameter" and "Dekameter" are two names of ten metres.
+TEST_F(FormatConverterTest, OverlooksAnotherNameOfTheSameUnit) {
+    const HvString wkt = wktOf(L"UTM84-32N-DAM");
+    EXPECT_EQ(descriptionOf(*fromWkt(replaced(wkt, L"\"Dekameter\"", L"\"Decameter\""))), L"In dekameters");
 }
 
 TEST_F(FormatConverterTest, BuildsATextsOwnSystemWhenItDiffersFromTheDictionarys) {
