@@ -50,8 +50,10 @@ TEST_F(CoordinateSystemTest, RefersToADatumOrToAnEllipsoid) {
     EXPECT_EQ(system->getDatumDefinition(datum), eKeyNotFound);
 
     system->setEllipsoid(L"WGS84");
+    EXPECT_EQ(system->setDatum(HvString(std::wstring(24, L'D'))), eInvalidInput);
     HvString code;
     EXPECT_EQ(system->getDatum(code), eNotApplicable);
+    EXPECT_EQ(system->getEllipsoid(code, false), eOk) << "a refused datum leaves the ellipsoid";
     HvEllipsoidDefinitionPtr definition;
     EXPECT_EQ(system->getEllipsoidDefinition(definition, false), eOk);
     EXPECT_EQ(codeOf(*definition), L"WGS84");
@@ -204,16 +206,21 @@ TEST_F(CoordinateSystemTest, OrdersItsBoundsAndQuadrant) {
     system->getLatMax(value);
     EXPECT_EQ(value, 50);
     system->setXYBounds(5, 6, 1, 2);
-    system->getMinX(value);
-    EXPECT_EQ(value, 1);
-    system->getMaxY(value);
-    EXPECT_EQ(value, 6);
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    system->getMinX(minX);
+    system->getMinY(minY);
+    system->getMaxX(maxX);
+    system->getMaxY(maxY);
+    EXPECT_EQ(std::tie(minX, minY, maxX, maxY), std::make_tuple(1.0, 2.0, 5.0, 6.0));
     system->cancelXYBounds();
     system->getMaxY(value);
     EXPECT_EQ(value, 0);
 
     for (const short quadrant : {0, 5, -5}) EXPECT_EQ(system->setQuadrant(quadrant), eInvalidInput);
     EXPECT_EQ(system->setQuadrant(-4), eOk);
+    short quadrant = 0;
+    system->getQuadrant(quadrant);
+    EXPECT_EQ(quadrant, -4);
 }
 
 TEST_F(CoordinateSystemTest, ReadsItsCodesAsUnsigned) {
