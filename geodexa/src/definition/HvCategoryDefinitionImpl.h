@@ -1,3 +1,5 @@
+// The category behind HvCategoryDefinition: one owned category with its two lists of system names. It shares only
+// the loading of the record classes; its name and lists are edited through the engine's category items.
 #pragma once
 
 #include <geodexa/HvCategoryDefinition.h>

@@ -1,3 +1,4 @@
+// The cs_Dtdef_ behind HvDatumDefinition, with its ellipsoid attached on demand.
 #pragma once
 
 #include <geodexa/HvDatumDefinition.h>

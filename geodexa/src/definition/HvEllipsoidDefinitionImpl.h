@@ -1,3 +1,4 @@
+// The cs_Eldef_ behind HvEllipsoidDefinition. The engine's put completes the held record itself, also when it fails.
 #pragma once
 
 #include <geodexa/HvEllipsoidDefinition.h>

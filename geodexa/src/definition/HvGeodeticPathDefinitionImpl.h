@@ -1,3 +1,4 @@
+// The cs_GeodeticPath_ behind HvGeodeticPathDefinition: two datums and up to eight steps.
 #pragma once
 
 #include <geodexa/HvGeodeticPathDefinition.h>

@@ -1,3 +1,5 @@
+// The cs_GeodeticTransform_ behind HvGeodeticTransformationDefinition, whose method block the parameter classes
+// read and write.
 #pragma once
 
 #include <geodexa/HvGeodeticTransformationDefinition.h>

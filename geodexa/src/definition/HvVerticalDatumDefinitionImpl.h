@@ -1,3 +1,4 @@
+// The cs_Vdtdef_ behind HvVerticalDatumDefinition.
 #pragma once
 
 #include <geodexa/HvVerticalDatumDefinition.h>
