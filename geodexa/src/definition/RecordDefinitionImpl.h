@@ -6,7 +6,7 @@
 //      optionally a static afterLoad(Record&), run on every loaded record under the engine lock;
 //   2. `class HvXxxDefinitionImpl : public RecordDefinitionImpl<XxxTraits>`, which adds only the class's own members,
 //      each one line over the field helpers below, and overrides dropAttached and copyAttached when it caches
-//      definitions (see Attached.h);
+//      definitions (see Attached.h); a kind that joins two datums derives through DatumPairDefinitionImpl instead;
 //   3. a row in the module's class table (module/ClassTable.cpp), where its parents come first.
 // The public class stays a plain forwarder with a protected default constructor that makes its Impl, so that no
 // template and no engine type reaches a public header.
