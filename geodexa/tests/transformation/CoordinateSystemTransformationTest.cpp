@@ -277,6 +277,10 @@ TEST_F(TransformationTest, HandsOutCopiesOfItsSystems) {
     again->getCode(code);
     EXPECT_NE(description, L"Changed");
     EXPECT_EQ(code, L"UTM84-32N");
+    HvCoordinateReferenceSystemDefinitionPtr source;
+    ASSERT_EQ(transformation->getSource(source), eOk);
+    source->getCode(code);
+    EXPECT_EQ(code, L"LL84");
 }
 
 }  // namespace
