@@ -223,6 +223,46 @@ TEST_F(CoordinateSystemTest, OrdersItsBoundsAndQuadrant) {
     EXPECT_EQ(quadrant, -4);
 }
 
+// Each value set through the interface lands in its own field of the stored entry.
+TEST_F(CoordinateSystemTest, StoresWhatItsSettersSay) {
+    dictionaries.useUserDirectory();
+    const auto system = withProjection(kProjectionTm);
+    system->setCode(L"MADE-TM");
+    system->setDatum(L"WGS84");
+    system->setUnitCode(kUnitMeter);
+    system->setMapScale(1);
+    system->setProjectionParameter(0, 9);
+    system->setOriginLatitude(1.5);
+    system->setOffsetX(500000);
+    system->setOffsetY(-100);
+    system->setScaleReduction(0.9996);
+    system->setGroup(L"GROUP");
+    system->setLocation(L"PLACE");
+    system->setCountryOrState(L"LAND");
+    system->setZeroes(0.001, 0.002);
+    ASSERT_EQ(system->update(), eOk);
+    const Owned<cs_Csdef_> made = CS_csDictGet("MADE-TM");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->parameters[0], 9);
+    EXPECT_EQ(made->originLatitude, 1.5);
+    EXPECT_EQ(made->falseEasting, 500000);
+    EXPECT_EQ(made->falseNorthing, -100);
+    EXPECT_EQ(made->scaleReduction, 0.9996);
+    EXPECT_EQ(std::make_tuple(textOf(made->group), textOf(made->location), textOf(made->country)),
+              std::make_tuple("GROUP", "PLACE", "LAND"));
+    EXPECT_EQ(std::make_tuple(made->zeroX, made->zeroY), std::make_tuple(0.001, 0.002));
+
+    const auto again = loaded(L"MADE-TM");
+    double zeroX = 0, zeroY = 0, falseNorthing = 0;
+    HvString country;
+    again->getZeroX(zeroX);
+    again->getZeroY(zeroY);
+    again->getOffsetY(falseNorthing);
+    again->getCountryOrState(country);
+    EXPECT_EQ(std::make_tuple(zeroX, zeroY, falseNorthing), std::make_tuple(0.001, 0.002, -100.0));
+    EXPECT_EQ(country, L"LAND");
+}
+
 TEST_F(CoordinateSystemTest, ReadsItsCodesAsUnsigned) {
     stop();
     cs_Csdef_ record = fixture::system("CODED", "LL", "DEGREE");
