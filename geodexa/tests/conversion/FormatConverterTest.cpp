@@ -143,6 +143,26 @@ TEST_F(FormatConverterTest, ReadsASystemOnADatumThatNoDictionaryHolds) {
     EXPECT_EQ(a, 6378137.0);
 }
 
+// Names that are no legal keys (a double blank, a comma) become keys, and the datum names its ellipsoid by the new key.
+TEST_F(FormatConverterTest, MakesKeysOfTheNamesThatATextGives) {
+    const auto system = fromWkt(
+        L"GEOGCS[\"Island  grid\",DATUM[\"Island 1911\",SPHEROID[\"(Hayford, 1909)\",6378388,297]],"
+        L"PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]");
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(codeOf(*system), L"Islandgrid");
+    HvDatumDefinitionPtr datum;
+    ASSERT_EQ(system->getDatumDefinition(datum), eOk);
+    HvString ellipsoidOfDatum;
+    datum->getEllipsoid(ellipsoidOfDatum);
+    EXPECT_EQ(ellipsoidOfDatum, L"Hayford1909");
+    HvEllipsoidDefinitionPtr ellipsoid;
+    ASSERT_EQ(system->getEllipsoidDefinition(ellipsoid, true), eOk);
+    EXPECT_EQ(codeOf(*ellipsoid), L"Hayford1909");
+    double a = 0;
+    ellipsoid->getEquatorialRadius(a);
+    EXPECT_EQ(a, 6378388.0);
+}
+
 // A text without parameters is read by its name; the dictionary's system has no datum, and the text's gets none.
 TEST_F(FormatConverterTest, ReadsASystemOnABareEllipsoidByItsName) {
     const auto system = fromWkt(
