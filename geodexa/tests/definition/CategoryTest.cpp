@@ -156,6 +156,11 @@ TEST_F(CategoryTest, CopiesListsButNotProtection) {
     EXPECT_EQ(namesOf(*unnamed), std::vector<HvString>{L"LL84"});
     unnamed->isProtected(isProtected);
     EXPECT_TRUE(isProtected);
+
+    // A category that holds nothing leaves nothing behind.
+    copy->copyFrom(HvCategoryDefinition::createObject().get());
+    std::uint32_t count = 0;
+    EXPECT_EQ(copy->getCount(count), eNotInitialized);
 }
 
 }  // namespace
