@@ -9,6 +9,8 @@
 #include <testing/Files.h>
 #include <testing/ScopedVariable.h>
 
+#include "../tests/DictionaryRecords.h"
+
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -18,36 +20,17 @@
 #include <vector>
 
 using namespace Geodexa;
+using namespace fixture;
 
 namespace {
-
-void check(int result, std::string_view what) {
-    if (result < 0) throw std::runtime_error("cannot store " + std::string(what));
-}
-
-cs_Eldef_ ellipsoid(std::string_view key, double a, double b) {
-    cs_Eldef_ record{};
-    setText(record.key, key);
-    record.equatorialRadius = a;
-    record.polarRadius = b;
-    return record;
-}
-
-cs_Dtdef_ datum(std::string_view key, std::string_view ellipsoidKey, DatumMethod method = DatumMethod::None) {
-    cs_Dtdef_ record{};
-    setText(record.key, key);
-    setText(record.ellipsoid, ellipsoidKey);
-    record.method = method;
-    return record;
-}
 
 struct Projection {
     double parameters[2] = {0, 0};
     double originLongitude = 0, originLatitude = 0, scale = 1, falseEasting = 0, falseNorthing = 0;
 };
 
-cs_Csdef_ system(std::string_view key, std::string_view projection, std::string_view datumKey,
-                 const Projection& p = {}) {
+cs_Csdef_ systemWith(std::string_view key, std::string_view projection, std::string_view datumKey,
+                     const Projection& p = {}) {
     cs_Csdef_ record{};
     setText(record.key, key);
     setText(record.datum, datumKey);
@@ -61,20 +44,6 @@ cs_Csdef_ system(std::string_view key, std::string_view projection, std::string_
     record.falseEasting = p.falseEasting;
     record.falseNorthing = p.falseNorthing;
     record.mapScale = record.quadrant = 1;
-    return record;
-}
-
-cs_GeodeticTransform_ transformation(std::string_view key, std::string_view source, std::string_view target,
-                                     GxMethod method) {
-    cs_GeodeticTransform_ record{};
-    setText(record.key, key);
-    setText(record.sourceDatum, source);
-    setText(record.targetDatum, target);
-    record.method = method;
-    record.inverseSupported = 1;
-    record.maxIterations = 10;
-    record.convergence = 1e-9;
-    record.errorValue = 1e-6;
     return record;
 }
 
@@ -111,34 +80,34 @@ public:
         check(CS_dictionaryDirSet(small().c_str()), "the dictionaries");
         CS_userDictionaryDirSet(nullptr);
         CS_protectModeSet(0);
-        for (cs_Eldef_ e :
+        for (const cs_Eldef_& e :
              {ellipsoid("WGS84", 6378137, 6356752.314245179), ellipsoid("GRS1980", 6378137, 6356752.314140356),
               ellipsoid("AIRY30", 6377563.396, 6356256.909237285), ellipsoid("BESSEL", 6377397.155, 6356078.962818189)})
-            check(CS_elDictPut(e), e.key);
-        for (cs_Dtdef_ d : {datum("WGS84", "WGS84", DatumMethod::Wgs84), datum("ETRS89", "GRS1980"),
-                            datum("OSGB36", "AIRY30"), datum("DHDN", "BESSEL")})
-            check(CS_dtDictPut(d), d.key);
+            put(e);
+        for (const cs_Dtdef_& d : {datum("WGS84", "WGS84", DatumMethod::Wgs84), datum("ETRS89", "GRS1980"),
+                                   datum("OSGB36", "AIRY30"), datum("DHDN", "BESSEL")})
+            put(d);
 
         cs_GeodeticTransform_ helmert = transformation("OSGB36_to_WGS84", "OSGB36", "WGS84", GxMethod::BursaWolf);
         helmert.block.analytical.shift = {{446.448, -125.157, 542.06}, {0.15, 0.247, 0.842}, -20.489};
-        check(CS_gxDictPut(helmert), helmert.key);
+        put(helmert);
         test::writeFile(small() / "bench.gsb", ntv2Grid(5, 46, 14, 56));
         cs_GeodeticTransform_ grid = transformation("DHDN_to_ETRS89", "DHDN", "ETRS89", GxMethod::GridInterpolation);
         grid.block.grid.fileCount = 1;
         grid.block.grid.files[0] = {GridFormat::Ntv2, 'F', "./bench.gsb"};
-        check(CS_gxDictPut(grid), grid.key);
+        put(grid);
 
         const cs_Csdef_ systems[] = {
-            system("LL84", "LL", "WGS84"),
-            system("UTM84-32N", "UTM", "WGS84", {{32, 1}}),
-            system("LLETRS89", "LL", "ETRS89"),
-            system("LAMBERT-93", "LM", "ETRS89", {{49, 44}, 3, 46.5, 1, 700000, 6600000}),
-            system("ALBERS-US", "AE", "ETRS89", {{45.5, 29.5}, -96, 23}),
-            system("BRITISH-GRID", "TM", "OSGB36", {{-2, 0}, 0, 49, 0.9996012717, 400000, -100000}),
-            system("LLDHDN", "LL", "DHDN"),
-            system("UTMETRS89-32N", "UTM", "ETRS89", {{32, 1}}),
+            systemWith("LL84", "LL", "WGS84"),
+            systemWith("UTM84-32N", "UTM", "WGS84", {{32, 1}}),
+            systemWith("LLETRS89", "LL", "ETRS89"),
+            systemWith("LAMBERT-93", "LM", "ETRS89", {{49, 44}, 3, 46.5, 1, 700000, 6600000}),
+            systemWith("ALBERS-US", "AE", "ETRS89", {{45.5, 29.5}, -96, 23}),
+            systemWith("BRITISH-GRID", "TM", "OSGB36", {{-2, 0}, 0, 49, 0.9996012717, 400000, -100000}),
+            systemWith("LLDHDN", "LL", "DHDN"),
+            systemWith("UTMETRS89-32N", "UTM", "ETRS89", {{32, 1}}),
         };
-        for (cs_Csdef_ s : systems) check(CS_csDictPut(s), s.key);
+        for (const cs_Csdef_& s : systems) put(s);
 
         for (const auto& entry : std::filesystem::directory_iterator(small()))
             std::filesystem::copy(entry.path(), large() / entry.path().filename());

@@ -4,6 +4,8 @@
 #include <geodexa/HvCsdFormatter.h>
 #include <root/HvRxDynamicLinker.h>
 
+#include <malloc.h>
+
 #include <string>
 
 using namespace Geodexa;
@@ -12,6 +14,16 @@ namespace {
 
 void loadModule() {
     if (!hvrxDynamicLinker()->getModule(L"Geodexa")) hvrxDynamicLinker()->loadModule(L"Geodexa");
+}
+
+// With one untimed run first, every iteration then starts from the same memory, whatever ran before it. By default the
+// allocator hands the pages of a large text back to the kernel when it is freed, or not, depending on the sizes freed
+// earlier in the process; an iteration that gets its pages anew pays some thousands of page faults, and one size then
+// takes 13 ms after a larger benchmark and 21 ms alone.
+void keepFreedMemory() {
+    constexpr int kNever = 1 << 30;
+    mallopt(M_MMAP_THRESHOLD, kNever);
+    mallopt(M_TRIM_THRESHOLD, kNever);
 }
 
 // Six definitions for each step, each followed by its alias.
@@ -66,25 +78,31 @@ HvString dictionaryText(int count) {
 
 void parse(benchmark::State& state) {
     loadModule();
+    keepFreedMemory();
     const HvString text = dictionaryText(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
+    const auto parseOnce = [&] {
         HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
         if (HvCsdFormatter::parseXml(text, definitions) != eOk) state.SkipWithError("refused");
         benchmark::DoNotOptimize(definitions.size());
-    }
+    };
+    parseOnce();
+    for (auto _ : state) parseOnce();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void write(benchmark::State& state) {
     loadModule();
+    keepFreedMemory();
     HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
     if (HvCsdFormatter::parseXml(dictionaryText(static_cast<int>(state.range(0))), definitions) != eOk)
         state.SkipWithError("refused");
-    for (auto _ : state) {
+    const auto writeOnce = [&] {
         HvString text;
         if (HvCsdFormatter::createXml(definitions, text) != eOk) state.SkipWithError("refused");
         benchmark::DoNotOptimize(text.length());
-    }
+    };
+    writeOnce();
+    for (auto _ : state) writeOnce();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -1,3 +1,5 @@
+// The category behind HvCategoryDefinition: one owned category with its two lists of system names. It shares only
+// the loading of the record classes; its name and lists are edited through the engine's category items.
 #pragma once
 
 #include <geodexa/HvCategoryDefinition.h>
@@ -49,9 +51,6 @@ public:
     static HvCategoryDefinitionImpl* getImpl(const HvCategoryDefinition* definition) {
         return static_cast<HvCategoryDefinitionImpl*>(HvDefinitionBaseImpl::getImpl(definition));
     }
-
-    // The held category, null when there is none.
-    cs_Category_* category() const { return m_category.get(); }
 
     // For loadDefinition and loadAllDefinitions.
     using Holder = std::unique_ptr<cs_Category_>;

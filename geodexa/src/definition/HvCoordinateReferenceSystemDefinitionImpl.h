@@ -1,3 +1,4 @@
+// The cs_Csdef_ behind HvCoordinateReferenceSystemDefinition, with its datum or its bare ellipsoid attached on demand.
 #pragma once
 
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>

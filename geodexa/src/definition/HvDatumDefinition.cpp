@@ -16,18 +16,6 @@ HvResult HvDatumDefinitionImpl::setEllipsoidDefinition(const HvEllipsoidDefiniti
     return m_ellipsoid.attach(ellipsoid, [this](const HvString& code) { return setEllipsoid(code); });
 }
 
-HvResult HvDatumDefinitionImpl::getEpsgCode(short& code) const {
-    if (!m_record) return eNotInitialized;
-    code = static_cast<short>(m_record->epsgCode);
-    return eOk;
-}
-
-HvResult HvDatumDefinitionImpl::setEpsgCode(short code) {
-    if (!m_record) return eNotInitialized;
-    m_record->epsgCode = static_cast<std::uint16_t>(code);
-    return eOk;
-}
-
 HvResult HvDatumDefinitionImpl::getDatumCalculationTechnique(DatumCalculationTechnique& technique) const {
     if (!m_record) return eNotInitialized;
     technique = static_cast<DatumCalculationTechnique>(static_cast<std::int16_t>(m_record->method));
@@ -40,43 +28,18 @@ HvResult HvDatumDefinitionImpl::setDatumCalculationTechnique(DatumCalculationTec
     return eOk;
 }
 
-HvResult HvDatumDefinitionImpl::getOffset(double& x, double& y, double& z) const {
+HvResult HvDatumDefinitionImpl::getShiftVector(double (SevenParameters::*vector)[3], double& x, double& y,
+                                               double& z) const {
     if (!m_record) return eNotInitialized;
-    const double* delta = m_record->shift.delta;
-    x = delta[0], y = delta[1], z = delta[2];
+    const double* values = m_record->shift.*vector;
+    x = values[0], y = values[1], z = values[2];
     return eOk;
 }
 
-HvResult HvDatumDefinitionImpl::setOffset(double x, double y, double z) {
+HvResult HvDatumDefinitionImpl::setShiftVector(double (SevenParameters::*vector)[3], double x, double y, double z) {
     if (!m_record) return eNotInitialized;
-    double* delta = m_record->shift.delta;
-    delta[0] = x, delta[1] = y, delta[2] = z;
-    return eOk;
-}
-
-HvResult HvDatumDefinitionImpl::getScale(double& scale) const {
-    if (!m_record) return eNotInitialized;
-    scale = m_record->shift.scale;
-    return eOk;
-}
-
-HvResult HvDatumDefinitionImpl::setScale(double scale) {
-    if (!m_record) return eNotInitialized;
-    m_record->shift.scale = scale;
-    return eOk;
-}
-
-HvResult HvDatumDefinitionImpl::getRotationAngles(double& x, double& y, double& z) const {
-    if (!m_record) return eNotInitialized;
-    const double* rotation = m_record->shift.rotation;
-    x = rotation[0], y = rotation[1], z = rotation[2];
-    return eOk;
-}
-
-HvResult HvDatumDefinitionImpl::setRotationAngles(double x, double y, double z) {
-    if (!m_record) return eNotInitialized;
-    double* rotation = m_record->shift.rotation;
-    rotation[0] = x, rotation[1] = y, rotation[2] = z;
+    double* values = m_record->shift.*vector;
+    values[0] = x, values[1] = y, values[2] = z;
     return eOk;
 }
 

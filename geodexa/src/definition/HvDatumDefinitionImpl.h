@@ -1,3 +1,4 @@
+// The cs_Dtdef_ behind HvDatumDefinition, with its ellipsoid attached on demand.
 #pragma once
 
 #include <geodexa/HvDatumDefinition.h>
@@ -47,18 +48,36 @@ public:
     HvResult setCountryOrState(const HvString& text) {
         return setText(&cs_Dtdef_::country, text, &HvDatumDefinition::isLegalCountryOrState);
     }
-    HvResult getEpsgCode(short& code) const;
-    HvResult setEpsgCode(short code);
     HvResult getDatumCalculationTechnique(DatumCalculationTechnique& technique) const;
     HvResult setDatumCalculationTechnique(DatumCalculationTechnique technique);
-    HvResult getOffset(double& x, double& y, double& z) const;
-    HvResult setOffset(double x, double y, double z);
-    HvResult getScale(double& scale) const;
-    HvResult setScale(double scale);
-    HvResult getRotationAngles(double& x, double& y, double& z) const;
-    HvResult setRotationAngles(double x, double y, double z);
+    HvResult getOffset(double& x, double& y, double& z) const {
+        return getShiftVector(&SevenParameters::delta, x, y, z);
+    }
+    HvResult setOffset(double x, double y, double z) { return setShiftVector(&SevenParameters::delta, x, y, z); }
+    HvResult getScale(double& scale) const { return getShiftValue(&SevenParameters::scale, scale); }
+    HvResult setScale(double scale) { return setShiftValue(&SevenParameters::scale, scale); }
+    HvResult getRotationAngles(double& x, double& y, double& z) const {
+        return getShiftVector(&SevenParameters::rotation, x, y, z);
+    }
+    HvResult setRotationAngles(double x, double y, double z) {
+        return setShiftVector(&SevenParameters::rotation, x, y, z);
+    }
 
 private:
+    // The seven parameters that the record carries, as stored: metres, arc seconds and parts per million.
+    HvResult getShiftVector(double (SevenParameters::*vector)[3], double& x, double& y, double& z) const;
+    HvResult setShiftVector(double (SevenParameters::*vector)[3], double x, double y, double z);
+    HvResult getShiftValue(double SevenParameters::*value, double& out) const {
+        if (!m_record) return eNotInitialized;
+        out = m_record->shift.*value;
+        return eOk;
+    }
+    HvResult setShiftValue(double SevenParameters::*value, double in) {
+        if (!m_record) return eNotInitialized;
+        m_record->shift.*value = in;
+        return eOk;
+    }
+
     void dropAttached() override { m_ellipsoid.drop(); }
     void copyAttached(const HvDatumDefinitionImpl& other) override { m_ellipsoid.copyFrom(other.m_ellipsoid); }
 

@@ -47,18 +47,6 @@ HvResult HvEllipsoidDefinitionImpl::setGroup(const HvString& group) {
     return eOk;
 }
 
-HvResult HvEllipsoidDefinitionImpl::getEpsgCode(short& code) const {
-    if (!m_record) return eNotInitialized;
-    code = static_cast<short>(m_record->epsgCode);
-    return eOk;
-}
-
-HvResult HvEllipsoidDefinitionImpl::setEpsgCode(short code) {
-    if (!m_record) return eNotInitialized;
-    m_record->epsgCode = static_cast<std::uint16_t>(code);
-    return eOk;
-}
-
 HvResult HvEllipsoidDefinitionImpl::getGreatCircle(double fromLongitude, double fromLatitude, double toLongitude,
                                                    double toLatitude, double& distance, double& azimuth) const {
     if (!m_record) return eNotInitialized;

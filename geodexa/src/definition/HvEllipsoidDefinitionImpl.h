@@ -1,3 +1,4 @@
+// The cs_Eldef_ behind HvEllipsoidDefinition. The engine's put completes the held record itself, also when it fails.
 #pragma once
 
 #include <geodexa/HvEllipsoidDefinition.h>
@@ -40,8 +41,6 @@ public:
     HvResult getEccentricity(double& eccentricity) const { return getValue(&cs_Eldef_::eccentricity, eccentricity); }
     HvResult getGroup(HvString& group) const;
     HvResult setGroup(const HvString& group);
-    HvResult getEpsgCode(short& code) const;
-    HvResult setEpsgCode(short code);
     HvResult getGreatCircle(double fromLongitude, double fromLatitude, double toLongitude, double toLatitude,
                             double& distance, double& azimuth) const;
 

@@ -17,18 +17,6 @@ HvResult HvGeodeticPathDefinitionImpl::setIsReversible(bool reversible) {
     return setValue(&Record::reversible, static_cast<std::int16_t>(reversible ? 1 : 0));
 }
 
-HvResult HvGeodeticPathDefinitionImpl::getEpsgCode(short& code) const {
-    if (!m_record) return eNotInitialized;
-    code = static_cast<short>(m_record->epsgCode);
-    return eOk;
-}
-
-HvResult HvGeodeticPathDefinitionImpl::setEpsgCode(short code) {
-    if (!m_record) return eNotInitialized;
-    m_record->epsgCode = static_cast<std::uint16_t>(code);
-    return eOk;
-}
-
 HvResult HvGeodeticPathDefinitionImpl::getPathElements(HvArray<HvSmartPtr<HvGeodeticPathElement>>& elements) const {
     if (!m_record) return eNotInitialized;
     const int count = std::clamp<int>(m_record->elementCount, 0, kMaxSteps);

@@ -1,9 +1,10 @@
+// The cs_GeodeticPath_ behind HvGeodeticPathDefinition: two datums and up to eight steps.
 #pragma once
 
 #include <geodexa/HvGeodeticPathDefinition.h>
 #include <terravex/dictionary/Definitions.h>
 
-#include "definition/RecordDefinitionImpl.h"
+#include "definition/DatumPairDefinitionImpl.h"
 
 namespace Geodexa {
 
@@ -27,24 +28,14 @@ struct GeodeticPathTraits {
     static int remove(const Record& record) { return CS_gpDictDelete(record); }
 };
 
-class HvGeodeticPathDefinitionImpl : public RecordDefinitionImpl<GeodeticPathTraits> {
+class HvGeodeticPathDefinitionImpl : public DatumPairDefinitionImpl<GeodeticPathTraits> {
 public:
-    using RecordDefinitionImpl::RecordDefinitionImpl;
+    using DatumPairDefinitionImpl::DatumPairDefinitionImpl;
 
-    HvResult getSourceDatum(HvString& datum) const { return getRequiredText(&Record::sourceDatum, datum); }
-    HvResult setSourceDatum(const HvString& datum) { return setKey(&Record::sourceDatum, datum); }
-    HvResult getTargetDatum(HvString& datum) const { return getRequiredText(&Record::targetDatum, datum); }
-    HvResult setTargetDatum(const HvString& datum) { return setKey(&Record::targetDatum, datum); }
     HvResult getIsReversible(bool& reversible) const;
     HvResult setIsReversible(bool reversible);
     HvResult getPathElements(HvArray<HvSmartPtr<HvGeodeticPathElement>>& elements) const;
     HvResult setPathElements(const HvArray<HvSmartPtr<HvGeodeticPathElement>>& elements);
-    HvResult getGroup(HvString& group) const { return getText(&Record::group, group); }
-    HvResult setGroup(const HvString& group) { return setText(&Record::group, group, &Public::isLegalGroup); }
-    HvResult getAccuracy(double& metres) const { return getValue(&Record::accuracy, metres); }
-    HvResult setAccuracy(double metres) { return setValue(&Record::accuracy, metres); }
-    HvResult getEpsgCode(short& code) const;
-    HvResult setEpsgCode(short code);
     HvResult getEpsgVariant(short& variant) const { return getValue(&Record::epsgVariant, variant); }
     HvResult setEpsgVariant(short variant) { return setValue(&Record::epsgVariant, variant); }
 };

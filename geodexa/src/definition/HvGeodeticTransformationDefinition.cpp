@@ -42,18 +42,6 @@ HvSmartPtr<HvGeodeticTransformationParameters> filled(Arguments&&... arguments) 
 
 }  // namespace
 
-HvResult HvGeodeticTransformationDefinitionImpl::getEpsgCode(short& code) const {
-    if (!m_record) return eNotInitialized;
-    code = static_cast<short>(m_record->epsgCode);
-    return eOk;
-}
-
-HvResult HvGeodeticTransformationDefinitionImpl::setEpsgCode(short code) {
-    if (!m_record) return eNotInitialized;
-    m_record->epsgCode = static_cast<std::uint16_t>(code);
-    return eOk;
-}
-
 HvResult HvGeodeticTransformationDefinitionImpl::getInverseSupported(bool& supported) const {
     if (!m_record) return eNotInitialized;
     supported = m_record->inverseSupported != 0;

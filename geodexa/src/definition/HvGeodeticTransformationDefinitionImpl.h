@@ -1,9 +1,11 @@
+// The cs_GeodeticTransform_ behind HvGeodeticTransformationDefinition, whose method block the parameter classes
+// read and write.
 #pragma once
 
 #include <geodexa/HvGeodeticTransformationDefinition.h>
 #include <terravex/dictionary/Definitions.h>
 
-#include "definition/RecordDefinitionImpl.h"
+#include "definition/DatumPairDefinitionImpl.h"
 
 namespace Geodexa {
 
@@ -28,19 +30,10 @@ struct GeodeticTransformationTraits {
     static int remove(const Record& record) { return CS_gxDictDelete(record); }
 };
 
-class HvGeodeticTransformationDefinitionImpl : public RecordDefinitionImpl<GeodeticTransformationTraits> {
+class HvGeodeticTransformationDefinitionImpl : public DatumPairDefinitionImpl<GeodeticTransformationTraits> {
 public:
-    using RecordDefinitionImpl::RecordDefinitionImpl;
+    using DatumPairDefinitionImpl::DatumPairDefinitionImpl;
 
-    HvResult getSourceDatum(HvString& datum) const { return getRequiredText(&Record::sourceDatum, datum); }
-    HvResult setSourceDatum(const HvString& datum) { return setKey(&Record::sourceDatum, datum); }
-    HvResult getTargetDatum(HvString& datum) const { return getRequiredText(&Record::targetDatum, datum); }
-    HvResult setTargetDatum(const HvString& datum) { return setKey(&Record::targetDatum, datum); }
-    HvResult getGroup(HvString& group) const { return getText(&Record::group, group); }
-    HvResult setGroup(const HvString& group) { return setText(&Record::group, group, &Public::isLegalGroup); }
-
-    HvResult getEpsgCode(short& code) const;
-    HvResult setEpsgCode(short code);
     HvResult getEpsgVariation(short& variation) const { return getValue(&Record::epsgVariant, variation); }
     HvResult setEpsgVariation(short variation) { return setValue(&Record::epsgVariant, variation); }
     HvResult getInverseSupported(bool& supported) const;
@@ -52,8 +45,6 @@ public:
     HvResult setConvergenceValue(double value) { return setValue(&Record::convergence, value); }
     HvResult getErrorValue(double& value) const { return getValue(&Record::errorValue, value); }
     HvResult setErrorValue(double value) { return setValue(&Record::errorValue, value); }
-    HvResult getAccuracy(double& metres) const { return getValue(&Record::accuracy, metres); }
-    HvResult setAccuracy(double metres) { return setValue(&Record::accuracy, metres); }
     HvResult getRangeMinLongitude(double& degrees) const { return getValue(&Record::west, degrees); }
     HvResult setRangeMinLongitude(double degrees) { return setValue(&Record::west, degrees); }
     HvResult getRangeMaxLongitude(double& degrees) const { return getValue(&Record::east, degrees); }

@@ -1,3 +1,5 @@
+// The cs_Vcsdef_ behind HvVerticalCoordinateReferenceSystemDefinition, with its horizontal or vertical datum attached
+// on demand.
 #pragma once
 
 #include <geodexa/HvVerticalCoordinateReferenceSystemDefinition.h>

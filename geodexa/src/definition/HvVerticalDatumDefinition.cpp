@@ -5,18 +5,6 @@ namespace Geodexa {
 using Impl = HvVerticalDatumDefinitionImpl;
 using Definition = HvVerticalDatumDefinition;
 
-HvResult Impl::getEpsgCode(short& code) const {
-    if (!m_record) return eNotInitialized;
-    code = static_cast<short>(m_record->epsgCode);
-    return eOk;
-}
-
-HvResult Impl::setEpsgCode(short code) {
-    if (!m_record) return eNotInitialized;
-    m_record->epsgCode = static_cast<std::uint16_t>(code);
-    return eOk;
-}
-
 HVRX_DEFINE_MEMBERS(HvVerticalDatumDefinition, HvDefinitionBase, HvVerticalDatumDefinition);
 
 Definition::HvVerticalDatumDefinition() : HvDefinitionBase(new Impl(this)) {}

@@ -1,3 +1,4 @@
+// The cs_Vdtdef_ behind HvVerticalDatumDefinition.
 #pragma once
 
 #include <geodexa/HvVerticalDatumDefinition.h>
@@ -30,8 +31,6 @@ class HvVerticalDatumDefinitionImpl : public RecordDefinitionImpl<VerticalDatumT
 public:
     using RecordDefinitionImpl::RecordDefinitionImpl;
 
-    HvResult getEpsgCode(short& code) const;
-    HvResult setEpsgCode(short code);
     HvResult getGroup(HvString& text) const { return getText(&cs_Vdtdef_::group, text); }
     HvResult setGroup(const HvString& text) { return setText(&cs_Vdtdef_::group, text, &Public::isLegalGroup); }
 };

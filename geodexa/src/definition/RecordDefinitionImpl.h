@@ -6,7 +6,7 @@
 //      optionally a static afterLoad(Record&), run on every loaded record under the engine lock;
 //   2. `class HvXxxDefinitionImpl : public RecordDefinitionImpl<XxxTraits>`, which adds only the class's own members,
 //      each one line over the field helpers below, and overrides dropAttached and copyAttached when it caches
-//      definitions (see Attached.h);
+//      definitions (see Attached.h); a kind that joins two datums derives through DatumPairDefinitionImpl instead;
 //   3. a row in the module's class table (module/ClassTable.cpp), where its parents come first.
 // The public class stays a plain forwarder with a protected default constructor that makes its Impl, so that no
 // template and no engine type reaches a public header.
@@ -164,16 +164,28 @@ public:
     // A copy of the record, or zeros.
     void getRecord(Record& out) const { out = m_record ? *m_record : Record{}; }
 
-    // Copies the record. Null drops the one held, or with `createEmpty` leaves a record of zeros. What is attached
-    // stays.
-    void setRecord(const Record* in, bool createEmpty = false) {
-        if (!in && !createEmpty) {
+    // Copies the record; null drops the one held. What is attached stays.
+    void setRecord(const Record* in) {
+        if (!in) {
             m_record.reset();
         } else if (m_record) {
-            *m_record = in ? *in : Record{};
+            *m_record = *in;
         } else {
-            m_record = ownedCopy(in ? *in : Record{});
+            m_record = ownedCopy(*in);
         }
+    }
+
+    // The EPSG code of the kinds whose public class gives it as a short: the stored word read as signed, so that a
+    // code above 32767 comes back negative and goes in again unchanged.
+    HvResult getEpsgCode(short& code) const {
+        if (!m_record) return eNotInitialized;
+        code = static_cast<short>(m_record->epsgCode);
+        return eOk;
+    }
+    HvResult setEpsgCode(short code) {
+        if (!m_record) return eNotInitialized;
+        m_record->epsgCode = static_cast<std::uint16_t>(code);
+        return eOk;
     }
 
     static HvResult load(const HvString& code, HvSmartPtr<Public>& out) {

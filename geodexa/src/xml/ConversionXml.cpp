@@ -17,7 +17,7 @@ struct Constant {
     std::uint32_t bit;
     bool carriedWhenSet;
     std::uint32_t code;
-    ValueKind kind;
+    ParameterKind kind;
     double cs_Csdef_::*field;
     bool inSystemUnit;
 };
@@ -28,13 +28,14 @@ constexpr std::uint32_t kNoOriginLatitude = 1u << 26;
 constexpr std::uint32_t kNoOriginLongitude = 1u << 27;
 
 constexpr Constant kConstants[] = {
-    {kNoOriginLongitude, false, kParameterLongitudeOfFalseOrigin, ValueKind::Longitude, &cs_Csdef_::originLongitude,
+    {kNoOriginLongitude, false, kParameterLongitudeOfFalseOrigin, ParameterKind::Longitude, &cs_Csdef_::originLongitude,
      false},
-    {kNoOriginLatitude, false, kParameterLatitudeOfFalseOrigin, ValueKind::Latitude, &cs_Csdef_::originLatitude, false},
-    {kScaleReduction, true, kParameterScalingFactorForCoordDifferences, ValueKind::Scale, &cs_Csdef_::scaleReduction,
+    {kNoOriginLatitude, false, kParameterLatitudeOfFalseOrigin, ParameterKind::Latitude, &cs_Csdef_::originLatitude,
      false},
-    {kNoFalseOrigin, false, kParameterFalseEasting, ValueKind::Coordinate, &cs_Csdef_::falseEasting, true},
-    {kNoFalseOrigin, false, kParameterFalseNorthing, ValueKind::Coordinate, &cs_Csdef_::falseNorthing, true},
+    {kScaleReduction, true, kParameterScalingFactorForCoordDifferences, ParameterKind::ScaleFactor,
+     &cs_Csdef_::scaleReduction, false},
+    {kNoFalseOrigin, false, kParameterFalseEasting, ParameterKind::Coordinate, &cs_Csdef_::falseEasting, true},
+    {kNoFalseOrigin, false, kParameterFalseNorthing, ParameterKind::Coordinate, &cs_Csdef_::falseNorthing, true},
 };
 
 bool isCarried(const Constant& constant, std::uint32_t flags) {
@@ -64,14 +65,13 @@ void writeConversionXml(TiXmlElement& system, const cs_Csdef_& definition, std::
         if (!usedSlot(projectionCode, slot, info)) continue;
         const auto code =
             static_cast<std::uint32_t>(Helper::getParameterCode(static_cast<ProjectionCode>(projectionCode), slot));
-        writeParameterValueXml(projection, code, static_cast<std::uint16_t>(info.kind),
-                               CS_csParmValue(definition, slot + 1), unit, slot + 1);
+        writeParameterValueXml(projection, code, info.kind, CS_csParmValue(definition, slot + 1), unit, slot + 1);
     }
     const std::uint32_t flags = flagsOf(projectionCode);
     for (const Constant& constant : kConstants) {
         if (isCarried(constant, flags))
-            writeParameterValueXml(projection, constant.code, static_cast<std::uint16_t>(constant.kind),
-                                   definition.*constant.field, constant.inSystemUnit ? unit : std::string_view(), 0);
+            writeParameterValueXml(projection, constant.code, constant.kind, definition.*constant.field,
+                                   constant.inSystemUnit ? unit : std::string_view(), 0);
     }
 }
 

@@ -22,12 +22,14 @@ struct ValueElement {
 
 constexpr const char* kCallersUnit = "";
 
-// By value kind, from 1.
+// By the kind of value, from ParameterKind::Longitude on.
 constexpr ValueElement kValueElements[] = {
     {"Value", "degree"},     {"Value", "degree"},       {"Value", "degree"},       {"Value", "degree"},
     {"Value", "unity"},      {"IntegerValue", nullptr}, {"IntegerValue", nullptr}, {"Value", "meter"},
     {"Value", kCallersUnit}, {"Value", "unity"},        {"Value", kCallersUnit},   {"Value", "unity"},
 };
+
+static_assert(std::size(kValueElements) == static_cast<std::size_t>(ParameterKind::ScaleFactor));
 
 constexpr ValueElement kUnrecognized = {"UNRECOGNIZED_VALUE_TYPE", nullptr};
 
@@ -243,16 +245,17 @@ std::string parameterName(std::uint32_t code, std::uint32_t slot) {
     return narrowed(Helper::getParameterDescription(code, slot));
 }
 
-void writeParameterValueXml(TiXmlElement& parent, std::uint32_t code, std::uint16_t kind, double value,
+void writeParameterValueXml(TiXmlElement& parent, std::uint32_t code, ParameterKind kind, double value,
                             std::string_view unit, std::uint32_t slot) {
     writeNamedParameterValueXml(parent, parameterName(code, slot), kind, value, isWrittenTo12Digits(code) ? 12 : 15,
                                 unit);
 }
 
-void writeNamedParameterValueXml(TiXmlElement& parent, std::string_view name, std::uint16_t kind, double value,
+void writeNamedParameterValueXml(TiXmlElement& parent, std::string_view name, ParameterKind kind, double value,
                                  int digits, std::string_view unit) {
-    const bool known = kind >= 1 && kind <= std::size(kValueElements);
-    const ValueElement& element = known ? kValueElements[kind - 1] : kUnrecognized;
+    const auto row = static_cast<std::size_t>(kind);
+    const bool known = row >= 1 && row <= std::size(kValueElements);
+    const ValueElement& element = known ? kValueElements[row - 1] : kUnrecognized;
     const std::string_view uom = !element.uom ? std::string_view() : element.uom == kCallersUnit ? unit : element.uom;
     writeValueXml(parent, name, element.element, value, digits, uom);
 }

@@ -7,6 +7,7 @@
 
 #include <root/HvResult.h>
 #include <root/HvString.h>
+#include <terravex/projection/ProjectionTable.h>
 #include <tinyxml.h>
 
 #include <cstdint>
@@ -126,27 +127,12 @@ void writeDomainOfValidityXml(TiXmlElement& parent, const Domain& domain);
 // Limits that are not there read as 0.
 Domain readDomainOfValidityXml(const TiXmlElement& parent);
 
-// What a parameter's value is; it decides the value element and its `uom`.
-enum class ValueKind : std::uint16_t {
-    Longitude = 1,
-    Latitude,
-    Azimuth,
-    ArcDistance,
-    ComplexCoefficient,
-    Zone,
-    Hemisphere,
-    GeoidHeight,
-    Elevation,
-    AffineCoefficient,
-    Coordinate,
-    Scale,
-};
-
-// A `ParameterValue` of the parameter code's name (for the slot, 1 to 24, or 0 for none).
-void writeParameterValueXml(TiXmlElement& parent, std::uint32_t code, std::uint16_t kind, double value,
+// A `ParameterValue` of the parameter code's name (for the slot, 1 to 24, or 0 for none). The kind of its value
+// decides the value element and its `uom`.
+void writeParameterValueXml(TiXmlElement& parent, std::uint32_t code, ParameterKind kind, double value,
                             std::string_view unit, std::uint32_t slot);
 
-void writeNamedParameterValueXml(TiXmlElement& parent, std::string_view name, std::uint16_t kind, double value,
+void writeNamedParameterValueXml(TiXmlElement& parent, std::string_view name, ParameterKind kind, double value,
                                  int digits, std::string_view unit);
 
 // A `ParameterValue` with a `Value` of that `uom`.

@@ -1,10 +1,9 @@
-#include <data/NameTable.h>
 #include <geodexa/FormatConverter.h>
-#include <testing/Paths.h>
 
 #include <thread>
 
 #include "GeodexaTest.h"
+#include "Wgs84Names.h"
 
 using namespace Geodexa;
 
@@ -13,21 +12,16 @@ namespace {
 class FormatConverterTest : public GeodexaTest {
 protected:
     FormatConverterTest() {
-        NameTable names(test::sourcePath("data/names"));
-        names.add({NameType::Ellipsoid, "WGS84", {"WGS_1984"}, {}, {{"WGS 84", 7030}}});
-        names.add({NameType::Datum, "WGS84", {"D_WGS_1984"}, {"WGS_1984"}, {{"World Geodetic System 1984", 6326}}});
-        names.add({NameType::GeographicSystem, "LL84", {"GCS_WGS_1984"}, {}, {{"WGS 84", 4326}}});
-        names.add({NameType::ProjectedSystem,
-                   "UTM84-32N",
-                   {"WGS_1984_UTM_Zone_32N"},
-                   {},
-                   {{"WGS 84 / UTM zone 32N", 32632}}});
+        NameTable names = fixture::wgs84Names();
         names.add({NameType::ProjectedSystem, "UTM-ELL-32N", {"Ellipsoid_UTM_Zone_32N"}, {}, {}});
         names.add({NameType::VerticalSystem, "WGS84-HEIGHTS", {}, {}, {{"WGS 84 height", 4979}}});
         test::writeFile(dictionaries.system / "NameMapper.csv", names.csv());
         cs_Csdef_ utm = fixture::system("UTM84-32N", "UTM", "METER", {32, 1});
         setText(utm.description, "In the dictionary");
         fixture::put(utm);
+        cs_Csdef_ inDekameters = fixture::system("UTM84-32N-DAM", "UTM", "Dekameter", {32, 1});
+        setText(inDekameters.description, "In dekameters");
+        fixture::put(inDekameters);
         cs_Csdef_ onEllipsoid = fixture::system("UTM-ELL-32N", "UTM", "METER", {32, 1}, "WGS84", true);
         setText(onEllipsoid.description, "On the ellipsoid");
         fixture::put(onEllipsoid);
@@ -98,6 +92,12 @@ TEST_F(FormatConverterTest, OverlooksWhatDoesNotChangeAConversion) {
     EXPECT_EQ(id, L"UTM84-32N");
 }
 
+// "Decameter" and "Dekameter" are two names of ten metres.
+TEST_F(FormatConverterTest, OverlooksAnotherNameOfTheSameUnit) {
+    const HvString wkt = wktOf(L"UTM84-32N-DAM");
+    EXPECT_EQ(descriptionOf(*fromWkt(replaced(wkt, L"\"Dekameter\"", L"\"Decameter\""))), L"In dekameters");
+}
+
 TEST_F(FormatConverterTest, BuildsATextsOwnSystemWhenItDiffersFromTheDictionarys) {
     const HvString wkt = replaced(wktOf(L"UTM84-32N"), L"500000.000", L"500100.000");
     const auto system = fromWkt(wkt);
@@ -141,6 +141,26 @@ TEST_F(FormatConverterTest, ReadsASystemOnADatumThatNoDictionaryHolds) {
     double a = 0;
     ellipsoid->getEquatorialRadius(a);
     EXPECT_EQ(a, 6378137.0);
+}
+
+// Names that are no legal keys (a double blank, a comma) become keys, and the datum names its ellipsoid by the new key.
+TEST_F(FormatConverterTest, MakesKeysOfTheNamesThatATextGives) {
+    const auto system = fromWkt(
+        L"GEOGCS[\"Island  grid\",DATUM[\"Island 1911\",SPHEROID[\"(Hayford, 1909)\",6378388,297]],"
+        L"PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]");
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(codeOf(*system), L"Islandgrid");
+    HvDatumDefinitionPtr datum;
+    ASSERT_EQ(system->getDatumDefinition(datum), eOk);
+    HvString ellipsoidOfDatum;
+    datum->getEllipsoid(ellipsoidOfDatum);
+    EXPECT_EQ(ellipsoidOfDatum, L"Hayford1909");
+    HvEllipsoidDefinitionPtr ellipsoid;
+    ASSERT_EQ(system->getEllipsoidDefinition(ellipsoid, true), eOk);
+    EXPECT_EQ(codeOf(*ellipsoid), L"Hayford1909");
+    double a = 0;
+    ellipsoid->getEquatorialRadius(a);
+    EXPECT_EQ(a, 6378388.0);
 }
 
 // A text without parameters is read by its name; the dictionary's system has no datum, and the text's gets none.

@@ -84,6 +84,24 @@ TEST_F(CategoryTest, KeepsEachNameOnce) {
     EXPECT_EQ(namesOf(*category, true), std::vector<HvString>{L"HEIGHTS"});
 }
 
+TEST_F(CategoryTest, KeepsItsVerticalListApart) {
+    const HvCategoryDefinitionPtr category = fresh();
+    category->add(L"LL84");
+    category->addVertical(L"HEIGHTS");
+    category->addVertical(L"DEPTHS");
+    bool isContained = true;
+    category->containsVertical(L"LL84", isContained);
+    EXPECT_FALSE(isContained);
+    category->containsVertical(L"DEPTHS", isContained);
+    EXPECT_TRUE(isContained);
+    EXPECT_EQ(category->removeVertical(L"LL84"), eInvalidInput);
+    EXPECT_EQ(category->removeVertical(L"DEPTHS"), eOk);
+    EXPECT_EQ(namesOf(*category, true), std::vector<HvString>{L"HEIGHTS"});
+    EXPECT_EQ(category->clearVertical(), eOk);
+    EXPECT_TRUE(namesOf(*category, true).empty());
+    EXPECT_EQ(namesOf(*category), std::vector<HvString>{L"LL84"});
+}
+
 TEST_F(CategoryTest, StoresAndRemovesCategories) {
     const HvCategoryDefinitionPtr category = fresh();
     EXPECT_EQ(category->setCode(L""), eInvalidInput);
@@ -138,6 +156,11 @@ TEST_F(CategoryTest, CopiesListsButNotProtection) {
     EXPECT_EQ(namesOf(*unnamed), std::vector<HvString>{L"LL84"});
     unnamed->isProtected(isProtected);
     EXPECT_TRUE(isProtected);
+
+    // A category that holds nothing leaves nothing behind.
+    copy->copyFrom(HvCategoryDefinition::createObject().get());
+    std::uint32_t count = 0;
+    EXPECT_EQ(copy->getCount(count), eNotInitialized);
 }
 
 }  // namespace

@@ -170,6 +170,14 @@ TYPED_TEST(EveryDefinition, CopiesOnlyItsOwnClass) {
     source->getCode(text);
     EXPECT_EQ(text, L"ORIGINAL");
 
+    // Into an object that holds a record already, and from one that holds none.
+    const auto other = this->complete(L"OTHER");
+    other->copyFrom(source.get());
+    other->getCode(text);
+    EXPECT_EQ(text, L"ORIGINAL");
+    other->copyFrom(TestFixture::Definition::createObject().get());
+    EXPECT_EQ(other->getCode(text), eNotInitialized);
+
     const HvRxObjectPtr stranger = HvRxObjectImpl<HvRxObject>::createObject();
     EXPECT_EQ(thrownBy([&] { copy->copyFrom(stranger.get()); }), eNotApplicable);
     copy->getDescription(text);

@@ -50,8 +50,10 @@ TEST_F(CoordinateSystemTest, RefersToADatumOrToAnEllipsoid) {
     EXPECT_EQ(system->getDatumDefinition(datum), eKeyNotFound);
 
     system->setEllipsoid(L"WGS84");
+    EXPECT_EQ(system->setDatum(HvString(std::wstring(24, L'D'))), eInvalidInput);
     HvString code;
     EXPECT_EQ(system->getDatum(code), eNotApplicable);
+    EXPECT_EQ(system->getEllipsoid(code, false), eOk) << "a refused datum leaves the ellipsoid";
     HvEllipsoidDefinitionPtr definition;
     EXPECT_EQ(system->getEllipsoidDefinition(definition, false), eOk);
     EXPECT_EQ(codeOf(*definition), L"WGS84");
@@ -204,16 +206,61 @@ TEST_F(CoordinateSystemTest, OrdersItsBoundsAndQuadrant) {
     system->getLatMax(value);
     EXPECT_EQ(value, 50);
     system->setXYBounds(5, 6, 1, 2);
-    system->getMinX(value);
-    EXPECT_EQ(value, 1);
-    system->getMaxY(value);
-    EXPECT_EQ(value, 6);
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    system->getMinX(minX);
+    system->getMinY(minY);
+    system->getMaxX(maxX);
+    system->getMaxY(maxY);
+    EXPECT_EQ(std::tie(minX, minY, maxX, maxY), std::make_tuple(1.0, 2.0, 5.0, 6.0));
     system->cancelXYBounds();
     system->getMaxY(value);
     EXPECT_EQ(value, 0);
 
     for (const short quadrant : {0, 5, -5}) EXPECT_EQ(system->setQuadrant(quadrant), eInvalidInput);
     EXPECT_EQ(system->setQuadrant(-4), eOk);
+    short quadrant = 0;
+    system->getQuadrant(quadrant);
+    EXPECT_EQ(quadrant, -4);
+}
+
+// Each value set through the interface lands in its own field of the stored entry.
+TEST_F(CoordinateSystemTest, StoresWhatItsSettersSay) {
+    dictionaries.useUserDirectory();
+    const auto system = withProjection(kProjectionTm);
+    system->setCode(L"MADE-TM");
+    system->setDatum(L"WGS84");
+    system->setUnitCode(kUnitMeter);
+    system->setMapScale(1);
+    system->setProjectionParameter(0, 9);
+    system->setOriginLatitude(1.5);
+    system->setOffsetX(500000);
+    system->setOffsetY(-100);
+    system->setScaleReduction(0.9996);
+    system->setGroup(L"GROUP");
+    system->setLocation(L"PLACE");
+    system->setCountryOrState(L"LAND");
+    system->setZeroes(0.001, 0.002);
+    ASSERT_EQ(system->update(), eOk);
+    const Owned<cs_Csdef_> made = CS_csDictGet("MADE-TM");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->parameters[0], 9);
+    EXPECT_EQ(made->originLatitude, 1.5);
+    EXPECT_EQ(made->falseEasting, 500000);
+    EXPECT_EQ(made->falseNorthing, -100);
+    EXPECT_EQ(made->scaleReduction, 0.9996);
+    EXPECT_EQ(std::make_tuple(textOf(made->group), textOf(made->location), textOf(made->country)),
+              std::make_tuple("GROUP", "PLACE", "LAND"));
+    EXPECT_EQ(std::make_tuple(made->zeroX, made->zeroY), std::make_tuple(0.001, 0.002));
+
+    const auto again = loaded(L"MADE-TM");
+    double zeroX = 0, zeroY = 0, falseNorthing = 0;
+    HvString country;
+    again->getZeroX(zeroX);
+    again->getZeroY(zeroY);
+    again->getOffsetY(falseNorthing);
+    again->getCountryOrState(country);
+    EXPECT_EQ(std::make_tuple(zeroX, zeroY, falseNorthing), std::make_tuple(0.001, 0.002, -100.0));
+    EXPECT_EQ(country, L"LAND");
 }
 
 TEST_F(CoordinateSystemTest, ReadsItsCodesAsUnsigned) {

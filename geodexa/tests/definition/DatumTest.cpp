@@ -88,23 +88,34 @@ TEST_F(DatumTest, KeepsTheLow16BitsOfATechnique) {
     }
 }
 
+// The seven parameters and an EPSG code above 32767 (which the short gives back negative) each keep their own field.
 TEST_F(DatumTest, StoresAShiftThatTheDictionaryWillNotLoad) {
     dictionaries.useUserDirectory();
     const HvDatumDefinitionPtr datum = freshDatum();
     datum->setCode(L"FAR");
     datum->setEllipsoid(L"WGS84");
-    datum->setOffset(60000, 0, 0);
+    datum->setOffset(60000, 5, 6);
     datum->setRotationAngles(1, 2, 3);
-    double x = 0, y = 0, z = 0;
-    datum->getRotationAngles(x, y, z);
-    EXPECT_EQ(std::tie(x, y, z), std::make_tuple(1.0, 2.0, 3.0));
+    datum->setScale(4);
+    datum->setEpsgCode(static_cast<short>(40000));
     ASSERT_EQ(datum->update(), eOk);
     HvDatumDefinitionPtr loaded;
     EXPECT_EQ(HvDatumDefinition::load(L"FAR", loaded), eNotApplicable);
 
     HvArray<HvDatumDefinitionPtr> all;
     ASSERT_EQ(HvDatumDefinition::loadAll(all), eOk);
-    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const auto& one) { return codeOf(*one) == L"FAR"; }));
+    const auto found = std::find_if(all.begin(), all.end(), [](const auto& one) { return codeOf(*one) == L"FAR"; });
+    ASSERT_NE(found, all.end());
+    double dx = 0, dy = 0, dz = 0, rx = 0, ry = 0, rz = 0, scale = 0;
+    short code = 0;
+    (*found)->getOffset(dx, dy, dz);
+    (*found)->getRotationAngles(rx, ry, rz);
+    (*found)->getScale(scale);
+    (*found)->getEpsgCode(code);
+    EXPECT_EQ(std::tie(dx, dy, dz), std::make_tuple(60000.0, 5.0, 6.0));
+    EXPECT_EQ(std::tie(rx, ry, rz), std::make_tuple(1.0, 2.0, 3.0));
+    EXPECT_EQ(scale, 4.0);
+    EXPECT_EQ(static_cast<std::uint16_t>(code), 40000);
 }
 
 TEST_F(DatumTest, LimitsItsTexts) {

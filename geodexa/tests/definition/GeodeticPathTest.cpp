@@ -76,6 +76,47 @@ TEST_F(GeodeticPathTest, CarriesItsElementsWhole) {
     EXPECT_EQ(std::memcmp(original->elements, copy->elements, sizeof original->elements), 0);
 }
 
+// Each value set through the interface lands in its own field of the stored entry.
+TEST_F(GeodeticPathTest, StoresWhatItsSettersSay) {
+    const HvGeodeticPathDefinitionPtr path = HvGeodeticPathDefinition::createObject();
+    path->initialize();
+    path->setCode(L"MADE");
+    path->setSourceDatum(L"A");
+    path->setTargetDatum(L"B");
+    path->setGroup(L"GROUP");
+    path->setAccuracy(2.5);
+    path->setEpsgCode(static_cast<short>(40000));
+    path->setEpsgVariant(3);
+    path->setIsReversible(true);
+    path->setPathElements(elements(2));
+    ASSERT_EQ(path->update(), eOk);
+    const Owned<cs_GeodeticPath_> made = stored("MADE");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(textOf(made->group), "GROUP");
+    EXPECT_EQ(made->accuracy, 2.5);
+    EXPECT_EQ(made->epsgCode, 40000);
+    EXPECT_EQ(made->epsgVariant, 3);
+    EXPECT_EQ(made->reversible, 1);
+    EXPECT_EQ(made->elementCount, 2);
+
+    path->setIsReversible(false);
+    ASSERT_EQ(path->update(), eOk);
+    EXPECT_EQ(stored("MADE")->reversible, 0);
+    const HvGeodeticPathDefinitionPtr again = loaded(L"MADE");
+    HvString group;
+    double accuracy = 0;
+    short code = 0;
+    bool reversible = true;
+    again->getGroup(group);
+    again->getAccuracy(accuracy);
+    again->getEpsgCode(code);
+    again->getIsReversible(reversible);
+    EXPECT_EQ(group, L"GROUP");
+    EXPECT_EQ(accuracy, 2.5);
+    EXPECT_EQ(static_cast<std::uint16_t>(code), 40000);
+    EXPECT_FALSE(reversible);
+}
+
 TEST_F(GeodeticPathTest, TakesAtMostEightElements) {
     const HvGeodeticPathDefinitionPtr path = loaded(L"FIVE");
     EXPECT_EQ(path->setPathElements(elements(9)), eInvalidInput);

@@ -1,3 +1,4 @@
+#include <geodexa/HvDatumDefinition.h>
 #include <geodexa/HvVerticalCoordinateReferenceSystemDefinition.h>
 
 #include "GeodexaTest.h"
@@ -65,6 +66,20 @@ TEST_F(VerticalTest, GivesOnlyTheDatumOfItsKind) {
     ASSERT_EQ(system->getVerticalDatumDefinition(vertical), eOk);
     EXPECT_EQ(codeOf(*vertical), L"LOCAL-MSL");
     EXPECT_EQ(system->getDatumDefinition(datum), eNotApplicable);
+
+    // Attaching a horizontal datum makes the heights ellipsoidal; turning them back drops what was attached.
+    HvDatumDefinitionPtr horizontal = HvDatumDefinition::createObject();
+    horizontal->initialize();
+    horizontal->setCode(L"OWN-DATUM");
+    ASSERT_EQ(system->setDatumDefinition(horizontal), eOk);
+    system->getType(type);
+    EXPECT_EQ(type, Vertical::kEllipsoidalHeights);
+    ASSERT_EQ(system->getDatumDefinition(datum), eOk);
+    EXPECT_EQ(codeOf(*datum), L"OWN-DATUM");
+    EXPECT_NE(datum, horizontal);
+    system->setType(Vertical::kGravityRelatedHeights);
+    system->setType(Vertical::kEllipsoidalHeights);
+    EXPECT_EQ(system->getDatumDefinition(datum), eKeyNotFound) << "the attached datum is gone";
 }
 
 TEST_F(VerticalTest, OrdersItsRangeButLetsTheDictionaryJudgeIt) {

@@ -1,5 +1,6 @@
 #include <geodexa/HvGeodeticPathElement.h>
 #include <geodexa/HvGeodeticTransformationAnalytical.h>
+#include <geodexa/HvGeodeticTransformationDefinition.h>
 #include <geodexa/HvGeodeticTransformationInterpolation.h>
 #include <geodexa/HvGeodeticTransformationMultipleRegression.h>
 #include <geodexa/HvGeodeticTransformationStandalone.h>
@@ -69,6 +70,77 @@ TEST_F(ParametersTest, RegressionCoefficientsEndAtIndex104) {
     EXPECT_EQ(value, 2.5);
     EXPECT_EQ(regression->getCoefficientPhi(104, value), eOk);
     EXPECT_EQ(value, 0.0);
+}
+
+template <class Parameters>
+struct Field {
+    const char* name;
+    void (Parameters::*set)(double);
+    double (Parameters::*get)() const;
+};
+
+// The parameters as a transformation's record gives them back, each field set to its own value first.
+template <class Parameters, std::size_t N>
+HvSmartPtr<Parameters> throughTheRecord(const HvSmartPtr<Parameters>& parameters,
+                                        const Field<Parameters> (&fields)[N]) {
+    for (std::size_t i = 0; i < N; ++i) ((*parameters).*fields[i].set)(1.5 + static_cast<double>(i));
+    const auto transformation = HvGeodeticTransformationDefinition::createObject();
+    transformation->initialize();
+    EXPECT_EQ(transformation->setParameters(parameters.get()), eOk);
+    HvGeodeticTransformationParametersPtr read;
+    EXPECT_EQ(transformation->getParameters(read), eOk);
+    HvSmartPtr<Parameters> same = Parameters::cast(read.get());
+    if (!same) return nullptr;
+    for (std::size_t i = 0; i < N; ++i)
+        EXPECT_EQ(((*same).*fields[i].get)(), 1.5 + static_cast<double>(i)) << fields[i].name;
+    return same;
+}
+
+using Analytical = HvGeodeticTransformationAnalytical;
+using Regression = HvGeodeticTransformationMultipleRegression;
+
+// Each value goes into its own place of the transformation's record and comes out of it again.
+TEST_F(ParametersTest, KeepTheirPlacesInTheRecord) {
+    const Field<Analytical> analyticalFields[] = {
+        {"DeltaX", &Analytical::setDeltaX, &Analytical::getDeltaX},
+        {"DeltaY", &Analytical::setDeltaY, &Analytical::getDeltaY},
+        {"DeltaZ", &Analytical::setDeltaZ, &Analytical::getDeltaZ},
+        {"RotateX", &Analytical::setRotateX, &Analytical::getRotateX},
+        {"RotateY", &Analytical::setRotateY, &Analytical::getRotateY},
+        {"RotateZ", &Analytical::setRotateZ, &Analytical::getRotateZ},
+        {"Scale", &Analytical::setScale, &Analytical::getScale},
+        {"TranslateX", &Analytical::setTranslateX, &Analytical::getTranslateX},
+        {"TranslateY", &Analytical::setTranslateY, &Analytical::getTranslateY},
+        {"TranslateZ", &Analytical::setTranslateZ, &Analytical::getTranslateZ},
+    };
+    const auto analytical = Analytical::createObject();
+    analytical->setMethodCode(0x200A);
+    EXPECT_NE(throughTheRecord(analytical, analyticalFields), nullptr);
+
+    const Field<Regression> regressionFields[] = {
+        {"DeltaPhi", &Regression::setDeltaPhi, &Regression::getDeltaPhi},
+        {"DeltaLambda", &Regression::setDeltaLambda, &Regression::getDeltaLambda},
+        {"DeltaHeight", &Regression::setDeltaHeight, &Regression::getDeltaHeight},
+        {"PhiOffset", &Regression::setPhiOffset, &Regression::getPhiOffset},
+        {"LambdaOffset", &Regression::setLambdaOffset, &Regression::getLambdaOffset},
+        {"NormalizationScale", &Regression::setNormalizationScale, &Regression::getNormalizationScale},
+        {"Validation", &Regression::setValidation, &Regression::getValidation},
+        {"TestPhi", &Regression::setTestPhi, &Regression::getTestPhi},
+        {"TestLambda", &Regression::setTestLambda, &Regression::getTestLambda},
+    };
+    const auto regression = Regression::createObject();
+    regression->setMethodCode(0x5001);
+    regression->setCoefficientPhi(3, 10);
+    regression->setCoefficientLambda(7, 20);
+    regression->setCoefficientHeight(11, 30);
+    const auto read = throughTheRecord(regression, regressionFields);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getMethodCode(), 0x5001);
+    double phi = 0, lambda = 0, height = 0;
+    read->getCoefficientPhi(3, phi);
+    read->getCoefficientLambda(7, lambda);
+    read->getCoefficientHeight(11, height);
+    EXPECT_EQ(std::tie(phi, lambda, height), std::make_tuple(10.0, 20.0, 30.0));
 }
 
 TEST_F(ParametersTest, KeepsAtMostFiftyGridFilesInOrder) {

@@ -64,6 +64,22 @@ TEST_F(CompoundTransformationTest, ConvertsHeightsIntoDepthsOfAnotherDatum) {
     ASSERT_EQ(back->transform(x, y, z), eOk);
     EXPECT_NEAR(x, 10, 1e-9);
     EXPECT_NEAR(z, 100, 1e-9);
+
+    // Its datum step alone works in degrees and metres upwards, and is a new object each time.
+    HvCompoundDatumShiftPtr shift, again;
+    ASSERT_EQ(compound->getCompoundDatumShift(shift), eOk);
+    ASSERT_EQ(compound->getCompoundDatumShift(again), eOk);
+    EXPECT_NE(shift, again);
+    double longitude = 10, latitude = 48, height = 100;
+    ASSERT_EQ(shift->convert3D(longitude, latitude, height), eOk);
+    EXPECT_NEAR(height, 130, 1e-9);
+    HvCoordinateReferenceSystemDefinitionPtr target;
+    ASSERT_EQ(compound->getTarget(target), eOk);
+    HvString code;
+    target->getCode(code);
+    EXPECT_EQ(code, L"UTM84-32N");
+    EXPECT_EQ(HvCompoundCoordinateReferenceSystemTransformation::createObject()->getCompoundDatumShift(shift),
+              eNotInitialized);
 }
 
 TEST_F(CompoundTransformationTest, LeavesHeightsAloneWithoutVerticalSystems) {

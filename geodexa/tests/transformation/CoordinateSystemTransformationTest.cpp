@@ -100,6 +100,40 @@ TEST_F(TransformationTest, ListsAndUsesEachStoredWayBetweenTwoDatums) {
     EXPECT_NEAR(y, 51.987654, kDegrees);
 }
 
+// A stored path runs backwards only when it says it may, as a transformation does when its inverse is supported.
+TEST_F(TransformationTest, FollowsANamedPathBackwardsOnlyWhenItIsReversible) {
+    for (const bool reversible : {false, true}) {
+        cs_GeodeticPath_ path{};
+        setText(path.key, reversible ? "ED50_path_reversible" : "ED50_path");
+        setText(path.sourceDatum, "ED50");
+        setText(path.targetDatum, "WGS84");
+        path.reversible = reversible ? 1 : 0;
+        path.elementCount = 1;
+        setText(path.elements[0].transformation, "ED50_to_WGS84");
+        path.elements[0].direction = Direction::Forward;
+        fixture::check(CS_gpDictPut(path), path.key);
+    }
+    start();
+
+    for (const wchar_t* code : {L"ED50_path", L"ED50_path_reversible"}) {
+        const HvTransformationInfoPtr named = info(code, HvTransformationInfo::kGeodeticPath);
+        double x = 0.92, y = 51.987654;
+        ASSERT_EQ(loaded(L"LLED50", L"LL84", named)->transform(x, y), eOk);
+        EXPECT_NEAR(x, 0.91859399805, kDegrees) << code;
+        EXPECT_NEAR(y, 51.98681390755, kDegrees) << code;
+    }
+    Transformation back;
+    EXPECT_EQ(HvCoordinateReferenceSystemTransformation::load(L"LL84", L"LLED50", back,
+                                                              info(L"ED50_path", HvTransformationInfo::kGeodeticPath)),
+              eNotApplicable);
+    EXPECT_EQ(back, nullptr);
+    back = loaded(L"LL84", L"LLED50", info(L"ED50_path_reversible", HvTransformationInfo::kGeodeticPath));
+    double x = 0.91859399805, y = 51.98681390755;
+    ASSERT_EQ(back->transform(x, y), eOk);
+    EXPECT_NEAR(x, 0.92, kDegrees);
+    EXPECT_NEAR(y, 51.987654, kDegrees);
+}
+
 TEST_F(TransformationTest, RefusesInformationThatDoesNotJoinTheSystems) {
     Transformation transformation;
     const struct {
@@ -243,6 +277,10 @@ TEST_F(TransformationTest, HandsOutCopiesOfItsSystems) {
     again->getCode(code);
     EXPECT_NE(description, L"Changed");
     EXPECT_EQ(code, L"UTM84-32N");
+    HvCoordinateReferenceSystemDefinitionPtr source;
+    ASSERT_EQ(transformation->getSource(source), eOk);
+    source->getCode(code);
+    EXPECT_EQ(code, L"LL84");
 }
 
 }  // namespace

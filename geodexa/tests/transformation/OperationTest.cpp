@@ -152,6 +152,16 @@ TEST_F(OperationTest, RefusesWhatItCannotConvert) {
     EXPECT_EQ(utm->convertFromLonLat(x, y), eNotApplicable);
     EXPECT_EQ(y, 91);
 
+    // Nor for a grid point a million kilometres out, from which nothing is measured.
+    constexpr double kFar = 1e12;
+    double z = 5;
+    x = kFar, y = kFar, value = 7;
+    EXPECT_EQ(utm->convertToLonLat(x, y, z), eNotApplicable);
+    EXPECT_EQ(std::tie(x, y, z), std::make_tuple(kFar, kFar, 5.0));
+    EXPECT_EQ(utm->getCoordinate(kFar, kFar, 0, 1, value, value), eNotApplicable);
+    EXPECT_EQ(utm->measureGreatCircleDistance(500000, 0, kFar, kFar, value), eNotApplicable);
+    EXPECT_EQ(value, 7);
+
     HvCoordinateReferenceSystemOperationPtr operation;
     EXPECT_EQ(HvCoordinateReferenceSystemOperation::load(L"NOT-THERE", operation), eKeyNotFound);
     EXPECT_EQ(HvCoordinateReferenceSystemOperation::load(L"", operation), eNotApplicable);

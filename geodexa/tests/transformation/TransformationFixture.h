@@ -12,20 +12,6 @@
 
 namespace fixture {
 
-inline cs_GeodeticTransform_ transformation(std::string_view key, std::string_view source, std::string_view target,
-                                            GxMethod method) {
-    cs_GeodeticTransform_ record{};
-    setText(record.key, key);
-    setText(record.sourceDatum, source);
-    setText(record.targetDatum, target);
-    record.method = method;
-    record.inverseSupported = 1;
-    record.maxIterations = 10;
-    record.convergence = 1e-9;
-    record.errorValue = 1e-6;
-    return record;
-}
-
 // A NADCON file of 25 columns and 5 rows, one degree apart, of one value.
 inline std::string nadconFile(float west, float south, float value) {
     const auto bytesOf = [](auto number) { return std::string(reinterpret_cast<const char*>(&number), sizeof number); };

@@ -1,9 +1,8 @@
-#include <data/NameTable.h>
 #include <geodexa/FormatConverter.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
-#include <testing/Paths.h>
 
 #include "GeodexaTest.h"
+#include "Wgs84Names.h"
 
 using namespace Geodexa;
 
@@ -13,16 +12,7 @@ namespace {
 class WktTransformationTest : public GeodexaTest {
 protected:
     void SetUp() override {
-        NameTable names(test::sourcePath("data/names"));
-        names.add({NameType::Ellipsoid, "WGS84", {"WGS_1984"}, {}, {{"WGS 84", 7030}}});
-        names.add({NameType::Datum, "WGS84", {"D_WGS_1984"}, {"WGS_1984"}, {{"World Geodetic System 1984", 6326}}});
-        names.add({NameType::GeographicSystem, "LL84", {"GCS_WGS_1984"}, {}, {{"WGS 84", 4326}}});
-        names.add({NameType::ProjectedSystem,
-                   "UTM84-32N",
-                   {"WGS_1984_UTM_Zone_32N"},
-                   {},
-                   {{"WGS 84 / UTM zone 32N", 32632}}});
-        test::writeFile(dictionaries.system / "NameMapper.csv", names.csv());
+        test::writeFile(dictionaries.system / "NameMapper.csv", fixture::wgs84Names().csv());
         start();
     }
 

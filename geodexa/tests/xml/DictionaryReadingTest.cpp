@@ -275,6 +275,20 @@ TEST_F(XmlReadingTest, KeepsTheLobesAndMapScaleOfAnInterruptedProjection) {
     EXPECT_EQ(text.find("ProjectionParameter25"), std::string::npos);
 }
 
+// A true inverse flattening gives no polar radius and travels on as it came; a lone equatorial radius is a sphere. A
+// system on a bare ellipsoid names that ellipsoid.
+TEST_F(XmlReadingTest, WritesBackWhatAnEllipsoidOrABareSystemHeld) {
+    const std::string text = rewritten(
+        dictionary("<GeographicCoordinateSystem id=\"G\"><EllipsoidId>F</EllipsoidId></GeographicCoordinateSystem>"
+                   "<Ellipsoid id=\"F\"><SemiMajorAxis uom=\"meter\">6378137</SemiMajorAxis><SecondDefiningParameter>"
+                   "<InverseFlattening uom=\"unity\">298.25</InverseFlattening></SecondDefiningParameter></Ellipsoid>"
+                   "<Ellipsoid id=\"R\"><SemiMajorAxis uom=\"meter\">6370997</SemiMajorAxis></Ellipsoid>"));
+    for (const char* element :
+         {"<EllipsoidId>F</EllipsoidId>", "<InverseFlattening uom=\"unity\">298.25<", "<IsSphere>true</IsSphere>"})
+        EXPECT_NE(text.find(element), std::string::npos) << element << "\n" << text;
+    EXPECT_EQ(text.find("DatumId"), std::string::npos) << text;
+}
+
 TEST_F(XmlReadingTest, TellsTheAxisOrientationFromTheTwoDirections) {
     const std::string swapped =
         "<Axis uom=\"METER\"><CoordinateSystemAxis><AxisOrder>2</AxisOrder><AxisDirection>East</AxisDirection>"
@@ -352,16 +366,20 @@ TEST_F(XmlReadingTest, ReadsTheFilesOfEveryGridFormat) {
     }
 }
 
-// The British and Maritime grids keep the file that a stored document may name, and OSTN15 its own method.
+// The British and Maritime grids keep the file that a stored document may name, and OSTN15 its own method. A grid
+// transformation without files says so.
 TEST_F(XmlReadingTest, WritesTheFilesOfTheGridsThatMayNameOne) {
     const std::string both = "Latitude and longitude difference file";
-    const std::string text = rewritten(dictionary(
-        "<Transformation id=\"T\"><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
-        "<OperationMethodGroup>" +
-        gridEntry("Maritime Provinces polynomial interpolation", both, "ats77.dat", "inverse") +
-        gridEntry("Ordnance Survey National Transformation", both, "OSTN02_NTv2.gsb") +
-        gridEntry("OSTN15", both, "OSTN15_NTv2.gsb", "inverse") + "</OperationMethodGroup></Transformation>"));
-    for (const char* written : {"<ValueGridFile direction=\"inverse\">ats77.dat</ValueGridFile>",
+    const std::string text = rewritten(
+        dictionary("<Transformation id=\"T\"><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
+                   "<OperationMethodGroup>" +
+                   gridEntry("Maritime Provinces polynomial interpolation", both, "ats77.dat", "inverse") +
+                   gridEntry("Ordnance Survey National Transformation", both, "OSTN02_NTv2.gsb") +
+                   gridEntry("OSTN15", both, "OSTN15_NTv2.gsb", "inverse") +
+                   "</OperationMethodGroup></Transformation><Transformation id=\"U\"><SourceDatumId>A</SourceDatumId>"
+                   "<TargetDatumId>B</TargetDatumId><OperationMethodGroup/></Transformation>"));
+    for (const char* written : {"<OperationMethodId>Grid file unspecified</OperationMethodId>",
+                                "<ValueGridFile direction=\"inverse\">ats77.dat</ValueGridFile>",
                                 "<ValueGridFile direction=\"forward\">OSTN02_NTv2.gsb</ValueGridFile>",
                                 "<OperationMethodId>OSTN15</OperationMethodId>",
                                 "<ValueGridFile direction=\"inverse\">OSTN15_NTv2.gsb</ValueGridFile>"})

@@ -333,6 +333,43 @@ TEST_F(XmlDictionaryTest, ExportsASystemWithTheDefinitionsItNeeds) {
     EXPECT_TRUE(text.empty());
 }
 
+// The path that the shift to WGS84 follows travels with its steps; a system that cannot be set up travels alone.
+TEST_F(XmlDictionaryTest, ExportsThePathASystemFollowsOrTheSystemAlone) {
+    stop();
+    fixture::put(fixture::datum("ED50B", "INTNL"));
+    fixture::put(fixture::system("LLED50B", "LL", "DEGREE", {}, "ED50B"));
+    fixture::put(fixture::transformation("ED50B_to_ED50", "ED50B", "ED50", GxMethod::Null));
+    cs_GeodeticPath_ path{};
+    setText(path.key, "ED50B_to_WGS84");
+    setText(path.sourceDatum, "ED50B");
+    setText(path.targetDatum, "WGS84");
+    path.elementCount = 2;
+    setText(path.elements[0].transformation, "ED50B_to_ED50");
+    setText(path.elements[1].transformation, "ED50_to_WGS84");
+    path.elements[0].direction = path.elements[1].direction = Direction::Forward;
+    fixture::check(CS_gpDictPut(path), path.key);
+    start();
+
+    HvString text;
+    ASSERT_EQ(HvCsdFormatter::createXml(loaded<HvCoordinateReferenceSystemDefinition>(L"LLED50B").get(), nullptr, text),
+              eOk);
+    std::string bytes = text.utf8();
+    for (const char* element : {"<TransformationPath id=\"ED50B_to_WGS84\"", "<Transformation id=\"ED50B_to_ED50\"",
+                                "<Transformation id=\"ED50_to_WGS84\"", "<GeodeticDatum id=\"ED50B\""})
+        EXPECT_NE(bytes.find(element), std::string::npos) << element << "\n" << bytes;
+
+    const auto nowhere = HvCoordinateReferenceSystemDefinition::createObject();
+    nowhere->initialize();
+    nowhere->setCode(L"NOWHERE-LL");
+    nowhere->setProjection(L"LL");
+    nowhere->setDatum(L"NOWHERE");
+    nowhere->setUnitCode(kUnitDegree);
+    ASSERT_EQ(HvCsdFormatter::createXml(nowhere.get(), nullptr, text), eOk);
+    const Definitions read = xmltest::parsed(text);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_NE(HvCoordinateReferenceSystemDefinition::cast(read[0].get()), nullptr);
+}
+
 }  // namespace
 
 namespace {
