@@ -158,7 +158,7 @@ TEST(GridCache, ACacheThatCannotBeWrittenIsRefusedAndLeavesNothingBehind) {
     writeFile(source, kMeshes);
     const auto entries = [&] { return std::distance(fs::directory_iterator(folder.path()), {}); };
     {
-        const FileSizeLimit diskFull(16);
+        const test::FileSizeLimit diskFull(16);
         EXPECT_EQ(refusal(GridFormat::Japanese, source), Error::GridFileOpen);
     }
     EXPECT_EQ(entries(), 1);
