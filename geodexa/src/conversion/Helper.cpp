@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "definition/Text.h"
 #include "module/EngineLock.h"
+#include "module/Text.h"
 
 namespace Geodexa::Helper {
 namespace {

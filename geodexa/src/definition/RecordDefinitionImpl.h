@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "definition/HvDefinitionBaseImpl.h"
-#include "definition/Text.h"
 #include "module/EngineLock.h"
+#include "module/Text.h"
 
 namespace Geodexa {
 

@@ -1,6 +1,6 @@
 #include <geodexa/HvGeodeticTransformationDefinition.h>
 
-#include "definition/Text.h"
+#include "module/Text.h"
 #include "parameters/HvGeodeticPathElementImpl.h"
 
 namespace Geodexa {

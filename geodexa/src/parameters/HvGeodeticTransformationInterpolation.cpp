@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "definition/Text.h"
+#include "module/Text.h"
 #include "parameters/HvGeodeticTransformationParametersImpl.h"
 #include "parameters/HvGridFileImpl.h"
 

@@ -1,4 +1,4 @@
-#include "definition/Text.h"
+#include "module/Text.h"
 #include "parameters/HvGridFileImpl.h"
 
 namespace Geodexa {

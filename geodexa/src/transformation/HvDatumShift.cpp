@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "definition/HvGeodeticTransformationDefinitionImpl.h"
-#include "definition/Text.h"
 #include "module/EngineLock.h"
+#include "module/Text.h"
 #include "transformation/HvDatumShiftImpl.h"
 
 namespace Geodexa {

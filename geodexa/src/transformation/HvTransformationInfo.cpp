@@ -3,8 +3,8 @@
 #include <terravex/dictionary/Definitions.h>
 
 #include "definition/HvCoordinateReferenceSystemDefinitionImpl.h"
-#include "definition/Text.h"
 #include "module/EngineLock.h"
+#include "module/Text.h"
 
 namespace Geodexa {
 

@@ -4,7 +4,7 @@
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>
 #include <terravex/projection/ProjectionTable.h>
 
-#include "definition/Text.h"
+#include "module/Text.h"
 #include "xml/KindsXml.h"
 #include "xml/XmlElements.h"
 #include "xml/XmlNames.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "definition/Text.h"
 #include "module/EngineLock.h"
+#include "module/Text.h"
 #include "xml/KindsXml.h"
 #include "xml/XmlElements.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <span>
 
-#include "definition/Text.h"
+#include "module/Text.h"
 #include "xml/XmlNames.h"
 
 namespace Geodexa::xml {

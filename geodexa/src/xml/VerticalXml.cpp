@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "definition/Text.h"
 #include "module/EngineLock.h"
+#include "module/Text.h"
 #include "xml/KindsXml.h"
 #include "xml/XmlElements.h"
 

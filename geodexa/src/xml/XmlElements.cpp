@@ -10,7 +10,7 @@
 #include <cstring>
 #include <limits>
 
-#include "definition/Text.h"
+#include "module/Text.h"
 
 namespace Geodexa::xml {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "definition/Text.h"
+#include "module/Text.h"
 #include "xml/XmlElements.h"
 
 namespace Geodexa::xml {
