@@ -1,4 +1,4 @@
-#include <lustrine/package/DataReader.h>
+#include "package/sections/DataReader.h"
 
 #include <root/HvAssert.h>
 #include <root/HvError.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <lustrine/package/DataReader.h>
+#include "package/sections/DataReader.h"
 
 namespace lustrine {
 

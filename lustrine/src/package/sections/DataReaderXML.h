@@ -1,9 +1,10 @@
 #pragma once
 
-#include <lustrine/package/DataReader.h>
 #include <lustrine/package/SchemeIterator.h>
 
 #include <set>
+
+#include "package/sections/DataReader.h"
 
 namespace lustrine {
 
