@@ -33,11 +33,13 @@ std::size_t BinReaderBase::rdCount(std::size_t itemSize) {
     return count;
 }
 
-HvAnsiString BinReaderBase::rdStringA() {
+std::string BinReaderBase::rdBytes() {
     std::string bytes(rdCount(1), '\0');
     m_stream->getBytes(bytes.data(), bytes.size());
     return bytes;
 }
+
+HvAnsiString BinReaderBase::rdStringA() { return rdBytes(); }
 
 HvString BinReaderBase::rdString() {
     std::wstring text;
@@ -64,11 +66,11 @@ HvArray<AssetTableOfContentsReader::Part> AssetTableOfContentsReader::read(const
     HvArray<Part> records;
     for (BinReaderBase reader(file); !reader.isEof();) {
         Part record;
-        record.identifier = HvString::fromUtf8(reader.rdStringA());
-        record.className = HvString::fromUtf8(reader.rdStringA());
+        record.identifier = HvString::fromUtf8(reader.rdBytes());
+        record.className = HvString::fromUtf8(reader.rdBytes());
         record.definitionPosition = reader.rdInt32();
         record.instancePosition = reader.rdInt32();
-        record.thirdString = HvString::fromUtf8(reader.rdStringA());
+        record.thirdString = HvString::fromUtf8(reader.rdBytes());
         records.append(std::move(record));
     }
     return records;

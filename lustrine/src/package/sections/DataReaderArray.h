@@ -25,7 +25,7 @@ protected:
     void step() { ++m_current; }
     bool isReadOnly() const { return m_current->second.readOnly; }
     XmlVariableTypeEnum type() const { return m_current->second.type; }
-    void valueAppend(const HvArray<HvVariant>& values) { m_current->second.values.appendAll(values); }
+    void valueAppend(const HvArray<HvVariant>& values);
     void setConnectedAssets(const HvArray<HvString>& names) { m_current->second.connectedAssets = names; }
 
 private:
