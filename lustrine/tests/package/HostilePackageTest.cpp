@@ -168,6 +168,23 @@ TEST_F(HostilePackage, LinksThatMultiplyAreWalkedOnce) {
     EXPECT_EQ(thrownBy([&] { read(streamOf(entries)); }), "cnx group link is empty");
 }
 
+// Where the format is only asserted, the rest of the package is still read.
+TEST_F(HostilePackage, ReadsOnPastWhatIsOnlyAsserted) {
+    static std::vector<std::string> reported;
+    reported.clear();
+    hvSetAssertHandler([](const char* text, const char*, int) { reported.emplace_back(text); });
+    const std::string value(200, 'v');
+    Entries entries = holding(string("long", value));
+    entries[kInstances].replace(16, 4, i32(7));  // the first block of the chain names another as next
+    EXPECT_EQ(propertyOf(read(streamOf(entries)).at(L"Mat"), L"long")->getValue().getString(), wide(value));
+
+    const Property several = {"Float", "v", f64(1) + byte(1) + byte(1) + i32(1) + text("Nobody"),
+                              R"(allowconnectedassets="multiple")"};
+    EXPECT_EQ(propertyOf(read(streamOf(holding(several))).at(L"Mat"), L"v")->getConnectedAssets(),
+              HvArray<HvString>{L"Nobody"});
+    EXPECT_TRUE(std::ranges::count(reported, "allowConnectedAssets() !=ConnectedAssetsEnum::eMultiple"));
+}
+
 TEST_F(HostilePackage, InstancesMayOutnumberDefinitions) {
     Entries entries = with(kDefinitions, fileOf({text("only") + byte(0)}), samplePackage());
     DefinitionSections definitions;
