@@ -254,6 +254,9 @@ TEST_F(Conversion, TexturesReachTheOpacityAndCutoutMaps) {
 
 TEST_F(Conversion, AFailureHandsOutNothingAndLeaksNoCycle) {
     EXPECT_EQ(apply({bitmap("Tex", "image.png", {textured("self")})}), eNothingToApply);
+    const Bytes toSelf = byte(1) + byte(1) + i32(1) + text("Tex");
+    const Property references = {"Reference", "selves", i32(2) + toSelf + toSelf, R"(allowmultiplevalues="true")"};
+    EXPECT_EQ(apply({bitmap("Tex", "image.png", {references})}), eNothingToApply);
     EXPECT_EQ(apply("Generic", {}), eNotApplicable);
     const HvMaterialFBXAssetXData xdata;
     HvGiMaterialTraitsPtr none;
