@@ -33,6 +33,7 @@ public:
     virtual UnitEnum unit() const = 0;
 
     HvString rdString();
+    std::string rdBytes() { return m_section.rdBytes(); }  // of a string, unconverted
     HvArray<HvString> rdStringArray();
     HvArray<HvString> rdTextureURI();
     HvArray<HvString> rdReference();
