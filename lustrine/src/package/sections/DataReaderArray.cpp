@@ -14,16 +14,6 @@ double DataReaderArray::rdDouble() {
     return DataReader::rdDouble();
 }
 
-// Most properties start without values: they then share the array that was read.
-void DataReaderArray::valueAppend(const HvArray<HvVariant>& values) {
-    HvArray<HvVariant>& stored = m_current->second.values;
-    if (stored.empty()) {
-        stored = values;
-    } else {
-        stored.appendAll(values);
-    }
-}
-
 void DataReaderArray::rdValuesSort() {
     for (; !done(); step()) {
         if (isReadOnly()) continue;
