@@ -12,7 +12,7 @@ constexpr std::uint32_t kWater[] = {0xE5FFFF, 0xF8F9EF, 0xEADDCE, 0xCCDECE, 0xE8
 constexpr std::int32_t kMostSheets = 6;
 
 // For each glass, what 2 to 6 sheets add to its red, green and blue.
-constexpr std::uint8_t glazingSheetOffsets[][3][kMostSheets - 1] = {
+constexpr std::uint8_t kGlazingSheetOffsets[][3][kMostSheets - 1] = {
     {{18, 24, 27, 29, 30}, {13, 18, 20, 22, 23}, {15, 20, 22, 24, 25}},
     {{37, 51, 59, 63, 66}, {24, 33, 37, 40, 42}, {31, 43, 49, 51, 54}},
     {{56, 80, 93, 102, 108}, {56, 81, 94, 103, 109}, {55, 78, 91, 99, 105}},
@@ -37,8 +37,8 @@ HvCmEntityColor waterColorTable(HvMaterial::WaterColorType water) { return chose
 HvResult glazingColorBySheets(HvCmEntityColor& color, HvMaterial::GlassColor glass, std::int32_t sheets) {
     if (glass != HvMaterial::GlassColor::kCustom) color = glassColorTable(glass);
     const auto index = static_cast<std::size_t>(glass);
-    if (sheets < 2 || index >= std::size(glazingSheetOffsets)) return eOk;
-    const auto& [red, green, blue] = glazingSheetOffsets[index];
+    if (sheets < 2 || index >= std::size(kGlazingSheetOffsets)) return eOk;
+    const auto& [red, green, blue] = kGlazingSheetOffsets[index];
     const int column = std::min(sheets, kMostSheets) - 2;
     color.setRGB(truncatedToByte(color.red() + red[column]), truncatedToByte(color.green() + green[column]),
                  truncatedToByte(color.blue() + blue[column]));

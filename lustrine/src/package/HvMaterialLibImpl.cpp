@@ -91,22 +91,33 @@ HvResult HvMaterialLibImpl::read(const HvStreamBufPtr& package, const HvString& 
 }
 
 void HvMaterialLibImpl::readInternal(const RemoverTempFolder& folder, InstanceSections& instances,
-                                     const DefinitionSections& definitions) {
+                                     DefinitionSections& definitions) {
     const HvString contents = folder.findSchemeFile(L"AssetTableOfContents.bin");
     const HvArray<AssetTableOfContentsReader::Part> records = AssetTableOfContentsReader::read(contents);
-    std::map<std::int32_t, std::size_t> usesLeft;  // the last record that names an instance section takes its values
-    for (const auto& record : records) ++usesLeft[record.instancePosition];
+    // The last record that names a section takes its values; the others copy them.
+    std::map<std::int32_t, std::size_t> instanceUsesLeft, definitionUsesLeft;
+    for (const auto& record : records) {
+        ++instanceUsesLeft[record.instancePosition];
+        ++definitionUsesLeft[record.definitionPosition];
+    }
+
+    const auto lastUse = [](std::map<std::int32_t, std::size_t>& usesLeft, std::int32_t position) {
+        return --usesLeft[position] == 0;
+    };
 
     SharingAllowance sharing(folder, contents);
     std::map<HvString, RawAssets> materials;
     for (const auto& record : records) {
-        const DefinitionProperties& definition = definitions.at(record.definitionPosition);
+        DefinitionProperties& definition = definitions.at(record.definitionPosition);
         InstanceProperties& instance = instances.at(record.instancePosition);
         sharing.take(record.definitionPosition, definition.size(), record.instancePosition, instance.values.size());
-        InstanceValues values = --usesLeft[record.instancePosition] == 0 ? std::move(instance.values) : instance.values;
+        InstanceValues values =
+            lastUse(instanceUsesLeft, record.instancePosition) ? std::move(instance.values) : instance.values;
+        DefinitionProperties definitionValues =
+            lastUse(definitionUsesLeft, record.definitionPosition) ? std::move(definition) : definition;
         materials[materialCodeOf(record.identifier)].append(std::make_shared<HvRawAssetData>(
-            HvRawAssetData{std::move(values), definition, instance.schemaFile, instance.head, record.className,
-                           record.thirdString, record.identifier, assetTypeOf(record.className)}));
+            HvRawAssetData{std::move(values), std::move(definitionValues), instance.schemaFile, instance.head,
+                           record.className, record.thirdString, record.identifier, assetTypeOf(record.className)}));
     }
     m_materials = std::move(materials);
 }

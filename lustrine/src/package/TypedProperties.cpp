@@ -5,10 +5,15 @@
 
 namespace {
 
+// `stored` is the package's array when it holds nothing but this value, unconverted: the property then shares it.
 template <class Property>
-HvAPropertyPtr holding(const HvVariant& value) {
+HvAPropertyPtr holding(const HvVariant& value, const HvArray<HvVariant>* stored = nullptr) {
     HvAPropertyPtr property = Property::createObject();
-    property->setValue(value);
+    if (stored) {
+        property->setValue(*stored);
+    } else {
+        property->setValue(value);
+    }
     return property;
 }
 
@@ -18,19 +23,23 @@ void recordLink(const HvAPropertyPtr& property, const HvArray<HvString>& names, 
     links.append({property, names});
 }
 
-HvAPropertyPtr typedProperty(XmlVariableTypeEnum type, const HvVariant& value, HvArray<ConnectedAssetStore>& links) {
+// `alone` is the package's array when it holds only this value. The getters of strings and doubles throw for a value of
+// another kind, so what they give is the value itself; those of integers convert.
+HvAPropertyPtr typedProperty(XmlVariableTypeEnum type, const HvVariant& value, HvArray<ConnectedAssetStore>& links,
+                             const HvArray<HvVariant>* alone = nullptr) {
     using enum XmlVariableTypeEnum;
     switch (type) {
         case eString:
         case eURL:
-        case eUuid: return holding<HvAPropertyString>(value.getString());
-        case eBoolean: return holding<HvAPropertyBoolean>(value);
+        case eUuid: return holding<HvAPropertyString>(value.getString(), alone);
+        case eBoolean: return holding<HvAPropertyBoolean>(value, alone);
         case eInteger:
-        case eChoice: return holding<HvAPropertyInteger>(value.getInt32());
-        case eFloat: return holding<HvAPropertyDouble1>(value.getDouble());
-        case eDistance: return holding<HvAPropertyDistance>(value.getDouble());
-        case eColor: return holding<HvAPropertyDouble4>(value);
-        case eVector3: return holding<HvAPropertyDouble3>(value);
+        case eChoice:
+            return holding<HvAPropertyInteger>(value.getInt32(), value.kind() == HvVariant::kInt32 ? alone : nullptr);
+        case eFloat: return holding<HvAPropertyDouble1>(value.getDouble(), alone);
+        case eDistance: return holding<HvAPropertyDistance>(value.getDouble(), alone);
+        case eColor: return holding<HvAPropertyDouble4>(value, alone);
+        case eVector3: return holding<HvAPropertyDouble3>(value, alone);
         case eTextureURI: {
             const HvArray<HvString>& files = value.getStringArray();
             return holding<HvAPropertyString>(files.empty() ? HvString() : files.front());
@@ -54,7 +63,7 @@ void addRawProperty(const HvString& name, const HvArray<HvVariant>& values, XmlV
         return property;
     };
     if (values.size() == 1) {
-        asset->addAProperty(named(typedProperty(type, values.front(), links)));
+        asset->addAProperty(named(typedProperty(type, values.front(), links, &values)));
         return;
     }
     HvArray<HvRxObjectPtr> items;

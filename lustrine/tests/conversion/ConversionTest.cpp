@@ -29,6 +29,8 @@ struct Look {
     double reflectivity = 0.33;
     double glassReflectance = 0;
     double bumpBlend = 1;
+    double refraction = 1;
+    double translucence = 0;
     std::uint32_t flags = 0x107;
 };
 
@@ -75,6 +77,9 @@ protected:
         m_traits->tint(look.tint);
         m_traits->opacity(look.opacity, map);
         m_traits->bump(map);
+        double refraction = 0;
+        Map refractionMap;
+        m_traits->refraction(refraction, refractionMap);
         EXPECT_EQ(look.diffuse, expected.diffuse);
         EXPECT_EQ(look.specular, expected.specular);
         EXPECT_EQ(look.secondSpecular, expected.secondSpecular);
@@ -84,6 +89,8 @@ protected:
         EXPECT_DOUBLE_EQ(m_traits->reflectivity(), expected.reflectivity);
         EXPECT_DOUBLE_EQ(m_traits->glassReflectance(), expected.glassReflectance);
         EXPECT_DOUBLE_EQ(map.blendFactor(), expected.bumpBlend);
+        EXPECT_DOUBLE_EQ(refraction, expected.refraction);
+        EXPECT_DOUBLE_EQ(m_traits->translucence(), expected.translucence);
         EXPECT_EQ(m_traits->channelFlags(), expected.flags);
     }
 
@@ -139,6 +146,7 @@ TEST_F(Conversion, EverySchemaGivesItsHandWorkedLook) {
         {"Ceramic",
          {integer("ceramic_type", 9), integer("ceramic_application", 2)},
          {.specular = kBlack, .secondSpecular = kBlack}},
+        {"Ceramic", {integer("ceramic_application", 0)}, {.specular = kWhite, .gloss = 0.7}},
         {"Concrete",
          {integer("concrete_finish", 4), textured("concrete_bump_map"), real("concrete_bump_amount", 1)},
          {.bumpBlend = 0.25, .flags = 0x117}},
@@ -146,11 +154,18 @@ TEST_F(Conversion, EverySchemaGivesItsHandWorkedLook) {
          {integer("concrete_finish", 3), textured("concrete_bump_map"), textured("concrete_color", "Lost")},
          {.diffuse = kBlack}},
         {"Generic",
-         {real("generic_transparency", 0.5), real("generic_reflectivity_at_0deg", 0.25),
+         {real("generic_refraction_index", 1.5), real("generic_refraction_translucency_weight", 0.25),
+          real("generic_transparency", 0.5), real("generic_reflectivity_at_0deg", 0.25),
           real("generic_glossiness", 0.5)},
-         {.secondSpecular = kSpecular, .gloss = 0.46875, .opacity = 0.525, .reflectivity = 0.015625}},
+         {.secondSpecular = kSpecular,
+          .gloss = 0.46875,
+          .opacity = 0.525,
+          .reflectivity = 0.015625,
+          .refraction = 1.5,
+          .translucence = 0.25}},
         {"Generic",
-         {real("generic_transparency", 0), real("generic_bump_amount", 1), textured("generic_diffuse", "Lost")},
+         {real("generic_refraction_index", 1.5), real("generic_transparency", 0), real("generic_bump_amount", 1),
+          textured("generic_diffuse", "Lost")},
          {.secondSpecular = kBlack, .opacity = 1, .bumpBlend = 0.495}},
         {"Glazing",
          {integer("glazing_transmittance_color", 6), integer("glazing_no_levels", 2)},
@@ -172,15 +187,19 @@ TEST_F(Conversion, EverySchemaGivesItsHandWorkedLook) {
         {"Metal",
          {integer("metal_finish", 2)},
          {.specular = kBlack, .secondSpecular = kBlack, .gloss = 0, .reflectivity = 0, .flags = 0x103}},
+        {"Metal", {integer("metal_finish", 1)}, {.specular = kWhite, .secondSpecular = kWhite, .gloss = 0.99}},
+        {"Metal", {integer("metal_finish", 3)}, {.specular = kBlack, .secondSpecular = kBlack, .gloss = 0}},
         {"MetallicPaint", {}, {.specular = kDiffuse}},
         {"Mirror", {}, {.reflectivity = 1}},
         {"PlasticVinyl",
          {integer("plasticvinyl_type", 1), integer("plasticvinyl_application", 1), textured("plasticvinyl_bump_map")},
          {.specular = kWhite, .gloss = 0.25, .opacity = 0.65, .reflectivity = 0.05, .flags = 0x147}},
+        {"PlasticVinyl", {integer("plasticvinyl_application", 2)}, {.specular = kBlack, .gloss = 0, .reflectivity = 0}},
         {"SolidGlass",
          {real("solidglass_reflectance", 0.5)},
          {.diffuse = rgb(127, 50, 25), .gloss = 0.49, .opacity = 0.55, .reflectivity = 50, .glassReflectance = 50}},
         {"Stone", {tinted, red}, {.tint = rgb(255, 0, 0)}},
+        {"Stone", {tinted}, {.tint = kBlack}},
         {"WallPaint",
          {integer("wallpaint_finish", 0), integer("wallpaint_application", 1)},
          {.specular = {Color::kOverride, 0.1, {0, 0, 0}},
@@ -191,8 +210,14 @@ TEST_F(Conversion, EverySchemaGivesItsHandWorkedLook) {
         {"Water", {}, {.opacity = 0.22}},
         {"water", {}, {.secondSpecular = kBlack}},
         {"Foreign",
-         {real("generic_glossiness", 2), textured("generic_transparency"), real("generic_reflectivity_at_0deg", 0.5)},
-         {.secondSpecular = kSpecular, .gloss = 0.999, .opacity = 0.5, .reflectivity = 0.5}},
+         {real("generic_refraction_index", 1.25), real("generic_refraction_translucency_weight", 0.75),
+          real("generic_glossiness", 2), textured("generic_transparency"), real("generic_reflectivity_at_0deg", 0.5)},
+         {.secondSpecular = kSpecular,
+          .gloss = 0.999,
+          .opacity = 0.5,
+          .reflectivity = 0.5,
+          .refraction = 1.25,
+          .translucence = 0.75}},
     };
     for (const auto& [schema, properties, look] : cases) {
         SCOPED_TRACE(schema + (properties.empty() ? "" : " with " + properties.back().id));
@@ -217,10 +242,21 @@ TEST_F(Conversion, TexturesReachTheOpacityAndCutoutMaps) {
     m_traits->cutout(cutout);
     EXPECT_TRUE(cutout.sourceFileName() == m_image && cutout.mapper().secondMapping);
     EXPECT_TRUE(diffuseMap().hasTexture() && diffuseMap().blendFactor() == 0.25);
+
+    // A value without a texture of its own is no map.
+    apply("Foreign", {real("generic_cutout_opacity", 0)});
+    m_traits->cutout(cutout);
+    EXPECT_FALSE(cutout.hasTexture());
+
+    apply("Glazing", {integer("glazing_transmittance_color", 6), textured("glazing_transmittance_map")});
+    EXPECT_EQ(diffuseMap().sourceFileName(), m_image);
 }
 
 TEST_F(Conversion, AFailureHandsOutNothingAndLeaksNoCycle) {
     EXPECT_EQ(apply({bitmap("Tex", "image.png", {textured("self")})}), eNothingToApply);
+    const Bytes toSelf = byte(1) + byte(1) + i32(1) + text("Tex");
+    const Property references = {"Reference", "selves", i32(2) + toSelf + toSelf, R"(allowmultiplevalues="true")"};
+    EXPECT_EQ(apply({bitmap("Tex", "image.png", {references})}), eNothingToApply);
     EXPECT_EQ(apply("Generic", {}), eNotApplicable);
     const HvMaterialFBXAssetXData xdata;
     HvGiMaterialTraitsPtr none;

@@ -113,6 +113,35 @@ TEST_F(HostilePackage, ADamagedArchiveIsRefused) {
     EXPECT_EQ(outcome(bytes.substr(0, directory) + entry + entry + end), "Unzip error 48");
 }
 
+// A medium that fails from some byte on, as a file on a lost share does.
+class FailingStream : public HvMemoryStream {
+public:
+    static HvStreamBufPtr over(const Bytes& bytes, std::size_t failsAt) {
+        const HvSmartPtr<FailingStream> stream = HvRxObjectImpl<FailingStream>::createObject();
+        stream->putBytes(bytes);
+        stream->seek(0);
+        stream->m_failsAt = failsAt;
+        return stream;
+    }
+
+    std::size_t readSome(void* bytes, std::size_t count) override {
+        if (tell() + count > m_failsAt) throw HvError(eReadFailed);
+        return HvMemoryStream::readSome(bytes, count);
+    }
+
+private:
+    std::size_t m_failsAt = 0;
+};
+
+TEST_F(HostilePackage, AMediumThatFailsIsAnArchiveThatCannotBeRead) {
+    const Bytes bytes = zip(with("A", Bytes(5000, 'a')), Compression::kStored);
+    const std::size_t entry = bytes.find(Bytes(100, 'a')), directory = bytes.find("PK\1\2");
+    for (const std::size_t failsAt : {std::size_t{0}, entry + 50, directory + 10, bytes.size() - 1}) {
+        EXPECT_EQ(thrownBy([&] { read(FailingStream::over(bytes, failsAt)); }), "Unzip error 48") << failsAt;
+        EXPECT_TRUE(isTempEmpty());
+    }
+}
+
 TEST_F(HostilePackage, NoEntryLeavesTheFolderOrStaysBehind) {
     const std::string longFolder = repeated("long/", 60);
     Entries entries = sound();
@@ -166,6 +195,23 @@ TEST_F(HostilePackage, LinksThatMultiplyAreWalkedOnce) {
     EXPECT_EQ(read(streamOf(entries)).size(), 1);
     entries[repeated("level/", 60) + "cnx.xml"] = linking("<link/>");
     EXPECT_EQ(thrownBy([&] { read(streamOf(entries)); }), "cnx group link is empty");
+}
+
+// Where the format is only asserted, the rest of the package is still read.
+TEST_F(HostilePackage, ReadsOnPastWhatIsOnlyAsserted) {
+    static std::vector<std::string> reported;
+    reported.clear();
+    hvSetAssertHandler([](const char* text, const char*, int) { reported.emplace_back(text); });
+    const std::string value(200, 'v');
+    Entries entries = holding(string("long", value));
+    entries[kInstances].replace(16, 4, i32(7));  // the first block of the chain names another as next
+    EXPECT_EQ(propertyOf(read(streamOf(entries)).at(L"Mat"), L"long")->getValue().getString(), wide(value));
+
+    const Property several = {"Float", "v", f64(1) + byte(1) + byte(1) + i32(1) + text("Nobody"),
+                              R"(allowconnectedassets="multiple")"};
+    EXPECT_EQ(propertyOf(read(streamOf(holding(several))).at(L"Mat"), L"v")->getConnectedAssets(),
+              HvArray<HvString>{L"Nobody"});
+    EXPECT_TRUE(std::ranges::count(reported, "allowConnectedAssets() !=ConnectedAssetsEnum::eMultiple"));
 }
 
 TEST_F(HostilePackage, InstancesMayOutnumberDefinitions) {

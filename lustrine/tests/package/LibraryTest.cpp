@@ -1,4 +1,5 @@
 #include <lustrine/asset/HvAPropertyTypes.h>
+#include <lustrine/package/AssetTableOfContentsReader.h>
 #include <lustrine/package/HvMaterialLibImpl.h>
 #include <lustrine/package/Manifests.h>
 
@@ -110,6 +111,9 @@ TEST_F(Library, GroupsRecordsByMaterialCodeAndNamesThemAfterTheLastVisibleAppear
 
     library.getMaterialsCodeName(names);
     EXPECT_EQ(names, (HvArray<MaterialName>{{L"A", L"new"}, {L"B", L""}}));
+    std::set<MaterialName> sorted{{L"0", L"earlier"}};
+    EXPECT_EQ(library.getMaterialsCodeName(sorted), eOk);
+    EXPECT_EQ(sorted, (std::set<MaterialName>{{L"0", L"earlier"}, {L"A", L"new"}, {L"B", L""}}));
     EXPECT_EQ(library.getAssets().at(L"A")->getAssetType(), 4);
     EXPECT_EQ(library.materialAppearances().size(), 1);
     EXPECT_EQ(library.getAssetImpl(L"new")->getAssetMMap(kAppearanceAsset).size(), 3);
@@ -135,12 +139,29 @@ TEST_F(Library, RawAssetsPreferDefinitionsAndTheirAccessorSeesOnlyInstances) {
     EXPECT_TRUE(raw[1].getValueFor(L"UINAME", name) && name == L"instance");
     EXPECT_TRUE(raw[1].getValueFor(L"vector", &vector) && vector.getUnitType() == UnitEnum::eCentiMeter);
     EXPECT_FALSE(raw[1].getValueFor(L"list_empty", values[0]));
+    bool flag = false;
+    std::int32_t integer = 0;
+    HvArray<HvString> names;
+    EXPECT_TRUE(raw[1].getValueFor(L"flag", flag) && flag);
+    EXPECT_TRUE(raw[1].getValueFor(L"integer", integer) && integer == -5);
+    EXPECT_TRUE(raw[1].getValueFor(L"reference", names) && names == (HvArray<HvString>{L"Tex", L"Tex_1", L"Tex"}));
+    EXPECT_TRUE(raw[1].getValueFor(L"color", values) && values[3] == 1);
+    EXPECT_EQ(thrownBy([&] { raw[1].getValueFor(L"integer", values); }), hvResultText(eWrongValueKind));
 
     const HvRawAssetAccessor accessor(std::make_shared<HvRawAssetData>(raw[1]));
     bool hidden = false;
     EXPECT_TRUE(accessor.getValueFor(L"COLOR", values) && values[2] == 0.3);
     EXPECT_FALSE(accessor.getValueFor(L"Hidden", hidden));
     EXPECT_THROW(accessor.getValueFor(L"vector", values), HvError_InvalidIndex);
+    double distance = 0;
+    HvRxObjectPtr object;
+    EXPECT_TRUE(accessor.getValueFor(L"a1", name) && name == L"caf\u00E9");
+    EXPECT_TRUE(accessor.getValueFor(L"choice", integer) && integer == 2);
+    EXPECT_FALSE(accessor.getValueFor(L"flag", integer));
+    EXPECT_TRUE(accessor.getValueFor(L"distance", distance) && distance == 12);
+    ASSERT_TRUE(accessor.getValueFor(L"Color", object));
+    EXPECT_EQ(HvAPropertyPtr(object)->getConnectedAssets(), HvArray<HvString>{L"Tex"});
+    EXPECT_FALSE(accessor.getValueFor(L"none", object));
 }
 
 TEST_F(Library, ReadsAgainAfterAFailureAndSharesItsFolderWithCopies) {
@@ -191,6 +212,29 @@ TEST_F(Library, ManifestsFillTheFolderTree) {
     EXPECT_TRUE(tree.links[3].getFile(file) && tree.links[3].getFileType(type) &&
                 tree.links[3].getInteropContent(interop));
     EXPECT_EQ(file + type + interop, L"f.binof a sibling1");
+    HvString className, created;
+    EXPECT_TRUE(tree.links[3].getClass(className) && tree.links[3].getCreateTime(created));
+    EXPECT_EQ(className + created, L"c");
+
+    FolderInfoNode alone;
+    ASSERT_EQ(readMeterialInternel(alone, types, folder.root(), {}, folder.fileMap()), eOk);
+    EXPECT_EQ(alone.links.size(), tree.links.size());
+    EXPECT_TRUE(alone.children.empty());
+    ASSERT_EQ(readMeterialInternel(alone, types, folder.root(), L"sub/", folder.fileMap()), eOk);
+    EXPECT_EQ(alone.name, L"Sub");
+}
+
+TEST(TableOfContentsReader, ReadsLittleEndianNumbersAndSixteenBitText) {
+    const std::string units[] = {"A\0"s, "\x3D\xD8"s, "\0\xDE"s, "\0\xDC"s, "\0\xD8"s, "B\0"s};
+    Bytes bytes = "\2\1" + i32(std::ssize(units));
+    for (const std::string& unit : units) bytes += unit;
+    AssetTableOfContentsReader::BinReaderBase reader(HvMemoryStream::createNew(bytes + "\7"));
+    EXPECT_EQ(reader.rdInt16(), 0x0102);
+    EXPECT_EQ(reader.rdString(), HvString(std::wstring{L'A', 0x1F600, 0xDC00, 0xD800, L'B'}));
+    char next = 0;
+    reader.rdNoSeek(&next, 1);
+    EXPECT_EQ(std::pair(next, reader.rdInt8()), std::pair('\7', std::int8_t{7}));
+    EXPECT_TRUE(reader.isEof());
 }
 
 TEST_F(Library, SeveralThreadsReadAtOnce) {

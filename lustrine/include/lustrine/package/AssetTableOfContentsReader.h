@@ -24,6 +24,9 @@ public:
         HvAnsiString rdStringA();
         HvString rdString();
 
+        // The bytes of an 8-bit string, for a conversion that needs no copy of its own.
+        std::string rdBytes();
+
         std::int64_t rdInt64();
         std::int32_t rdInt32();
         std::int16_t rdInt16();

@@ -42,9 +42,8 @@ public:
     HvString formatFullPath(const HvString& fileName) const { return m_folder.findSchemeFile(fileName); }
 
 protected:
-    // Takes the instance values out of `instances`.
-    void readInternal(const RemoverTempFolder& folder, InstanceSections& instances,
-                      const DefinitionSections& definitions);
+    // Takes the values out of `instances` and `definitions`.
+    void readInternal(const RemoverTempFolder& folder, InstanceSections& instances, DefinitionSections& definitions);
 
 private:
     std::map<HvString, RawAssets> m_materials;

@@ -4,6 +4,7 @@
 #include <root/HvRxSystemServices.h>
 
 #include <bit>
+#include <map>
 
 namespace {
 
@@ -16,6 +17,19 @@ Integer readInteger(HvStreamBuf& stream) {
     stream.getBytes(&value, sizeof value);
     return value;
 }
+
+// Classes and third strings repeat from record to record: each is converted once, and the records share it.
+class SharedTexts {
+public:
+    const HvString& of(const std::string& bytes) {
+        auto known = m_texts.find(bytes);
+        if (known == m_texts.end()) known = m_texts.emplace(bytes, HvString::fromUtf8(bytes)).first;
+        return known->second;
+    }
+
+private:
+    std::map<std::string, HvString, std::less<>> m_texts;
+};
 
 constexpr bool isHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 constexpr bool isLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
@@ -33,11 +47,13 @@ std::size_t BinReaderBase::rdCount(std::size_t itemSize) {
     return count;
 }
 
-HvAnsiString BinReaderBase::rdStringA() {
+std::string BinReaderBase::rdBytes() {
     std::string bytes(rdCount(1), '\0');
     m_stream->getBytes(bytes.data(), bytes.size());
     return bytes;
 }
+
+HvAnsiString BinReaderBase::rdStringA() { return rdBytes(); }
 
 HvString BinReaderBase::rdString() {
     std::wstring text;
@@ -62,13 +78,14 @@ HvArray<AssetTableOfContentsReader::Part> AssetTableOfContentsReader::read(const
     const HvStreamBufPtr file = hvrxSystemServices()->openFile(path);
     if (!file) throw HvError(eFileNotFound);
     HvArray<Part> records;
+    SharedTexts shared;
     for (BinReaderBase reader(file); !reader.isEof();) {
         Part record;
-        record.identifier = HvString::fromUtf8(reader.rdStringA());
-        record.className = HvString::fromUtf8(reader.rdStringA());
+        record.identifier = HvString::fromUtf8(reader.rdBytes());
+        record.className = shared.of(reader.rdBytes());
         record.definitionPosition = reader.rdInt32();
         record.instancePosition = reader.rdInt32();
-        record.thirdString = HvString::fromUtf8(reader.rdStringA());
+        record.thirdString = shared.of(reader.rdBytes());
         records.append(std::move(record));
     }
     return records;

@@ -1,4 +1,4 @@
-#include <lustrine/package/DataReader.h>
+#include "package/sections/DataReader.h"
 
 #include <root/HvAssert.h>
 #include <root/HvError.h>
@@ -87,7 +87,7 @@ double DataReader::rdDouble() {
     return std::isnormal(value) ? value : 0;
 }
 
-HvString DataReader::rdString() { return HvString::fromUtf8(m_section.rdStringA()); }
+HvString DataReader::rdString() { return HvString::fromUtf8(m_section.rdBytes()); }
 
 HvArray<HvString> DataReader::rdStringArray() {
     HvArray<HvString> strings;

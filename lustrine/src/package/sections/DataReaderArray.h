@@ -1,6 +1,6 @@
 #pragma once
 
-#include <lustrine/package/DataReader.h>
+#include "package/sections/DataReader.h"
 
 namespace lustrine {
 
@@ -25,7 +25,9 @@ protected:
     void step() { ++m_current; }
     bool isReadOnly() const { return m_current->second.readOnly; }
     XmlVariableTypeEnum type() const { return m_current->second.type; }
-    void valueAppend(const HvArray<HvVariant>& values) { m_current->second.values.appendAll(values); }
+    // A described property starts without values, and only read-only ones have any, which are never read: it takes the
+    // array that was read.
+    void valueAppend(const HvArray<HvVariant>& values) { m_current->second.values = values; }
     void setConnectedAssets(const HvArray<HvString>& names) { m_current->second.connectedAssets = names; }
 
 private:

@@ -46,10 +46,19 @@ std::pair<HvString, DefinitionValue> DataReaderXML::rdValue(bool definition) {
     if (isEndOfScheme()) return {};
     const XmlVariableTypeEnum type = m_schema.getValueType();
     HvArray<HvString> connected;
-    std::pair property(fromXml(m_schema.getAttributeValue("id")), DefinitionValue(type, rdValues(type, connected)));
+    std::pair property(idOfProperty(), DefinitionValue(type, rdValues(type, connected)));
     if (!connected.empty()) LUSTRINE_ASSERT_ONCE("connectedAssets.isEmpty()");
     step(definition);
     return property;
+}
+
+// A missing id is an empty name.
+const HvString& DataReaderXML::idOfProperty() {
+    const char* id = m_schema.getAttributeValue("id");
+    const std::string_view text = id ? id : "";
+    auto known = m_ids.find(text);
+    if (known == m_ids.end()) known = m_ids.emplace(text, fromXml(id)).first;
+    return known->second;
 }
 
 InstanceValues DataReaderXML::rdXmlSort() {

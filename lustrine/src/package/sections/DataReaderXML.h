@@ -1,9 +1,11 @@
 #pragma once
 
-#include <lustrine/package/DataReader.h>
 #include <lustrine/package/SchemeIterator.h>
 
+#include <map>
 #include <set>
+
+#include "package/sections/DataReader.h"
 
 namespace lustrine {
 
@@ -39,8 +41,10 @@ public:
 private:
     HvString pathInFolder(const HvString& name) const;
     void describeProperty(InstanceValues& properties) const;
+    const HvString& idOfProperty();
 
     HvString m_folder;
+    std::map<std::string, HvString, std::less<>> m_ids;  // every section repeats the names of its schema
     std::set<HvString, HvString::lesscase> m_folderListing;
     SchemeIterator m_schema;
 };

@@ -32,14 +32,19 @@ HvResult ReadInstanceProperties::init(const HvString& root, const ExtractedFiles
 }
 
 std::pair<HvString, HvString> ReadInstanceProperties::readHead(bool extraHead) {
-    HvString schema = m_reader.rdString();
-    if (extraHead) m_reader.rdString();
-    return {std::move(schema), m_reader.rdString()};
+    const std::string stored = m_reader.rdBytes();
+    auto schema = m_schemaNames.find(stored);
+    if (schema == m_schemaNames.end()) schema = m_schemaNames.emplace(stored, HvString::fromUtf8(stored)).first;
+    if (extraHead) m_reader.rdBytes();
+    return {schema->second, m_reader.rdString()};
 }
 
 HvResult ReadInstanceProperties::read(InstanceValues& values, HvString& schemaFile, HvString& head, bool extraHead) {
-    std::tie(schemaFile, head) = readHead(extraHead);
-    schemaFile += L".xml";
+    HvString schema;
+    std::tie(schema, head) = readHead(extraHead);
+    auto file = m_schemaFiles.find(schema);
+    if (file == m_schemaFiles.end()) file = m_schemaFiles.emplace(schema, schema + L".xml").first;
+    schemaFile = file->second;
     const Description& description = describe(schemaFile);
     if (description.readOnlyCount > m_readOnlyAllowance) throw HvError(eEndOfData);
     m_readOnlyAllowance -= description.readOnlyCount;

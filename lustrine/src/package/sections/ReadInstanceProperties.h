@@ -40,6 +40,10 @@ private:
     bool m_hasCommonProperty = false;
     std::map<HvString, Description> m_described;  // by schema file
 
+    // Every instance of a schema repeats its name: each is converted once, and given its file's name once.
+    std::map<std::string, HvString, std::less<>> m_schemaNames;
+    std::map<HvString, HvString> m_schemaFiles;
+
     // Every instance has the read-only values of its schema, which take none of its bytes: without a bound, a small
     // package could make each of many instances hold the many values of one schema.
     std::uint64_t m_readOnlyAllowance = 0;

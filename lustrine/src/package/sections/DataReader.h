@@ -8,7 +8,7 @@
 // a section have neither names nor types; a derived class knows from a schema what comes next.
 //
 // Reading past the end of a section throws HvError with eEndOfData.
-class LUSTRINE_EXPORT DataReader {
+class DataReader {
 public:
     virtual ~DataReader() = default;
 
@@ -33,6 +33,7 @@ public:
     virtual UnitEnum unit() const = 0;
 
     HvString rdString();
+    std::string rdBytes() { return m_section.rdBytes(); }  // of a string, unconverted
     HvArray<HvString> rdStringArray();
     HvArray<HvString> rdTextureURI();
     HvArray<HvString> rdReference();
