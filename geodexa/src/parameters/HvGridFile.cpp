@@ -21,8 +21,10 @@ void HvGridFile::setFileFormat(unsigned char format) { m_impl->entry().format = 
 
 bool HvGridFile::isInverseDirection() const {
     const char direction = m_impl->entry().direction;
-    return direction == 'I' || direction == 'i';
+    return direction == HvGridFileImpl::kInverse || direction == 'i';
 }
-void HvGridFile::setInverseDirection(bool inverse) { m_impl->entry().direction = inverse ? 'I' : 'F'; }
+void HvGridFile::setInverseDirection(bool inverse) {
+    m_impl->entry().direction = inverse ? HvGridFileImpl::kInverse : HvGridFileImpl::kForward;
+}
 
 }  // namespace Geodexa

@@ -7,10 +7,11 @@
 
 namespace Geodexa {
 
-// One 240-byte grid-file entry of an interpolation method block.
+// One 240-byte grid-file entry of an interpolation method block. A new one runs forward and says so in its entry:
+// the engine refuses a grid file of no direction when it sets the transformation up.
 class HvGridFileImpl : public RecordCopy<GridFileEntry> {
 public:
-    explicit HvGridFileImpl(HvGridFile* owner) : m_owner(owner) {}
+    explicit HvGridFileImpl(HvGridFile* owner) : m_owner(owner) { m_record.direction = kForward; }
     virtual ~HvGridFileImpl() = default;
 
     HvGridFile* owner() const { return m_owner; }
@@ -19,6 +20,8 @@ public:
 
     GridFileEntry& entry() { return m_record; }
     const GridFileEntry& entry() const { return m_record; }
+
+    static constexpr char kForward = 'F', kInverse = 'I';
 
 private:
     HvGridFile* m_owner;

@@ -174,6 +174,25 @@ TEST_F(GeodeticTransformationTest, StoresEachFamilyOverItsOwnBytesOnly) {
     EXPECT_EQ(std::memcmp(asStandalone->block.bytes, block, 12288), 0);
 }
 
+// Without a direction the engine would refuse the stored transformation when a client loads it.
+TEST_F(GeodeticTransformationTest, ANewGridFileReachesTheEngineAsForward) {
+    const HvGridFilePtr file = HvGridFile::createObject();
+    ASSERT_EQ(file->setFileName(L"./first.gsb"), eOk);
+    HvArray<HvGridFilePtr> files;
+    files.append(file);
+    const auto interpolation = HvGeodeticTransformationInterpolation::createObject();
+    ASSERT_EQ(interpolation->setGridFiles(files), eOk);
+    const HvGeodeticTransformationDefinitionPtr definition = loaded(L"GRID");
+    ASSERT_EQ(definition->setParameters(interpolation.get()), eOk);
+    definition->setCode(L"FRESHGRID");
+    ASSERT_EQ(definition->update(), eOk);
+
+    const Owned<cs_GeodeticTransform_> record = stored("FRESHGRID");
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(file->isInverseDirection());
+    EXPECT_EQ(record->block.grid.files[0].direction, 'F');
+}
+
 TEST_F(GeodeticTransformationTest, RefusesWhatIsNoParameterObject) {
     const HvGeodeticTransformationDefinitionPtr definition = loaded(L"PATTERNED");
     EXPECT_EQ(definition->setParameters(nullptr), eInvalidInput);
