@@ -1,8 +1,10 @@
 #include <gdi/Gdi.h>
 #include <gi/HvGiMemoryImage.h>
 #include <gmock/gmock.h>
+#include <gs/HvGsPropertiesDirectRenderOutput.h>
 
 #include "Rendering.h"
+#include "raster/Pictures.h"
 
 namespace {
 
@@ -62,6 +64,91 @@ TEST(RasterizingView, DrawsEdgesInTheTraitsColourAndWeight) {
     scene.device->update();
     EXPECT_GT(scene.count(raster::makeColor(255, 0, 0)), 20 * 5);
     EXPECT_EQ(scene.at(15, 2), kBlack);
+}
+
+// Draws a line across the middle of a scene 8 pixels wide with the context's or the override's styles, unless a plot
+// style says otherwise.
+class StyledLine : public HvGiDrawable {
+public:
+    StyledLine(std::optional<HvGiLineweightOverride> lineweights, std::optional<HvGiPlotStyle> plotStyle)
+        : m_lineweights(lineweights), m_plotStyle(plotStyle) {}
+
+    void draw(HvGiViewportDraw& viewport) const override {
+        if (m_lineweights) viewport.updateLineweightOverride(*m_lineweights);
+        viewport.subEntityTraits().setLineWeight(80);
+        viewport.subEntityTraits().setPlotStyle(m_plotStyle);
+        viewport.geometry().polylineProc(std::array<HvGePoint3d, 2>{{{10, 10, 0}, {30, 10, 0}}});
+    }
+
+private:
+    std::optional<HvGiLineweightOverride> m_lineweights;
+    std::optional<HvGiPlotStyle> m_plotStyle;
+};
+
+// How far the end at x = 30 reaches: not at all (butt), along the line (rounded), or into its corners too (square).
+TEST(RasterizingView, EndsWideLinesAsThePlotStyleTheOverrideOrTheContextSays) {
+    const HvGiPlotStyle butt = {.color = {255, 255, 255}, .lineWeight = 80.4, .endStyle = kButtCap};
+    const HvGiPlotStyle byObject = {.color = {255, 255, 255}, .lineWeight = 80};
+    const HvGiLineweightOverride squareOverride = {.lineWeight = 80, .endStyle = kSquareCap, .joinStyle = kMitreJoin};
+    const struct {
+        HvGiLineCap contextCap;
+        std::optional<HvGiLineweightOverride> lineweights;
+        std::optional<HvGiPlotStyle> plotStyle;
+        bool alongTheLine, inTheCorner;
+    } cases[] = {{kRoundCap, {}, {}, true, false},
+                 {kSquareCap, {}, {}, true, true},
+                 {kSquareCap, {}, butt, false, false},
+                 {kSquareCap, {}, byObject, true, true},
+                 {kRoundCap, squareOverride, {}, true, true},
+                 {kButtCap, {}, {}, false, false}};
+    for (const auto& c : cases) {
+        const Scene scene(40, 20);
+        const auto context = HvRxObjectImpl<HvGiContext>::createObject();
+        context->setLineWeightConfiguration({.cap = c.contextCap, .join = kMitreJoin});
+        scene.device->setUserGiContext(context.get());
+        scene.view->setLineweightToDcScale(0.1);
+        scene.view->add(HvRxObjectImpl<StyledLine>::createObject(c.lineweights, c.plotStyle).get());
+        scene.device->update();
+        EXPECT_EQ(scene.at(29, 13), kWhite);
+        EXPECT_EQ(scene.at(33, 10) == kWhite, c.alongTheLine) << c.contextCap;
+        EXPECT_EQ(scene.at(34, 13) == kWhite, c.inTheCorner) << c.contextCap;
+    }
+}
+
+TEST(RasterizingView, DrawsAPointAsOnePixelOrAsADotOfTheLineWeight) {
+    const struct {
+        bool pointLineWeight;
+        std::int32_t lineWeight, pointSize;
+        int pixels;
+    } cases[] = {{true, 0, 0, 1}, {false, 80, 0, 1}, {true, 80, 0, 55}, {false, 80, 3, 3}};
+    for (const auto& c : cases) {
+        const Scene scene(20, 20);
+        const auto context = HvRxObjectImpl<HvGiContext>::createObject();
+        context->setLineWeightConfiguration({.pointLineWeight = c.pointLineWeight});
+        scene.device->setUserGiContext(context.get());
+        scene.view->setLineweightToDcScale(0.1);
+        scene.add(HvDbEntity::points({scene.point(10, 10)}, c.pointSize,
+                                     {.trueColor = {255, 255, 255}, .lineWeight = c.lineWeight}));
+        // A point of its own size leaves the context's choice and the traits' weight to the next point.
+        scene.add(HvDbEntity::points({scene.point(2, 2)}, 0, {.trueColor = {255, 0, 0}, .lineWeight = c.lineWeight}));
+        scene.device->update();
+        EXPECT_EQ(scene.count(kWhite), c.pixels) << c.pointLineWeight << ' ' << c.lineWeight << ' ' << c.pointSize;
+        EXPECT_EQ(scene.count(raster::makeColor(255, 0, 0)) > 1, c.pointLineWeight && c.lineWeight > 0);
+    }
+}
+
+// Where a half-transparent mesh's edges are drawn over its faces, they are blended twice.
+TEST(RasterizingView, DrawsTheEdgesOfAFilledMeshOnlyInTwoDimensions) {
+    for (const HvGiRenderMode mode : {kWireframe2d, kWireframe3d}) {
+        const Scene scene(20, 20);
+        scene.view->setMode(mode);
+        const HvGePoint3d corners[] = {scene.point(5, 5), scene.point(15, 5), scene.point(5, 15), scene.point(15, 15)};
+        scene.add(HvDbEntity::mesh({.rows = 2, .columns = 2, .vertices = corners},
+                                   {.trueColor = {255, 255, 255}, .alpha = 128, .fillType = kHvGiFillAlways}));
+        scene.device->update();
+        EXPECT_EQ(scene.at(7, 12), raster::grey(128)) << mode;
+        EXPECT_EQ(scene.at(5, 10), mode == kWireframe2d ? raster::grey(192) : raster::grey(128)) << mode;
+    }
 }
 
 // A cube seen nearly from a corner: with hidden lines removed three of its twelve edges go, a quarter of their length.
@@ -175,6 +262,44 @@ TEST(RasterizingView, DrawsImagesUprightInEveryDepth) {
     }
 }
 
+// An image of two texels, the left one transparent by its index or its alpha, over a green background.
+TEST(RasterizingView, LetsTheBackgroundThroughTransparentTexelsWhenTheStyleAsks) {
+    const raster::Color red = raster::makeColor(255, 0, 0), green = raster::makeColor(0, 255, 0);
+    const auto indexed = HvGiMemoryImage::create({.pixelWidth = 2,
+                                                  .pixelHeight = 1,
+                                                  .colorDepth = 8,
+                                                  .palette = {hvRgba(255, 0, 0), hvRgba(0, 0, 255)},
+                                                  .transparentColor = 0});
+    indexed->row(0)[1] = 1;
+    const auto withAlpha = HvGiMemoryImage::create({.pixelWidth = 2,
+                                                    .pixelHeight = 1,
+                                                    .colorDepth = 32,
+                                                    .pixelFormat = HvGiPixelFormat::bgra(),
+                                                    .transparencyMode = HvGiRasterImage::kTransparency8Bit});
+    const std::uint8_t texels[] = {0, 0, 255, 0, 255, 0, 0, 255};
+    std::memcpy(withAlpha->row(0).data(), texels, sizeof texels);
+    const struct {
+        const HvGiRasterImage* image;
+        bool transparency;
+        raster::Color left, right;
+    } cases[] = {{indexed.get(), false, red, raster::makeColor(0, 0, 255)},
+                 {indexed.get(), true, green, raster::makeColor(0, 0, 255)},
+                 {withAlpha.get(), false, red, raster::makeColor(0, 0, 255)},
+                 // Blended even where opaque, which leaves a trace of the green.
+                 {withAlpha.get(), true, green, raster::makeColor(0, 1, 255)}};
+    for (const auto& c : cases) {
+        const Scene scene(20, 10, hvRgba(0, 255, 0));
+        scene.add(HvDbEntity::image({.origin = scene.point(0, 10),
+                                     .u = {10, 0, 0},
+                                     .v = {0, 10, 0},
+                                     .image = c.image,
+                                     .style = {.transparency = c.transparency}}));
+        scene.device->update();
+        EXPECT_EQ(scene.at(5, 5), c.left) << c.image->colorDepth() << ' ' << c.transparency;
+        EXPECT_EQ(scene.at(15, 5), c.right) << c.image->colorDepth() << ' ' << c.transparency;
+    }
+}
+
 // A background image of 2 by 2 pixels fills the viewport once, and its far edges do not wrap round to its first row
 // and column.
 TEST(RasterizingView, StretchesABackgroundImageOverTheViewport) {
@@ -194,6 +319,39 @@ TEST(RasterizingView, StretchesABackgroundImageOverTheViewport) {
     scene.view->setMode(kWireframe2d);
     scene.device->update();
     EXPECT_EQ(scene.at(0, 9), kBlack);
+}
+
+// A 16-bit image cannot be bound as it is, and is converted first.
+TEST(RasterizingView, FillsTheViewportWithASolidOrA16BitBackground) {
+    const auto image = HvGiMemoryImage::create(
+        {.pixelWidth = 1, .pixelHeight = 1, .colorDepth = 16, .pixelFormat = {{10, 5}, {5, 5}, {0, 5}, {}, 16}});
+    image->row(0)[0] = 0x1f;  // blue, in the lowest five bits
+    const struct {
+        HvGsBackground background;
+        raster::Color expected;
+    } cases[] = {{HvCmEntityColor{10, 20, 30}, raster::makeColor(10, 20, 30)},
+                 {HvGiRasterImagePtr(image.get()), raster::makeColor(0, 0, 255)}};
+    for (const auto& [background, expected] : cases) {
+        const Scene scene(20, 10);
+        scene.view->setMode(kWireframe3d);
+        scene.view->setBackground(background);
+        scene.device->update();
+        EXPECT_EQ(scene.at(0, 0), expected);
+        EXPECT_EQ(scene.at(19, 9), expected);
+    }
+}
+
+// The platform draws only polygons and images this way; points and lines are there for other hosts.
+TEST(RasterizingView, DrawsDirectPointsAndLinesOpaqueOnTheRowsOfLines) {
+    const Scene scene(10, 6);
+    scene.device->update();
+    HvGsPropertiesDirectRenderOutput& direct = dynamic_cast<HvGsPropertiesDirectRenderOutput&>(*scene.view);
+    EXPECT_EQ(direct.directRenderOutputFlags() & HvGsPropertiesDirectRenderOutput::kDirectPolyline, 0U);
+    direct.directRenderOutputPoint({2, 3, 0}, {255, 0, 0});
+    direct.directRenderOutputLine({5, 1, 0}, {8, 1, 0}, {0, 0, 255});
+    EXPECT_EQ(scene.at(2, 2), raster::makeColor(255, 0, 0));
+    EXPECT_EQ(scene.count(raster::makeColor(0, 0, 255)), 4);
+    EXPECT_EQ(scene.at(5, 0), raster::makeColor(0, 0, 255));
 }
 
 TEST(ScreenDevice, ShowsItsPictureInTheWindowAfterEachUpdate) {
