@@ -43,8 +43,11 @@ TEST(BitmapModule, MakesFreshDevicesAndViewsOfOneViewClass) {
     const HvGsView &first = *a, &second = *b;
     EXPECT_EQ(typeid(first), typeid(second));
     EXPECT_EQ(offscreen->numRefs(), 1);
-    EXPECT_TRUE(HvGiRasterImage::cast(offscreen.get()));
-    EXPECT_TRUE(HvRxDictionary::cast(offscreen.get()));
+    // Each device is also an image and a dictionary, and a cast finds the face that its properties give.
+    for (const HvGsDevicePtr& device : {offscreen, screen}) {
+        EXPECT_TRUE(HvGiRasterImage::cast(device.get()));
+        EXPECT_EQ(HvRxDictionary::cast(device.get()).get(), device->properties().get());
+    }
 }
 
 TEST(OffscreenDevice, HasItsPropertiesInTheirOrderWithTheirDefaults) {
@@ -177,6 +180,29 @@ TEST(OffscreenDevice, ConvertsTheBackgroundOnlyWhenTheConverterAsks) {
         EXPECT_EQ(scene.at(0, 0), backgrounds ? raster::makeColor(0, 0, 255) : raster::makeColor(255, 0, 0));
         EXPECT_EQ(scene.at(1, 0), raster::makeColor(1, 255, 0));
     }
+}
+
+class Invert : public HvGiColorConverter {
+public:
+    HvColorRef convert(HvColorRef c) const override {
+        return hvRgba(255 - hvRed(c), 255 - hvGreen(c), 255 - hvBlue(c), hvAlpha(c));
+    }
+    bool convertsBackground() const override { return true; }
+};
+
+// Converted, the black and the white pass would trade places and leave no coverage to recover.
+TEST(OffscreenDevice, MattesOverTheConvertedBackgroundFromUnconvertedPasses) {
+    const HvColorRef background = hvRgba(200, 100, 50, 0);
+    const Scene scene(4, 1, background);
+    setProperty(*scene.device, L"BitPerPixel", std::int32_t{32});
+    scene.device->properties()->putAt(L"ColorConverter", HvRxObjectImpl<Invert>::createObject().get());
+    scene.add(filled(square(scene, 0, 0, 1, 0), {10, 20, 30}));
+    scene.device->update();
+    EXPECT_EQ(scene.device->getBackgroundColor(), background);
+    const HvGiRasterImagePtr image = HvGiRasterImage::cast(scene.device->properties()->getAt(L"RasterImage").get());
+    ASSERT_TRUE(image);
+    EXPECT_THAT(bytesAt(*image, 0, 0), testing::ElementsAre(225, 235, 245, 255));
+    EXPECT_THAT(bytesAt(*image, 3, 0), testing::ElementsAre(205, 155, 55, 0));
 }
 
 }  // namespace
