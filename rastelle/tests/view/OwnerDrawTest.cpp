@@ -101,6 +101,17 @@ TEST_F(OwnerDraw, SkipsWhatLiesOutsideTheViewOrIsNotSquareWhenAskedToBe) {
     EXPECT_GT(scene.count(kRed), 40);
 }
 
+// Its area on the device does not fit 32 bits, though the part that shows does.
+TEST_F(OwnerDraw, RefusesAnObjectTooLargeForTheDeviceBeforeItPaints) {
+    try {
+        draw({10, 5, 0}, {1e10, 0, 0}, {0, 10, 0});
+        ADD_FAILURE();
+    } catch (const HvError& error) {
+        EXPECT_EQ(error.code(), eOutOfRange);
+    }
+    EXPECT_EQ(patch->calls, 0);
+}
+
 TEST_F(OwnerDraw, LeavesThePictureAloneWhenTheObjectDeclines) {
     patch->agrees = false;
     draw({5, 5, 0}, {10, 0, 0}, {0, 10, 0});
