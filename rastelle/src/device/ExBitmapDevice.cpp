@@ -28,11 +28,6 @@ private:
 
 }  // namespace
 
-HvRxObject* ExBitmapDevice::queryX(const HvRxClass* type) const {
-    if (HvRxObject* face = HvGsBitmapVectorizeDevice::queryX(type)) return face;
-    return HvCommonDeviceProps::queryX(type);
-}
-
 HvRxDictionaryPtr ExBitmapDevice::propertyMap() const {
     static const HvRxDictionaryPtr map = buildPropertyMap();
     return map;
