@@ -56,7 +56,7 @@ public:
     // The image's face.
     std::uint32_t pixelWidth() const override { return static_cast<std::uint32_t>(m_frame.width()); }
     std::uint32_t pixelHeight() const override { return static_cast<std::uint32_t>(m_frame.height()); }
-    std::uint32_t colorDepth() const override { return 24; }
+    std::uint32_t colorDepth() const override { return raster::kPixelDepth; }
     HvGiPixelFormat pixelFormat() const override { return HvGiPixelFormat::bgra(); }
     using HvGiRasterImage::scanLines;
     const std::uint8_t* scanLines() const override { return m_frame.scanLines(); }
