@@ -10,6 +10,11 @@
 
 namespace rendering {
 
+inline HvDbEntityPtr filled(const HvArray<HvGePoint3d>& corners, HvCmEntityColor color = {255, 255, 255},
+                            std::uint8_t alpha = kHvOpaque) {
+    return HvDbEntity::polygon(corners, {.trueColor = color, .alpha = alpha, .fillType = kHvGiFillAlways});
+}
+
 inline HvGsBaseModulePtr rastelle() {
     static const bool linked = (hvrxDynamicLinker()->addLinkedModule(L"Rastelle", &hvrxCreateModuleObject), true);
     static_cast<void>(linked);
@@ -36,6 +41,11 @@ struct Scene {
 
     // The point that falls on pixel (x, yDown) of a triangle.
     HvGePoint3d point(double x, double yDown, double z = 0) const { return {x, device->height() - yDown, z}; }
+
+    // The corners of the pixels from (left, top) to (right, bottom), both included, as a face fills them.
+    HvArray<HvGePoint3d> box(double left, double top, double right, double bottom) const {
+        return {point(left, top), point(right, top), point(right, bottom), point(left, bottom)};
+    }
 
     ExBitmapDevice& bitmap() const { return dynamic_cast<ExBitmapDevice&>(*device); }
 

@@ -7,14 +7,6 @@ namespace {
 
 using namespace rendering;
 
-const HvArray<HvGePoint3d> square(const Scene& scene, double left, double top, double right, double bottom) {
-    return {scene.point(left, top), scene.point(right, top), scene.point(right, bottom), scene.point(left, bottom)};
-}
-
-HvDbEntityPtr filled(const HvArray<HvGePoint3d>& corners, HvCmEntityColor color, std::uint8_t alpha = kHvOpaque) {
-    return HvDbEntity::polygon(corners, {.trueColor = color, .alpha = alpha, .fillType = kHvGiFillAlways});
-}
-
 // The four bytes of a pixel of a 32-bit picture, in their stored order.
 std::array<std::uint8_t, 4> bytesAt(const HvGiRasterImage& image, std::uint32_t x, std::uint32_t row) {
     std::array<std::uint8_t, 4> bytes;
@@ -88,7 +80,7 @@ TEST(OffscreenDevice, ClearsItsRowsToTheBackgroundOnlyWhenInvalid) {
 
 TEST(OffscreenDevice, HandsOutThePictureAtEachDepth) {
     const Scene scene(4, 2, hvRgba(0, 0, 0));
-    scene.add(filled(square(scene, 0, 0, 1, 1), {255, 255, 255}));
+    scene.add(filled(scene.box(0, 0, 1, 1), {255, 255, 255}));
     scene.device->update();
 
     const HvGiRasterImagePtr live = HvGiRasterImage::cast(scene.device->properties()->getAt(L"RasterImage").get());
@@ -117,7 +109,7 @@ TEST(OffscreenDevice, MattesATransparentBackgroundInThePixelsOrder) {
     const HvColorRef background = hvRgba(200, 100, 50, 0);
     const Scene scene(8, 4, background);
     setProperty(*scene.device, L"BitPerPixel", std::int32_t{32});
-    scene.add(filled(square(scene, 0, 0, 1, 1), {10, 20, 30}));
+    scene.add(filled(scene.box(0, 0, 1, 1), {10, 20, 30}));
     // One triangle, so that no pixel of its inside is blended twice.
     scene.add(filled({scene.point(4, 0), scene.point(7, 0), scene.point(7, 3)}, {0, 0, 0}, 128));
     scene.device->update();
@@ -136,8 +128,8 @@ TEST(OffscreenDevice, MattesLikeADirectRenderOnTheBackground) {
     const auto draw = [](HvColorRef background, std::int32_t depth) {
         auto scene = std::make_unique<Scene>(8, 8, background);
         setProperty(*scene->device, L"BitPerPixel", depth);
-        scene->add(filled(square(*scene, 1, 1, 6, 6), {250, 20, 40}, 100));
-        scene->add(filled(square(*scene, 3, 0, 4, 7), {0, 90, 255}));
+        scene->add(filled(scene->box(1, 1, 6, 6), {250, 20, 40}, 100));
+        scene->add(filled(scene->box(3, 0, 4, 7), {0, 90, 255}));
         scene->device->update();
         return scene;
     };
@@ -175,7 +167,7 @@ TEST(OffscreenDevice, ConvertsTheBackgroundOnlyWhenTheConverterAsks) {
         const Scene scene(2, 1, hvRgba(255, 0, 0));
         scene.device->properties()->putAt(L"ColorConverter",
                                           HvRxObjectImpl<SwapRedAndBlue>::createObject(backgrounds).get());
-        scene.add(filled(square(scene, 1, 0, 1, 0), {0, 255, 1}));
+        scene.add(filled(scene.box(1, 0, 1, 0), {0, 255, 1}));
         scene.device->update();
         EXPECT_EQ(scene.at(0, 0), backgrounds ? raster::makeColor(0, 0, 255) : raster::makeColor(255, 0, 0));
         EXPECT_EQ(scene.at(1, 0), raster::makeColor(1, 255, 0));
@@ -196,7 +188,7 @@ TEST(OffscreenDevice, MattesOverTheConvertedBackgroundFromUnconvertedPasses) {
     const Scene scene(4, 1, background);
     setProperty(*scene.device, L"BitPerPixel", std::int32_t{32});
     scene.device->properties()->putAt(L"ColorConverter", HvRxObjectImpl<Invert>::createObject().get());
-    scene.add(filled(square(scene, 0, 0, 1, 0), {10, 20, 30}));
+    scene.add(filled(scene.box(0, 0, 1, 0), {10, 20, 30}));
     scene.device->update();
     EXPECT_EQ(scene.device->getBackgroundColor(), background);
     const HvGiRasterImagePtr image = HvGiRasterImage::cast(scene.device->properties()->getAt(L"RasterImage").get());

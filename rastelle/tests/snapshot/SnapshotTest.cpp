@@ -12,10 +12,8 @@ using namespace rendering;
 // A device of 8 by 4 whose left half is red and right half blue.
 struct Snapshots : testing::Test {
     Snapshots() {
-        scene.add(HvDbEntity::polygon({scene.point(0, 0), scene.point(3, 0), scene.point(3, 3), scene.point(0, 3)},
-                                      {.trueColor = {255, 0, 0}, .fillType = kHvGiFillAlways}));
-        scene.add(HvDbEntity::polygon({scene.point(4, 0), scene.point(7, 0), scene.point(7, 3), scene.point(4, 3)},
-                                      {.trueColor = {0, 0, 255}, .fillType = kHvGiFillAlways}));
+        scene.add(filled(scene.box(0, 0, 3, 3), {255, 0, 0}));
+        scene.add(filled(scene.box(4, 0, 7, 3), {0, 0, 255}));
     }
 
     // Blue, green and red of a pixel of a snapshot, whose rows count from the bottom.

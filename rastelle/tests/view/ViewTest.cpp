@@ -12,15 +12,6 @@ using namespace rendering;
 
 constexpr raster::Color kWhite = raster::kWhite, kBlack = raster::kBlack;
 
-HvDbEntityPtr filled(const HvArray<HvGePoint3d>& corners, HvCmEntityColor color = {255, 255, 255}) {
-    return HvDbEntity::polygon(corners, {.trueColor = color, .fillType = kHvGiFillAlways});
-}
-
-HvArray<HvGePoint3d> box(const Scene& scene, double left, double top, double right, double bottom, double z = 0) {
-    return {scene.point(left, top, z), scene.point(right, top, z), scene.point(right, bottom, z),
-            scene.point(left, bottom, z)};
-}
-
 TEST(RasterizingView, KeepsHiddenLinesOnlyWhereTheDeviceRemovesThem) {
     const Scene scene(4, 4);
     const struct {
@@ -41,7 +32,7 @@ TEST(RasterizingView, FillsAFaceExactlyOverItsPixels) {
     for (const bool precise : {false, true}) {
         const Scene scene(20, 10);
         setProperty(*scene.device, L"PrecisionMode", precise);
-        scene.add(filled(box(scene, 3, 2, 12, 6)));
+        scene.add(filled(scene.box(3, 2, 12, 6)));
         scene.device->update();
         for (int y = 0; y < 10; ++y) {
             for (int x = 0; x < 20; ++x) {
@@ -211,7 +202,7 @@ TEST(RasterizingView, DrawsThroughARingBoundaryAndNowhereElse) {
     other->setViewport({0, 0}, {0, 0});
     // Two nested squares, the outer one crossing itself into a bow-tie would be two lobes; here they make a ring.
     scene.view->setViewportClipRegion({4, 4}, {{2, 2}, {18, 2}, {18, 18}, {2, 18}, {6, 6}, {14, 6}, {14, 14}, {6, 14}});
-    scene.add(filled(box(scene, 0, 0, 20, 20)));
+    scene.add(filled(scene.box(0, 0, 20, 20)));
     scene.device->update();
     EXPECT_EQ(scene.at(4, 4), kWhite);
     EXPECT_EQ(scene.at(10, 10), kBlack);
