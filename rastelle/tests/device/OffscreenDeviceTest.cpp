@@ -26,6 +26,19 @@ TEST(BitmapModule, ReportsItsVersionAndKeepsOneObject) {
     EXPECT_EQ(handle, &token);
 }
 
+// Unloading deletes the module's object, and loading again makes a new one instead of handing out the old.
+TEST(BitmapModule, MakesANewObjectWhenLoadedAgain) {
+    rastelle();
+    ASSERT_TRUE(hvrxDynamicLinker()->unloadModule(L"Rastelle"));
+    const HvGsBaseModulePtr again = rastelle();
+    ASSERT_TRUE(again);
+    int token = 0;
+    HvModuleHandle handle = &token;
+    EXPECT_EQ(hvrxCreateModuleObject(&handle), again.get());
+    EXPECT_EQ(handle, &token);
+    EXPECT_TRUE(again->createBitmapDevice());
+}
+
 TEST(BitmapModule, MakesFreshDevicesAndViewsOfOneViewClass) {
     const HvGsDevicePtr offscreen = rastelle()->createBitmapDevice(), screen = rastelle()->createDevice();
     ASSERT_TRUE(offscreen && screen);
