@@ -117,6 +117,18 @@ TEST(OffscreenDevice, HandsOutThePictureAtEachDepth) {
     EXPECT_THAT(bytesAt(*opaque, 3, 0), testing::ElementsAre(0, 0, 0, 255));
 }
 
+// Another depth above 24 bits, -1 among them, gives an opaque picture on the background's colour.
+TEST(OffscreenDevice, MattesOnlyAtExactly32Bits) {
+    for (const std::int32_t depth : {31, 33, -1}) {
+        const Scene scene(2, 1, hvRgba(200, 100, 50, 0));
+        setProperty(*scene.device, L"BitPerPixel", depth);
+        scene.device->update();
+        const HvGiRasterImagePtr image = HvGiRasterImage::cast(scene.device->properties()->getAt(L"RasterImage").get());
+        ASSERT_TRUE(image) << depth;
+        EXPECT_THAT(bytesAt(*image, 1, 0), testing::ElementsAre(50, 100, 200, 255)) << depth;
+    }
+}
+
 // Expected values from the composite: alpha = c + (1 - c) * Oa, colour = (c * S + (1 - c) * Oa * O) / alpha.
 TEST(OffscreenDevice, MattesATransparentBackgroundInThePixelsOrder) {
     const HvColorRef background = hvRgba(200, 100, 50, 0);
