@@ -129,6 +129,20 @@ TEST(OffscreenDevice, MattesOnlyAtExactly32Bits) {
     }
 }
 
+class Failing : public HvGiDrawable {
+public:
+    void draw(HvGiViewportDraw&) const override { throw HvError(eNotApplicable); }
+};
+
+TEST(OffscreenDevice, GivesTheBackgroundBackWhenATransparentUpdateFails) {
+    const HvColorRef background = hvRgba(200, 100, 50, 0);
+    const Scene scene(2, 1, background);
+    setProperty(*scene.device, L"BitPerPixel", std::int32_t{32});
+    scene.view->add(HvRxObjectImpl<Failing>::createObject().get());
+    EXPECT_THROW(scene.device->update(), HvError);
+    EXPECT_EQ(scene.device->getBackgroundColor(), background);
+}
+
 // Expected values from the composite: alpha = c + (1 - c) * Oa, colour = (c * S + (1 - c) * Oa * O) / alpha.
 TEST(OffscreenDevice, MattesATransparentBackgroundInThePixelsOrder) {
     const HvColorRef background = hvRgba(200, 100, 50, 0);
