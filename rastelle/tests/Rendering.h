@@ -2,6 +2,7 @@
 #pragma once
 
 #include <db/HvDbEntity.h>
+#include <gi/HvGiColorConverter.h>
 #include <root/HvRxDynamicLinker.h>
 #include <root/HvVariant.h>
 
@@ -28,6 +29,17 @@ inline void setProperty(HvGsDevice& device, const wchar_t* name, HvVariant value
 inline HvVariant property(HvGsDevice& device, const wchar_t* name) {
     return HvRxVariant::unbox(device.properties()->getAt(name).get());
 }
+
+// A converter that trades red for blue, in backgrounds too when it is made so.
+class SwapRedAndBlue : public HvGiColorConverter {
+public:
+    explicit SwapRedAndBlue(bool backgrounds) : m_backgrounds(backgrounds) {}
+    HvColorRef convert(HvColorRef c) const override { return hvRgba(hvBlue(c), hvGreen(c), hvRed(c), hvAlpha(c)); }
+    bool convertsBackground() const override { return m_backgrounds; }
+
+private:
+    bool m_backgrounds;
+};
 
 // An offscreen device of that size with one view, whose field is the device in pixels seen from above.
 struct Scene {

@@ -191,16 +191,6 @@ TEST(OffscreenDevice, MattesLikeADirectRenderOnTheBackground) {
     }
 }
 
-class SwapRedAndBlue : public HvGiColorConverter {
-public:
-    explicit SwapRedAndBlue(bool backgrounds) : m_backgrounds(backgrounds) {}
-    HvColorRef convert(HvColorRef c) const override { return hvRgba(hvBlue(c), hvGreen(c), hvRed(c), hvAlpha(c)); }
-    bool convertsBackground() const override { return m_backgrounds; }
-
-private:
-    bool m_backgrounds;
-};
-
 TEST(OffscreenDevice, ConvertsTheBackgroundOnlyWhenTheConverterAsks) {
     for (const bool backgrounds : {false, true}) {
         const Scene scene(2, 1, hvRgba(255, 0, 0));

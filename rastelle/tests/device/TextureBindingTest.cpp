@@ -85,7 +85,9 @@ TEST(TextureBinding, AppliesTheAlphaOf32BitTexelsAsTheImagesModeSays) {
     } cases[] = {{HvGiRasterImage::kTransparencyOff, true, {0, 0, 0}},
                  {HvGiRasterImage::kTransparency1Bit, false, {0, 0, 0}},
                  {HvGiRasterImage::kTransparency1Bit, true, {77, 77, 0}},
-                 {HvGiRasterImage::kTransparency8Bit, true, {77, 39, 1}}};
+                 {HvGiRasterImage::kTransparency8Bit, true, {77, 39, 1}},
+                 // A mode of no known kind hides what has no alpha at all.
+                 {Mode(3), true, {77, 0, 0}}};
     for (const auto& [mode, transparent, levels] : cases) {
         const auto image = HvGiMemoryImage::create({.pixelWidth = 3,
                                                     .pixelHeight = 1,

@@ -113,6 +113,9 @@ TEST(SnapshotImage, LaysAnImageInAtItsOffsetAndKeepsTheNeighboursOfPackedPixels)
         snapshot->copyImageParams(*source);
         snapshot->setupImage(6, 1, c.depth);
         EXPECT_EQ(snapshot->numColors(), c.depth <= 8 ? 2U : 0U);
+        if (c.depth <= 8) {
+            EXPECT_EQ(snapshot->color(1), hvRgba(4, 5, 6));
+        }
         std::memset(const_cast<std::uint8_t*>(snapshot->scanLines()), 0xff, snapshot->scanLineSize());
         snapshot->copyRegion({c.offset, 0}, *source);
         EXPECT_EQ(std::vector(snapshot->scanLines(), snapshot->scanLines() + c.expected.size()), c.expected)

@@ -195,6 +195,20 @@ TEST(RasterizingView, ClipsEachOfTwoViewsToItsRectangle) {
     EXPECT_GT(shown, 2);
 }
 
+// A view's rectangle that reaches past 32-bit device coordinates is refused, not wrapped round.
+TEST(RasterizingView, RefusesAViewportBeyondTheRangeOfDeviceCoordinates) {
+    const Scene scene(20, 10);
+    const HvGsViewPtr other = scene.device->createView();
+    scene.device->addView(other.get());
+    scene.view->setViewport({0, 0}, {1e12, 1});
+    try {
+        scene.device->update();
+        ADD_FAILURE();
+    } catch (const HvError& error) {
+        EXPECT_EQ(error.code(), eOutOfRange);
+    }
+}
+
 TEST(RasterizingView, DrawsThroughARingBoundaryAndNowhereElse) {
     const Scene scene(20, 20);
     const HvGsViewPtr other = scene.device->createView();
@@ -332,8 +346,38 @@ TEST(RasterizingView, FillsTheViewportWithASolidOrA16BitBackground) {
     }
 }
 
+TEST(RasterizingView, ConvertsTheViewportsBackgroundOnlyWhenTheConverterAsks) {
+    for (const bool backgrounds : {false, true}) {
+        const Scene scene(20, 10);
+        scene.device->properties()->putAt(L"ColorConverter",
+                                          HvRxObjectImpl<SwapRedAndBlue>::createObject(backgrounds).get());
+        scene.view->setMode(kWireframe3d);
+        scene.view->setBackground(HvCmEntityColor{200, 0, 10});
+        scene.add(filled(scene.box(0, 0, 3, 3), {255, 0, 0}));
+        scene.device->update();
+        EXPECT_EQ(scene.at(10, 5), backgrounds ? raster::makeColor(10, 0, 200) : raster::makeColor(200, 0, 10));
+        EXPECT_EQ(scene.at(1, 1), raster::makeColor(0, 0, 255)) << backgrounds;
+    }
+}
+
+// Texture coordinates beyond 1 repeat an image of a red and a blue texel across the quadrilateral.
+TEST(RasterizingView, RepeatsADirectImageWhereItsTextureCoordinatesGoBeyondIt) {
+    const auto image = HvGiMemoryImage::create({.pixelWidth = 2, .pixelHeight = 1, .colorDepth = 24});
+    const std::uint8_t texels[] = {0, 0, 255, 255, 0, 0};
+    std::memcpy(image->row(0).data(), texels, sizeof texels);
+    const Scene scene(20, 2);
+    scene.device->update();
+    HvGsPropertiesDirectRenderOutput& direct = dynamic_cast<HvGsPropertiesDirectRenderOutput&>(*scene.view);
+    const HvGePoint3d corners[] = {{0, 2, 0}, {20, 2, 0}, {20, 0, 0}, {0, 0, 0}};
+    const HvGePoint2d twice[] = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+    direct.directRenderOutputImage(image.get(), corners, twice);
+    const raster::Color red = raster::makeColor(255, 0, 0), blue = raster::makeColor(0, 0, 255);
+    EXPECT_THAT((std::array{scene.at(2, 0), scene.at(7, 0), scene.at(12, 0), scene.at(17, 0)}),
+                testing::ElementsAre(red, blue, red, blue));
+}
+
 // The platform draws only polygons and images this way; points and lines are there for other hosts.
-TEST(RasterizingView, DrawsDirectPointsAndLinesOpaqueOnTheRowsOfLines) {
+TEST(RasterizingView, DrawsDirectPointsAndLinesOnTheRowsOfLines) {
     const Scene scene(10, 6);
     scene.device->update();
     HvGsPropertiesDirectRenderOutput& direct = dynamic_cast<HvGsPropertiesDirectRenderOutput&>(*scene.view);
