@@ -283,6 +283,13 @@ TEST(RasterizingView, LetsTheBackgroundThroughTransparentTexelsWhenTheStyleAsks)
                                                     .transparencyMode = HvGiRasterImage::kTransparency8Bit});
     const std::uint8_t texels[] = {0, 0, 255, 0, 255, 0, 0, 255};
     std::memcpy(withAlpha->row(0).data(), texels, sizeof texels);
+    const auto draw = [](const HvGiRasterImage* image, const HvGiImageStyle& style) {
+        auto scene = std::make_unique<Scene>(20, 10, hvRgba(0, 255, 0));
+        scene->add(HvDbEntity::image(
+            {.origin = scene->point(0, 10), .u = {10, 0, 0}, .v = {0, 10, 0}, .image = image, .style = style}));
+        scene->device->update();
+        return scene;
+    };
     const struct {
         const HvGiRasterImage* image;
         bool transparency;
@@ -293,15 +300,43 @@ TEST(RasterizingView, LetsTheBackgroundThroughTransparentTexelsWhenTheStyleAsks)
                  // Blended even where opaque, which leaves a trace of the green.
                  {withAlpha.get(), true, green, raster::makeColor(0, 1, 255)}};
     for (const auto& c : cases) {
+        const auto scene = draw(c.image, {.transparency = c.transparency});
+        EXPECT_EQ(scene->at(5, 5), c.left) << c.image->colorDepth() << ' ' << c.transparency;
+        EXPECT_EQ(scene->at(15, 5), c.right) << c.image->colorDepth() << ' ' << c.transparency;
+    }
+    // Brightened, either image is converted first, and keeps its transparency through that.
+    for (const HvGiRasterImage* image : {indexed.get(), withAlpha.get()}) {
+        const auto scene = draw(image, {.transparency = true, .brightness = 70});
+        EXPECT_EQ(scene->at(5, 5), green) << image->colorDepth();
+        EXPECT_NE(scene->at(15, 5), green) << image->colorDepth();
+    }
+}
+
+// A 1-bit image shows the entity's colour where it is set, and elsewhere the first colour of the device's palette, the
+// traits' secondary colour when they ask for it, or what lies behind.
+TEST(RasterizingView, PaintsTheClearPixelsOfA1BitImageAsItsStyleAndTraitsSay) {
+    const auto image = HvGiMemoryImage::create(
+        {.pixelWidth = 2, .pixelHeight = 1, .colorDepth = 1, .palette = {hvRgba(0, 0, 0), hvRgba(255, 255, 255)}});
+    image->row(0)[0] = 0x80;
+    const struct {
+        std::uint32_t drawFlags;
+        bool transparency;
+        raster::Color clear;
+    } cases[] = {{0, false, raster::kBlack},
+                 {HvGiSubEntityTraitsData::kDrawSecondaryColor, false, raster::makeColor(0, 0, 255)},
+                 {HvGiSubEntityTraitsData::kDrawSecondaryColor, true, raster::makeColor(0, 255, 0)}};
+    for (const auto& c : cases) {
         const Scene scene(20, 10, hvRgba(0, 255, 0));
-        scene.add(HvDbEntity::image({.origin = scene.point(0, 10),
-                                     .u = {10, 0, 0},
-                                     .v = {0, 10, 0},
-                                     .image = c.image,
-                                     .style = {.transparency = c.transparency}}));
+        scene.add(
+            HvDbEntity::image({.origin = scene.point(0, 10),
+                               .u = {10, 0, 0},
+                               .v = {0, 10, 0},
+                               .image = image.get(),
+                               .style = {.transparency = c.transparency}},
+                              {.trueColor = {255, 0, 0}, .secondaryColor = {0, 0, 255}, .drawFlags = c.drawFlags}));
         scene.device->update();
-        EXPECT_EQ(scene.at(5, 5), c.left) << c.image->colorDepth() << ' ' << c.transparency;
-        EXPECT_EQ(scene.at(15, 5), c.right) << c.image->colorDepth() << ' ' << c.transparency;
+        EXPECT_EQ(scene.at(5, 5), raster::makeColor(255, 0, 0)) << c.drawFlags << ' ' << c.transparency;
+        EXPECT_EQ(scene.at(15, 5), c.clear) << c.drawFlags << ' ' << c.transparency;
     }
 }
 
