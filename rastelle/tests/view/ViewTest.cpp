@@ -106,6 +106,20 @@ TEST(RasterizingView, EndsWideLinesAsThePlotStyleTheOverrideOrTheContextSays) {
     }
 }
 
+// As a thin line does, a wide one loses only the pieces that reach beyond the coordinates that can be drawn.
+TEST(RasterizingView, KeepsTheNearSegmentsOfAWideLineThatReachesTooFar) {
+    const Scene scene(40, 20);
+    const auto context = HvRxObjectImpl<HvGiContext>::createObject();
+    context->setLineWeightConfiguration({.cap = kSquareCap, .join = kMitreJoin});
+    scene.device->setUserGiContext(context.get());
+    scene.view->setLineweightToDcScale(0.1);
+    scene.add(HvDbEntity::polyline({scene.point(10, 10), scene.point(30, 10), scene.point(1e12, 10)},
+                                   {.trueColor = {255, 255, 255}, .lineWeight = 80}));
+    scene.device->update();
+    EXPECT_EQ(scene.at(7, 10), kWhite);
+    EXPECT_EQ(scene.at(20, 13), kWhite);
+}
+
 TEST(RasterizingView, DrawsAPointAsOnePixelOrAsADotOfTheLineWeight) {
     const struct {
         bool pointLineWeight;
