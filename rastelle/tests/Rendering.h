@@ -2,6 +2,7 @@
 #pragma once
 
 #include <db/HvDbEntity.h>
+#include <gi/HvGiColorConverter.h>
 #include <root/HvRxDynamicLinker.h>
 #include <root/HvVariant.h>
 
@@ -9,6 +10,11 @@
 #include "raster/Color.h"
 
 namespace rendering {
+
+inline HvDbEntityPtr filled(const HvArray<HvGePoint3d>& corners, HvCmEntityColor color = {255, 255, 255},
+                            std::uint8_t alpha = kHvOpaque) {
+    return HvDbEntity::polygon(corners, {.trueColor = color, .alpha = alpha, .fillType = kHvGiFillAlways});
+}
 
 inline HvGsBaseModulePtr rastelle() {
     static const bool linked = (hvrxDynamicLinker()->addLinkedModule(L"Rastelle", &hvrxCreateModuleObject), true);
@@ -24,6 +30,17 @@ inline HvVariant property(HvGsDevice& device, const wchar_t* name) {
     return HvRxVariant::unbox(device.properties()->getAt(name).get());
 }
 
+// A converter that trades red for blue, in backgrounds too when it is made so.
+class SwapRedAndBlue : public HvGiColorConverter {
+public:
+    explicit SwapRedAndBlue(bool backgrounds) : m_backgrounds(backgrounds) {}
+    HvColorRef convert(HvColorRef c) const override { return hvRgba(hvBlue(c), hvGreen(c), hvRed(c), hvAlpha(c)); }
+    bool convertsBackground() const override { return m_backgrounds; }
+
+private:
+    bool m_backgrounds;
+};
+
 // An offscreen device of that size with one view, whose field is the device in pixels seen from above.
 struct Scene {
     explicit Scene(std::int32_t width, std::int32_t height, HvColorRef background = hvRgba(0, 0, 0))
@@ -36,6 +53,11 @@ struct Scene {
 
     // The point that falls on pixel (x, yDown) of a triangle.
     HvGePoint3d point(double x, double yDown, double z = 0) const { return {x, device->height() - yDown, z}; }
+
+    // The corners of the pixels from (left, top) to (right, bottom), both included, as a face fills them.
+    HvArray<HvGePoint3d> box(double left, double top, double right, double bottom) const {
+        return {point(left, top), point(right, top), point(right, bottom), point(left, bottom)};
+    }
 
     ExBitmapDevice& bitmap() const { return dynamic_cast<ExBitmapDevice&>(*device); }
 

@@ -2,11 +2,6 @@
 
 #include "window/WindowCopy.h"
 
-HvRxObject* ExBitmap2ScreenDevice::queryX(const HvRxClass* type) const {
-    if (HvRxObject* face = HvGsBitmapVectorizeDevice::queryX(type)) return face;
-    return ExGsWin32Device::queryX(type);
-}
-
 HvRxDictionaryPtr ExBitmap2ScreenDevice::propertyMap() const {
     static const HvRxDictionaryPtr map = buildPropertyMap();
     return map;

@@ -13,6 +13,9 @@ constexpr HvColorRef kSixteenColors[] = {
 
 constexpr HvColorRef kTwoColors[] = {hvRgba(0, 0, 0, 0), hvRgba(255, 255, 255, 0)};
 
+// Pictures of more bits than this take the device's palette, and of this many or fewer but 1 the sixteen colours.
+constexpr std::uint32_t kSixteenColorDepth = 4;
+
 // Puts the client's background back however the update ends.
 class BackgroundGuard {
 public:
@@ -27,11 +30,6 @@ private:
 };
 
 }  // namespace
-
-HvRxObject* ExBitmapDevice::queryX(const HvRxClass* type) const {
-    if (HvRxObject* face = HvGsBitmapVectorizeDevice::queryX(type)) return face;
-    return HvCommonDeviceProps::queryX(type);
-}
 
 HvRxDictionaryPtr ExBitmapDevice::propertyMap() const {
     static const HvRxDictionaryPtr map = buildPropertyMap();
@@ -48,10 +46,10 @@ void ExBitmapDevice::fillPropertyMap(HvRxDictionary& map) const {
 
 void ExBitmapDevice::update(HvGsDCRect* updated) {
     const HvColorRef background = getBackgroundColor();
-    const bool isTransparent = m_bitsPerPixel == 32 && hvAlpha(background) < kHvOpaque;
+    const bool isTransparent = m_bitsPerPixel == raster::kAlphaPixelDepth && hvAlpha(background) < kHvOpaque;
     if (!isTransparent) {
         HvGsBitmapVectorizeDevice::update(updated);
-        if (m_bitsPerPixel > 24) renderWithAlpha(updated, background, false);
+        if (m_bitsPerPixel > raster::kPixelDepth) renderWithAlpha(updated, background, false);
         return;
     }
     // The black and the white pass bypass the converter, which would spoil their difference. The client's background
@@ -89,9 +87,9 @@ void ExBitmapDevice::acceptRasterImage(HvRxObject* value) {
 
 HvRxObjectPtr ExBitmapDevice::rasterImageValue() const {
     const std::uint32_t depth = m_bitsPerPixel;
-    if (depth > 24) return m_result;
+    if (depth > raster::kPixelDepth) return m_result;
     const HvGiRasterImage& face = *this;
-    if (depth == 24) return HvRxObjectPtr(const_cast<HvGiRasterImage*>(&face));
+    if (depth == raster::kPixelDepth) return HvRxObjectPtr(const_cast<HvGiRasterImage*>(&face));
 
     HvGiRasterImageDesc form{.pixelWidth = pixelWidth(),
                              .pixelHeight = pixelHeight(),
@@ -99,9 +97,9 @@ HvRxObjectPtr ExBitmapDevice::rasterImageValue() const {
                              .pixelFormat = HvGiPixelFormat::bgra(),
                              .scanLinesAlignment = scanLinesAlignment(),
                              .imageSource = kFromRender};
-    if (depth >= 5) {
+    if (depth > kSixteenColorDepth) {
         form.palette = logicalPalette();
-    } else if (depth >= 2) {
+    } else if (depth > 1) {
         form.palette = HvArray<HvColorRef>(std::begin(kSixteenColors), std::end(kSixteenColors));
     } else {
         form.palette = HvArray<HvColorRef>(std::begin(kTwoColors), std::end(kTwoColors));

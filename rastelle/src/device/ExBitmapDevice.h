@@ -10,13 +10,8 @@
 // frame buffer at 24 bits, a converted copy below that, and above it an image with alpha. At exactly 32 bits a
 // background that is not opaque is drawn twice, on black and on white, and each pixel's coverage follows from the
 // difference.
-class ExBitmapDevice : public HvGsBitmapVectorizeDevice, public HvCommonDeviceProps {
+class ExBitmapDevice : public DeviceWithProperties<HvCommonDeviceProps> {
 public:
-    HvRxClass* isA() const override { return HvGsBitmapVectorizeDevice::isA(); }
-    HvRxObject* queryX(const HvRxClass* type) const override;
-    HvRxObjectPtr clone() const override { return HvGsBitmapVectorizeDevice::clone(); }
-
-    HvRxDictionaryPtr properties() override { return HvRxDictionaryPtr(static_cast<HvRxDictionary*>(this)); }
     HvRxDictionaryPtr propertyMap() const override;
 
     void update(HvGsDCRect* updated = nullptr) override;
@@ -35,10 +30,6 @@ public:
         ObjectPropDesc<L"RasterImage", &ExBitmapDevice::rasterImageValue, &ExBitmapDevice::acceptRasterImage>;
     using _BitPerPixel_PropDesc =
         ScalarPropDesc<L"BitPerPixel", &ExBitmapDevice::bitsPerPixel, &ExBitmapDevice::setBitsPerPixel>;
-    using _EnableSoftwareHLR_PropDesc = ScalarPropDesc<L"EnableSoftwareHLR", &HvGsBitmapVectorizeDevice::softwareHLR,
-                                                       &HvGsBitmapVectorizeDevice::setSoftwareHLR>;
-    using _PrecisionMode_PropDesc = ScalarPropDesc<L"PrecisionMode", &HvGsBitmapVectorizeDevice::precisionMode,
-                                                   &HvGsBitmapVectorizeDevice::setPrecisionMode>;
 
 protected:
     void fillPropertyMap(HvRxDictionary& map) const override;

@@ -3,13 +3,14 @@
 #include <gi/HvGiColorConverter.h>
 #include <gs/HvGsBaseModule.h>
 
+#include "device/Property.h"
 #include "device/TextureBinding.h"
 #include "raster/FrameBuffer.h"
 
 // The device that draws its views into a 24-bit frame buffer in memory. It is itself an image of that buffer: bottom-up
 // rows of blue, green and red, padded to four bytes, which later updates change.
 //
-// A derived device adds its properties, and answers for its dictionary face in isA and queryX.
+// A derived device is also its dictionary of properties: see DeviceWithProperties.
 class HvGsBitmapVectorizeDevice : public HvGsBaseVectorizeDevice, public HvGiRasterImage {
 public:
     HvRxClass* isA() const override { return HvGsDevice::isA(); }
@@ -37,6 +38,12 @@ public:
         return m_precisionMode ? raster::Precision::Precise : raster::Precision::Default;
     }
 
+    // The two properties that every derived device adds to its dictionary last.
+    using _EnableSoftwareHLR_PropDesc = ScalarPropDesc<L"EnableSoftwareHLR", &HvGsBitmapVectorizeDevice::softwareHLR,
+                                                       &HvGsBitmapVectorizeDevice::setSoftwareHLR>;
+    using _PrecisionMode_PropDesc = ScalarPropDesc<L"PrecisionMode", &HvGsBitmapVectorizeDevice::precisionMode,
+                                                   &HvGsBitmapVectorizeDevice::setPrecisionMode>;
+
     raster::FrameBuffer& frame() { return m_frame; }
     const raster::FrameBuffer& frame() const { return m_frame; }
 
@@ -49,7 +56,7 @@ public:
     // The image's face.
     std::uint32_t pixelWidth() const override { return static_cast<std::uint32_t>(m_frame.width()); }
     std::uint32_t pixelHeight() const override { return static_cast<std::uint32_t>(m_frame.height()); }
-    std::uint32_t colorDepth() const override { return 24; }
+    std::uint32_t colorDepth() const override { return raster::kPixelDepth; }
     HvGiPixelFormat pixelFormat() const override { return HvGiPixelFormat::bgra(); }
     using HvGiRasterImage::scanLines;
     const std::uint8_t* scanLines() const override { return m_frame.scanLines(); }
@@ -78,4 +85,18 @@ private:
     bool m_precisionMode = false;
     bool m_bypassesConverter = false;
     TextureBinding m_texture;
+};
+
+// A frame-buffer device that is also the dictionary `Properties` of its settings, and answers for each of its faces.
+template <class Properties>
+class DeviceWithProperties : public HvGsBitmapVectorizeDevice, public Properties {
+public:
+    HvRxClass* isA() const override { return HvGsBitmapVectorizeDevice::isA(); }
+    HvRxObject* queryX(const HvRxClass* type) const override {
+        if (HvRxObject* face = HvGsBitmapVectorizeDevice::queryX(type)) return face;
+        return Properties::queryX(type);
+    }
+    HvRxObjectPtr clone() const override { return HvGsBitmapVectorizeDevice::clone(); }
+
+    HvRxDictionaryPtr properties() override { return HvRxDictionaryPtr(static_cast<HvRxDictionary*>(this)); }
 };

@@ -14,6 +14,11 @@ using Color = std::uint32_t;
 using Pixel = std::array<std::uint8_t, 3>;
 
 constexpr int kPixelSize = sizeof(Pixel);
+
+// Bits a pixel: of the frame buffer, and of a picture that adds alpha to it.
+constexpr std::uint32_t kPixelDepth = 8 * kPixelSize;
+constexpr std::uint32_t kAlphaPixelDepth = kPixelDepth + 8;
+
 constexpr std::uint8_t kTransparent = 0;
 constexpr std::uint8_t kOpaque = 255;
 

@@ -21,7 +21,8 @@ struct LineStyle {
 };
 
 // A closed polyline repeats its first point as its last, and has a join there in place of caps. Mitres have no limit.
-// The pieces overlap, which shows in a colour that is not opaque.
+// The pieces overlap, which shows in a colour that is not opaque. A piece with a corner that cannot be drawn, as one
+// beyond kCoordinateLimit or not a number, is left out, and the rest drawn.
 void drawLineweightOutline(FrameBuffer& frame, Precision precision, std::span<const PlanePoint> points, bool isClosed,
                            const LineStyle& style, Color color);
 

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "raster/FrameBuffer.h"
+
 namespace snapshot {
 namespace {
 
@@ -43,9 +45,9 @@ void HvGiSnapshotImageImpl::copyImageParams(const HvGiRasterImage& image) {
 
 void HvGiSnapshotImageImpl::useFrameBufferParams() {
     m_pixels.clear();
-    m_depth = 24;
+    m_depth = raster::kPixelDepth;
     m_format = HvGiPixelFormat::bgr();
-    m_alignment = 4;
+    m_alignment = raster::FrameBuffer::kRowAlignment;
     m_palette.clear();
 }
 

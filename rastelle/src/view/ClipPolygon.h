@@ -14,7 +14,6 @@ public:
     ClipPolygon& operator=(const ClipPolygon&) = delete;
 
     gpc_polygon* get() { return &m_polygon; }
-    const gpc_polygon* get() const { return &m_polygon; }
     void swap(ClipPolygon& other) { std::swap(m_polygon, other.m_polygon); }
 
 private:

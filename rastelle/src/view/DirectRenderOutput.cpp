@@ -70,7 +70,7 @@ void HvGsBitmapVectorizeView::directRenderOutputImage(const HvGiRasterImage* ima
     HvSmartPtr<const HvGiRasterImage> bound = image;
     if (!TextureBinding::isSupportedTextureDepth(*image)) {
         HvGiRasterImageDesc form = image->description();
-        form.colorDepth = 24;
+        form.colorDepth = raster::kPixelDepth;
         form.pixelFormat = HvGiPixelFormat::bgr();
         form.palette.clear();
         bound = image->convert(form);

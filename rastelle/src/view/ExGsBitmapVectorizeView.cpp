@@ -1,8 +1,5 @@
 #include "view/ExGsBitmapVectorizeView.h"
 
-#include <ge/HvGeExtents3d.h>
-#include <root/HvError.h>
-
 #include "view/Pixels.h"
 #include "window/GDI_BMP.h"
 
@@ -79,6 +76,37 @@ Ranges visibleRanges(const HvGePoint3d& origin, const HvGeVector3d& u, const HvG
     return ranges;
 }
 
+// What of the parallelogram a box shows, in eye coordinates.
+struct VisiblePart {
+    HvGePoint3d origin;
+    HvGeVector3d u, v;
+    Box shown;  // around the part that is painted
+    Box whole;  // the area of all of the object, which its painting is told
+};
+
+// None when nothing of it shows. An aligned parallelogram is its own box, and is cut as one.
+std::optional<VisiblePart> visiblePartOf(const HvGePoint3d& origin, const HvGeVector3d& u, const HvGeVector3d& v,
+                                         const Box& field, const Box& onDevice, bool aligned) {
+    Box ext;
+    for (const HvGePoint3d& corner : {origin, origin + u, origin + v, origin + u + v}) ext.add(corner);
+    if (!ext.overlaps(field) || !ext.overlaps(onDevice)) return std::nullopt;
+    Box shown = ext;
+    shown.clipTo(field);
+    shown.clipTo(onDevice);
+    if (aligned) {
+        return VisiblePart{
+            shown.low, {shown.high.x - shown.low.x, 0, 0}, {0, shown.high.y - shown.low.y, 0}, shown, ext};
+    }
+
+    const Ranges r = visibleRanges(origin, u, v, shown);
+    if (r.s1 <= r.s0 + kTolerance || r.t1 <= r.t0 + kTolerance) return std::nullopt;
+    VisiblePart part{origin + u * r.s0 + v * r.t0, u * (r.s1 - r.s0), v * (r.t1 - r.t0), shown, {}};
+    part.whole.add({shown.low.x - planeLength(u * r.s0), shown.low.y - planeLength(v * r.t0), ext.low.z});
+    part.whole.add({shown.low.x + planeLength(u * (1 - r.s0)), shown.low.y + planeLength(v * (1 - r.t0)), ext.high.z});
+    part.shown.high = {shown.low.x + planeLength(part.u), shown.low.y + planeLength(part.v), shown.high.z};
+    return part;
+}
+
 }  // namespace
 
 void ExGsBitmapVectorizeView::ownerDrawDc(const HvGePoint3d& origin, const HvGeVector3d& u, const HvGeVector3d& v,
@@ -95,8 +123,6 @@ void ExGsBitmapVectorizeView::ownerDrawDcImpl(const HvGePoint3d& modelOrigin, co
     const HvGeVector3d u = toEye * modelU, v = toEye * modelV;
     if (aligned && !isAxisAligned(u, v)) return;
 
-    Box ext;
-    for (const HvGePoint3d& corner : {origin, origin + u, origin + v, origin + u + v}) ext.add(corner);
     Box field;
     field.add({-fieldWidth() / 2, -fieldHeight() / 2, 0});
     field.add({fieldWidth() / 2, fieldHeight() / 2, 0});
@@ -105,32 +131,14 @@ void ExGsBitmapVectorizeView::ownerDrawDcImpl(const HvGePoint3d& modelOrigin, co
     Box onDevice;
     onDevice.add(fromScreen * HvGePoint3d(deviceRect.m_min.x, deviceRect.m_min.y, 0));
     onDevice.add(fromScreen * HvGePoint3d(deviceRect.m_max.x, deviceRect.m_max.y, 0));
-    if (!ext.overlaps(field) || !ext.overlaps(onDevice)) return;
-    Box visible = ext;
-    visible.clipTo(field);
-    visible.clipTo(onDevice);
-
-    HvGePoint3d shownOrigin = visible.low;
-    HvGeVector3d shownU{visible.high.x - visible.low.x, 0, 0}, shownV{0, visible.high.y - visible.low.y, 0};
-    Box whole = ext;
-    if (!aligned) {
-        const Ranges r = visibleRanges(origin, u, v, visible);
-        if (r.s1 <= r.s0 + kTolerance || r.t1 <= r.t0 + kTolerance) return;
-        shownOrigin = origin + u * r.s0 + v * r.t0;
-        shownU = u * (r.s1 - r.s0);
-        shownV = v * (r.t1 - r.t0);
-        whole = {};
-        whole.add({visible.low.x - planeLength(u * r.s0), visible.low.y - planeLength(v * r.t0), ext.low.z});
-        whole.add(
-            {visible.low.x + planeLength(u * (1 - r.s0)), visible.low.y + planeLength(v * (1 - r.t0)), ext.high.z});
-        visible.high = {visible.low.x + planeLength(shownU), visible.low.y + planeLength(shownV), visible.high.z};
-    }
+    const std::optional<VisiblePart> part = visiblePartOf(origin, u, v, field, onDevice, aligned);
+    if (!part) return;
 
     const HvGeMatrix3d& toOutput = eyeToOutputTransform();
-    const HvGePoint3d o = toOutput * shownOrigin;
-    const HvGeVector3d du = toOutput * (shownOrigin + shownU) - o, dv = toOutput * (shownOrigin + shownV) - o;
-    const HvGePoint3d wholeA = toScreen * whole.low, wholeB = toScreen * whole.high;
-    const HvGePoint3d low = toScreen * visible.low, high = toScreen * visible.high;
+    const HvGePoint3d o = toOutput * part->origin;
+    const HvGeVector3d du = toOutput * (part->origin + part->u) - o, dv = toOutput * (part->origin + part->v) - o;
+    const HvGePoint3d wholeA = toScreen * part->whole.low, wholeB = toScreen * part->whole.high;
+    const HvGePoint3d low = toScreen * part->shown.low, high = toScreen * part->shown.high;
     const HvGsDCRect area{{rounded(std::min(wholeA.x, wholeB.x)), rounded(std::max(wholeA.y, wholeB.y))},
                           {rounded(std::max(wholeA.x, wholeB.x)), rounded(std::min(wholeA.y, wholeB.y))}};
 

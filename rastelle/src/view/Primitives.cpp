@@ -37,10 +37,7 @@ void HvGsBitmapVectorizeView::polylineOut(HvGiPoints points) {
 
     std::vector<raster::PlanePoint> plane;
     plane.reserve(points.size());
-    for (const HvGePoint3d& p : points) {
-        if (!raster::isDrawable(p.x, p.y)) return;
-        plane.emplace_back(p.x, p.y);
-    }
+    for (const HvGePoint3d& p : points) plane.emplace_back(p.x, p.y);
     const bool isClosed = points.size() > 3 && points.front().distanceTo(points.back()) <= gTol;
     const raster::LineStyle style{m_lineWeight, static_cast<raster::LineCap>(m_lineCap),
                                   static_cast<raster::LineJoin>(m_lineJoin)};

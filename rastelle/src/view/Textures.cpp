@@ -9,7 +9,7 @@ HvSmartPtr<const HvGiRasterImage> HvGsBitmapVectorizeView::bindableImage(const H
                                                                          bool keepsTransparency) const {
     if (TextureBinding::isSupportedTextureDepth(*image) && !style.changesColors()) return image;
     HvGiRasterImageDesc form = image->description();
-    form.colorDepth = keepsTransparency ? 32 : 24;
+    form.colorDepth = keepsTransparency ? raster::kAlphaPixelDepth : raster::kPixelDepth;
     form.pixelFormat = keepsTransparency ? HvGiPixelFormat::bgra() : HvGiPixelFormat::bgr();
     form.palette.clear();
     HvGiImageStyle converting = style;
@@ -33,7 +33,7 @@ void HvGsBitmapVectorizeView::initTexture(const HvGePoint3d& origin, const HvGeV
     } else if (image->colorDepth() < 9 && style.transparency &&
                image->transparentColor() != HvGiRasterImage::kNoTransparentColor) {
         indexedTransparency = true;
-    } else if (image->colorDepth() == 32 && style.transparency) {
+    } else if (image->colorDepth() == raster::kAlphaPixelDepth && style.transparency) {
         alphaTransparency = true;
     }
     const bool transparent = indexedTransparency || alphaTransparency;

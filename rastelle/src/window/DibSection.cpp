@@ -2,7 +2,8 @@
 
 DibSection::DibSection(std::int32_t width, std::int32_t height, HDC like) : m_context(CreateCompatibleDC(like)) {
     if (!m_context) return;
-    m_bitmap = CreateDIBSection({.biWidth = width, .biHeight = height, .biPlanes = 1, .biBitCount = 24}, &m_pixels);
+    m_bitmap = CreateDIBSection(
+        {.biWidth = width, .biHeight = height, .biPlanes = 1, .biBitCount = raster::kPixelDepth}, &m_pixels);
     DeleteObject(SelectObject(m_context, m_bitmap));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gdi/Gdi.h>
 
+#include "raster/Color.h"
+
 // A 24-bit bitmap of the window system, selected into a context of its own. Its rows are laid out as a frame buffer's.
 class DibSection {
 public:

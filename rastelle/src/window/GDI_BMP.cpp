@@ -15,7 +15,7 @@ bool GDI_BMP::createDibSection(std::int32_t width, std::int32_t height) {
     m_header.biWidth = width;
     m_header.biHeight = height;
     m_header.biPlanes = 1;
-    m_header.biBitCount = 24;
+    m_header.biBitCount = raster::kPixelDepth;
     return true;
 }
 

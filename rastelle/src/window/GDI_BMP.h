@@ -23,7 +23,7 @@ public:
 
     std::uint32_t pixelWidth() const override { return m_dib ? static_cast<std::uint32_t>(m_header.biWidth) : 0; }
     std::uint32_t pixelHeight() const override { return m_dib ? static_cast<std::uint32_t>(m_header.biHeight) : 0; }
-    std::uint32_t colorDepth() const override { return 24; }
+    std::uint32_t colorDepth() const override { return raster::kPixelDepth; }
     HvGiPixelFormat pixelFormat() const override { return HvGiPixelFormat::bgr(); }
     using HvGiRasterImage::scanLines;
     const std::uint8_t* scanLines() const override { return m_dib ? m_dib->pixels() : nullptr; }

@@ -7,14 +7,6 @@ namespace {
 
 using namespace rendering;
 
-const HvArray<HvGePoint3d> square(const Scene& scene, double left, double top, double right, double bottom) {
-    return {scene.point(left, top), scene.point(right, top), scene.point(right, bottom), scene.point(left, bottom)};
-}
-
-HvDbEntityPtr filled(const HvArray<HvGePoint3d>& corners, HvCmEntityColor color, std::uint8_t alpha = kHvOpaque) {
-    return HvDbEntity::polygon(corners, {.trueColor = color, .alpha = alpha, .fillType = kHvGiFillAlways});
-}
-
 // The four bytes of a pixel of a 32-bit picture, in their stored order.
 std::array<std::uint8_t, 4> bytesAt(const HvGiRasterImage& image, std::uint32_t x, std::uint32_t row) {
     std::array<std::uint8_t, 4> bytes;
@@ -34,6 +26,19 @@ TEST(BitmapModule, ReportsItsVersionAndKeepsOneObject) {
     EXPECT_EQ(handle, &token);
 }
 
+// Unloading deletes the module's object, and loading again makes a new one instead of handing out the old.
+TEST(BitmapModule, MakesANewObjectWhenLoadedAgain) {
+    rastelle();
+    ASSERT_TRUE(hvrxDynamicLinker()->unloadModule(L"Rastelle"));
+    const HvGsBaseModulePtr again = rastelle();
+    ASSERT_TRUE(again);
+    int token = 0;
+    HvModuleHandle handle = &token;
+    EXPECT_EQ(hvrxCreateModuleObject(&handle), again.get());
+    EXPECT_EQ(handle, &token);
+    EXPECT_TRUE(again->createBitmapDevice());
+}
+
 TEST(BitmapModule, MakesFreshDevicesAndViewsOfOneViewClass) {
     const HvGsDevicePtr offscreen = rastelle()->createBitmapDevice(), screen = rastelle()->createDevice();
     ASSERT_TRUE(offscreen && screen);
@@ -43,8 +48,11 @@ TEST(BitmapModule, MakesFreshDevicesAndViewsOfOneViewClass) {
     const HvGsView &first = *a, &second = *b;
     EXPECT_EQ(typeid(first), typeid(second));
     EXPECT_EQ(offscreen->numRefs(), 1);
-    EXPECT_TRUE(HvGiRasterImage::cast(offscreen.get()));
-    EXPECT_TRUE(HvRxDictionary::cast(offscreen.get()));
+    // Each device is also an image and a dictionary, and a cast finds the face that its properties give.
+    for (const HvGsDevicePtr& device : {offscreen, screen}) {
+        EXPECT_TRUE(HvGiRasterImage::cast(device.get()));
+        EXPECT_EQ(HvRxDictionary::cast(device.get()).get(), device->properties().get());
+    }
 }
 
 TEST(OffscreenDevice, HasItsPropertiesInTheirOrderWithTheirDefaults) {
@@ -85,7 +93,7 @@ TEST(OffscreenDevice, ClearsItsRowsToTheBackgroundOnlyWhenInvalid) {
 
 TEST(OffscreenDevice, HandsOutThePictureAtEachDepth) {
     const Scene scene(4, 2, hvRgba(0, 0, 0));
-    scene.add(filled(square(scene, 0, 0, 1, 1), {255, 255, 255}));
+    scene.add(filled(scene.box(0, 0, 1, 1), {255, 255, 255}));
     scene.device->update();
 
     const HvGiRasterImagePtr live = HvGiRasterImage::cast(scene.device->properties()->getAt(L"RasterImage").get());
@@ -109,12 +117,38 @@ TEST(OffscreenDevice, HandsOutThePictureAtEachDepth) {
     EXPECT_THAT(bytesAt(*opaque, 3, 0), testing::ElementsAre(0, 0, 0, 255));
 }
 
+// Another depth above 24 bits, -1 among them, gives an opaque picture on the background's colour.
+TEST(OffscreenDevice, MattesOnlyAtExactly32Bits) {
+    for (const std::int32_t depth : {31, 33, -1}) {
+        const Scene scene(2, 1, hvRgba(200, 100, 50, 0));
+        setProperty(*scene.device, L"BitPerPixel", depth);
+        scene.device->update();
+        const HvGiRasterImagePtr image = HvGiRasterImage::cast(scene.device->properties()->getAt(L"RasterImage").get());
+        ASSERT_TRUE(image) << depth;
+        EXPECT_THAT(bytesAt(*image, 1, 0), testing::ElementsAre(50, 100, 200, 255)) << depth;
+    }
+}
+
+class Failing : public HvGiDrawable {
+public:
+    void draw(HvGiViewportDraw&) const override { throw HvError(eNotApplicable); }
+};
+
+TEST(OffscreenDevice, GivesTheBackgroundBackWhenATransparentUpdateFails) {
+    const HvColorRef background = hvRgba(200, 100, 50, 0);
+    const Scene scene(2, 1, background);
+    setProperty(*scene.device, L"BitPerPixel", std::int32_t{32});
+    scene.view->add(HvRxObjectImpl<Failing>::createObject().get());
+    EXPECT_THROW(scene.device->update(), HvError);
+    EXPECT_EQ(scene.device->getBackgroundColor(), background);
+}
+
 // Expected values from the composite: alpha = c + (1 - c) * Oa, colour = (c * S + (1 - c) * Oa * O) / alpha.
 TEST(OffscreenDevice, MattesATransparentBackgroundInThePixelsOrder) {
     const HvColorRef background = hvRgba(200, 100, 50, 0);
     const Scene scene(8, 4, background);
     setProperty(*scene.device, L"BitPerPixel", std::int32_t{32});
-    scene.add(filled(square(scene, 0, 0, 1, 1), {10, 20, 30}));
+    scene.add(filled(scene.box(0, 0, 1, 1), {10, 20, 30}));
     // One triangle, so that no pixel of its inside is blended twice.
     scene.add(filled({scene.point(4, 0), scene.point(7, 0), scene.point(7, 3)}, {0, 0, 0}, 128));
     scene.device->update();
@@ -133,8 +167,8 @@ TEST(OffscreenDevice, MattesLikeADirectRenderOnTheBackground) {
     const auto draw = [](HvColorRef background, std::int32_t depth) {
         auto scene = std::make_unique<Scene>(8, 8, background);
         setProperty(*scene->device, L"BitPerPixel", depth);
-        scene->add(filled(square(*scene, 1, 1, 6, 6), {250, 20, 40}, 100));
-        scene->add(filled(square(*scene, 3, 0, 4, 7), {0, 90, 255}));
+        scene->add(filled(scene->box(1, 1, 6, 6), {250, 20, 40}, 100));
+        scene->add(filled(scene->box(3, 0, 4, 7), {0, 90, 255}));
         scene->device->update();
         return scene;
     };
@@ -157,26 +191,39 @@ TEST(OffscreenDevice, MattesLikeADirectRenderOnTheBackground) {
     }
 }
 
-class SwapRedAndBlue : public HvGiColorConverter {
-public:
-    explicit SwapRedAndBlue(bool backgrounds) : m_backgrounds(backgrounds) {}
-    HvColorRef convert(HvColorRef c) const override { return hvRgba(hvBlue(c), hvGreen(c), hvRed(c), hvAlpha(c)); }
-    bool convertsBackground() const override { return m_backgrounds; }
-
-private:
-    bool m_backgrounds;
-};
-
 TEST(OffscreenDevice, ConvertsTheBackgroundOnlyWhenTheConverterAsks) {
     for (const bool backgrounds : {false, true}) {
         const Scene scene(2, 1, hvRgba(255, 0, 0));
         scene.device->properties()->putAt(L"ColorConverter",
                                           HvRxObjectImpl<SwapRedAndBlue>::createObject(backgrounds).get());
-        scene.add(filled(square(scene, 1, 0, 1, 0), {0, 255, 1}));
+        scene.add(filled(scene.box(1, 0, 1, 0), {0, 255, 1}));
         scene.device->update();
         EXPECT_EQ(scene.at(0, 0), backgrounds ? raster::makeColor(0, 0, 255) : raster::makeColor(255, 0, 0));
         EXPECT_EQ(scene.at(1, 0), raster::makeColor(1, 255, 0));
     }
+}
+
+class Invert : public HvGiColorConverter {
+public:
+    HvColorRef convert(HvColorRef c) const override {
+        return hvRgba(255 - hvRed(c), 255 - hvGreen(c), 255 - hvBlue(c), hvAlpha(c));
+    }
+    bool convertsBackground() const override { return true; }
+};
+
+// Converted, the black and the white pass would trade places and leave no coverage to recover.
+TEST(OffscreenDevice, MattesOverTheConvertedBackgroundFromUnconvertedPasses) {
+    const HvColorRef background = hvRgba(200, 100, 50, 0);
+    const Scene scene(4, 1, background);
+    setProperty(*scene.device, L"BitPerPixel", std::int32_t{32});
+    scene.device->properties()->putAt(L"ColorConverter", HvRxObjectImpl<Invert>::createObject().get());
+    scene.add(filled(scene.box(0, 0, 1, 0), {10, 20, 30}));
+    scene.device->update();
+    EXPECT_EQ(scene.device->getBackgroundColor(), background);
+    const HvGiRasterImagePtr image = HvGiRasterImage::cast(scene.device->properties()->getAt(L"RasterImage").get());
+    ASSERT_TRUE(image);
+    EXPECT_THAT(bytesAt(*image, 0, 0), testing::ElementsAre(225, 235, 245, 255));
+    EXPECT_THAT(bytesAt(*image, 3, 0), testing::ElementsAre(205, 155, 55, 0));
 }
 
 }  // namespace

@@ -26,13 +26,18 @@ TEST(FrameBuffer, StoresBlueGreenRedInPaddedRows) {
                 ElementsAre(0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0));
 }
 
+// A frame of no area, or a clip region wholly outside the frame.
 TEST(FrameBuffer, WithoutAreaClipsEverything) {
-    for (const auto& [width, height] : {std::pair(0, 0), {0, 5}, {5, 0}}) {
+    for (const auto& [width, height, reach] : {std::tuple(0, 0, 9), {0, 5, 9}, {5, 0, 9}, {5, 5, -1}}) {
         TestFrame frame(width, height);
-        frame.setClipRegion(-9, -9, 9, 9);
+        frame.setClipRegion(-9, -9, reach, reach);
         frame.setClipMask();
         EXPECT_TRUE(frame.clipRegion().isEmpty());
         fillEverything(frame);
+        for (const Precision precision : {Precision::Default, Precision::Precise}) {
+            fillFlatTriangle(frame, precision, {{{-9, -9}, {9, -9}, {0, 9}}}, kWhite);
+        }
+        EXPECT_THAT(frame.picture(), testing::Each(testing::Not(testing::HasSubstr("#"))));
     }
 }
 

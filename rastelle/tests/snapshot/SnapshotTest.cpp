@@ -12,10 +12,8 @@ using namespace rendering;
 // A device of 8 by 4 whose left half is red and right half blue.
 struct Snapshots : testing::Test {
     Snapshots() {
-        scene.add(HvDbEntity::polygon({scene.point(0, 0), scene.point(3, 0), scene.point(3, 3), scene.point(0, 3)},
-                                      {.trueColor = {255, 0, 0}, .fillType = kHvGiFillAlways}));
-        scene.add(HvDbEntity::polygon({scene.point(4, 0), scene.point(7, 0), scene.point(7, 3), scene.point(4, 3)},
-                                      {.trueColor = {0, 0, 255}, .fillType = kHvGiFillAlways}));
+        scene.add(filled(scene.box(0, 0, 3, 3), {255, 0, 0}));
+        scene.add(filled(scene.box(4, 0, 7, 3), {0, 0, 255}));
     }
 
     // Blue, green and red of a pixel of a snapshot, whose rows count from the bottom.
@@ -83,18 +81,46 @@ TEST_F(Snapshots, TakeTheFormOfAFrameBufferWithoutAPicture) {
     EXPECT_EQ(pixel(*image, 2, 1), (std::array{0, 0, 0}));
 }
 
-TEST(SnapshotImage, KeepsTheNeighboursOfPackedPixels) {
-    const auto snapshot = HvRxObjectImpl<snapshot::HvGiSnapshotImageImpl>::createObject();
-    const auto source = HvGiMemoryImage::create({.pixelWidth = 3, .pixelHeight = 1, .colorDepth = 4});
-    source->row(0)[0] = 0x12;
-    source->row(0)[1] = 0x30;
-    snapshot->copyImageParams(*source);
-    snapshot->setupImage(6, 1, 4);
-    std::memset(const_cast<std::uint8_t*>(snapshot->scanLines()), 0xff, 3);
-    snapshot->copyRegion({1, 0}, *source);
-    EXPECT_EQ(snapshot->scanLines()[0], 0xf1);
-    EXPECT_EQ(snapshot->scanLines()[1], 0x23);
-    EXPECT_EQ(snapshot->scanLines()[2], 0xff);
+std::vector<std::uint8_t> afterUntouched(std::size_t count, std::initializer_list<std::uint8_t> bytes) {
+    std::vector<std::uint8_t> all(count + bytes.size(), 0xff);
+    std::ranges::copy(bytes, all.begin() + static_cast<std::ptrdiff_t>(count));
+    return all;
+}
+
+// Three pixels laid in at a column offset over bytes of 0xff, which stay where no pixel falls.
+TEST(SnapshotImage, LaysAnImageInAtItsOffsetAndKeepsTheNeighboursOfPackedPixels) {
+    const struct {
+        std::uint32_t depth;
+        std::vector<std::uint8_t> pixels;
+        std::int32_t offset;
+        std::vector<std::uint8_t> expected;
+    } cases[] = {{1, {0b10100000}, 1, {0b11011111, 0xff}},
+                 {4, {0x12, 0x30}, 1, {0xf1, 0x23, 0xff}},
+                 {8, {1, 2, 3}, 1, {0xff, 1, 2, 3, 0xff, 0xff}},
+                 {16, {1, 2, 3, 4, 5, 6}, 2, {0xff, 0xff, 0xff, 0xff, 1, 2, 3, 4}},
+                 // Only the first pixel fits.
+                 {32, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 5, afterUntouched(20, {1, 2, 3, 4})},
+                 {8, {1, 2, 3}, 6, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff}}};
+    for (const auto& c : cases) {
+        HvGiRasterImageDesc description{.pixelWidth = 3, .pixelHeight = 1, .colorDepth = c.depth};
+        if (c.depth == 16) description.pixelFormat = {{10, 5}, {5, 5}, {0, 5}, {}, 16};
+        if (c.depth == 32) description.pixelFormat = HvGiPixelFormat::bgra();
+        if (c.depth <= 8) description.palette = {hvRgba(1, 2, 3), hvRgba(4, 5, 6)};
+        const auto source = HvGiMemoryImage::create(description);
+        std::ranges::copy(c.pixels, source->row(0).begin());
+
+        const auto snapshot = HvRxObjectImpl<snapshot::HvGiSnapshotImageImpl>::createObject();
+        snapshot->copyImageParams(*source);
+        snapshot->setupImage(6, 1, c.depth);
+        EXPECT_EQ(snapshot->numColors(), c.depth <= 8 ? 2U : 0U);
+        if (c.depth <= 8) {
+            EXPECT_EQ(snapshot->color(1), hvRgba(4, 5, 6));
+        }
+        std::memset(const_cast<std::uint8_t*>(snapshot->scanLines()), 0xff, snapshot->scanLineSize());
+        snapshot->copyRegion({c.offset, 0}, *source);
+        EXPECT_EQ(std::vector(snapshot->scanLines(), snapshot->scanLines() + c.expected.size()), c.expected)
+            << c.depth << ' ' << c.offset;
+    }
 }
 
 }  // namespace

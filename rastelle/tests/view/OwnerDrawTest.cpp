@@ -78,19 +78,32 @@ struct OwnerDraw : testing::Test {
     const HvSmartPtr<RedPatch> patch = HvRxObjectImpl<RedPatch>::createObject();
 };
 
+// Square to the picture, an object that asks to be aligned is cut as its own box, and any other by its parameters.
 TEST_F(OwnerDraw, PaintsOnlyTheVisiblePartButTellsTheWholeArea) {
-    draw({30, 5, 0}, {20, 0, 0}, {0, 10, 0});
-    ASSERT_EQ(patch->calls, 1);
-    EXPECT_EQ(patch->areas[0], (HvGsDCRect{{30, 15}, {50, 5}}));
-    // Ten columns up to the device's edge; rows 5 to 15, since a triangle's spans include both of their ends.
-    EXPECT_EQ(scene.count(kRed), 10 * 11);
-    EXPECT_EQ(scene.at(35, 9), kRed);
-    EXPECT_EQ(scene.at(29, 9), raster::kBlack);
+    const struct {
+        HvGeVector3d u, v;
+        bool aligned;
+    } cases[] = {{{20, 0, 0}, {0, 10, 0}, false}, {{20, 0, 0}, {0, 10, 0}, true}, {{0, 10, 0}, {20, 0, 0}, true}};
+    for (const auto& [u, v, aligned] : cases) {
+        const int calls = patch->calls;
+        draw({30, 5, 0}, u, v, aligned);
+        ASSERT_EQ(patch->calls, calls + 1);
+        EXPECT_EQ(patch->areas.back(), (HvGsDCRect{{30, 15}, {50, 5}})) << aligned;
+        // Ten columns up to the device's edge; rows 5 to 15, since a triangle's spans include both of their ends.
+        EXPECT_EQ(scene.count(kRed), 10 * 11) << aligned;
+        EXPECT_EQ(scene.at(35, 9), kRed);
+        EXPECT_EQ(scene.at(29, 9), raster::kBlack);
+    }
 }
 
-TEST_F(OwnerDraw, SkipsWhatLiesOutsideTheViewOrIsNotSquareWhenAskedToBe) {
+TEST_F(OwnerDraw, SkipsWhatLiesOutsideTheViewOrTheDeviceOrIsNotSquareWhenAskedToBe) {
     draw({50, 5, 0}, {10, 0, 0}, {0, 10, 0});
     EXPECT_EQ(patch->calls, 0);
+    // Stretched over twice the device's width, the right half of the view's field lies beyond the device.
+    scene.view->setViewport({0, 0}, {2, 1});
+    draw({30, 5, 0}, {8, 0, 0}, {0, 10, 0});
+    EXPECT_EQ(patch->calls, 0);
+    scene.view->setViewport({0, 0}, {1, 1});
 
     const HvGeVector3d u{8, 6, 0}, v{-6, 8, 0};
     draw({15, 2, 0}, u, v, true);
@@ -99,6 +112,17 @@ TEST_F(OwnerDraw, SkipsWhatLiesOutsideTheViewOrIsNotSquareWhenAskedToBe) {
     draw({15, 2, 0}, u, v, true);
     EXPECT_EQ(patch->calls, 1);
     EXPECT_GT(scene.count(kRed), 40);
+}
+
+// Its area on the device does not fit 32 bits, though the part that shows does.
+TEST_F(OwnerDraw, RefusesAnObjectTooLargeForTheDeviceBeforeItPaints) {
+    try {
+        draw({10, 5, 0}, {1e10, 0, 0}, {0, 10, 0});
+        ADD_FAILURE();
+    } catch (const HvError& error) {
+        EXPECT_EQ(error.code(), eOutOfRange);
+    }
+    EXPECT_EQ(patch->calls, 0);
 }
 
 TEST_F(OwnerDraw, LeavesThePictureAloneWhenTheObjectDeclines) {

@@ -1,23 +1,16 @@
 #include <gdi/Gdi.h>
 #include <gi/HvGiMemoryImage.h>
 #include <gmock/gmock.h>
+#include <gs/HvGsPropertiesDirectRenderOutput.h>
 
 #include "Rendering.h"
+#include "raster/Pictures.h"
 
 namespace {
 
 using namespace rendering;
 
 constexpr raster::Color kWhite = raster::kWhite, kBlack = raster::kBlack;
-
-HvDbEntityPtr filled(const HvArray<HvGePoint3d>& corners, HvCmEntityColor color = {255, 255, 255}) {
-    return HvDbEntity::polygon(corners, {.trueColor = color, .fillType = kHvGiFillAlways});
-}
-
-HvArray<HvGePoint3d> box(const Scene& scene, double left, double top, double right, double bottom, double z = 0) {
-    return {scene.point(left, top, z), scene.point(right, top, z), scene.point(right, bottom, z),
-            scene.point(left, bottom, z)};
-}
 
 TEST(RasterizingView, KeepsHiddenLinesOnlyWhereTheDeviceRemovesThem) {
     const Scene scene(4, 4);
@@ -39,7 +32,7 @@ TEST(RasterizingView, FillsAFaceExactlyOverItsPixels) {
     for (const bool precise : {false, true}) {
         const Scene scene(20, 10);
         setProperty(*scene.device, L"PrecisionMode", precise);
-        scene.add(filled(box(scene, 3, 2, 12, 6)));
+        scene.add(filled(scene.box(3, 2, 12, 6)));
         scene.device->update();
         for (int y = 0; y < 10; ++y) {
             for (int x = 0; x < 20; ++x) {
@@ -62,6 +55,105 @@ TEST(RasterizingView, DrawsEdgesInTheTraitsColourAndWeight) {
     scene.device->update();
     EXPECT_GT(scene.count(raster::makeColor(255, 0, 0)), 20 * 5);
     EXPECT_EQ(scene.at(15, 2), kBlack);
+}
+
+// Draws a line across the middle of a scene 8 pixels wide with the context's or the override's styles, unless a plot
+// style says otherwise.
+class StyledLine : public HvGiDrawable {
+public:
+    StyledLine(std::optional<HvGiLineweightOverride> lineweights, std::optional<HvGiPlotStyle> plotStyle)
+        : m_lineweights(lineweights), m_plotStyle(plotStyle) {}
+
+    void draw(HvGiViewportDraw& viewport) const override {
+        if (m_lineweights) viewport.updateLineweightOverride(*m_lineweights);
+        viewport.subEntityTraits().setLineWeight(80);
+        viewport.subEntityTraits().setPlotStyle(m_plotStyle);
+        viewport.geometry().polylineProc(std::array<HvGePoint3d, 2>{{{10, 10, 0}, {30, 10, 0}}});
+    }
+
+private:
+    std::optional<HvGiLineweightOverride> m_lineweights;
+    std::optional<HvGiPlotStyle> m_plotStyle;
+};
+
+// How far the end at x = 30 reaches: not at all (butt), along the line (rounded), or into its corners too (square).
+TEST(RasterizingView, EndsWideLinesAsThePlotStyleTheOverrideOrTheContextSays) {
+    const HvGiPlotStyle butt = {.color = {255, 255, 255}, .lineWeight = 80.4, .endStyle = kButtCap};
+    const HvGiPlotStyle byObject = {.color = {255, 255, 255}, .lineWeight = 80};
+    const HvGiLineweightOverride squareOverride = {.lineWeight = 80, .endStyle = kSquareCap, .joinStyle = kMitreJoin};
+    const struct {
+        HvGiLineCap contextCap;
+        std::optional<HvGiLineweightOverride> lineweights;
+        std::optional<HvGiPlotStyle> plotStyle;
+        bool alongTheLine, inTheCorner;
+    } cases[] = {{kRoundCap, {}, {}, true, false},
+                 {kSquareCap, {}, {}, true, true},
+                 {kSquareCap, {}, butt, false, false},
+                 {kSquareCap, {}, byObject, true, true},
+                 {kRoundCap, squareOverride, {}, true, true},
+                 {kButtCap, {}, {}, false, false}};
+    for (const auto& c : cases) {
+        const Scene scene(40, 20);
+        const auto context = HvRxObjectImpl<HvGiContext>::createObject();
+        context->setLineWeightConfiguration({.cap = c.contextCap, .join = kMitreJoin});
+        scene.device->setUserGiContext(context.get());
+        scene.view->setLineweightToDcScale(0.1);
+        scene.view->add(HvRxObjectImpl<StyledLine>::createObject(c.lineweights, c.plotStyle).get());
+        scene.device->update();
+        EXPECT_EQ(scene.at(29, 13), kWhite);
+        EXPECT_EQ(scene.at(33, 10) == kWhite, c.alongTheLine) << c.contextCap;
+        EXPECT_EQ(scene.at(34, 13) == kWhite, c.inTheCorner) << c.contextCap;
+    }
+}
+
+// As a thin line does, a wide one loses only the pieces that reach beyond the coordinates that can be drawn.
+TEST(RasterizingView, KeepsTheNearSegmentsOfAWideLineThatReachesTooFar) {
+    const Scene scene(40, 20);
+    const auto context = HvRxObjectImpl<HvGiContext>::createObject();
+    context->setLineWeightConfiguration({.cap = kSquareCap, .join = kMitreJoin});
+    scene.device->setUserGiContext(context.get());
+    scene.view->setLineweightToDcScale(0.1);
+    scene.add(HvDbEntity::polyline({scene.point(10, 10), scene.point(30, 10), scene.point(1e12, 10)},
+                                   {.trueColor = {255, 255, 255}, .lineWeight = 80}));
+    scene.device->update();
+    EXPECT_EQ(scene.at(7, 10), kWhite);
+    EXPECT_EQ(scene.at(20, 13), kWhite);
+}
+
+TEST(RasterizingView, DrawsAPointAsOnePixelOrAsADotOfTheLineWeight) {
+    const struct {
+        bool pointLineWeight;
+        std::int32_t lineWeight, pointSize;
+        int pixels;
+    } cases[] = {{true, 0, 0, 1}, {false, 80, 0, 1}, {true, 80, 0, 55}, {false, 80, 3, 3}};
+    for (const auto& c : cases) {
+        const Scene scene(20, 20);
+        const auto context = HvRxObjectImpl<HvGiContext>::createObject();
+        context->setLineWeightConfiguration({.pointLineWeight = c.pointLineWeight});
+        scene.device->setUserGiContext(context.get());
+        scene.view->setLineweightToDcScale(0.1);
+        scene.add(HvDbEntity::points({scene.point(10, 10)}, c.pointSize,
+                                     {.trueColor = {255, 255, 255}, .lineWeight = c.lineWeight}));
+        // A point of its own size leaves the context's choice and the traits' weight to the next point.
+        scene.add(HvDbEntity::points({scene.point(2, 2)}, 0, {.trueColor = {255, 0, 0}, .lineWeight = c.lineWeight}));
+        scene.device->update();
+        EXPECT_EQ(scene.count(kWhite), c.pixels) << c.pointLineWeight << ' ' << c.lineWeight << ' ' << c.pointSize;
+        EXPECT_EQ(scene.count(raster::makeColor(255, 0, 0)) > 1, c.pointLineWeight && c.lineWeight > 0);
+    }
+}
+
+// Where a half-transparent mesh's edges are drawn over its faces, they are blended twice.
+TEST(RasterizingView, DrawsTheEdgesOfAFilledMeshOnlyInTwoDimensions) {
+    for (const HvGiRenderMode mode : {kWireframe2d, kWireframe3d}) {
+        const Scene scene(20, 20);
+        scene.view->setMode(mode);
+        const HvGePoint3d corners[] = {scene.point(5, 5), scene.point(15, 5), scene.point(5, 15), scene.point(15, 15)};
+        scene.add(HvDbEntity::mesh({.rows = 2, .columns = 2, .vertices = corners},
+                                   {.trueColor = {255, 255, 255}, .alpha = 128, .fillType = kHvGiFillAlways}));
+        scene.device->update();
+        EXPECT_EQ(scene.at(7, 12), raster::grey(128)) << mode;
+        EXPECT_EQ(scene.at(5, 10), mode == kWireframe2d ? raster::grey(192) : raster::grey(128)) << mode;
+    }
 }
 
 // A cube seen nearly from a corner: with hidden lines removed three of its twelve edges go, a quarter of their length.
@@ -117,6 +209,20 @@ TEST(RasterizingView, ClipsEachOfTwoViewsToItsRectangle) {
     EXPECT_GT(shown, 2);
 }
 
+// A view's rectangle that reaches past 32-bit device coordinates is refused, not wrapped round.
+TEST(RasterizingView, RefusesAViewportBeyondTheRangeOfDeviceCoordinates) {
+    const Scene scene(20, 10);
+    const HvGsViewPtr other = scene.device->createView();
+    scene.device->addView(other.get());
+    scene.view->setViewport({0, 0}, {1e12, 1});
+    try {
+        scene.device->update();
+        ADD_FAILURE();
+    } catch (const HvError& error) {
+        EXPECT_EQ(error.code(), eOutOfRange);
+    }
+}
+
 TEST(RasterizingView, DrawsThroughARingBoundaryAndNowhereElse) {
     const Scene scene(20, 20);
     const HvGsViewPtr other = scene.device->createView();
@@ -124,7 +230,7 @@ TEST(RasterizingView, DrawsThroughARingBoundaryAndNowhereElse) {
     other->setViewport({0, 0}, {0, 0});
     // Two nested squares, the outer one crossing itself into a bow-tie would be two lobes; here they make a ring.
     scene.view->setViewportClipRegion({4, 4}, {{2, 2}, {18, 2}, {18, 18}, {2, 18}, {6, 6}, {14, 6}, {14, 14}, {6, 14}});
-    scene.add(filled(box(scene, 0, 0, 20, 20)));
+    scene.add(filled(scene.box(0, 0, 20, 20)));
     scene.device->update();
     EXPECT_EQ(scene.at(4, 4), kWhite);
     EXPECT_EQ(scene.at(10, 10), kBlack);
@@ -175,6 +281,79 @@ TEST(RasterizingView, DrawsImagesUprightInEveryDepth) {
     }
 }
 
+// An image of two texels, the left one transparent by its index or its alpha, over a green background.
+TEST(RasterizingView, LetsTheBackgroundThroughTransparentTexelsWhenTheStyleAsks) {
+    const raster::Color red = raster::makeColor(255, 0, 0), green = raster::makeColor(0, 255, 0);
+    const auto indexed = HvGiMemoryImage::create({.pixelWidth = 2,
+                                                  .pixelHeight = 1,
+                                                  .colorDepth = 8,
+                                                  .palette = {hvRgba(255, 0, 0), hvRgba(0, 0, 255)},
+                                                  .transparentColor = 0});
+    indexed->row(0)[1] = 1;
+    const auto withAlpha = HvGiMemoryImage::create({.pixelWidth = 2,
+                                                    .pixelHeight = 1,
+                                                    .colorDepth = 32,
+                                                    .pixelFormat = HvGiPixelFormat::bgra(),
+                                                    .transparencyMode = HvGiRasterImage::kTransparency8Bit});
+    const std::uint8_t texels[] = {0, 0, 255, 0, 255, 0, 0, 255};
+    std::memcpy(withAlpha->row(0).data(), texels, sizeof texels);
+    const auto draw = [](const HvGiRasterImage* image, const HvGiImageStyle& style) {
+        auto scene = std::make_unique<Scene>(20, 10, hvRgba(0, 255, 0));
+        scene->add(HvDbEntity::image(
+            {.origin = scene->point(0, 10), .u = {10, 0, 0}, .v = {0, 10, 0}, .image = image, .style = style}));
+        scene->device->update();
+        return scene;
+    };
+    const struct {
+        const HvGiRasterImage* image;
+        bool transparency;
+        raster::Color left, right;
+    } cases[] = {{indexed.get(), false, red, raster::makeColor(0, 0, 255)},
+                 {indexed.get(), true, green, raster::makeColor(0, 0, 255)},
+                 {withAlpha.get(), false, red, raster::makeColor(0, 0, 255)},
+                 // Blended even where opaque, which leaves a trace of the green.
+                 {withAlpha.get(), true, green, raster::makeColor(0, 1, 255)}};
+    for (const auto& c : cases) {
+        const auto scene = draw(c.image, {.transparency = c.transparency});
+        EXPECT_EQ(scene->at(5, 5), c.left) << c.image->colorDepth() << ' ' << c.transparency;
+        EXPECT_EQ(scene->at(15, 5), c.right) << c.image->colorDepth() << ' ' << c.transparency;
+    }
+    // Brightened, either image is converted first, and keeps its transparency through that.
+    for (const HvGiRasterImage* image : {indexed.get(), withAlpha.get()}) {
+        const auto scene = draw(image, {.transparency = true, .brightness = 70});
+        EXPECT_EQ(scene->at(5, 5), green) << image->colorDepth();
+        EXPECT_NE(scene->at(15, 5), green) << image->colorDepth();
+    }
+}
+
+// A 1-bit image shows the entity's colour where it is set, and elsewhere the first colour of the device's palette, the
+// traits' secondary colour when they ask for it, or what lies behind.
+TEST(RasterizingView, PaintsTheClearPixelsOfA1BitImageAsItsStyleAndTraitsSay) {
+    const auto image = HvGiMemoryImage::create(
+        {.pixelWidth = 2, .pixelHeight = 1, .colorDepth = 1, .palette = {hvRgba(0, 0, 0), hvRgba(255, 255, 255)}});
+    image->row(0)[0] = 0x80;
+    const struct {
+        std::uint32_t drawFlags;
+        bool transparency;
+        raster::Color clear;
+    } cases[] = {{0, false, raster::kBlack},
+                 {HvGiSubEntityTraitsData::kDrawSecondaryColor, false, raster::makeColor(0, 0, 255)},
+                 {HvGiSubEntityTraitsData::kDrawSecondaryColor, true, raster::makeColor(0, 255, 0)}};
+    for (const auto& c : cases) {
+        const Scene scene(20, 10, hvRgba(0, 255, 0));
+        scene.add(
+            HvDbEntity::image({.origin = scene.point(0, 10),
+                               .u = {10, 0, 0},
+                               .v = {0, 10, 0},
+                               .image = image.get(),
+                               .style = {.transparency = c.transparency}},
+                              {.trueColor = {255, 0, 0}, .secondaryColor = {0, 0, 255}, .drawFlags = c.drawFlags}));
+        scene.device->update();
+        EXPECT_EQ(scene.at(5, 5), raster::makeColor(255, 0, 0)) << c.drawFlags << ' ' << c.transparency;
+        EXPECT_EQ(scene.at(15, 5), c.clear) << c.drawFlags << ' ' << c.transparency;
+    }
+}
+
 // A background image of 2 by 2 pixels fills the viewport once, and its far edges do not wrap round to its first row
 // and column.
 TEST(RasterizingView, StretchesABackgroundImageOverTheViewport) {
@@ -194,6 +373,69 @@ TEST(RasterizingView, StretchesABackgroundImageOverTheViewport) {
     scene.view->setMode(kWireframe2d);
     scene.device->update();
     EXPECT_EQ(scene.at(0, 9), kBlack);
+}
+
+// A 16-bit image cannot be bound as it is, and is converted first.
+TEST(RasterizingView, FillsTheViewportWithASolidOrA16BitBackground) {
+    const auto image = HvGiMemoryImage::create(
+        {.pixelWidth = 1, .pixelHeight = 1, .colorDepth = 16, .pixelFormat = {{10, 5}, {5, 5}, {0, 5}, {}, 16}});
+    image->row(0)[0] = 0x1f;  // blue, in the lowest five bits
+    const struct {
+        HvGsBackground background;
+        raster::Color expected;
+    } cases[] = {{HvCmEntityColor{10, 20, 30}, raster::makeColor(10, 20, 30)},
+                 {HvGiRasterImagePtr(image.get()), raster::makeColor(0, 0, 255)}};
+    for (const auto& [background, expected] : cases) {
+        const Scene scene(20, 10);
+        scene.view->setMode(kWireframe3d);
+        scene.view->setBackground(background);
+        scene.device->update();
+        EXPECT_EQ(scene.at(0, 0), expected);
+        EXPECT_EQ(scene.at(19, 9), expected);
+    }
+}
+
+TEST(RasterizingView, ConvertsTheViewportsBackgroundOnlyWhenTheConverterAsks) {
+    for (const bool backgrounds : {false, true}) {
+        const Scene scene(20, 10);
+        scene.device->properties()->putAt(L"ColorConverter",
+                                          HvRxObjectImpl<SwapRedAndBlue>::createObject(backgrounds).get());
+        scene.view->setMode(kWireframe3d);
+        scene.view->setBackground(HvCmEntityColor{200, 0, 10});
+        scene.add(filled(scene.box(0, 0, 3, 3), {255, 0, 0}));
+        scene.device->update();
+        EXPECT_EQ(scene.at(10, 5), backgrounds ? raster::makeColor(10, 0, 200) : raster::makeColor(200, 0, 10));
+        EXPECT_EQ(scene.at(1, 1), raster::makeColor(0, 0, 255)) << backgrounds;
+    }
+}
+
+// Texture coordinates beyond 1 repeat an image of a red and a blue texel across the quadrilateral.
+TEST(RasterizingView, RepeatsADirectImageWhereItsTextureCoordinatesGoBeyondIt) {
+    const auto image = HvGiMemoryImage::create({.pixelWidth = 2, .pixelHeight = 1, .colorDepth = 24});
+    const std::uint8_t texels[] = {0, 0, 255, 255, 0, 0};
+    std::memcpy(image->row(0).data(), texels, sizeof texels);
+    const Scene scene(20, 2);
+    scene.device->update();
+    HvGsPropertiesDirectRenderOutput& direct = dynamic_cast<HvGsPropertiesDirectRenderOutput&>(*scene.view);
+    const HvGePoint3d corners[] = {{0, 2, 0}, {20, 2, 0}, {20, 0, 0}, {0, 0, 0}};
+    const HvGePoint2d twice[] = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+    direct.directRenderOutputImage(image.get(), corners, twice);
+    const raster::Color red = raster::makeColor(255, 0, 0), blue = raster::makeColor(0, 0, 255);
+    EXPECT_THAT((std::array{scene.at(2, 0), scene.at(7, 0), scene.at(12, 0), scene.at(17, 0)}),
+                testing::ElementsAre(red, blue, red, blue));
+}
+
+// The platform draws only polygons and images this way; points and lines are there for other hosts.
+TEST(RasterizingView, DrawsDirectPointsAndLinesOnTheRowsOfLines) {
+    const Scene scene(10, 6);
+    scene.device->update();
+    HvGsPropertiesDirectRenderOutput& direct = dynamic_cast<HvGsPropertiesDirectRenderOutput&>(*scene.view);
+    EXPECT_EQ(direct.directRenderOutputFlags() & HvGsPropertiesDirectRenderOutput::kDirectPolyline, 0U);
+    direct.directRenderOutputPoint({2, 3, 0}, {255, 0, 0});
+    direct.directRenderOutputLine({5, 1, 0}, {8, 1, 0}, {0, 0, 255});
+    EXPECT_EQ(scene.at(2, 2), raster::makeColor(255, 0, 0));
+    EXPECT_EQ(scene.count(raster::makeColor(0, 0, 255)), 4);
+    EXPECT_EQ(scene.at(5, 0), raster::makeColor(0, 0, 255));
 }
 
 TEST(ScreenDevice, ShowsItsPictureInTheWindowAfterEachUpdate) {
