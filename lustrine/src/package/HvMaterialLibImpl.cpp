@@ -8,8 +8,10 @@
 #include "package/PackageSections.h"
 #include "package/archive/AssertOnce.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,36 @@ void connect(const ConnectedAssetStore& link, const HvAssetMap& assets) {
     }
     link.property->setConnectedAssets(connected);
 }
+
+// How many records name each section, counted down as they are taken. A package names thousands of sections: they
+// are counted in one sorted table rather than in a node each.
+class UsesLeft {
+public:
+    UsesLeft(const HvArray<AssetTableOfContentsReader::Part>& records,
+             std::int32_t AssetTableOfContentsReader::Part::*position) {
+        std::vector<std::int32_t> positions;
+        positions.reserve(records.size());
+        for (const auto& record : records) positions.push_back(record.*position);
+        std::ranges::sort(positions);
+        for (const std::int32_t named : positions) {
+            if (m_left.empty() || m_left.back().position != named) m_left.push_back({named, 0});
+            ++m_left.back().count;
+        }
+    }
+
+    // True when this was the last record to name `position`, which one of the records did.
+    bool isLastUse(std::int32_t position) {
+        const auto uses = std::ranges::lower_bound(m_left, position, {}, &Uses::position);
+        return --uses->count == 0;
+    }
+
+private:
+    struct Uses {
+        std::int32_t position;
+        std::size_t count;
+    };
+    std::vector<Uses> m_left;
+};
 
 // Each record of the table of contents gets a copy of the two sections that it names, and several records may name the
 // same ones. Without a bound, a small package could make its copies fill the memory: those after the first may hold no
@@ -95,15 +127,8 @@ void HvMaterialLibImpl::readInternal(const RemoverTempFolder& folder, InstanceSe
     const HvString contents = folder.findSchemeFile(L"AssetTableOfContents.bin");
     const HvArray<AssetTableOfContentsReader::Part> records = AssetTableOfContentsReader::read(contents);
     // The last record that names a section takes its values; the others copy them.
-    std::map<std::int32_t, std::size_t> instanceUsesLeft, definitionUsesLeft;
-    for (const auto& record : records) {
-        ++instanceUsesLeft[record.instancePosition];
-        ++definitionUsesLeft[record.definitionPosition];
-    }
-
-    const auto lastUse = [](std::map<std::int32_t, std::size_t>& usesLeft, std::int32_t position) {
-        return --usesLeft[position] == 0;
-    };
+    UsesLeft instanceUsesLeft(records, &AssetTableOfContentsReader::Part::instancePosition);
+    UsesLeft definitionUsesLeft(records, &AssetTableOfContentsReader::Part::definitionPosition);
 
     SharingAllowance sharing(folder, contents);
     std::map<HvString, RawAssets> materials;
@@ -112,9 +137,9 @@ void HvMaterialLibImpl::readInternal(const RemoverTempFolder& folder, InstanceSe
         InstanceProperties& instance = instances.at(record.instancePosition);
         sharing.take(record.definitionPosition, definition.size(), record.instancePosition, instance.values.size());
         InstanceValues values =
-            lastUse(instanceUsesLeft, record.instancePosition) ? std::move(instance.values) : instance.values;
+            instanceUsesLeft.isLastUse(record.instancePosition) ? std::move(instance.values) : instance.values;
         DefinitionProperties definitionValues =
-            lastUse(definitionUsesLeft, record.definitionPosition) ? std::move(definition) : definition;
+            definitionUsesLeft.isLastUse(record.definitionPosition) ? std::move(definition) : definition;
         materials[materialCodeOf(record.identifier)].append(std::make_shared<HvRawAssetData>(
             HvRawAssetData{std::move(values), std::move(definitionValues), instance.schemaFile, instance.head,
                            record.className, record.thirdString, record.identifier, assetTypeOf(record.className)}));

@@ -24,8 +24,9 @@ public:
         HvAnsiString rdStringA();
         HvString rdString();
 
-        // The bytes of an 8-bit string, for a conversion that needs no copy of its own.
-        std::string rdBytes();
+        // The bytes of an 8-bit string, for a conversion that needs no copy of its own. They stay until the next call,
+        // which reuses their room.
+        std::string_view rdBytes();
 
         std::int64_t rdInt64();
         std::int32_t rdInt32();
@@ -41,6 +42,7 @@ public:
 
     private:
         HvStreamBufPtr m_stream;
+        std::string m_bytes;
     };
 
     // Throws HvError when the file is missing or ends inside a record.
