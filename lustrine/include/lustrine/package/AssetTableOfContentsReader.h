@@ -20,6 +20,16 @@ public:
     public:
         explicit BinReaderBase(HvStreamBufPtr stream) : m_stream(std::move(stream)) {}
 
+        // A copy reads on from the same stream, and keeps no bytes of the original.
+        BinReaderBase(const BinReaderBase& other) : m_stream(other.m_stream) {}
+        BinReaderBase(BinReaderBase&&) = default;
+        BinReaderBase& operator=(const BinReaderBase& other) {
+            m_stream = other.m_stream;
+            return *this;
+        }
+        BinReaderBase& operator=(BinReaderBase&&) = default;
+        ~BinReaderBase() = default;
+
         // A 32-bit count, then as many bytes, or as many UTF-16 units.
         HvAnsiString rdStringA();
         HvString rdString();
