@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,34 +47,53 @@ void connect(const ConnectedAssetStore& link, const HvAssetMap& assets) {
     link.property->setConnectedAssets(connected);
 }
 
-// How many records name each section, counted down as they are taken. A package names thousands of sections: they
-// are counted in one sorted table rather than in a node each.
-class UsesLeft {
+// The sections that the records name, each with the count of records yet to take it. A package names thousands: they
+// are kept in one sorted table, found in their map by a single walk, rather than looked up in a tree for each record.
+template <class Sections>
+class SectionUses {
 public:
-    UsesLeft(const HvArray<AssetTableOfContentsReader::Part>& records,
-             std::int32_t AssetTableOfContentsReader::Part::*position) {
+    using Section = typename Sections::mapped_type;
+    using Part = AssetTableOfContentsReader::Part;
+
+    SectionUses(const HvArray<Part>& records, std::int32_t Part::*position, Sections& sections) {
         std::vector<std::int32_t> positions;
         positions.reserve(records.size());
-        for (const auto& record : records) positions.push_back(record.*position);
+        for (const Part& record : records) positions.push_back(record.*position);
         std::ranges::sort(positions);
+        auto section = sections.begin();
         for (const std::int32_t named : positions) {
-            if (m_left.empty() || m_left.back().position != named) m_left.push_back({named, 0});
-            ++m_left.back().count;
+            if (!m_uses.empty() && m_uses.back().position == named) {
+                ++m_uses.back().left;
+                continue;
+            }
+            while (section != sections.end() && section->first < named) ++section;
+            const bool found = section != sections.end() && section->first == named;
+            m_uses.push_back({named, found ? &section->second : nullptr, 1, false});
         }
     }
 
-    // True when this was the last record to name `position`, which one of the records did.
-    bool isLastUse(std::int32_t position) {
-        const auto uses = std::ranges::lower_bound(m_left, position, {}, &Uses::position);
-        return --uses->count == 0;
+    struct Use {
+        Section& section;
+        bool isFirst;
+        bool isLast;
+    };
+
+    // The section at `position`, which one of the records named. Throws std::out_of_range when there is none.
+    Use take(std::int32_t position) {
+        Entry& entry = *std::ranges::lower_bound(m_uses, position, {}, &Entry::position);
+        if (!entry.section) throw std::out_of_range("no section at the position that a record names");
+        const bool isFirst = !std::exchange(entry.taken, true);
+        return {*entry.section, isFirst, --entry.left == 0};
     }
 
 private:
-    struct Uses {
+    struct Entry {
         std::int32_t position;
-        std::size_t count;
+        Section* section;
+        std::size_t left;
+        bool taken;
     };
-    std::vector<Uses> m_left;
+    std::vector<Entry> m_uses;
 };
 
 // Each record of the table of contents gets a copy of the two sections that it names, and several records may name the
@@ -84,12 +105,10 @@ public:
         : m_values(sizeOf(contents) + sizeOf(folder.findSchemeFile(L"DefinitionIteratorProperties.bin")) +
                    sizeOf(folder.findSchemeFile(L"InstanceProperties.bin"))) {}
 
-    // Throws HvError with eEndOfData when the copies of sections named before would be too many.
-    void take(std::int32_t definition, std::size_t definitionValues, std::int32_t instance,
-              std::size_t instanceValues) {
-        std::uint64_t shared = 0;
-        if (!m_definitions.insert(definition).second) shared += definitionValues;
-        if (!m_instances.insert(instance).second) shared += instanceValues;
+    // The values of a section that an earlier record took are copied. Throws HvError with eEndOfData when the copies
+    // would be too many.
+    void take(bool definitionShared, std::size_t definitionValues, bool instanceShared, std::size_t instanceValues) {
+        const std::uint64_t shared = (definitionShared ? definitionValues : 0) + (instanceShared ? instanceValues : 0);
         if (shared > m_values) throw HvError(eEndOfData);
         m_values -= shared;
     }
@@ -102,7 +121,6 @@ private:
     }
 
     std::uint64_t m_values;
-    std::set<std::int32_t> m_definitions, m_instances;
 };
 
 }  // namespace
@@ -126,20 +144,18 @@ void HvMaterialLibImpl::readInternal(const RemoverTempFolder& folder, InstanceSe
                                      DefinitionSections& definitions) {
     const HvString contents = folder.findSchemeFile(L"AssetTableOfContents.bin");
     const HvArray<AssetTableOfContentsReader::Part> records = AssetTableOfContentsReader::read(contents);
-    // The last record that names a section takes its values; the others copy them.
-    UsesLeft instanceUsesLeft(records, &AssetTableOfContentsReader::Part::instancePosition);
-    UsesLeft definitionUsesLeft(records, &AssetTableOfContentsReader::Part::definitionPosition);
+    SectionUses definitionUses(records, &AssetTableOfContentsReader::Part::definitionPosition, definitions);
+    SectionUses instanceUses(records, &AssetTableOfContentsReader::Part::instancePosition, instances);
 
     SharingAllowance sharing(folder, contents);
     std::map<HvString, RawAssets> materials;
     for (const auto& record : records) {
-        DefinitionProperties& definition = definitions.at(record.definitionPosition);
-        InstanceProperties& instance = instances.at(record.instancePosition);
-        sharing.take(record.definitionPosition, definition.size(), record.instancePosition, instance.values.size());
-        InstanceValues values =
-            instanceUsesLeft.isLastUse(record.instancePosition) ? std::move(instance.values) : instance.values;
-        DefinitionProperties definitionValues =
-            definitionUsesLeft.isLastUse(record.definitionPosition) ? std::move(definition) : definition;
+        const auto [definition, isFirstDefinition, isLastDefinition] = definitionUses.take(record.definitionPosition);
+        const auto [instance, isFirstInstance, isLastInstance] = instanceUses.take(record.instancePosition);
+        sharing.take(!isFirstDefinition, definition.size(), !isFirstInstance, instance.values.size());
+        // The last record that names a section takes its values; the others copy them.
+        InstanceValues values = isLastInstance ? std::move(instance.values) : instance.values;
+        DefinitionProperties definitionValues = isLastDefinition ? std::move(definition) : definition;
         materials[materialCodeOf(record.identifier)].append(std::make_shared<HvRawAssetData>(
             HvRawAssetData{std::move(values), std::move(definitionValues), instance.schemaFile, instance.head,
                            record.className, record.thirdString, record.identifier, assetTypeOf(record.className)}));
