@@ -8,8 +8,12 @@
 #include "package/PackageSections.h"
 #include "package/archive/AssertOnce.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,6 +47,55 @@ void connect(const ConnectedAssetStore& link, const HvAssetMap& assets) {
     link.property->setConnectedAssets(connected);
 }
 
+// The sections that the records name, each with the count of records yet to take it. A package names thousands: they
+// are kept in one sorted table, found in their map by a single walk, rather than looked up in a tree for each record.
+template <class Sections>
+class SectionUses {
+public:
+    using Section = typename Sections::mapped_type;
+    using Part = AssetTableOfContentsReader::Part;
+
+    SectionUses(const HvArray<Part>& records, std::int32_t Part::*position, Sections& sections) {
+        std::vector<std::int32_t> positions;
+        positions.reserve(records.size());
+        for (const Part& record : records) positions.push_back(record.*position);
+        std::ranges::sort(positions);
+        auto section = sections.begin();
+        for (const std::int32_t named : positions) {
+            if (!m_uses.empty() && m_uses.back().position == named) {
+                ++m_uses.back().left;
+                continue;
+            }
+            while (section != sections.end() && section->first < named) ++section;
+            const bool found = section != sections.end() && section->first == named;
+            m_uses.push_back({named, found ? &section->second : nullptr, 1, false});
+        }
+    }
+
+    struct Use {
+        Section& section;
+        bool isFirst;
+        bool isLast;
+    };
+
+    // The section at `position`, which one of the records named. Throws std::out_of_range when there is none.
+    Use take(std::int32_t position) {
+        Entry& entry = *std::ranges::lower_bound(m_uses, position, {}, &Entry::position);
+        if (!entry.section) throw std::out_of_range("no section at the position that a record names");
+        const bool isFirst = !std::exchange(entry.taken, true);
+        return {*entry.section, isFirst, --entry.left == 0};
+    }
+
+private:
+    struct Entry {
+        std::int32_t position;
+        Section* section;
+        std::size_t left;
+        bool taken;
+    };
+    std::vector<Entry> m_uses;
+};
+
 // Each record of the table of contents gets a copy of the two sections that it names, and several records may name the
 // same ones. Without a bound, a small package could make its copies fill the memory: those after the first may hold no
 // more values, together, than the table of contents and the two section files have bytes.
@@ -52,12 +105,10 @@ public:
         : m_values(sizeOf(contents) + sizeOf(folder.findSchemeFile(L"DefinitionIteratorProperties.bin")) +
                    sizeOf(folder.findSchemeFile(L"InstanceProperties.bin"))) {}
 
-    // Throws HvError with eEndOfData when the copies of sections named before would be too many.
-    void take(std::int32_t definition, std::size_t definitionValues, std::int32_t instance,
-              std::size_t instanceValues) {
-        std::uint64_t shared = 0;
-        if (!m_definitions.insert(definition).second) shared += definitionValues;
-        if (!m_instances.insert(instance).second) shared += instanceValues;
+    // The values of a section that an earlier record took are copied. Throws HvError with eEndOfData when the copies
+    // would be too many.
+    void take(bool definitionShared, std::size_t definitionValues, bool instanceShared, std::size_t instanceValues) {
+        const std::uint64_t shared = (definitionShared ? definitionValues : 0) + (instanceShared ? instanceValues : 0);
         if (shared > m_values) throw HvError(eEndOfData);
         m_values -= shared;
     }
@@ -70,7 +121,6 @@ private:
     }
 
     std::uint64_t m_values;
-    std::set<std::int32_t> m_definitions, m_instances;
 };
 
 }  // namespace
@@ -94,27 +144,18 @@ void HvMaterialLibImpl::readInternal(const RemoverTempFolder& folder, InstanceSe
                                      DefinitionSections& definitions) {
     const HvString contents = folder.findSchemeFile(L"AssetTableOfContents.bin");
     const HvArray<AssetTableOfContentsReader::Part> records = AssetTableOfContentsReader::read(contents);
-    // The last record that names a section takes its values; the others copy them.
-    std::map<std::int32_t, std::size_t> instanceUsesLeft, definitionUsesLeft;
-    for (const auto& record : records) {
-        ++instanceUsesLeft[record.instancePosition];
-        ++definitionUsesLeft[record.definitionPosition];
-    }
-
-    const auto lastUse = [](std::map<std::int32_t, std::size_t>& usesLeft, std::int32_t position) {
-        return --usesLeft[position] == 0;
-    };
+    SectionUses definitionUses(records, &AssetTableOfContentsReader::Part::definitionPosition, definitions);
+    SectionUses instanceUses(records, &AssetTableOfContentsReader::Part::instancePosition, instances);
 
     SharingAllowance sharing(folder, contents);
     std::map<HvString, RawAssets> materials;
     for (const auto& record : records) {
-        DefinitionProperties& definition = definitions.at(record.definitionPosition);
-        InstanceProperties& instance = instances.at(record.instancePosition);
-        sharing.take(record.definitionPosition, definition.size(), record.instancePosition, instance.values.size());
-        InstanceValues values =
-            lastUse(instanceUsesLeft, record.instancePosition) ? std::move(instance.values) : instance.values;
-        DefinitionProperties definitionValues =
-            lastUse(definitionUsesLeft, record.definitionPosition) ? std::move(definition) : definition;
+        const auto [definition, isFirstDefinition, isLastDefinition] = definitionUses.take(record.definitionPosition);
+        const auto [instance, isFirstInstance, isLastInstance] = instanceUses.take(record.instancePosition);
+        sharing.take(!isFirstDefinition, definition.size(), !isFirstInstance, instance.values.size());
+        // The last record that names a section takes its values; the others copy them.
+        InstanceValues values = isLastInstance ? std::move(instance.values) : instance.values;
+        DefinitionProperties definitionValues = isLastDefinition ? std::move(definition) : definition;
         materials[materialCodeOf(record.identifier)].append(std::make_shared<HvRawAssetData>(
             HvRawAssetData{std::move(values), std::move(definitionValues), instance.schemaFile, instance.head,
                            record.className, record.thirdString, record.identifier, assetTypeOf(record.className)}));

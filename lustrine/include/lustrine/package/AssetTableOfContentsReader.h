@@ -20,12 +20,23 @@ public:
     public:
         explicit BinReaderBase(HvStreamBufPtr stream) : m_stream(std::move(stream)) {}
 
+        // A copy reads on from the same stream, and keeps no bytes of the original.
+        BinReaderBase(const BinReaderBase& other) : m_stream(other.m_stream) {}
+        BinReaderBase(BinReaderBase&&) = default;
+        BinReaderBase& operator=(const BinReaderBase& other) {
+            m_stream = other.m_stream;
+            return *this;
+        }
+        BinReaderBase& operator=(BinReaderBase&&) = default;
+        ~BinReaderBase() = default;
+
         // A 32-bit count, then as many bytes, or as many UTF-16 units.
         HvAnsiString rdStringA();
         HvString rdString();
 
-        // The bytes of an 8-bit string, for a conversion that needs no copy of its own.
-        std::string rdBytes();
+        // The bytes of an 8-bit string, for a conversion that needs no copy of its own. They stay until the next call,
+        // which reuses their room.
+        std::string_view rdBytes();
 
         std::int64_t rdInt64();
         std::int32_t rdInt32();
@@ -41,6 +52,7 @@ public:
 
     private:
         HvStreamBufPtr m_stream;
+        std::string m_bytes;
     };
 
     // Throws HvError when the file is missing or ends inside a record.

@@ -21,9 +21,9 @@ Integer readInteger(HvStreamBuf& stream) {
 // Classes and third strings repeat from record to record: each is converted once, and the records share it.
 class SharedTexts {
 public:
-    const HvString& of(const std::string& bytes) {
+    const HvString& of(std::string_view bytes) {
         auto known = m_texts.find(bytes);
-        if (known == m_texts.end()) known = m_texts.emplace(bytes, HvString::fromUtf8(bytes)).first;
+        if (known == m_texts.end()) known = m_texts.emplace(std::string(bytes), HvString::fromUtf8(bytes)).first;
         return known->second;
     }
 
@@ -47,10 +47,10 @@ std::size_t BinReaderBase::rdCount(std::size_t itemSize) {
     return count;
 }
 
-std::string BinReaderBase::rdBytes() {
-    std::string bytes(rdCount(1), '\0');
-    m_stream->getBytes(bytes.data(), bytes.size());
-    return bytes;
+std::string_view BinReaderBase::rdBytes() {
+    m_bytes.resize(rdCount(1));
+    m_stream->getBytes(m_bytes.data(), m_bytes.size());
+    return m_bytes;
 }
 
 HvAnsiString BinReaderBase::rdStringA() { return rdBytes(); }

@@ -51,15 +51,16 @@ HvResult DataReader::init(const HvString& path) {
 bool DataReader::nextSection() {
     const std::int64_t firstBlock = m_nextBlock;
     m_position = kNoPosition;
-    const std::string bytes = isInit() ? readChain() : std::string();
+    const std::string_view bytes = isInit() ? readChain() : std::string_view();
     m_section = Section(HvMemoryStream::createNew(bytes));
     if (!bytes.empty()) m_position = firstBlock;
     return hasSection();
 }
 
 // Every block but the last counts as full, whatever length it declares. Empty when the file ends before the chain.
-std::string DataReader::readChain() {
-    std::string bytes;
+std::string_view DataReader::readChain() {
+    std::string& bytes = m_chain;
+    bytes.clear();
     std::size_t length = 0;
     Block block{};
     do {
@@ -150,7 +151,10 @@ HvArray<HvVariant> DataReader::rdValues(XmlVariableTypeEnum type, HvArray<HvStri
     const bool isCounted = isAllowMultipleValues() && type != XmlVariableTypeEnum::eTextureURI;
     const std::size_t count = isCounted ? m_section.rdCount(1) : 1;
     HvArray<HvVariant> values;
-    for (HvVariant value; values.size() < count && readBinData(type, value, connected);)
+    for (HvVariant value; values.size() < count && readBinData(type, value, connected);) {
+        // The count has been checked against the section's bytes, so the room it asks for is bounded.
+        if (values.empty()) values.reserve(count);
         values.append(std::move(value));
+    }
     return values;
 }

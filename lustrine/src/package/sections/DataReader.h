@@ -33,7 +33,7 @@ public:
     virtual UnitEnum unit() const = 0;
 
     HvString rdString();
-    std::string rdBytes() { return m_section.rdBytes(); }  // of a string, unconverted
+    std::string_view rdBytes() { return m_section.rdBytes(); }  // of a string, unconverted, until the next read
     HvArray<HvString> rdStringArray();
     HvArray<HvString> rdTextureURI();
     HvArray<HvString> rdReference();
@@ -64,10 +64,12 @@ protected:
 private:
     static constexpr std::int64_t kNoPosition = -1;
 
-    std::string readChain();
+    // The bytes of the current section, in a buffer that the next section reuses.
+    std::string_view readChain();
 
     std::int64_t m_position = kNoPosition;
     std::int64_t m_nextBlock = 0;
     HvStreamBufPtr m_file;
     Section m_section;
+    std::string m_chain;
 };

@@ -32,9 +32,11 @@ HvResult ReadInstanceProperties::init(const HvString& root, const ExtractedFiles
 }
 
 std::pair<HvString, HvString> ReadInstanceProperties::readHead(bool extraHead) {
-    const std::string stored = m_reader.rdBytes();
+    const std::string_view stored = m_reader.rdBytes();
     auto schema = m_schemaNames.find(stored);
-    if (schema == m_schemaNames.end()) schema = m_schemaNames.emplace(stored, HvString::fromUtf8(stored)).first;
+    if (schema == m_schemaNames.end()) {
+        schema = m_schemaNames.emplace(std::string(stored), HvString::fromUtf8(stored)).first;
+    }
     if (extraHead) m_reader.rdBytes();
     return {schema->second, m_reader.rdString()};
 }

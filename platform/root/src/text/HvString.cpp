@@ -5,6 +5,7 @@
 #include <root/HvString.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -50,6 +51,15 @@ HvBasicString<Char> HvBasicString<Char>::fromUtf8(std::string_view bytes) {
     if constexpr (std::is_same_v<Char, char>) {
         return bytes;
     } else {
+        // Most stored text is ASCII, which is its own UTF-8: it needs no decoding, nor a string between.
+        if (bytes.empty()) return {};
+        if (std::ranges::all_of(bytes, [](char byte) { return static_cast<unsigned char>(byte) <= kLastAscii; })) {
+            HvBasicString text;
+            text.m_units.reserve(bytes.size() + 1);
+            for (const char byte : bytes) text.m_units.append(static_cast<Char>(byte));
+            text.m_units.append(kTerminator);
+            return text;
+        }
         return common::widen(bytes);
     }
 }
@@ -101,8 +111,13 @@ std::size_t HvBasicString<Char>::replace(View from, View to) {
 template <class Char>
 HvBasicString<Char>& HvBasicString<Char>::operator+=(View more) {
     if (more.empty()) return *this;
+    // `more` may be a part of this text, which growing moves: it is found again at its offset.
+    const std::uintptr_t offset =
+        reinterpret_cast<std::uintptr_t>(more.data()) - reinterpret_cast<std::uintptr_t>(c_str());
+    const bool isOwn = offset < length() * sizeof(Char);
+    m_units.reserve(length() + more.size() + 1);
+    if (isOwn) more = View(c_str() + offset / sizeof(Char), more.size());
     if (empty()) {
-        m_units.reserve(more.size() + 1);
         m_units.appendAll(more);
     } else {
         // The terminator stays until `more`, which may be a part of this text, has been copied.

@@ -47,6 +47,11 @@ TEST(HvString, EditsItsOwnCopyOnly) {
     EXPECT_EQ(original.trimmedLeft(L" a").mid(1, 3).upper(), L"OBJ");
     EXPECT_STREQ(original.mid(99).c_str(), L"");
     EXPECT_STREQ(original.c_str(), L" a.obj.obj");
+
+    HvString own(L"abc");  // not shared, so that growing moves the characters that are being appended
+    own += own;
+    own += own.view().substr(2, 3);
+    EXPECT_EQ(own, L"abcabccab");
 }
 
 TEST(HvString, SortsWithoutCaseInTheOrderOfStoredPackages) {
@@ -57,6 +62,27 @@ TEST(HvString, SortsWithoutCaseInTheOrderOfStoredPackages) {
     EXPECT_TRUE(HvString(L"ZÜRICH").equalsNoCase(L"zürich"));
     EXPECT_LT(HvAnsiString("Mat_2").compareNoCase("mAT2"), 0);
     EXPECT_EQ(HvAnsiString("Mat_2").lower().upper(), "MAT_2");
+}
+
+TEST(HvString, ReadsUtf8AndTakesOtherBytesAsLatin1) {
+    using namespace std::literals;
+    const struct {
+        std::string_view bytes;
+        std::wstring_view text;
+    } cases[] = {
+        {""sv, L""sv},
+        {"Texture12.png"sv, L"Texture12.png"sv},
+        {"a\0b"sv, L"a\0b"sv},
+        {"Z\xC3\xBCrich \xE2\x86\x92 \xF0\x9F\x98\x80"sv, L"Zürich → \U0001F600"sv},
+        {"Z\xFCrich"sv, L"Zürich"sv},           // Latin-1
+        {"\xC3\xBC\xC3"sv, L"\xC3\xBC\xC3"sv},  // UTF-8 cut short
+    };
+    for (const auto& [bytes, text] : cases) {
+        const HvString read = HvString::fromUtf8(bytes);
+        EXPECT_EQ(read.view(), text) << bytes;
+        EXPECT_EQ(read.c_str()[read.length()], L'\0') << bytes;
+    }
+    EXPECT_EQ(HvString::fromUtf8("\xC3\xBC").utf8(), "\xC3\xBC");
 }
 
 TEST(HvString, FormatsWideTextAndNumbers) {
