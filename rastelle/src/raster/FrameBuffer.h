@@ -1,10 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include <root/HvArray.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "raster/Color.h"
 #include "raster/PixelPoint.h"

@@ -103,7 +103,7 @@ TEST(SnapshotImage, LaysAnImageInAtItsOffsetAndKeepsTheNeighboursOfPackedPixels)
                  {8, {1, 2, 3}, 6, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff}}};
     for (const auto& c : cases) {
         HvGiRasterImageDesc description{.pixelWidth = 3, .pixelHeight = 1, .colorDepth = c.depth};
-        if (c.depth == 16) description.pixelFormat = {{10, 5}, {5, 5}, {0, 5}, {}, 16};
+        if (c.depth == 16) description.pixelFormat = HvGiPixelFormat::bgr555();
         if (c.depth == 32) description.pixelFormat = HvGiPixelFormat::bgra();
         if (c.depth <= 8) description.palette = {hvRgba(1, 2, 3), hvRgba(4, 5, 6)};
         const auto source = HvGiMemoryImage::create(description);

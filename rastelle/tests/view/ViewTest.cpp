@@ -378,7 +378,7 @@ TEST(RasterizingView, StretchesABackgroundImageOverTheViewport) {
 // A 16-bit image cannot be bound as it is, and is converted first.
 TEST(RasterizingView, FillsTheViewportWithASolidOrA16BitBackground) {
     const auto image = HvGiMemoryImage::create(
-        {.pixelWidth = 1, .pixelHeight = 1, .colorDepth = 16, .pixelFormat = {{10, 5}, {5, 5}, {0, 5}, {}, 16}});
+        {.pixelWidth = 1, .pixelHeight = 1, .colorDepth = 16, .pixelFormat = HvGiPixelFormat::bgr555()});
     image->row(0)[0] = 0x1f;  // blue, in the lowest five bits
     const struct {
         HvGsBackground background;

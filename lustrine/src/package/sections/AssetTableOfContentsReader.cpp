@@ -4,7 +4,8 @@
 #include <root/HvRxSystemServices.h>
 
 #include <bit>
-#include <map>
+
+#include "package/sections/SharedTexts.h"
 
 namespace {
 
@@ -17,19 +18,6 @@ Integer readInteger(HvStreamBuf& stream) {
     stream.getBytes(&value, sizeof value);
     return value;
 }
-
-// Classes and third strings repeat from record to record: each is converted once, and the records share it.
-class SharedTexts {
-public:
-    const HvString& of(std::string_view bytes) {
-        auto known = m_texts.find(bytes);
-        if (known == m_texts.end()) known = m_texts.emplace(std::string(bytes), HvString::fromUtf8(bytes)).first;
-        return known->second;
-    }
-
-private:
-    std::map<std::string, HvString, std::less<>> m_texts;
-};
 
 constexpr bool isHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 constexpr bool isLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
@@ -78,7 +66,7 @@ HvArray<AssetTableOfContentsReader::Part> AssetTableOfContentsReader::read(const
     const HvStreamBufPtr file = hvrxSystemServices()->openFile(path);
     if (!file) throw HvError(eFileNotFound);
     HvArray<Part> records;
-    SharedTexts shared;
+    lustrine::SharedTexts shared;  // classes and third strings repeat
     for (BinReaderBase reader(file); !reader.isEof();) {
         Part record;
         record.identifier = HvString::fromUtf8(reader.rdBytes());

@@ -55,10 +55,7 @@ std::pair<HvString, DefinitionValue> DataReaderXML::rdValue(bool definition) {
 // A missing id is an empty name.
 const HvString& DataReaderXML::idOfProperty() {
     const char* id = m_schema.getAttributeValue("id");
-    const std::string_view text = id ? id : "";
-    auto known = m_ids.find(text);
-    if (known == m_ids.end()) known = m_ids.emplace(text, fromXml(id)).first;
-    return known->second;
+    return m_ids.of(id ? id : "");
 }
 
 InstanceValues DataReaderXML::rdXmlSort() {

@@ -2,10 +2,10 @@
 
 #include <lustrine/package/SchemeIterator.h>
 
-#include <map>
 #include <set>
 
 #include "package/sections/DataReader.h"
+#include "package/sections/SharedTexts.h"
 
 namespace lustrine {
 
@@ -44,7 +44,7 @@ private:
     const HvString& idOfProperty();
 
     HvString m_folder;
-    std::map<std::string, HvString, std::less<>> m_ids;  // every section repeats the names of its schema
+    SharedTexts m_ids;  // every section repeats the names of its schema
     std::set<HvString, HvString::lesscase> m_folderListing;
     SchemeIterator m_schema;
 };

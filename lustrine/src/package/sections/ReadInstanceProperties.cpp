@@ -32,13 +32,9 @@ HvResult ReadInstanceProperties::init(const HvString& root, const ExtractedFiles
 }
 
 std::pair<HvString, HvString> ReadInstanceProperties::readHead(bool extraHead) {
-    const std::string_view stored = m_reader.rdBytes();
-    auto schema = m_schemaNames.find(stored);
-    if (schema == m_schemaNames.end()) {
-        schema = m_schemaNames.emplace(std::string(stored), HvString::fromUtf8(stored)).first;
-    }
+    HvString schema = m_schemaNames.of(m_reader.rdBytes());
     if (extraHead) m_reader.rdBytes();
-    return {schema->second, m_reader.rdString()};
+    return {std::move(schema), m_reader.rdString()};
 }
 
 HvResult ReadInstanceProperties::read(InstanceValues& values, HvString& schemaFile, HvString& head, bool extraHead) {

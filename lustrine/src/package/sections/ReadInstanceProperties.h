@@ -3,6 +3,7 @@
 #include <lustrine/package/RemoverTempFolder.h>
 
 #include "package/sections/DataReaderXML.h"
+#include "package/sections/SharedTexts.h"
 
 namespace lustrine {
 
@@ -41,7 +42,7 @@ private:
     std::map<HvString, Description> m_described;  // by schema file
 
     // Every instance of a schema repeats its name: each is converted once, and given its file's name once.
-    std::map<std::string, HvString, std::less<>> m_schemaNames;
+    SharedTexts m_schemaNames;
     std::map<HvString, HvString> m_schemaFiles;
 
     // Every instance has the read-only values of its schema, which take none of its bytes: without a bound, a small
