@@ -94,37 +94,39 @@ constexpr NameRow<std::uint32_t> ProjectionMethodNames[] = {
 };
 
 // "OST97" is the spelling of stored documents.
-constexpr NameRow<std::uint8_t> GridMethodNames[] = {
-    {1, "NTv1"},
-    {2, "NTv2"},
-    {3, "NADCON"},
-    {4, "France geocentric interpolation"},
-    {5, "Japanese Grid Mesh Interpolation"},
-    {6, "Maritime Provinces polynomial interpolation"},
-    {7, "OST97"},
-    {8, "Ordnance Survey National Transformation"},
-    {9, "OSTN15"},
-    {10, "GEOCON"},
+constexpr NameRow<GridFormat> GridMethodNames[] = {
+    {GridFormat::Ntv1, "NTv1"},
+    {GridFormat::Ntv2, "NTv2"},
+    {GridFormat::Nadcon, "NADCON"},
+    {GridFormat::French, "France geocentric interpolation"},
+    {GridFormat::Japanese, "Japanese Grid Mesh Interpolation"},
+    {GridFormat::Ats77, "Maritime Provinces polynomial interpolation"},
+    {GridFormat::Ostn97, "OST97"},
+    {GridFormat::Ostn02, "Ordnance Survey National Transformation"},
+    {GridFormat::Ostn15, "OSTN15"},
+    {GridFormat::Geocon, "GEOCON"},
 };
 
 constexpr std::string_view kGridFileUnspecified = "Grid file unspecified";
 
-// 0x2003 has no method of the engine; its name is read all the same.
-constexpr NameRow<std::uint16_t> TransformationMethodNames[] = {
-    {0x1001, "Null transformation (no coordinate change)"},
-    {0x1002, "WGS 72 to WGS 84"},
-    {0x2002, "Molodensky"},
-    {0x2003, "Abridged Molodensky"},
-    {0x2004, "Geocentric translations (geog2D domain)"},
-    {0x2007, "Position Vector transformation (geog2D domain)"},
-    {0x2008, "Coordinate Frame Rotation (geog2D domain)"},
-    {0x200A, "Molodensky-Badekas (geog2D domain)"},
-    {0x2001, "Three Parameter Transformation"},
-    {0x2005, "Four Parameter Transformation"},
-    {0x2006, "Six Parameter Transformation"},
-    {0x2009, "Seven Parameter Transformation"},
-    {0x5001, "Multiple Regression"},
-    {0x5002, "General Polynomial Transformation"},
+// Abridged Molodensky has no method of the engine; its name is read all the same.
+constexpr auto kAbridgedMolodensky = static_cast<GxMethod>(0x2003);
+
+constexpr NameRow<GxMethod> TransformationMethodNames[] = {
+    {GxMethod::Null, "Null transformation (no coordinate change)"},
+    {GxMethod::Wgs72, "WGS 72 to WGS 84"},
+    {GxMethod::Molodensky, "Molodensky"},
+    {kAbridgedMolodensky, "Abridged Molodensky"},
+    {GxMethod::Geocentric, "Geocentric translations (geog2D domain)"},
+    {GxMethod::BursaWolf, "Position Vector transformation (geog2D domain)"},
+    {GxMethod::BursaFrame, "Coordinate Frame Rotation (geog2D domain)"},
+    {GxMethod::MolodenskyBadekas, "Molodensky-Badekas (geog2D domain)"},
+    {GxMethod::ThreeParameter, "Three Parameter Transformation"},
+    {GxMethod::FourParameter, "Four Parameter Transformation"},
+    {GxMethod::SixParameter, "Six Parameter Transformation"},
+    {GxMethod::SevenParameter, "Seven Parameter Transformation"},
+    {GxMethod::MultipleRegression, "Multiple Regression"},
+    {GxMethod::Polynomial, "General Polynomial Transformation"},
 };
 // clang-format on
 
@@ -151,14 +153,12 @@ std::string_view projectionMethodName(std::string_view projectionKey) {
 
 std::uint32_t projectionCodeOfMethodName(std::string_view name) { return codeOf(ProjectionMethodNames, name); }
 
-std::string_view gridMethodName(std::uint8_t format) { return nameOf(GridMethodNames, format, kGridFileUnspecified); }
+std::string_view gridMethodName(GridFormat format) { return nameOf(GridMethodNames, format, kGridFileUnspecified); }
 
-std::uint8_t gridFormatOfMethodName(std::string_view name) { return codeOf(GridMethodNames, name); }
+GridFormat gridFormatOfMethodName(std::string_view name) { return codeOf(GridMethodNames, name); }
 
-std::string_view transformationMethodName(std::uint16_t method) {
-    return nameOf(TransformationMethodNames, method, {});
-}
+std::string_view transformationMethodName(GxMethod method) { return nameOf(TransformationMethodNames, method, {}); }
 
-std::uint16_t transformationMethodOfName(std::string_view name) { return codeOf(TransformationMethodNames, name); }
+GxMethod transformationMethodOfName(std::string_view name) { return codeOf(TransformationMethodNames, name); }
 
 }  // namespace Geodexa::xml
