@@ -31,19 +31,13 @@ struct Projection {
 
 cs_Csdef_ systemWith(std::string_view key, std::string_view projection, std::string_view datumKey,
                      const Projection& p = {}) {
-    cs_Csdef_ record{};
-    setText(record.key, key);
-    setText(record.datum, datumKey);
-    setText(record.projection, projection);
-    setText(record.unit, projection == "LL" ? "DEGREE" : "METER");
-    record.parameters[0] = p.parameters[0];
-    record.parameters[1] = p.parameters[1];
+    cs_Csdef_ record = fixture::system(key, projection, projection == "LL" ? "DEGREE" : "METER",
+                                       {p.parameters[0], p.parameters[1]}, datumKey);
     record.originLongitude = p.originLongitude;
     record.originLatitude = p.originLatitude;
     record.scaleReduction = p.scale;
     record.falseEasting = p.falseEasting;
     record.falseNorthing = p.falseNorthing;
-    record.mapScale = record.quadrant = 1;
     return record;
 }
 

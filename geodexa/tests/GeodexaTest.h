@@ -4,6 +4,7 @@
 // from the files with its copy.
 #pragma once
 
+#include <geodexa/HvDefinitionBase.h>
 #include <gtest/gtest.h>
 #include <root/HvAssert.h>
 #include <root/HvError.h>
@@ -74,6 +75,13 @@ protected:
 
     fixture::Dictionaries dictionaries;
 };
+
+// The code that a definition holds; empty when it holds none.
+inline HvString codeOf(const Geodexa::HvDefinitionBase& definition) {
+    HvString code;
+    definition.getCode(code);
+    return code;
+}
 
 // The code of an HvError that the operation throws; eOk when it throws none.
 template <class Operation>

@@ -168,12 +168,13 @@ void writeGridFilesXml(TiXmlElement& transformation, const GridBlock& grid) {
     TiXmlElement& group = *addXmlChild(transformation, "OperationMethodGroup", {}, true);
     const int count = std::clamp<int>(grid.fileCount, 0, GridBlock::kMaxFiles);
     if (count == 0) {
-        addXmlChild(*addXmlChild(group, "OperationMethod", {}, true), "OperationMethodId", gridMethodName(0), true);
+        addXmlChild(*addXmlChild(group, "OperationMethod", {}, true), "OperationMethodId",
+                    gridMethodName(GridFormat::None), true);
         return;
     }
     for (const GridFileEntry& entry : std::span(grid.files, count)) {
         TiXmlElement& method = *addXmlChild(group, "OperationMethod", {}, true);
-        addXmlChild(method, "OperationMethodId", gridMethodName(static_cast<std::uint8_t>(entry.format)), true);
+        addXmlChild(method, "OperationMethodId", gridMethodName(entry.format), true);
         const std::string_view path = fieldView(entry.path);
         if (entry.format == GridFormat::Nadcon) {
             writeGridFileParameterXml(method, kLatitude, entry.direction, nadconFile(path, 'a'));
@@ -193,7 +194,7 @@ HvResult readGridFilesXml(const TiXmlElement& group, GridBlock& grid) {
         if (!name) continue;
         if (grid.fileCount >= GridBlock::kMaxFiles) return eNotApplicable;
         GridFileEntry& entry = grid.files[grid.fileCount++];
-        entry.format = static_cast<GridFormat>(gridFormatOfMethodName(textOf(name->GetText())));
+        entry.format = gridFormatOfMethodName(textOf(name->GetText()));
         if (const HvResult result = readEntry(*method, entry); result != eOk) return result;
     }
     return eOk;

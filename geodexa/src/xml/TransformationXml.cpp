@@ -150,8 +150,7 @@ HvResult writeTransformationXml(TiXmlElement& dictionary, const cs_GeodeticTrans
         writeGridFilesXml(transformation, definition.block.grid);
     } else {
         TiXmlElement& method = *addXmlChild(transformation, "OperationMethod", {}, true);
-        addXmlChild(method, "OperationMethodId",
-                    transformationMethodName(static_cast<std::uint16_t>(definition.method)), true);
+        addXmlChild(method, "OperationMethodId", transformationMethodName(definition.method), true);
         const unsigned parameters = parametersOf(definition.method);
         AnalyticalBlock block = definition.block.analytical;
         for (std::size_t i = 0; i < std::size(kAnalyticalParameters); ++i) {
@@ -194,7 +193,7 @@ HvResult readTransformationXml(const TiXmlElement& element, cs_GeodeticTransform
     const TiXmlElement* method = findXmlChild(element, "OperationMethod");
     const TiXmlElement* name = method ? findXmlChild(*method, "OperationMethodId") : nullptr;
     if (!name) return eNotApplicable;
-    definition.method = static_cast<GxMethod>(transformationMethodOfName(textOf(name->GetText())));
+    definition.method = transformationMethodOfName(textOf(name->GetText()));
 
     const ParameterValues values(*method);
     const unsigned parameters = parametersOf(definition.method);

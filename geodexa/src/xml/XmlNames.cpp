@@ -16,115 +16,120 @@ struct NameRow {
     std::string_view name;
 };
 
+// Oblique Mercator has no projection of the engine; its name is read all the same.
+constexpr auto kObliqueMercator = static_cast<ProjectionCode>(5);
+
 // The spellings "Ekert" and "Sterographic" are those of stored documents.
 // clang-format off
-constexpr NameRow<std::uint32_t> ProjectionMethodNames[] = {
-    {4, "Albers Equal Area"},
-    {59, "Lambert Azimuthal Equidistant, Elevated Ellipsoid"},
-    {11, "Lambert Azimuthal Equal Area"},
-    {7, "Lambert Azimuthal Equidistant"},
-    {31, "Bipolar Oblique Conformal Conic"},
-    {24, "Bonne"},
-    {22, "Cassini-Soldner"},
-    {25, "Ekert Pseudocylindrical, Number IV"},
-    {26, "Ekert Pseudocylindrical, Number VI"},
-    {12, "Equidistant Conic"},
-    {20, "Equidistant Cylindrical"},
-    {46, "Gauss Kruger"},
-    {19, "Gnomonic"},
-    {28, "Goode Homolosine"},
-    {1281, "Unrectified Hotine Oblique Mercator"},
-    {1282, "Hotine Oblique Mercator (variant A)"},
-    {1283, "Unrectified Hotine Oblique Mercator, Two Point Form"},
-    {1284, "Rectified Skew Orthomorphic, Two Point Form"},
-    {47, "Krovak"},
-    {51, "Krovak Oblique Conformal Conic/95 Adjustment"},
-    {1, "Latitude, Longitude"},
-    {36, "Lambert Conic Conformal (1SP)"},
-    {37, "Lambert Conic Conformal (2SP)"},
-    {38, "Lambert Conic Conformal (2SP Belgium)"},
-    {8, "Lambert Tangential Conformal Conic"},
-    {13, "Miller Cylindrical"},
-    {41, "Lambert Conformal Conic, Minnesota DOT Variation"},
-    {42, "Transverse Mercator, Minnesota DOT Variation"},
-    {10, "Lallemand IMW Modified Polyconic"},
-    {27, "Mollweide"},
-    {6, "Mercator (variant B)"},
-    {49, "Mercator (variant A)"},
-    {15, "Modified Stereographic"},
-    {29, "Normal Aspect, Equal Area Cylindrical"},
-    {55, "Non-georeferenced"},
-    {16, "New Zealand Map Grid"},
-    {5, "Oblique Mercator"},
-    {56, "Oblique Cylindrical"},
-    {18, "Orthographic"},
-    {60, "Ordnance Survey National Grid Transformation of 2002"},
-    {58, "Ordnance Survey National Grid Transformation of 1997"},
-    {34, "Oblique Stereographic"},
-    {9, "American Polyconic"},
-    {33, "Polar Stereographic (variant A)"},
-    {53, "Polar Stereographic (variant B)"},
-    {1285, "Hotine Oblique Mercator (variant B)"},
-    {1286, "Rectified Skew Orthomorphic, False Origin and Azimuth at Center"},
-    {1287, "Rectified Skew Orthomorphic, Skew Azimuth at Rectified Origin"},
-    {23, "Robinson Cylindrical"},
-    {17, "Sinusoidal"},
-    {43, "Transverse Mercator (South Orientated)"},
-    {35, "Oblique Sterographic, per Snyder"},
-    {32, "Swiss Oblique Cylindrical"},
-    {57, "Danish System 34 (pre-1999)"},
-    {61, "Danish System 34 (1999)"},
-    {30, "Transverse Aspect, Equal Area Cylindrical"},
-    {3, "Transverse Mercator"},
-    {54, "Transverse Mercator with Affine Post Process"},
-    {62, "Transverse Mercator, Kruger Formulation"},
-    {45, "Transverse Mercator per J. P. Snyder"},
-    {21, "Van Der Grinten"},
-    {39, "Lambert Conformal Conic, Wisconsin County Variation"},
-    {40, "Transverse Mercator, Wisconsin County Variation"},
-    {44, "Transverse Mercator Zoned Grid System"},
-    {63, "Winkel-Tripel, variable standard latitude"},
-    {64, "Non-georeferenced with scale and rotation"},
-    {65, "Lambert Conformal Conic (2SP) with Affine Post Process"},
-    {66, "Danish System 34 (2001)"},
-    {67, "Equidistant Cylindrical Projection (Ellipsoidal or Spherical)"},
-    {68, "Plate Carree / Simple Cylindrical"},
-    {69, "Popular Visualisation Pseudo Mercator"},
-    {70, "Lambert Conic Conformal (2SP Michigan)"},
+constexpr NameRow<ProjectionCode> ProjectionMethodNames[] = {
+    {kProjectionAe, "Albers Equal Area"},
+    {kProjectionAzmedElev, "Lambert Azimuthal Equidistant, Elevated Ellipsoid"},
+    {kProjectionAzmea, "Lambert Azimuthal Equal Area"},
+    {kProjectionAzmed, "Lambert Azimuthal Equidistant"},
+    {kProjectionBipolar, "Bipolar Oblique Conformal Conic"},
+    {kProjectionBonne, "Bonne"},
+    {kProjectionCassini, "Cassini-Soldner"},
+    {kProjectionEckert4, "Ekert Pseudocylindrical, Number IV"},
+    {kProjectionEckert6, "Ekert Pseudocylindrical, Number VI"},
+    {kProjectionEdcnc, "Equidistant Conic"},
+    {kProjectionEdcyl, "Equidistant Cylindrical"},
+    {kProjectionGaussk, "Gauss Kruger"},
+    {kProjectionGnomonic, "Gnomonic"},
+    {kProjectionGoode, "Goode Homolosine"},
+    {kProjectionHom1uv, "Unrectified Hotine Oblique Mercator"},
+    {kProjectionHom1xy, "Hotine Oblique Mercator (variant A)"},
+    {kProjectionHom2uv, "Unrectified Hotine Oblique Mercator, Two Point Form"},
+    {kProjectionHom2xy, "Rectified Skew Orthomorphic, Two Point Form"},
+    {kProjectionKrovak, "Krovak"},
+    {kProjectionKrovak95, "Krovak Oblique Conformal Conic/95 Adjustment"},
+    {kProjectionLl, "Latitude, Longitude"},
+    {kProjectionLm1sp, "Lambert Conic Conformal (1SP)"},
+    {kProjectionLm, "Lambert Conic Conformal (2SP)"},
+    {kProjectionLmblgn, "Lambert Conic Conformal (2SP Belgium)"},
+    {kProjectionLmtan, "Lambert Tangential Conformal Conic"},
+    {kProjectionMiller, "Miller Cylindrical"},
+    {kProjectionLmMndot, "Lambert Conformal Conic, Minnesota DOT Variation"},
+    {kProjectionTmMndot, "Transverse Mercator, Minnesota DOT Variation"},
+    {kProjectionModpc, "Lallemand IMW Modified Polyconic"},
+    {kProjectionMollweid, "Mollweide"},
+    {kProjectionMrcat, "Mercator (variant B)"},
+    {kProjectionMrcatk, "Mercator (variant A)"},
+    {kProjectionMstero, "Modified Stereographic"},
+    {kProjectionNeacyl, "Normal Aspect, Equal Area Cylindrical"},
+    {kProjectionNerth, "Non-georeferenced"},
+    {kProjectionNzealand, "New Zealand Map Grid"},
+    {kObliqueMercator, "Oblique Mercator"},
+    {kProjectionObqcyl, "Oblique Cylindrical"},
+    {kProjectionOrtho, "Orthographic"},
+    {kProjectionOstn02, "Ordnance Survey National Grid Transformation of 2002"},
+    {kProjectionOstn97, "Ordnance Survey National Grid Transformation of 1997"},
+    {kProjectionOstero, "Oblique Stereographic"},
+    {kProjectionPlycn, "American Polyconic"},
+    {kProjectionPstero, "Polar Stereographic (variant A)"},
+    {kProjectionPsterosl, "Polar Stereographic (variant B)"},
+    {kProjectionRskew, "Hotine Oblique Mercator (variant B)"},
+    {kProjectionRskewc, "Rectified Skew Orthomorphic, False Origin and Azimuth at Center"},
+    {kProjectionRskewo, "Rectified Skew Orthomorphic, Skew Azimuth at Rectified Origin"},
+    {kProjectionRobinson, "Robinson Cylindrical"},
+    {kProjectionSinus, "Sinusoidal"},
+    {kProjectionSotm, "Transverse Mercator (South Orientated)"},
+    {kProjectionOsterous, "Oblique Sterographic, per Snyder"},
+    {kProjectionSwiss, "Swiss Oblique Cylindrical"},
+    {kProjectionSystm34, "Danish System 34 (pre-1999)"},
+    {kProjectionSystm3499, "Danish System 34 (1999)"},
+    {kProjectionTeacyl, "Transverse Aspect, Equal Area Cylindrical"},
+    {kProjectionTm, "Transverse Mercator"},
+    {kProjectionTmaf, "Transverse Mercator with Affine Post Process"},
+    {kProjectionTrmrkrg, "Transverse Mercator, Kruger Formulation"},
+    {kProjectionTmSnyder, "Transverse Mercator per J. P. Snyder"},
+    {kProjectionVdgrntn, "Van Der Grinten"},
+    {kProjectionLmWccs, "Lambert Conformal Conic, Wisconsin County Variation"},
+    {kProjectionTmWccs, "Transverse Mercator, Wisconsin County Variation"},
+    {kProjectionUtm, "Transverse Mercator Zoned Grid System"},
+    {kProjectionWinkel, "Winkel-Tripel, variable standard latitude"},
+    {kProjectionNerthSrt, "Non-georeferenced with scale and rotation"},
+    {kProjectionLmaf, "Lambert Conformal Conic (2SP) with Affine Post Process"},
+    {kProjectionSystm3401, "Danish System 34 (2001)"},
+    {kProjectionEdcylE, "Equidistant Cylindrical Projection (Ellipsoidal or Spherical)"},
+    {kProjectionPcarree, "Plate Carree / Simple Cylindrical"},
+    {kProjectionMrcatPv, "Popular Visualisation Pseudo Mercator"},
+    {kProjectionLmMich, "Lambert Conic Conformal (2SP Michigan)"},
 };
 
 // "OST97" is the spelling of stored documents.
-constexpr NameRow<std::uint8_t> GridMethodNames[] = {
-    {1, "NTv1"},
-    {2, "NTv2"},
-    {3, "NADCON"},
-    {4, "France geocentric interpolation"},
-    {5, "Japanese Grid Mesh Interpolation"},
-    {6, "Maritime Provinces polynomial interpolation"},
-    {7, "OST97"},
-    {8, "Ordnance Survey National Transformation"},
-    {9, "OSTN15"},
-    {10, "GEOCON"},
+constexpr NameRow<GridFormat> GridMethodNames[] = {
+    {GridFormat::Ntv1, "NTv1"},
+    {GridFormat::Ntv2, "NTv2"},
+    {GridFormat::Nadcon, "NADCON"},
+    {GridFormat::French, "France geocentric interpolation"},
+    {GridFormat::Japanese, "Japanese Grid Mesh Interpolation"},
+    {GridFormat::Ats77, "Maritime Provinces polynomial interpolation"},
+    {GridFormat::Ostn97, "OST97"},
+    {GridFormat::Ostn02, "Ordnance Survey National Transformation"},
+    {GridFormat::Ostn15, "OSTN15"},
+    {GridFormat::Geocon, "GEOCON"},
 };
 
 constexpr std::string_view kGridFileUnspecified = "Grid file unspecified";
 
-// 0x2003 has no method of the engine; its name is read all the same.
-constexpr NameRow<std::uint16_t> TransformationMethodNames[] = {
-    {0x1001, "Null transformation (no coordinate change)"},
-    {0x1002, "WGS 72 to WGS 84"},
-    {0x2002, "Molodensky"},
-    {0x2003, "Abridged Molodensky"},
-    {0x2004, "Geocentric translations (geog2D domain)"},
-    {0x2007, "Position Vector transformation (geog2D domain)"},
-    {0x2008, "Coordinate Frame Rotation (geog2D domain)"},
-    {0x200A, "Molodensky-Badekas (geog2D domain)"},
-    {0x2001, "Three Parameter Transformation"},
-    {0x2005, "Four Parameter Transformation"},
-    {0x2006, "Six Parameter Transformation"},
-    {0x2009, "Seven Parameter Transformation"},
-    {0x5001, "Multiple Regression"},
-    {0x5002, "General Polynomial Transformation"},
+// Abridged Molodensky has no method of the engine; its name is read all the same.
+constexpr auto kAbridgedMolodensky = static_cast<GxMethod>(0x2003);
+
+constexpr NameRow<GxMethod> TransformationMethodNames[] = {
+    {GxMethod::Null, "Null transformation (no coordinate change)"},
+    {GxMethod::Wgs72, "WGS 72 to WGS 84"},
+    {GxMethod::Molodensky, "Molodensky"},
+    {kAbridgedMolodensky, "Abridged Molodensky"},
+    {GxMethod::Geocentric, "Geocentric translations (geog2D domain)"},
+    {GxMethod::BursaWolf, "Position Vector transformation (geog2D domain)"},
+    {GxMethod::BursaFrame, "Coordinate Frame Rotation (geog2D domain)"},
+    {GxMethod::MolodenskyBadekas, "Molodensky-Badekas (geog2D domain)"},
+    {GxMethod::ThreeParameter, "Three Parameter Transformation"},
+    {GxMethod::FourParameter, "Four Parameter Transformation"},
+    {GxMethod::SixParameter, "Six Parameter Transformation"},
+    {GxMethod::SevenParameter, "Seven Parameter Transformation"},
+    {GxMethod::MultipleRegression, "Multiple Regression"},
+    {GxMethod::Polynomial, "General Polynomial Transformation"},
 };
 // clang-format on
 
@@ -146,19 +151,19 @@ Code codeOf(const NameRow<Code> (&table)[N], std::string_view name) {
 std::string_view projectionMethodName(std::string_view projectionKey) {
     ProjectionCode code = kProjectionNone;
     if (Helper::getProjectionCode(widened(projectionKey), code) != eOk) return {};
-    return nameOf(ProjectionMethodNames, static_cast<std::uint32_t>(code), {});
+    return nameOf(ProjectionMethodNames, code, {});
 }
 
-std::uint32_t projectionCodeOfMethodName(std::string_view name) { return codeOf(ProjectionMethodNames, name); }
-
-std::string_view gridMethodName(std::uint8_t format) { return nameOf(GridMethodNames, format, kGridFileUnspecified); }
-
-std::uint8_t gridFormatOfMethodName(std::string_view name) { return codeOf(GridMethodNames, name); }
-
-std::string_view transformationMethodName(std::uint16_t method) {
-    return nameOf(TransformationMethodNames, method, {});
+std::uint32_t projectionCodeOfMethodName(std::string_view name) {
+    return static_cast<std::uint32_t>(codeOf(ProjectionMethodNames, name));
 }
 
-std::uint16_t transformationMethodOfName(std::string_view name) { return codeOf(TransformationMethodNames, name); }
+std::string_view gridMethodName(GridFormat format) { return nameOf(GridMethodNames, format, kGridFileUnspecified); }
+
+GridFormat gridFormatOfMethodName(std::string_view name) { return codeOf(GridMethodNames, name); }
+
+std::string_view transformationMethodName(GxMethod method) { return nameOf(TransformationMethodNames, method, {}); }
+
+GxMethod transformationMethodOfName(std::string_view name) { return codeOf(TransformationMethodNames, name); }
 
 }  // namespace Geodexa::xml

@@ -2,8 +2,10 @@
 // file formats and transformation methods. Parameter and unit names are the helper's (geodexa/Helper.h).
 //
 // A look-up by code gives the first row of that code, or the table's answer for an unknown code; a look-up by name
-// compares without case and gives 0 for an unknown name.
+// compares without case and gives 0 (for a format, None) for an unknown name.
 #pragma once
+
+#include <terravex/dictionary/Records.h>
 
 #include <cstdint>
 #include <string_view>
@@ -14,12 +16,12 @@ namespace Geodexa::xml {
 std::string_view projectionMethodName(std::string_view projectionKey);
 std::uint32_t projectionCodeOfMethodName(std::string_view name);
 
-// "Grid file unspecified" for a format without a row, 0 included.
-std::string_view gridMethodName(std::uint8_t format);
-std::uint8_t gridFormatOfMethodName(std::string_view name);
+// "Grid file unspecified" for a format without a row, None included.
+std::string_view gridMethodName(GridFormat format);
+GridFormat gridFormatOfMethodName(std::string_view name);
 
 // Empty for a method without a row; grid interpolation (0x3000) has none.
-std::string_view transformationMethodName(std::uint16_t method);
-std::uint16_t transformationMethodOfName(std::string_view name);
+std::string_view transformationMethodName(GxMethod method);
+GxMethod transformationMethodOfName(std::string_view name);
 
 }  // namespace Geodexa::xml

@@ -40,12 +40,6 @@ protected:
         EXPECT_EQ(FormatConverter::idToWkt(kKeyName, code, flavour, wkt), eOk) << code;
         return wkt;
     }
-
-    static HvString codeOf(const HvDefinitionBase& definition) {
-        HvString code;
-        definition.getCode(code);
-        return code;
-    }
 };
 
 HvString replaced(const HvString& text, std::wstring_view old, std::wstring_view replacement) {

@@ -29,12 +29,6 @@ protected:
     }
 };
 
-HvString codeOf(const HvDefinitionBase& definition) {
-    HvString code;
-    definition.getCode(code);
-    return code;
-}
-
 TEST_F(CoordinateSystemTest, RefersToADatumOrToAnEllipsoid) {
     const auto system = fresh();
     system->setEllipsoid(L"WGS84");

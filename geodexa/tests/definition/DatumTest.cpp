@@ -14,12 +14,6 @@ HvDatumDefinitionPtr freshDatum() {
     return datum;
 }
 
-HvString codeOf(const HvDefinitionBase& definition) {
-    HvString code;
-    definition.getCode(code);
-    return code;
-}
-
 TEST_F(DatumTest, NamesItsEllipsoidByALegalCode) {
     const HvDatumDefinitionPtr datum = freshDatum();
     datum->setGroup(L"GROUP");

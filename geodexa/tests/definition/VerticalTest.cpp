@@ -22,12 +22,6 @@ HvVerticalCoordinateReferenceSystemDefinitionPtr loadedVertical(const HvString& 
     return system;
 }
 
-HvString codeOf(const HvDefinitionBase& definition) {
-    HvString code;
-    definition.getCode(code);
-    return code;
-}
-
 TEST_F(VerticalTest, StartsWithGravityRelatedHeightsAndNoAxis) {
     const auto system = freshVertical();
     Vertical::Type type = Vertical::kUnknownHeights;
