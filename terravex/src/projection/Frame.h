@@ -131,9 +131,7 @@ struct Frame {
             dLambda -= kTwoPi;
         else if (dLambda < -kPi)
             dLambda += kTwoPi;
-        if (!(std::fabs(dLambda) > kPi)) return dLambda;
-        status = kOutsideDomain;
-        return CS_normalizeRadPi(dLambda);
+        return foldBeyondHalfTurn(dLambda, status);
     }
 
     // The world maps draw up to 270 degrees either side of the central meridian.
