@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "ScratchDictionaries.h"
+
 namespace {
 
 constexpr const char* kNtv2Grid = "/usr/share/proj/BETA2007.gsb";  // Debian's proj-data
@@ -39,16 +41,9 @@ const Case kNtv2{
     {},     {6.5, 47.5, 12, 54.5}};
 
 void putDatum(const char* key, const double (&radii)[2]) {
-    cs_Eldef_ ellipsoid{};
-    setText(ellipsoid.key, key);
-    ellipsoid.equatorialRadius = radii[0];
-    ellipsoid.polarRadius = radii[1];
-    ellipsoid.flattening = (radii[0] - radii[1]) / radii[0];
-    ellipsoid.eccentricity = std::sqrt((radii[0] - radii[1]) * (radii[0] + radii[1])) / radii[0];
+    cs_Eldef_ ellipsoid = makeEllipsoid(key, radii[0], radii[1]);
     CS_elDictPut(ellipsoid);
-    cs_Dtdef_ datum{};
-    setText(datum.key, key);
-    setText(datum.ellipsoid, key);
+    cs_Dtdef_ datum = makeDatum(key, key);
     Dictionary<cs_Dtdef_>::update(datum);
 }
 

@@ -107,8 +107,11 @@ cs_Category_ additionsOf(cs_Category_ category) {
 std::string pathToWrite() {
     const std::string path = dictionaryDirectories().front() + g_kind.fileName;
     if (!CS_accessPath(path)) return path;
-    if (!CS_isWritableFile(path)) fail(g_kind.openFailed, path);
-    return CS_isWritableFile(path) && readBlocks(path) ? path : "";
+    if (!CS_isWritableFile(path)) {
+        fail(g_kind.openFailed, path);
+        return "";
+    }
+    return readBlocks(path) ? path : "";
 }
 
 int CS_ctLiveListWrite(const std::string& path) {

@@ -20,6 +20,13 @@ inline double foldLatitude(double phi, int& status) {
     return CS_normalizeRadHalfPi(phi);
 }
 
+// A latitude in degrees, in radians: the status marks a pole and what lies beyond, which is folded.
+inline double latitudeMarkingPoles(double degrees, int& status) {
+    const double phi = degrees * kDegree;
+    if (std::fabs(phi) > kNearPole) status = kOutsideRange;
+    return foldLatitude(phi, status);
+}
+
 // The same, and takes a latitude within the tolerance of a pole as that pole.
 inline double snapToPole(double phi, int& status) {
     phi = foldLatitude(phi, status);
@@ -131,9 +138,7 @@ struct Frame {
             dLambda -= kTwoPi;
         else if (dLambda < -kPi)
             dLambda += kTwoPi;
-        if (!(std::fabs(dLambda) > kPi)) return dLambda;
-        status = kOutsideDomain;
-        return CS_normalizeRadPi(dLambda);
+        return foldBeyondHalfTurn(dLambda, status);
     }
 
     // The world maps draw up to 270 degrees either side of the central meridian.

@@ -3,6 +3,7 @@
 #include <terravex/projection/Mgrs.h>
 #include <terravex/support/Error.h>
 #include <terravex/support/Memory.h>
+#include <terravex/support/Text.h>
 
 #include <cstdio>
 #include <cstring>
@@ -75,8 +76,7 @@ std::optional<GridDigits> digitsOf(std::string_view text, std::string_view all) 
     const std::size_t n = text.size(), k = n / 2;
     if (n % 2) return fail(Error::MgrsOddDigits, all), std::nullopt;
     if (k >= 6) return fail(Error::MgrsTooManyDigits, all), std::nullopt;
-    if (!std::ranges::all_of(text, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
-        return fail(Error::MgrsNonDigit, all), std::nullopt;
+    if (!std::ranges::all_of(text, CS_isDigit)) return fail(Error::MgrsNonDigit, all), std::nullopt;
     double east = 0, north = 0;
     for (std::size_t i = 0; i < k; ++i) {
         east = 10 * east + (text[i] - '0');
@@ -133,8 +133,7 @@ bool missesTheBand(const cs_TmParams_& tm, Xy southWest, double side, double sou
 }
 
 int parseUtm(const cs_MgrsContext_& context, double ll[2], std::string_view text, int position) {
-    const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-    const std::size_t zoneDigits = text.size() > 1 && isDigit(text[1]) ? 2 : 1;
+    const std::size_t zoneDigits = text.size() > 1 && CS_isDigit(text[1]) ? 2 : 1;
     const int zone = zoneDigits == 2 ? 10 * (text[0] - '0') + (text[1] - '0') : text[0] - '0';
     if (zone < 1 || zone > 60) return fail(Error::MgrsZoneText, text);
     const auto letterAt = [&](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
@@ -279,6 +278,6 @@ int CS_mgrsParse(const cs_MgrsContext_& context, double ll[2], std::string_view 
     if (text.empty()) return fail(Error::MgrsZoneText, text);
     if (text[0] == 'A' || text[0] == 'B' || text[0] == 'Y' || text[0] == 'Z')
         return parsePolar(context, ll, text, position);
-    if (std::isdigit(static_cast<unsigned char>(text[0]))) return parseUtm(context, ll, text, position);
+    if (CS_isDigit(text[0])) return parseUtm(context, ll, text, position);
     return fail(Error::MgrsZoneText, text);
 }

@@ -74,7 +74,7 @@ int CS_utmZoneSet(cs_CoordsysSetup_& system, int zone) {
 
 int CS_statePlaneZoneKey(char text[kKeySize], int which) {
     const std::string_view given(text, strnlen(text, kKeySize));
-    if (!std::ranges::all_of(given, [](char c) { return c >= '0' && c <= '9'; })) return 1;
+    if (!std::ranges::all_of(given, CS_isDigit)) return 1;
     if (given.size() < 3 || given.size() > 4) return fail(Error::StatePlaneZone, given);
     const int zone = std::stoi(std::string(given));
     const auto row = std::ranges::find(kStatePlaneZones, zone, &StatePlaneZone::zone);

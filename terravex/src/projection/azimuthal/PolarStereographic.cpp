@@ -74,9 +74,7 @@ cs_PstroParams_ CS_pstroParamsOf(double a, double e, Pole pole, double k0, doubl
 
 int CS_pstroForward(const cs_PstroParams_& p, double xy[2], const double ll[2]) {
     int status = kInside;
-    double phi = ll[1] * kDegree;
-    if (std::fabs(phi) > kNearPole) status = kOutsideRange;
-    phi = foldLatitude(phi, status);
+    const double phi = latitudeMarkingPoles(ll[1], status);
     const SinCos d = sinCos(p.frame.foldedDifference(ll[0]));
     const double rho = p.twoKa * tOf(towardsThePole(p, phi), p.e) / p.eTerm;
     p.frame.toGrid(xy, rho * d.sin, p.pole == Pole::North ? -rho * d.cos : rho * d.cos);

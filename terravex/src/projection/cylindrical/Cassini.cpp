@@ -24,9 +24,7 @@ struct cs_CassiniParams_ {
 };
 
 Xy cassiniBare(const cs_CassiniParams_& p, const double ll[2], int& status) {
-    double phi = ll[1] * kDegree;
-    if (std::fabs(phi) > kNearPole) status = kOutsideRange;
-    phi = foldLatitude(phi, status);
+    const double phi = latitudeMarkingPoles(ll[1], status);
     const double dLambda = clampTo(p.frame.foldedDifference(ll[0]), kNearPole, status);
     const double ka = p.spheroid.a;
     const SinCos d = sinCos(dLambda), f = sinCos(phi);

@@ -87,9 +87,7 @@ double transverseLatitude(double beta, double cosDLambda, int& status) {
 
 Xy teacylBare(const cs_TeacylParams_& p, const double ll[2], int& status) {
     const double dLambda = p.frame.foldedDifference(ll[0]);
-    double phi = ll[1] * kDegree;
-    if (std::fabs(phi) > kNearPole) status = kOutsideRange;
-    phi = foldLatitude(phi, status);
+    const double phi = latitudeMarkingPoles(ll[1], status);
     if (std::fabs(dLambda) > kHalfPi) status = kOutsideDomain;
     const SinCos d = sinCos(dLambda);
     const double beta = CS_authalicLatitude(p.authalic, phi), betaR = transverseLatitude(beta, d.cos, status);

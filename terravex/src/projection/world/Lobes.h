@@ -52,13 +52,6 @@ struct LobeMeridian {
 LobeMeridian lobeOfPoint(const Lobes& lobes, const Frame& frame, double lambda, double phi, int& status);
 LobeMeridian lobeOfGrid(const Lobes& lobes, const Frame& frame, Xy bare, int& status);
 
-// The world maps' latitude: the status marks a pole and what lies beyond, which is folded.
-inline double worldLatitude(double degrees, int& status) {
-    double phi = degrees * kDegree;
-    if (std::fabs(phi) > kNearPole) status = kOutsideRange;
-    return foldLatitude(phi, status);
-}
-
 // Points of a line or region must stay in one lobe.
 template <class LobeOf>
 int checkOneLobe(const Lobes& lobes, Points points, LobeOf lobeOf) {

@@ -32,7 +32,7 @@ MollweideLatitude latitudeOfSine(double sinTheta) {
 
 int CS_mollweidForward(const cs_MollweidParams_& p, double xy[2], const double ll[2]) {
     int status = kInside;
-    const double phi = worldLatitude(ll[1], status), lambda = ll[0] * kDegree;
+    const double phi = latitudeMarkingPoles(ll[1], status), lambda = ll[0] * kDegree;
     const LobeMeridian lobe = lobeOfPoint(p.lobes, p.frame, lambda, phi, status);
     const double d = wideLongitudeDifference(lambda, lobe.lambda0, status);
     const SinCos theta = sinCos(mollweideTheta(phi, kAngleTolerance / 10, 21, status));
@@ -66,7 +66,7 @@ int CS_mollweidInverse(const cs_MollweidParams_& p, double ll[2], const double x
 
 int CS_goodeForward(const cs_MollweidParams_& p, double xy[2], const double ll[2]) {
     int status = kInside;
-    const double phi = worldLatitude(ll[1], status), lambda = ll[0] * kDegree;
+    const double phi = latitudeMarkingPoles(ll[1], status), lambda = ll[0] * kDegree;
     const LobeMeridian lobe = lobeOfPoint(p.lobes, p.frame, lambda, phi, status);
     const double d = wideLongitudeDifference(lambda, lobe.lambda0, status);
     if (p.isSinusoidal(phi)) {

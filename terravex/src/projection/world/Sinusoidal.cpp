@@ -19,7 +19,7 @@ struct cs_SinusParams_ {
 
 int CS_sinusForward(const cs_SinusParams_& p, double xy[2], const double ll[2]) {
     int status = kInside;
-    const double phi = worldLatitude(ll[1], status), lambda = ll[0] * kDegree;
+    const double phi = latitudeMarkingPoles(ll[1], status), lambda = ll[0] * kDegree;
     const LobeMeridian lobe = lobeOfPoint(p.lobes, p.frame, lambda, phi, status);
     const double d = wideLongitudeDifference(lambda, lobe.lambda0, status);
     const SinCos f = sinCos(phi);

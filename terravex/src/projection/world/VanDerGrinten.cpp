@@ -13,7 +13,7 @@ struct cs_VdgrntnParams_ {
 
 int CS_vdgrntnForward(const cs_VdgrntnParams_& p, double xy[2], const double ll[2]) {
     int status = kInside;
-    const double d = p.frame.longitudeDifference(ll[0], status), phi = worldLatitude(ll[1], status);
+    const double d = p.frame.longitudeDifference(ll[0], status), phi = latitudeMarkingPoles(ll[1], status);
     const double latitude = std::fabs(phi), dLambda = std::fabs(d), piR = kPi * p.radius;
     double x, y;
     if (latitude > kNearPole) {
