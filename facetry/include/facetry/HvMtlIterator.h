@@ -12,12 +12,14 @@ public:
     virtual void start() = 0;
     virtual bool done() const = 0;
 
-    // The name and the material; both throw HvError_InvalidIndex when done.
+    // The name; throws HvError_InvalidIndex when done.
     virtual const HvString& item() const = 0;
-    virtual HvMtlPtr element() const = 0;
 
     // Does nothing when done.
     virtual void step() = 0;
+
+    // The material; throws HvError_InvalidIndex when done.
+    virtual HvMtlPtr element() const = 0;
 };
 
 using HvMtlIteratorPtr = HvSmartPtr<HvMtlIterator>;
@@ -31,8 +33,8 @@ public:
     void start() override;
     bool done() const override;
     const HvString& item() const override;
-    HvMtlPtr element() const override;
     void step() override;
+    HvMtlPtr element() const override;
 
 private:
     HvArray<std::pair<HvString, HvMtlPtr>> m_snapshot;

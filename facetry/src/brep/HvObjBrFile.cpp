@@ -53,7 +53,7 @@ void HvObjBrFile::clearEntityList() {
     m_faces = {};
     m_edges = {};
     m_vertices = {};
-    m_owned.clear();
+    m_owned.reset();
 }
 
 }  // namespace Facetry

@@ -1,4 +1,5 @@
 #include <common/Format.h>
+#include <facetry/HvObjBrFile.h>
 
 #include "Toolkit.h"
 
@@ -79,6 +80,26 @@ TEST(Brep, LinksEveryEntityToItsOwnerAndItsNeighbours) {
         }
     }
     EXPECT_EQ(loops[1]->findCoedge(brep.edges()[0]), nullptr);
+}
+
+TEST(Brep, ACopyOfTheFileWalksTheSameTreeAndOutlivesTheOriginal) {
+    const HvObjDbPtr database = readObj(cylinderPatch());
+    HvObjSurface* surface = all<HvObjSurface>(database).at(0);
+    const std::vector<HvGePoint3d> points = edgePoints(database);
+    HvObjBrFile copy = *surface->brepCache;
+    HvObjBrFile assigned;
+    assigned = copy;
+    surface->brepCache->clearEntityList();
+    surface->brepCache.reset();
+
+    copy.clearEntityList();
+    HvBrBrep brep;
+    brep.set(assigned.getIBr());
+    std::vector<HvGePoint3d> walked;
+    for (const HvIBrEdge* edge : brep.edges()) {
+        for (const HvGePoint3d& point : edge->copyCurve()->getSamplePoints(5)) walked.push_back(point);
+    }
+    EXPECT_THAT(walked, testing::Pointwise(IsSamePoint(), points));
 }
 
 TEST(Brep, ClosesItsLoopsAndRefusesDataThatDoesNotFit) {

@@ -18,14 +18,15 @@ class HvIBrShell;
 
 enum class HvBrGeometryType : std::int32_t { kNurbSurface = 49, kSurfaceCurve = 56 };
 
+// An interface without data: whether an entity may be copied is for the class that implements it to say.
 class HV_EXPORT HvIBrEntity {
 public:
-    HvIBrEntity(const HvIBrEntity&) = delete;
-    HvIBrEntity& operator=(const HvIBrEntity&) = delete;
     virtual ~HvIBrEntity() = default;
 
 protected:
     HvIBrEntity() = default;
+    HvIBrEntity(const HvIBrEntity&) = default;
+    HvIBrEntity& operator=(const HvIBrEntity&) = default;
 };
 
 class HV_EXPORT HvIBrVertex : public HvIBrEntity {
