@@ -4,6 +4,7 @@
 
 #include "material/MtlKeywords.h"
 #include "text/FilePath.h"
+#include "text/PendingFile.h"
 #include "text/TextWriter.h"
 
 namespace Facetry {
@@ -61,17 +62,22 @@ HvResult HvMtlExportImpl::exportStream(const HvStreamBufPtr& stream, const HvStr
     return eWriteFailed;
 }
 
-HvResult HvMtlExportImpl::exportFile(const HvString& path, const HvString& comment) try {
+HvResult HvMtlExportImpl::exportFile(const HvString& path, const HvString& comment) {
+    std::unique_ptr<PendingFile> file;
+    const HvResult result = prepareFile(path, comment, file);
+    return result != eOk || file->commit() ? result : eWriteFailed;
+}
+
+HvResult HvMtlExportImpl::prepareFile(const HvString& path, const HvString& comment,
+                                      std::unique_ptr<PendingFile>& file) try {
     if (path.empty()) return eNoFileName;
     if (!hasMaterials()) return eNothingToWrite;
     const FilePath target(path);
     if (target.fileName.empty()) return eNoFileName;
-    const HvSmartPtr<HvMemoryStream> text = HvMemoryStream::createNew();
-    if (const HvResult result = exportStream(text, comment); result != eOk) return result;
-    const HvStreamBufPtr file = hvrxSystemServices()->createFile(target.full());
-    if (!file) return eFileNotAccessible;
-    file->putBytes(text->bytes());
-    file->flush();
+    auto pending = std::make_unique<PendingFile>(target.full());
+    if (!pending->stream()) return eFileNotAccessible;
+    if (const HvResult result = exportStream(pending->stream(), comment); result != eOk) return result;
+    file = std::move(pending);
     return eOk;
 } catch (...) {
     return eWriteFailed;

@@ -3,6 +3,9 @@
 #include <facetry/HvMtlExport.h>
 
 #include "material/HvMtlDbImpl.h"
+#include "text/PendingFile.h"
+
+#include <memory>
 
 namespace Facetry {
 
@@ -14,6 +17,9 @@ public:
     HvMtlDbPtr mtlDb() const override { return m_library; }
     HvResult exportStream(const HvStreamBufPtr& stream, const HvString& comment) override;
     HvResult exportFile(const HvString& path, const HvString& comment) override;
+
+    // Writes the library as exportFile does, but leaves it to the caller to put the file in place.
+    HvResult prepareFile(const HvString& path, const HvString& comment, std::unique_ptr<PendingFile>& file);
 
 private:
     bool hasMaterials() const { return m_library && m_library->materialCount() != 0; }

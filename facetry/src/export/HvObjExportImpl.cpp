@@ -17,17 +17,10 @@ void HvObjExportImpl::setObjDb(HvObjDbPtr database) {
     m_database = database;
 }
 
-HvResult HvObjExportImpl::exportStream(const HvStreamBufPtr& stream, const HvString& comment) try {
-    if (!stream) return eNullObject;
-    if (!hasEntities()) return eNothingToWrite;
-    TextWriter out(stream);
-    out.writeHeading("#", comment);
-    const HvResult materials = exportMaterials(out, comment);
-    const HvResult groups = writeGroups(out);
-    out.flush();
-    return groups != eOk ? groups : materials;
-} catch (...) {
-    return eWriteFailed;
+HvResult HvObjExportImpl::exportStream(const HvStreamBufPtr& stream, const HvString& comment) {
+    MaterialFile materials;
+    if (const HvResult result = writeModel(stream, comment, materials); result != eOk) return result;
+    return materials.commit();
 }
 
 HvResult HvObjExportImpl::exportFile(const HvString& path, const HvString& comment) {
@@ -35,16 +28,40 @@ HvResult HvObjExportImpl::exportFile(const HvString& path, const HvString& comme
     if (!hasEntities()) return eNothingToWrite;
     m_path = FilePath(path);
     if (m_path.fileName.empty()) return eNoFileName;
-    const HvStreamBufPtr stream = hvrxSystemServices()->createFile(m_path.full());
-    return stream ? exportStream(stream, comment) : eFileNotAccessible;
+    PendingFile file(m_path.full());
+    if (!file.stream()) return eFileNotAccessible;
+    MaterialFile materials;
+    if (const HvResult result = writeModel(file.stream(), comment, materials); result != eOk) return result;
+    return file.commit() ? materials.commit() : eWriteFailed;
 }
 
-HvResult HvObjExportImpl::exportMaterials(TextWriter& out, const HvString& comment) const {
+HvResult HvObjExportImpl::MaterialFile::commit() const {
+    return result != eOk || !file || file->commit() ? result : eWriteFailed;
+}
+
+// The materials' file is written first, so that the OBJ text names it only when it could be written, but it is put in
+// place only once the OBJ text is whole: a model that cannot be written leaves neither file behind.
+HvResult HvObjExportImpl::writeModel(const HvStreamBufPtr& stream, const HvString& comment,
+                                     MaterialFile& materials) try {
+    if (!stream) return eNullObject;
+    if (!hasEntities()) return eNothingToWrite;
+    TextWriter out(stream);
+    out.writeHeading("#", comment);
+    materials.result = exportMaterials(out, comment, materials.file);
+    if (const HvResult groups = writeGroups(out); groups != eOk) return groups;
+    out.flush();
+    return eOk;
+} catch (...) {
+    return eWriteFailed;
+}
+
+HvResult HvObjExportImpl::exportMaterials(TextWriter& out, const HvString& comment,
+                                          std::unique_ptr<PendingFile>& file) const {
     HvString name = m_path.fileName;
     if (name.replace(L".obj", L".mtl") == 0) return eOk;
-    const HvMtlExportPtr writer = HvMtlExportImpl::createObject();
+    const HvSmartPtr<HvMtlExportImpl> writer = HvMtlExportImpl::createObject();
     writer->setMtlDb(m_database->mtlDb());
-    const HvResult result = writer->exportFile(m_path.folder + name, comment);
+    const HvResult result = writer->prepareFile(m_path.folder + name, comment, file);
     if (result == eOk) out.writeHeading("mtllib", name);
     return result;
 }

@@ -104,6 +104,29 @@ TEST(ObjExport, FailsForAnIndexThatNamesNothing) {
     }
 }
 
+TEST(ObjExport, LeavesEveryFileAsItWasWhenTheModelCannotBeWritten) {
+    const test::TempDir folder;
+    const HvObjExportPtr broken = writerOf(readObj(kSquare + "f 1 5"));
+    EXPECT_EQ(broken->exportFile((folder / "new.obj").wstring(), L""), eWriteFailed);
+    EXPECT_TRUE(is_empty(folder.path()));
+
+    test::writeFile(folder / "old.obj", "old model");
+    test::writeFile(folder / "old.mtl", "old materials");
+    EXPECT_EQ(broken->exportFile((folder / "old.obj").wstring(), L""), eWriteFailed);
+    EXPECT_EQ(test::readFile(folder / "old.obj"), "old model");
+    EXPECT_EQ(test::readFile(folder / "old.mtl"), "old materials");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+
+    EXPECT_EQ(writerOf(readObj(kSquare + "f 1 2 3"))->exportFile((folder / "old.obj").wstring(), L""), eOk);
+    EXPECT_THAT(test::readFile(folder / "old.obj"), HasSubstr("mtllib old.mtl"));
+    EXPECT_THAT(test::readFile(folder / "old.mtl"), HasSubstr("newmtl Default_Plain_White"));
+
+    std::filesystem::create_symlink("old.obj", folder / "link.obj");
+    EXPECT_EQ(writerOf(readObj(kSquare + "f 4 3 2"))->exportFile((folder / "link.obj").wstring(), L""), eOk);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.obj"));
+    EXPECT_THAT(test::readFile(folder / "old.obj"), HasSubstr("f 1 2 3"));
+}
+
 TEST(Export, SaysWhyNothingCouldBeWritten) {
     const test::TempDir folder;
     const auto expectRefusals = [&](const auto& empty, const auto& writer) {
