@@ -4,6 +4,8 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
+#include <string>
 
 using namespace Facetry;
 
@@ -31,9 +33,49 @@ void printContents(HvObjDb& database) {
     std::cout << '\n';
 }
 
-int fail(const char* action, const char* path, HvResult result) {
-    std::cerr << "convert-obj: cannot " << action << ' ' << path << ": " << hvResultText(result) << '\n';
+int fail(const char* action, const char* path, const std::string& reason) {
+    std::cerr << "convert-obj: cannot " << action << ' ' << path << ": " << reason << '\n';
     return 1;
+}
+
+int fail(const char* action, const char* path, HvResult result) { return fail(action, path, hvResultText(result)); }
+
+template <class Element>
+using Getter = bool (HvObjDb::*)(HvArray<Element>&, const HvObjIndices&) const;
+
+template <class Element>
+std::optional<std::int32_t> firstMissing(const HvObjDb& database, Getter<Element> get, const HvObjIndices& indices) {
+    HvArray<Element> found;
+    for (const std::int32_t index : indices) {
+        if (!(database.*get)(found, {index})) return index;
+    }
+    return std::nullopt;
+}
+
+// Where the model names an element that it does not have, as "line N: ..."; empty when no such index is found.
+std::string missingElementOf(HvObjDb& database) {
+    for (const auto groups = database.newGroupIterator(); !groups->done(); groups->step()) {
+        const auto entities = groups->element()->newEntityIterator();
+        for (entities->start(false); !entities->done(); entities->step(false)) {
+            const auto* entity = dynamic_cast<const HvObjGeomEntity*>(entities->element());
+            if (!entity) continue;
+            const auto* textured = dynamic_cast<const HvObjTextureEntity*>(entity);
+            const auto* normal = dynamic_cast<const HvObjNormalEntity*>(entity);
+            std::optional<std::int32_t> index;
+            const char* kind = "vertex";
+            if (!(index = firstMissing(database, &HvObjDb::getVertices, entity->vertexIndices)) && textured) {
+                kind = "texture vertex";
+                index = firstMissing(database, &HvObjDb::getTextureVertices, textured->textureIndices);
+            }
+            if (!index && normal) {
+                kind = "normal";
+                index = firstMissing(database, &HvObjDb::getNormals, normal->normalIndices);
+            }
+            if (index)
+                return "line " + std::to_string(entity->line) + ": there is no " + kind + ' ' + std::to_string(*index);
+        }
+    }
+    return {};
 }
 
 int convert(const char* in, const char* out) {
@@ -49,6 +91,10 @@ int convert(const char* in, const char* out) {
     const HvObjExportPtr writer = facetry->createObjExport();
     writer->setObjDb(reader->objDb());
     const HvResult result = writer->exportFile(HvString::fromUtf8(out), L"Converted by convert-obj");
+    if (result == eWriteFailed) {
+        if (const std::string missing = missingElementOf(*reader->objDb()); !missing.empty())
+            return fail("write", out, missing);
+    }
     if (result != eOk) return fail("write", out, result);
     std::cout << "Wrote " << out << '\n';
     return 0;

@@ -36,6 +36,7 @@ struct FACETRY_EXPORT HvObjEntity {
 
 struct FACETRY_EXPORT HvObjGeomEntity : HvObjEntity {
     HvObjIndices vertexIndices;
+    std::uint32_t line = 0;  // where the entity's statement starts in the file that it was read from, from 1; or 0
 };
 
 struct FACETRY_EXPORT HvObjTextureEntity : HvObjGeomEntity {

@@ -75,23 +75,24 @@ bool FreeFormReader::startEntity(bool hasDegrees) {
 }
 
 template <class Entity>
-void FreeFormReader::holdIfComplete(std::unique_ptr<Entity> entity, Tokens controlPoints) {
+void FreeFormReader::holdIfComplete(std::unique_ptr<Entity> entity, Tokens controlPoints, std::uint32_t line) {
     const VertexData& data = m_database.vertexData();
     entity->isRational = m_isRational;
+    entity->line = line;
     CornerReader(data).read(controlPoints, *entity);
     if (takeWeights(*entity, entity->vertexIndices, data.vertices)) m_entity = std::move(entity);
 }
 
-void FreeFormReader::readCurve(Tokens tokens) {
+void FreeFormReader::readCurve(Tokens tokens, std::uint32_t line) {
     const auto range = tokens.nextReals<2>();
     if (!startEntity(m_degreeU != 0) || !range) return;
     auto curve = std::make_unique<HvObjCurve>();
     curve->degree = static_cast<std::uint8_t>(m_degreeU);
     std::tie(curve->u0, curve->u1) = std::tuple_cat(*range);
-    holdIfComplete(std::move(curve), tokens);
+    holdIfComplete(std::move(curve), tokens, line);
 }
 
-void FreeFormReader::readSurface(Tokens tokens) {
+void FreeFormReader::readSurface(Tokens tokens, std::uint32_t line) {
     const auto ranges = tokens.nextReals<4>();
     if (!startEntity(m_degreeU != 0 && m_degreeV != 0) || !ranges) return;
     auto surface = std::make_unique<HvObjSurface>();
@@ -103,7 +104,7 @@ void FreeFormReader::readSurface(Tokens tokens) {
         std::swap(surface->s0, surface->t0);
         std::swap(surface->s1, surface->t1);
     }
-    holdIfComplete(std::move(surface), tokens);
+    holdIfComplete(std::move(surface), tokens, line);
 }
 
 bool FreeFormReader::readCurve2d(Tokens tokens) {

@@ -21,8 +21,9 @@ public:
 
     void readType(Tokens tokens);
     void readDegrees(Tokens tokens);
-    void readCurve(Tokens tokens);
-    void readSurface(Tokens tokens);
+    // Each begins an entity that the statement on `line` starts.
+    void readCurve(Tokens tokens, std::uint32_t line);
+    void readSurface(Tokens tokens, std::uint32_t line);
     void readKnots(Tokens tokens);
     void readLoop(HvObjLoop::Kind kind, Tokens tokens);
     void readEnd();
@@ -32,7 +33,7 @@ private:
     HvArray<double>* knotsFor(bool isU);
 
     template <class Entity>
-    void holdIfComplete(std::unique_ptr<Entity> entity, Tokens controlPoints);
+    void holdIfComplete(std::unique_ptr<Entity> entity, Tokens controlPoints, std::uint32_t line);
 
     template <class Entity>
     Entity* pending() const {

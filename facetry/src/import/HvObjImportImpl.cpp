@@ -78,8 +78,10 @@ HvResult HvObjImportImpl::importStream(HvStreamBuf* stream, const HvObjImportOpt
     if (!stream) return eReadFailed;
     if (m_path.full().empty()) m_path = FilePath(stream->fileName());
     m_freeForm.setSwapUV(options && options->swapUV);
+    m_materialFiles.clear();
     HvObjFileReader reader(*stream);
     for (std::string_view keyword, arguments; reader.nextLineTokens(keyword, arguments);) {
+        m_line = reader.lineNumber();
         if (!readStatement(keyword, arguments)) return eBadVertexData;
     }
     return eOk;
@@ -111,8 +113,8 @@ bool HvObjImportImpl::readStatement(std::string_view keyword, std::string_view a
         case Statement::UseMaterial: useMaterial(nameFrom(arguments)); break;
         case Statement::Type: m_freeForm.readType(tokens); break;
         case Statement::Degrees: m_freeForm.readDegrees(tokens); break;
-        case Statement::Curve: m_freeForm.readCurve(tokens); break;
-        case Statement::Surface: m_freeForm.readSurface(tokens); break;
+        case Statement::Curve: m_freeForm.readCurve(tokens, m_line); break;
+        case Statement::Surface: m_freeForm.readSurface(tokens, m_line); break;
         case Statement::Knots: m_freeForm.readKnots(tokens); break;
         case Statement::Trim: m_freeForm.readLoop(HvObjLoop::kTrim, tokens); break;
         case Statement::Hole: m_freeForm.readLoop(HvObjLoop::kHole, tokens); break;
@@ -126,22 +128,24 @@ template <class Element>
 void HvObjImportImpl::readElement(Tokens tokens) {
     if (tokens.done()) return;
     auto element = std::make_unique<Element>();
+    element->line = m_line;
     m_corners.read(tokens, *element);
     if constexpr (std::is_same_v<Element, HvObjFace>) element->material = m_database->library().currentMaterial();
     m_database->currentGroup().addEntity(std::move(element));
 }
 
-// A file name may hold blanks: it runs to the first word that ends in ".mtl".
+// A file name may hold blanks: it runs to the first word that ends in ".mtl". A file that was named before in the same
+// text is not read again: its materials are in the library already.
 void HvObjImportImpl::readMaterialFiles(Tokens tokens) {
     for (std::string name; !tokens.done();) {
         if (!name.empty()) name += ' ';
         name += tokens.nextToken();
         if (!name.ends_with(".mtl")) continue;
-        const HvSmartPtr<HvMtlImportImpl> reader = HvMtlImportImpl::createObject();
-        if (reader->importFile(m_path.folder + nameFrom(name)) == eOk) {
-            m_database->library().moveMaterialsFrom(reader->library());
-        }
+        const HvString path = FilePath(m_path.folder + nameFrom(name)).full();
         name.clear();
+        if (!m_materialFiles.insert(path).second) continue;
+        const HvSmartPtr<HvMtlImportImpl> reader = HvMtlImportImpl::createObject();
+        if (reader->importFile(path) == eOk) m_database->library().moveMaterialsFrom(reader->library());
     }
 }
 

@@ -37,7 +37,8 @@ bool HvObjFileReader::nextLineTokens(std::string_view& keyword, std::string_view
 
     std::size_t length = 0;  // of the statement
     std::size_t next = 0;    // where the next physical line starts
-    for (bool isContinued = true; isContinued;) {
+    m_lineNumber = m_nextLineNumber;
+    for (bool isContinued = true; isContinued; ++m_nextLineNumber) {
         const std::size_t start = next;
         const std::size_t end = findLineEnd(start);
         const std::string_view line = textOf(m_unread).substr(start, end - start);

@@ -18,6 +18,9 @@ public:
     // without a statement gives an empty keyword.
     bool nextLineTokens(std::string_view& keyword, std::string_view& arguments);
 
+    // Where the last statement starts, from 1.
+    std::uint32_t lineNumber() const { return m_lineNumber; }
+
 private:
     std::size_t findLineEnd(std::size_t from);
     bool readBlock();
@@ -26,6 +29,8 @@ private:
     HvStreamBuf& m_stream;
     HvArray<char> m_buffer;
     std::span<char> m_unread;
+    std::uint32_t m_lineNumber = 0;
+    std::uint32_t m_nextLineNumber = 1;
 };
 
 }  // namespace Facetry

@@ -116,6 +116,24 @@ TEST(ObjImport, TakesMaterialsFromTheFilesBesideIt) {
               (Color{kColorSpectral, 1, 1, 1, (folder / "sub/oak.rfl").wstring(), 2}));
 }
 
+TEST(ObjImport, ReadsAMaterialFileOnceHoweverOftenItIsNamed) {
+    const test::TempDir folder;
+    test::writeFile(folder / "a.mtl", "newmtl Oak\n");
+    test::writeFile(folder / "a.obj", "mtllib a.mtl\nusemtl Oak\nf 1\nmtllib a.mtl a.mtl\nf 1\n");
+    const HvObjDbPtr database = readObjFile(folder / "a.obj");
+    const HvMtlPtr oak = database->mtlDb()->findMaterial(L"Oak");
+    for (const HvObjFace* face : all<HvObjFace>(database)) EXPECT_EQ(face->material.get(), oak.get());
+}
+
+TEST(ObjImport, GivesEachElementTheLineThatItStartsOn) {
+    const HvObjDbPtr database = readObj(kSquare +
+                                        "# 5\nf 1 \\\n 2 3\nl 1 2\r\n\ncstype bspline\ndeg 1\n"
+                                        "curv 0 1 1 2\nparm u 0 0 1 1\nend\n");
+    EXPECT_EQ(all<HvObjFace>(database).at(0)->line, 6u);
+    EXPECT_EQ(all<HvObjPolyline>(database).at(0)->line, 8u);
+    EXPECT_EQ(all<HvObjCurve>(database).at(0)->line, 12u);
+}
+
 TEST(ObjImport, AddsASecondTextToTheSameDatabase) {
     const HvObjImportPtr reader = toolkit().createObjImport();
     for (int i = 0; i < 2; ++i) reader->importStream(HvMemoryStream::createNew("o part\nv 0 0 0\nl 1 -1\n"));
