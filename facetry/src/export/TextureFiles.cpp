@@ -1,13 +1,19 @@
 #include "export/TextureFiles.h"
 
 #include <db/HvDbBaseDatabasePE.h>
+#include <root/HvAssert.h>
 #include <root/HvError.h>
 #include <root/HvRxSystemServices.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "material/HvMtlImpl.h"
 #include "text/FilePath.h"
 
 namespace Facetry {
@@ -23,7 +29,56 @@ struct Texture {
     HvMtlOptionsImpl* map;
     FilePath source;
     FileId id;
+    HvString modelFolder;  // of the material's file
 };
+
+bool isBelow(const std::filesystem::path& path, const HvString& folder) {
+    if (folder.empty()) return false;
+    std::error_code ignored;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(folder.utf8(), ignored);
+    const std::filesystem::path relative = path.lexically_relative(root);
+    return !root.empty() && !relative.empty() && *relative.begin() != "..";
+}
+
+// The image formats that a texture comes in, told by their first bytes. Targa has no signature: its header must
+// describe a colour-mapped, true-colour or grey image of a depth that it can have.
+bool isImage(std::string_view head) {
+    constexpr std::array<std::string_view, 8> kSignatures = {
+        "\x89PNG\r\n\x1a\n",          "\xff\xd8\xff", "BM", "GIF87a", "GIF89a", std::string_view("II*\0", 4),
+        std::string_view("MM\0*", 4), "DDS "};
+    if (std::ranges::any_of(kSignatures, [&](std::string_view signature) { return head.starts_with(signature); }))
+        return true;
+    constexpr std::size_t kTargaHeader = 18;
+    if (head.size() < kTargaHeader) return false;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(head[at]); };
+    const bool hasKnownType = std::ranges::count(std::array{1, 2, 3, 9, 10, 11}, byte(2)) == 1;
+    const bool hasKnownDepth = std::ranges::count(std::array{8, 15, 16, 24, 32}, byte(16)) == 1;
+    const bool hasPixels = (byte(12) | byte(13)) != 0 && (byte(14) | byte(15)) != 0;
+    return byte(1) <= 1 && hasKnownType && hasKnownDepth && hasPixels;
+}
+
+bool startsAsImage(const HvString& path) try {
+    const HvStreamBufPtr file = hvrxSystemServices()->openFile(path);
+    std::array<char, 32> head{};
+    return file && isImage({head.data(), file->readSome(head.data(), head.size())});
+} catch (const HvError&) {
+    return false;
+}
+
+bool mayBeCopied(const Texture& texture, const HvDbBaseHostAppServices& host) {
+    const HvString found = texture.source.full();
+    std::error_code ignored;
+    const std::filesystem::path path = std::filesystem::weakly_canonical(found.utf8(), ignored);
+    const bool isInAFolder =
+        isBelow(path, texture.modelFolder) ||
+        std::ranges::any_of(host.searchFolders(), [&](const HvString& folder) { return isBelow(path, folder); });
+    if (isInAFolder && startsAsImage(found)) return true;
+    const std::string message =
+        "The texture " + found.utf8() +
+        " is left out of the export: it is no image below the model's folder or a search folder";
+    HvAssert(message.c_str(), __FILE_NAME__, __LINE__);
+    return false;
+}
 
 std::optional<FileId> idOf(const HvString& path) {
     struct stat status;
@@ -31,11 +86,7 @@ std::optional<FileId> idOf(const HvString& path) {
     return FileId(status.st_dev, status.st_ino);
 }
 
-std::vector<Texture> findTextures(const HvMtlDbImpl& library, HvRxObject* drawing) {
-    const HvSmartPtr<HvDbBaseDatabasePE> extension = HvDbBaseDatabasePE::cast(drawing);
-    if (!extension) throw HvError_NotThatKindOfClass();
-    HvDbBaseHostAppServices* host = extension->appServices(drawing);
-
+std::vector<Texture> findTextures(const HvMtlDbImpl& library, HvRxObject* drawing, HvDbBaseHostAppServices* host) {
     std::vector<Texture> textures;
     for (const auto& [name, material] : library.materials()) {
         for (const auto& [code, map] : material->textureMaps()) {
@@ -43,7 +94,7 @@ std::vector<Texture> findTextures(const HvMtlDbImpl& library, HvRxObject* drawin
             if (file.kind() != HvVariant::kString) continue;
             const FilePath source(host->findFile(file.getString(), drawing, HvDbBaseHostAppServices::kTextureFile));
             if (!hvrxSystemServices()->accessFile(source.full(), HvRxSystemServices::Access::kRead)) continue;
-            if (const auto id = idOf(source.full())) textures.push_back({map, source, *id});
+            if (const auto id = idOf(source.full())) textures.push_back({map, source, *id, material->folder()});
         }
     }
     return textures;
@@ -60,13 +111,14 @@ bool copyFile(const HvString& from, const HvString& to) try {
     return false;
 }
 
-void copyTexture(const Texture& texture, const HvString& folder, Contents& contents) {
+void copyTexture(const Texture& texture, const HvString& folder, Contents& contents,
+                 const HvDbBaseHostAppServices& host) {
     const HvString target = folder + texture.source.fileName;
     const std::optional<FileId> existing = idOf(target);
     if (const auto held = existing ? contents.find(*existing) : contents.end(); held != contents.end()) {
         const bool isThisTexture = held->second == texture.id;
         texture.map->setOptionFromText(kOptFileName, isThisTexture ? texture.source.fileName : texture.source.full());
-    } else if (copyFile(texture.source.full(), target)) {
+    } else if (mayBeCopied(texture, host) && copyFile(texture.source.full(), target)) {
         if (const auto copy = idOf(target)) contents[*copy] = texture.id;
         texture.map->setOptionFromText(kOptFileName, texture.source.fileName);
     }
@@ -75,12 +127,15 @@ void copyTexture(const Texture& texture, const HvString& folder, Contents& conte
 }  // namespace
 
 void copyMaterialTextures(const HvMtlDbImpl& library, HvRxObject* drawing, const HvString& folder, bool copy) {
-    const std::vector<Texture> textures = findTextures(library, drawing);
+    const HvSmartPtr<HvDbBaseDatabasePE> extension = HvDbBaseDatabasePE::cast(drawing);
+    if (!extension) throw HvError_NotThatKindOfClass();
+    HvDbBaseHostAppServices* host = extension->appServices(drawing);
+    const std::vector<Texture> textures = findTextures(library, drawing, host);
     Contents contents;
     for (const Texture& texture : textures) contents[texture.id] = texture.id;
     for (const Texture& texture : textures) {
         if (copy) {
-            copyTexture(texture, folder, contents);
+            copyTexture(texture, folder, contents, *host);
         } else {
             texture.map->setOptionFromText(kOptFileName, texture.source.full());
         }

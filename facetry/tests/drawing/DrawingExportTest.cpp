@@ -18,6 +18,9 @@ using testing::StartsWith;
 
 const HvArray<HvGePoint3d> kTriangle = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
 
+// What the exporter takes for an image file, with a text of its own after the signature.
+std::string pngFile(std::string_view text) { return "\x89PNG\r\n\x1a\n" + std::string(text); }
+
 // Embedded images land in the current folder, so each test has one of its own.
 class DrawingExport : public testing::Test {
 protected:
@@ -339,8 +342,9 @@ TEST_F(DrawingExport, TurnsExceptionsIntoResults) {
 TEST_F(DrawingExport, CopiesTexturesOverNoOtherTexture) {
     const std::string files[] = {"a/wood.png", "b/wood.png", "a/wood.png", "a/own.png", "out/own.png", "missing.png"};
     std::string text;
+    drawing->appServices()->addSearchFolder(fs::current_path().wstring());
     for (std::size_t i = 0; i < std::size(files); ++i) {
-        if (files[i] != "missing.png") test::writeFile(files[i], files[i]);
+        if (files[i] != "missing.png") test::writeFile(files[i], pngFile(files[i]));
         text += "newmtl " + std::to_string(i) + "\nmap_Kd " + files[i] + "\n";
     }
     const auto namesAfterExport = [&](const HvObjExportOptions* given) {
@@ -356,12 +360,48 @@ TEST_F(DrawingExport, CopiesTexturesOverNoOtherTexture) {
     EXPECT_FALSE(fs::exists("out/wood.png"));
     EXPECT_THAT(namesAfterExport(nullptr), ElementsAre("wood.png", fs::absolute("b/wood.png"), "wood.png",
                                                        fs::absolute("a/own.png"), "own.png", "missing.png"));
-    EXPECT_EQ(test::readFile("out/wood.png"), "a/wood.png");
-    EXPECT_EQ(test::readFile("out/own.png"), "out/own.png");
+    EXPECT_EQ(test::readFile("out/wood.png"), pngFile("a/wood.png"));
+    EXPECT_EQ(test::readFile("out/own.png"), pngFile("out/own.png"));
+}
+
+TEST_F(DrawingExport, CopiesOnlyImagesBelowTheModelOrASearchFolder) {
+    static std::vector<std::string> messages;
+    hvSetAssertHandler([](const char* message, const char*, int) { messages.emplace_back(message); });
+    const test::TempDir elsewhere;
+    test::writeFile(elsewhere / "secret.png", pngFile("secret"));
+    test::writeFile("model/textures/wood.png", pngFile("wood"));
+    test::writeFile("model/notes.png", "not an image");
+    test::writeFile("shared/stone.jpg", "\xff\xd8\xff\xe0");
+    test::writeFile("beside.png", pngFile("beside"));
+    fs::create_symlink(elsewhere / "secret.png", "model/link.png");
+    test::writeFile("model/a.mtl",
+                    "newmtl 1\nmap_Kd textures/wood.png\nnewmtl 2\nmap_Kd notes.png\nnewmtl 3\n"
+                    "map_Kd " +
+                        (elsewhere / "secret.png").string() +
+                        "\nnewmtl 4\nmap_Kd ../beside.png\n"
+                        "newmtl 5\nmap_Kd link.png\nnewmtl 6\nmap_Kd stone.jpg\n");
+    drawing->appServices()->addSearchFolder(L"model");
+    drawing->appServices()->addSearchFolder(L"shared/");
+    const HvObjImportPtr reader = toolkit().createObjImport();
+    test::writeFile("model/a.obj", "mtllib a.mtl\n");
+    ASSERT_EQ(reader->importFile(L"model/a.obj"), eOk);
+
+    toolkit().exportTextures(reader->objDb()->mtlDb(), drawing, L"out/a.obj");
+    std::vector<fs::path> copied;
+    for (const auto& entry : fs::directory_iterator("out")) copied.push_back(entry.path().filename());
+    EXPECT_THAT(copied, testing::UnorderedElementsAre("wood.png", "stone.jpg"));
+    EXPECT_EQ(test::readFile("out/wood.png"), pngFile("wood"));
+    ASSERT_EQ(messages.size(), 4u);
+    for (const char* name : {"notes.png", "secret.png", "beside.png", "link.png"}) {
+        EXPECT_TRUE(std::ranges::any_of(messages, [&](const std::string& m) { return m.find(name) != m.npos; }))
+            << name;
+    }
+    messages.clear();
 }
 
 TEST_F(DrawingExport, KeepsTheNameOfATextureThatCouldNotBeCopied) {
-    test::writeFile("tex/full", "pixels");
+    test::writeFile("tex/full", pngFile("pixels"));
+    drawing->appServices()->addSearchFolder(fs::current_path().wstring());
     const HvMtlDbPtr library = readMtl("newmtl a\nmap_Kd tex/full");
     toolkit().exportTextures(library, drawing, L"/dev/box.obj");
     EXPECT_EQ(mapFile(*library->findMaterial(L"a")), L"tex/full");

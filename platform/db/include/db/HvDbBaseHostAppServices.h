@@ -19,6 +19,7 @@ public:
     virtual HvString getTemporaryPath() const;
 
     void addSearchFolder(const HvString& folder) { m_searchFolders.append(folder); }
+    const HvArray<HvString>& searchFolders() const { return m_searchFolders; }
 
 private:
     HvArray<HvString> m_searchFolders;
