@@ -2,6 +2,7 @@
 #include <common/Format.h>
 #include <facetry/HvObjExport.h>
 #include <facetry/HvObjImport.h>
+#include <malloc.h>
 #include <root/HvRxDynamicLinker.h>
 #include <testing/Files.h>
 
@@ -86,8 +87,24 @@ void manyGroups(benchmark::State& state) {
     }
 }
 
+// The heap that a reader holds after reading 20 MB of nothing but "g" lines, for each byte of the text.
+void groupLines(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; text.size() < 20'000'000; ++i) text += "g " + std::to_string(i % 1000) + '\n';
+    double held = 0;
+    while (state.KeepRunning()) {
+        const HvSmartPtr<HvMemoryStream> stream = HvMemoryStream::createNew(text);
+        const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+        const HvObjImportPtr reader = newReader();
+        reader->importStream(stream);
+        held = static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd - before) / text.size();
+    }
+    state.counters["held-per-byte"] = held;
+}
+
 BENCHMARK(readTerrain)->Name("obj-read")->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(writeTerrain)->Name("obj-write")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(groupLines)->Name("obj-group-lines")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(manyGroups)->Name("obj-groups")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

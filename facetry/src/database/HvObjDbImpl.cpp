@@ -30,13 +30,9 @@ HvObjDbImpl::HvObjDbImpl() : m_library(HvMtlDbImpl::createObject()) {
     addGroup(L"default");
 }
 
-HvObjDbImpl::~HvObjDbImpl() {
-    for (const HvObjGroupImplPtr& group : m_groups) group->setDatabase(nullptr);
-}
+HvObjDbImpl::~HvObjDbImpl() = default;
 
-bool HvObjDbImpl::isEmpty() const {
-    return std::ranges::all_of(m_groups, [](const HvObjGroupImplPtr& group) { return group->isEmpty(); });
-}
+bool HvObjDbImpl::isEmpty() const { return m_groups.areEmpty(); }
 
 HvObjGroupIteratorPtr HvObjDbImpl::newGroupIterator() {
     const HvSmartPtr<HvObjGroupIteratorImpl> iterator = HvObjGroupIteratorImpl::createObject();
@@ -82,13 +78,6 @@ bool HvObjDbImpl::getParameterVertices(HvArray<HvGePoint3d>& uvw, const HvObjInd
 
 void HvObjDbImpl::computeNormals(HvObjGroupPtr group) {
     if (const HvObjGroupImpl* own = ownGroup(group)) addSmoothNormals(own->faces(), m_vertexData);
-}
-
-void HvObjDbImpl::addGroup(const HvString& name) {
-    const HvObjGroupImplPtr group = HvObjGroupImpl::createObject();
-    group->setName(name);
-    group->setDatabase(this);
-    m_groups.append(group);
 }
 
 void HvObjDbImpl::addVertices(std::span<const HvGePoint3d> points, HvObjIndices& indices) {

@@ -2,7 +2,7 @@
 
 #include <facetry/HvObjDb.h>
 
-#include "database/HvObjGroupImpl.h"
+#include "database/GroupList.h"
 #include "database/VertexData.h"
 #include "material/HvMtlDbImpl.h"
 
@@ -37,9 +37,9 @@ public:
     const VertexData& vertexData() const { return m_vertexData; }
 
     // New entities go to the last group.
-    const HvArray<HvObjGroupImplPtr>& groups() const { return m_groups; }
-    HvObjGroupImpl& currentGroup() const { return *m_groups.back(); }
-    void addGroup(const HvString& name);
+    const GroupList& groups() const { return m_groups; }
+    HvObjGroupImpl& currentGroup() const { return m_groups.back(); }
+    void addGroup(const HvString& name) { m_groups.add(name); }
 
     // Each appends the elements, and to `indices` the positions that they take.
     void addVertices(std::span<const HvGePoint3d> points, HvObjIndices& indices);
@@ -61,7 +61,7 @@ private:
     HvMtlDbImplPtr m_library;
     VertexData m_vertexData;
     HvArray<HvObjCurve2D> m_curves2d;
-    HvArray<HvObjGroupImplPtr> m_groups;
+    GroupList m_groups{*this};
 };
 
 using HvObjDbImplPtr = HvSmartPtr<HvObjDbImpl>;

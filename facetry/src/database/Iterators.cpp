@@ -27,7 +27,7 @@ void HvObjEntityIteratorImpl::moveTo(std::uint32_t position, bool skipFaces) {
 
 HvObjGroupPtr HvObjGroupIteratorImpl::element() const {
     if (done()) throw HvError_InvalidIndex();
-    return m_database->groups()[m_position];
+    return m_database->groups().at(m_position);
 }
 
 bool HvObjGroupIteratorImpl::seek(std::uint32_t position) {

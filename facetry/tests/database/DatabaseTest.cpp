@@ -37,6 +37,20 @@ TEST(ObjDatabase, StartsWithTheDefaultGroupAndMaterial) {
     EXPECT_THAT(Shell(database).materials, IsEmpty());
 }
 
+TEST(ObjDatabase, ListsEveryGroupAndFillsTheLastOneThatItHandedOut) {
+    const HvObjImportPtr reader = toolkit().createObjImport();
+    reader->importStream(HvMemoryStream::createNew("v 0 0 0\ng a\ng a\ng \xc3\xa9t\xc3\xa9\ng last"));
+    const std::vector<HvObjGroupPtr> before = groupsOf(reader->objDb());
+    std::vector<HvString> names;
+    for (const HvObjGroupPtr& group : before) names.push_back(group->name());
+    EXPECT_THAT(names, ElementsAre(L"default", L"a", L"a", L"\u00e9t\u00e9", L"last"));
+
+    reader->importStream(HvMemoryStream::createNew("p 1\n"));
+    EXPECT_FALSE(before.back()->isEmpty());
+    EXPECT_EQ(groupsOf(reader->objDb()).back(), before.back());
+    EXPECT_TRUE(groupsOf(reader->objDb())[1]->isEmpty());
+}
+
 TEST(ObjDatabase, GettersAppendAllOrNothing) {
     const HvObjDbPtr database = readObj(kSquare);
     HvArray<HvGePoint3d> points;
