@@ -106,7 +106,27 @@ void write(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Many ellipsoids of one key, and many aliases that name it: each key is set once, so the time grows with the count.
+void repeatedAliases(benchmark::State& state) {
+    loadModule();
+    const auto count = static_cast<int>(state.range(0));
+    std::string text = "<Dictionary>";
+    for (int i = 0; i < count; ++i) {
+        text +=
+            "<Ellipsoid id=\"E\"><SemiMajorAxis uom=\"meter\">6378137</SemiMajorAxis></Ellipsoid>"
+            "<Alias id=\"" +
+            std::to_string(7000 + i % 100) + "\" type=\"Ellipsoid\"><ObjectId>E</ObjectId></Alias>";
+    }
+    const HvString dictionary = HvString::fromUtf8(text + "</Dictionary>");
+    for (auto _ : state) {
+        HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
+        if (HvCsdFormatter::parseXml(dictionary, definitions) != eOk) state.SkipWithError("refused");
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 }  // namespace
 
+BENCHMARK(repeatedAliases)->Name("xml-aliases")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(parse)->Name("xml-parse")->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(write)->Name("xml-write")->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);

@@ -109,16 +109,16 @@ void writeAdditionalInformation(TiXmlElement& system, const cs_Csdef_& definitio
         for (const LongitudeItem& item : kLongitudeItems) {
             const bool written = item.isRange ? range : isNonZero(definition.originLongitude);
             if (written)
-                writeParameterItemXml(information, item.key, "NumericValue", formatXmlNumber(item.get(definition), 15));
+                writeParameterItemXml(information, item.key, "NumericValue", formatXmlNumber(item.get(definition)));
         }
     }
     if (isNonZero(definition.mapScale) && definition.mapScale != 1)
-        writeParameterItemXml(information, kMapScaleKey, "NumericValue", formatXmlNumber(definition.mapScale, 15));
+        writeParameterItemXml(information, kMapScaleKey, "NumericValue", formatXmlNumber(definition.mapScale));
     if (hasLobes(projectionCode)) {
         for (int i = 0; i < 24; ++i) {
             if (isNonZero(definition.parameters[i]))
                 writeParameterItemXml(information, common::format("%s%d", kProjectionParameterKey, i + 1),
-                                      "NumericValue", formatXmlNumber(definition.parameters[i], 15));
+                                      "NumericValue", formatXmlNumber(definition.parameters[i]));
         }
     }
 }
@@ -254,9 +254,12 @@ HvResult writeCoordinateSystemXml(TiXmlElement& dictionary, const cs_Csdef_& def
             addXmlChild(system, "EllipsoidId", fieldView(definition.ellipsoid), false);
         }
     }
-    TiXmlElement& axis = *addXmlChild(system, "Axis", {}, true);
-    setXmlAttribute(axis, "uom", fieldView(definition.unit));
-    if (const HvResult result = writeAxes(axis, definition.axisOrientation, kind); result != eOk) return result;
+    // An `Axis` needs its unit: a system without one is written, and read, without its axes.
+    if (!fieldView(definition.unit).empty()) {
+        TiXmlElement& axis = *addXmlChild(system, "Axis", {}, true);
+        setXmlAttribute(axis, "uom", fieldView(definition.unit));
+        if (const HvResult result = writeAxes(axis, definition.axisOrientation, kind); result != eOk) return result;
+    }
     if (kind != kGeographic) writeConversionXml(system, definition, code);
     writeAliasXml(dictionary, static_cast<std::int16_t>(definition.epsgCode), kAliasCoordinateSystem,
                   fieldView(definition.key));

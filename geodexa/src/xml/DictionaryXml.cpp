@@ -20,6 +20,7 @@
 #include "definition/HvVerticalCoordinateReferenceSystemDefinitionImpl.h"
 #include "definition/HvVerticalDatumDefinitionImpl.h"
 #include "xml/KindsXml.h"
+#include "xml/WellFormedXml.h"
 #include "xml/XmlElements.h"
 
 namespace Geodexa {
@@ -140,10 +141,11 @@ void appendLookedUp(const Kind& kind, WrittenRecords& records, const HvSmartPtr<
     appendRecordOf(kind, records, *definition);
 }
 
-HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) {
+// The text is UTF-8 when it is stored, whatever the platform string holds in memory, and so is its declaration.
+HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) try {
     text = HvString();
     TiXmlDocument document;
-    document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-16", "no"));
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", "no"));
     auto* root = new TiXmlElement("Dictionary");
     document.LinkEndChild(root);
     root->SetAttribute("version", "1.0");
@@ -163,6 +165,8 @@ HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) {
     document.Clear();
     text = HvString::fromUtf8(printer.Str());
     return eOk;
+} catch (const XmlRefusal&) {
+    return eNotApplicable;
 }
 
 bool isContainer(const TiXmlElement& element) {
@@ -210,17 +214,17 @@ public:
         });
     }
 
-    void set(std::string_view type, std::string_view key, std::uint16_t code) const {
-        const auto found = m_codes.find(keyOf(type, key));
+    static std::string keyOf(std::string_view type, std::string_view key) {
+        return foldedCase(type) + '\n' + foldedCase(key);
+    }
+
+    void set(const std::string& typeAndKey, std::uint16_t code) const {
+        const auto found = m_codes.find(typeAndKey);
         if (found == m_codes.end()) return;
         for (char* field : found->second) std::memcpy(field, &code, sizeof code);
     }
 
 private:
-    static std::string keyOf(std::string_view type, std::string_view key) {
-        return foldedCase(type) + '\n' + foldedCase(key);
-    }
-
     std::unordered_map<std::string, std::vector<char*>> m_codes;
 };
 
@@ -232,24 +236,26 @@ bool isAliasType(std::string_view type) {
     return false;
 }
 
-// Codes outside 1 to 65535 are no EPSG codes, and change nothing.
+// A record's code field holds the low 16 bits of the number. Of several aliases of one type and key the last wins, so
+// each key is set once, however often it is named.
 HvResult applyAliasesXml(const std::vector<const TiXmlElement*>& aliases, RecordLists& lists) {
     if (aliases.empty()) return eOk;
-    const CodeIndex index(lists);
+    std::unordered_map<std::string, std::uint16_t> codes;
     for (const TiXmlElement* alias : aliases) {
         const char* id = alias->Attribute("id");
         const char* type = alias->Attribute("type");
         const TiXmlElement* objectId = findXmlChild(*alias, "ObjectId");
         if (!id || !type || !objectId || !isAliasType(type)) return eNotApplicable;
-        const std::int64_t code = readXmlInteger(id);
-        if (code >= 1 && code <= 65535) index.set(type, textOf(objectId->GetText()), static_cast<std::uint16_t>(code));
+        codes[CodeIndex::keyOf(type, textOf(objectId->GetText()))] = static_cast<std::uint16_t>(readXmlInteger(id));
     }
+    const CodeIndex index(lists);
+    for (const auto& [typeAndKey, code] : codes) index.set(typeAndKey, code);
     return eOk;
 }
 
-HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) {
+HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) try {
     const std::string bytes = text.utf8();
-    if (!common::isSafeToParseXml(bytes)) return eNotApplicable;
+    if (!common::isSafeToParseXml(bytes) || !isWellFormedXml(bytes)) return eNotApplicable;
     TiXmlDocument document;
     document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error() || !document.RootElement()) return eNotApplicable;
@@ -277,6 +283,8 @@ HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinition
     definitions.reserve(definitions.size() + made.size());
     for (const auto& definition : made) definitions.append(definition);
     return eOk;
+} catch (const XmlRefusal&) {
+    return eNotApplicable;
 }
 
 // The first definition of the text that is of class T; eNotApplicable when there is none.
@@ -377,12 +385,14 @@ HvResult parseXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& d
 }
 
 HvResult parseXml(const HvString& text, HvSmartPtr<HvCoordinateReferenceSystemDefinition>& system) {
+    system = nullptr;
     HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
     if (const HvResult result = readDictionaryXml(text, definitions); result != eOk) return result;
     return firstOfKind(definitions, system);
 }
 
 HvResult parseXml(const HvString& text, HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& verticalSystem) {
+    verticalSystem = nullptr;
     HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
     if (const HvResult result = readDictionaryXml(text, definitions); result != eOk) return result;
     return firstOfKind(definitions, verticalSystem);
@@ -390,6 +400,8 @@ HvResult parseXml(const HvString& text, HvSmartPtr<HvVerticalCoordinateReference
 
 HvResult parseXml(const HvString& text, HvSmartPtr<HvCoordinateReferenceSystemDefinition>& system,
                   HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& verticalSystem) {
+    system = nullptr;
+    verticalSystem = nullptr;
     HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
     if (const HvResult result = readDictionaryXml(text, definitions); result != eOk) return result;
     firstOfKind(definitions, verticalSystem);

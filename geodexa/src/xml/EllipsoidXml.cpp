@@ -44,17 +44,16 @@ HvResult readMeasure(const TiXmlElement& element, std::string_view uom, double& 
 HvResult writeEllipsoidXml(TiXmlElement& dictionary, const cs_Eldef_& definition) {
     TiXmlElement& ellipsoid = writeHeaderXml(dictionary, "Ellipsoid", fieldView(definition.key),
                                              fieldView(definition.description), fieldView(definition.source));
-    TiXmlElement* major =
-        addXmlChild(ellipsoid, "SemiMajorAxis", formatXmlNumber(definition.equatorialRadius, 15), true);
+    TiXmlElement* major = addXmlChild(ellipsoid, "SemiMajorAxis", formatXmlNumber(definition.equatorialRadius), true);
     setXmlAttribute(*major, "uom", "meter");
     TiXmlElement& second = *addXmlChild(ellipsoid, "SecondDefiningParameter", {}, true);
     if (definition.polarRadius != 0) {
-        setXmlAttribute(*addXmlChild(second, "SemiMinorAxis", formatXmlNumber(definition.polarRadius, 15), true), "uom",
+        setXmlAttribute(*addXmlChild(second, "SemiMinorAxis", formatXmlNumber(definition.polarRadius), true), "uom",
                         "meter");
     } else if (definition.flattening != 0) {
         // The element holds the flattening itself, as stored documents do.
-        setXmlAttribute(*addXmlChild(second, "InverseFlattening", formatXmlNumber(definition.flattening, 17), true),
-                        "uom", "unity");
+        setXmlAttribute(*addXmlChild(second, "InverseFlattening", formatXmlNumber(definition.flattening), true), "uom",
+                        "unity");
     } else {
         addXmlChild(second, "IsSphere", "true", true);
     }

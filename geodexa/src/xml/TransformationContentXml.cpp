@@ -140,7 +140,7 @@ bool isCarried(const Scalar& scalar, GxMethod code) { return !scalar.polynomialO
 void writeRegressionCoefficientsXml(TiXmlElement& method, std::span<const double, 105> coefficients, char letter) {
     for (int i = 0; i < RegressionBlock::kCoefficients - 1; ++i) {
         if (!(coefficients[i] == 0))
-            writeParameterValueWithUomXml(method, coefficientName(letter, i), coefficients[i], 15, "coefficient");
+            writeParameterValueWithUomXml(method, coefficientName(letter, i), coefficients[i], "coefficient");
     }
 }
 
@@ -203,7 +203,7 @@ HvResult readGridFilesXml(const TiXmlElement& group, GridBlock& grid) {
 void writeRegressionXml(TiXmlElement& method, const RegressionBlock& regression, GxMethod code) {
     for (const Scalar& scalar : kScalars) {
         if (isCarried(scalar, code))
-            writeParameterValueWithUomXml(method, scalar.name, regression.*scalar.field, 15, scalar.uom);
+            writeParameterValueWithUomXml(method, scalar.name, regression.*scalar.field, scalar.uom);
     }
     for (const Coefficients& coefficients : kCoefficients)
         writeRegressionCoefficientsXml(method, regression.*coefficients.array, coefficients.letter);

@@ -22,22 +22,21 @@ struct AnalyticalParameter {
     std::uint32_t code;  // 0: the name is fixed
     const char* name;
     const char* uom;
-    int digits;
     Written written;
 };
 
 // In the order of the block: translations, rotations, scale, evaluation point.
 constexpr AnalyticalParameter kAnalyticalParameters[] = {
-    {kParameterXAxisTranslation, nullptr, "meter", 12, Written::AsStored},
-    {kParameterYAxisTranslation, nullptr, "meter", 12, Written::AsStored},
-    {kParameterZAxisTranslation, nullptr, "meter", 12, Written::AsStored},
-    {kParameterXAxisRotation, nullptr, "degree", 15, Written::ArcSecondsAsDegrees},
-    {kParameterYAxisRotation, nullptr, "degree", 15, Written::ArcSecondsAsDegrees},
-    {kParameterZAxisRotation, nullptr, "degree", 15, Written::ArcSecondsAsDegrees},
-    {kParameterScaleDifference, nullptr, "unity", 15, Written::PartsPerMillionAsRatio},
-    {0, "Ordinate 1 of evaluation point", "meter", 15, Written::AsStored},
-    {0, "Ordinate 2 of evaluation point", "meter", 15, Written::AsStored},
-    {0, "Ordinate 3 of evaluation point", "meter", 15, Written::AsStored},
+    {kParameterXAxisTranslation, nullptr, "meter", Written::AsStored},
+    {kParameterYAxisTranslation, nullptr, "meter", Written::AsStored},
+    {kParameterZAxisTranslation, nullptr, "meter", Written::AsStored},
+    {kParameterXAxisRotation, nullptr, "degree", Written::ArcSecondsAsDegrees},
+    {kParameterYAxisRotation, nullptr, "degree", Written::ArcSecondsAsDegrees},
+    {kParameterZAxisRotation, nullptr, "degree", Written::ArcSecondsAsDegrees},
+    {kParameterScaleDifference, nullptr, "unity", Written::PartsPerMillionAsRatio},
+    {0, "Ordinate 1 of evaluation point", "meter", Written::AsStored},
+    {0, "Ordinate 2 of evaluation point", "meter", Written::AsStored},
+    {0, "Ordinate 3 of evaluation point", "meter", Written::AsStored},
 };
 
 constexpr unsigned kTranslations = 0x7, kRotations = 0x38, kScale = 0x40, kEvaluationPoint = 0x380;
@@ -117,7 +116,7 @@ void writeAccuracyXml(TiXmlElement& element, std::int64_t variant, double accura
     if (variant > 0) addXmlChild(element, "OperationVersion", std::to_string(variant), true);
     if (accuracy > 0) {
         TiXmlElement& operation = *addXmlChild(element, "CoordinateOperationAccuracy", {}, true);
-        setXmlAttribute(*addXmlChild(operation, "Accuracy", formatXmlNumber(accuracy, 8), true), "uom", "meter");
+        setXmlAttribute(*addXmlChild(operation, "Accuracy", formatXmlNumber(accuracy), true), "uom", "meter");
     }
 }
 
@@ -157,8 +156,7 @@ HvResult writeTransformationXml(TiXmlElement& dictionary, const cs_GeodeticTrans
             const AnalyticalParameter& parameter = kAnalyticalParameters[i];
             if (parameters & (1u << i))
                 writeParameterValueWithUomXml(method, nameOf(parameter),
-                                              toXml(analyticalValue(block, i), parameter.written), parameter.digits,
-                                              parameter.uom);
+                                              toXml(analyticalValue(block, i), parameter.written), parameter.uom);
         }
         if (isRegression(definition.method)) writeRegressionXml(method, definition.block.regression, definition.method);
     }

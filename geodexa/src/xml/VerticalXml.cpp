@@ -63,6 +63,7 @@ HvResult writeVerticalCoordinateSystemXml(TiXmlElement& dictionary, const cs_Vcs
                                           fieldView(definition.description), fieldView(definition.source));
     writeDomainOfValidityXml(system, {definition.west, definition.east, definition.south, definition.north});
     const std::string_view unit = fieldView(definition.unit);
+    if (unit.empty()) return eNotApplicable;
     TiXmlElement& axis = *addXmlChild(system, "Axis", {}, true);
     setXmlAttribute(axis, "uom", unit);
     writeCoordinateSystemAxisXml(axis, "1", "Height", "H",

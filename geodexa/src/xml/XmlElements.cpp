@@ -3,6 +3,7 @@
 #include <common/Ascii.h>
 #include <common/Format.h>
 #include <common/NumberText.h>
+#include <common/Utf8.h>
 #include <geodexa/Helper.h>
 
 #include <algorithm>
@@ -33,25 +34,24 @@ static_assert(std::size(kValueElements) == static_cast<std::size_t>(ParameterKin
 
 constexpr ValueElement kUnrecognized = {"UNRECOGNIZED_VALUE_TYPE", nullptr};
 
-// The false origin, the scale of coordinate differences and the translations are lengths to a tenth of a millimetre.
-bool isWrittenTo12Digits(std::uint32_t code) {
-    switch (code) {
-        case kParameterFalseEasting:
-        case kParameterFalseNorthing:
-        case kParameterScalingFactorForCoordDifferences:
-        case kParameterXAxisTranslation:
-        case kParameterYAxisTranslation:
-        case kParameterZAxisTranslation: return true;
-        default: return false;
-    }
-}
-
-void writeValueXml(TiXmlElement& parent, std::string_view name, const char* element, double value, int digits,
+void writeValueXml(TiXmlElement& parent, std::string_view name, const char* element, double value,
                    std::string_view uom) {
     TiXmlElement* parameter = addXmlChild(parent, "ParameterValue", {}, true);
     addXmlChild(*parameter, "OperationParameterId", name, true);
-    TiXmlElement* valueElement = addXmlChild(*parameter, element, formatXmlNumber(value, digits), true);
+    TiXmlElement* valueElement = addXmlChild(*parameter, element, formatXmlNumber(value), true);
     setXmlAttribute(*valueElement, "uom", uom);
+}
+
+// A record's 8-bit text as UTF-8, read as the engine reads it: UTF-8, or Latin-1 where it is not valid. A character
+// that XML 1.0 forbids has no text in the format.
+std::string xmlText(std::string_view text) {
+    const std::wstring wide = common::widen(text);
+    const auto isAllowed = [](wchar_t c) {
+        return c == L'\t' || c == L'\n' || c == L'\r' || (c >= 0x20 && c < 0xD800) || (c > 0xDFFF && c < 0xFFFE) ||
+               (c > 0xFFFF && c <= 0x10FFFF);
+    };
+    if (!std::all_of(wide.begin(), wide.end(), isAllowed)) throw XmlRefusal();
+    return HvString(wide).utf8();
 }
 
 }  // namespace
@@ -70,12 +70,12 @@ TiXmlElement* addXmlChild(TiXmlNode& parent, const char* name, std::string_view 
     if (text.empty() && !always) return nullptr;
     auto* element = new TiXmlElement(name);
     parent.LinkEndChild(element);
-    if (!text.empty()) element->LinkEndChild(new TiXmlText(std::string(text)));
+    if (!text.empty()) element->LinkEndChild(new TiXmlText(xmlText(text)));
     return element;
 }
 
 void setXmlAttribute(TiXmlElement& element, const char* name, std::string_view value) {
-    if (!value.empty()) element.SetAttribute(name, std::string(value));
+    if (!value.empty()) element.SetAttribute(name, xmlText(value));
 }
 
 const TiXmlElement* findXmlChild(const TiXmlElement& parent, const char* name) {
@@ -87,20 +87,26 @@ std::string_view childText(const TiXmlElement& parent, const char* name) {
     return child ? textOf(child->GetText()) : std::string_view();
 }
 
-std::string formatXmlNumber(double value, int digits) {
-    constexpr double kLargest = std::numeric_limits<double>::max();
-    if (value == kLargest) return "INF";
-    if (value == -kLargest) return "-INF";
-    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    std::string text;
-    common::appendDouble(text, value, 'g', digits);
-    return text;
+std::string formatXmlNumber(double value) {
+    if (!std::isfinite(value)) throw XmlRefusal();
+    return common::shortestText(value);
 }
 
-double readXmlNumber(const char* text) { return common::doublePrefix(textOf(text)).value; }
+// "inf", "nan" and numbers beyond the range of double read as what is not finite.
+double readXmlNumber(const char* text) {
+    const std::optional<double> value = common::parseDouble(textOf(text));
+    if (!value || !std::isfinite(*value)) throw XmlRefusal();
+    return *value;
+}
 
-std::int64_t readXmlInteger(const char* text) { return common::integerPrefix(textOf(text)).value; }
+std::int64_t readXmlInteger(const char* text) {
+    const std::string_view whole = common::trimmed(textOf(text));
+    const common::Prefix<std::int64_t> number = common::integerPrefix(whole);
+    const bool isSaturated = number.value == std::numeric_limits<std::int64_t>::max() ||
+                             number.value == std::numeric_limits<std::int64_t>::min();
+    if (whole.empty() || number.length != whole.size() || isSaturated) throw XmlRefusal();
+    return number.value;
+}
 
 HvResult checkXmlUom(const TiXmlElement& element, std::string_view unit) {
     const char* uom = element.Attribute("uom");
@@ -173,12 +179,11 @@ void writeCoordinateSystemAxisXml(TiXmlElement& parent, std::string_view order, 
 
 namespace {
 
-// The four bounds of a box, and the digits they are written with.
+// The four bounds of a box.
 struct BoxNames {
     const char* element;
     const char* box;
     const char* bounds[4];
-    int digits;
     double Domain::*values[4];
 };
 
@@ -186,14 +191,12 @@ constexpr BoxNames kGeographicBox = {
     "GeographicElement",
     "GeographicBoundingBox",
     {"WestBoundLongitude", "EastBoundLongitude", "SouthBoundLatitude", "NorthBoundLatitude"},
-    15,
     {&Domain::west, &Domain::east, &Domain::south, &Domain::north}};
 
 constexpr BoxNames kCartesianBox = {
     "CartesianElement",
     "CartesianBoundingBox",
     {"MinimalBoundWest", "MaximalBoundEast", "MinimalBoundSouth", "MaximalBoundNorth"},
-    12,
     {&Domain::minimalWest, &Domain::maximalEast, &Domain::minimalSouth, &Domain::maximalNorth}};
 
 // A NaN compares false, so it makes no valid range.
@@ -204,8 +207,7 @@ bool hasValidRange(const Domain& domain, const BoxNames& names) {
 void writeBox(TiXmlElement& extent, const Domain& domain, const BoxNames& names) {
     TiXmlElement* element = addXmlChild(extent, names.element, {}, true);
     TiXmlElement* box = addXmlChild(*element, names.box, {}, true);
-    for (int i = 0; i < 4; ++i)
-        addXmlChild(*box, names.bounds[i], formatXmlNumber(domain.*names.values[i], names.digits), true);
+    for (int i = 0; i < 4; ++i) addXmlChild(*box, names.bounds[i], formatXmlNumber(domain.*names.values[i]), true);
 }
 
 void readBox(const TiXmlElement& extent, Domain& domain, const BoxNames& names) {
@@ -247,22 +249,20 @@ std::string parameterName(std::uint32_t code, std::uint32_t slot) {
 
 void writeParameterValueXml(TiXmlElement& parent, std::uint32_t code, ParameterKind kind, double value,
                             std::string_view unit, std::uint32_t slot) {
-    writeNamedParameterValueXml(parent, parameterName(code, slot), kind, value, isWrittenTo12Digits(code) ? 12 : 15,
-                                unit);
+    writeNamedParameterValueXml(parent, parameterName(code, slot), kind, value, unit);
 }
 
 void writeNamedParameterValueXml(TiXmlElement& parent, std::string_view name, ParameterKind kind, double value,
-                                 int digits, std::string_view unit) {
+                                 std::string_view unit) {
     const auto row = static_cast<std::size_t>(kind);
     const bool known = row >= 1 && row <= std::size(kValueElements);
     const ValueElement& element = known ? kValueElements[row - 1] : kUnrecognized;
     const std::string_view uom = !element.uom ? std::string_view() : element.uom == kCallersUnit ? unit : element.uom;
-    writeValueXml(parent, name, element.element, value, digits, uom);
+    writeValueXml(parent, name, element.element, value, uom);
 }
 
-void writeParameterValueWithUomXml(TiXmlElement& parent, std::string_view name, double value, int digits,
-                                   std::string_view uom) {
-    writeValueXml(parent, name, "Value", value, digits, uom);
+void writeParameterValueWithUomXml(TiXmlElement& parent, std::string_view name, double value, std::string_view uom) {
+    writeValueXml(parent, name, "Value", value, uom);
 }
 
 ParameterValues::ParameterValues(const TiXmlElement& parent) {

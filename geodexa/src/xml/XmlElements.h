@@ -40,14 +40,18 @@ const TiXmlElement* findXmlChild(const TiXmlElement& parent, const char* name);
 // The text of the first child of that exact name; empty when there is none or it has no text.
 std::string_view childText(const TiXmlElement& parent, const char* name);
 
-// "%.*g", but "INF" and "-INF" for the largest finite doubles.
-std::string formatXmlNumber(double value, int digits);
+// What the reader throws for a text that the format does not hold there, and the writer for a value that the format
+// has no text for. The document's entry points give eNotApplicable for it.
+struct XmlRefusal {};
 
-// The number at the start of the text, after white space; 0 when there is none. "INF" reads as infinity, denormals
-// read as themselves.
+// The shortest text that reads back as the same double. Throws XmlRefusal for a value that is not finite.
+std::string formatXmlNumber(double value);
+
+// The number that the text is, white space around it aside: a sign, digits with a point, an exponent, and nothing
+// else. Denormals read as themselves. Throws XmlRefusal for any other text and for a number beyond the range of double.
 double readXmlNumber(const char* text);
 
-// The integer at the start of the text, base 10; a fraction is cut, and 0 when there are no digits.
+// The whole number, base 10, that the text is, white space around it aside; throws XmlRefusal for any other text.
 std::int64_t readXmlInteger(const char* text);
 
 // eOk when the element's `uom` equals the unit without case; eNotApplicable when it differs or is missing.
@@ -133,11 +137,10 @@ void writeParameterValueXml(TiXmlElement& parent, std::uint32_t code, ParameterK
                             std::string_view unit, std::uint32_t slot);
 
 void writeNamedParameterValueXml(TiXmlElement& parent, std::string_view name, ParameterKind kind, double value,
-                                 int digits, std::string_view unit);
+                                 std::string_view unit);
 
 // A `ParameterValue` with a `Value` of that `uom`.
-void writeParameterValueWithUomXml(TiXmlElement& parent, std::string_view name, double value, int digits,
-                                   std::string_view uom);
+void writeParameterValueWithUomXml(TiXmlElement& parent, std::string_view name, double value, std::string_view uom);
 
 // The parameter name of a code and slot, as the helper gives it.
 std::string parameterName(std::uint32_t code, std::uint32_t slot);
