@@ -254,10 +254,13 @@ HvResult applyAliasesXml(const std::vector<const TiXmlElement*>& aliases, Record
 }
 
 HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) try {
-    const std::string bytes = text.utf8();
-    if (!common::isSafeToParseXml(bytes) || !isWellFormedXml(bytes)) return eNotApplicable;
     TiXmlDocument document;
-    document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    {
+        // TinyXML keeps copies of what it needs, so the bytes go once they are parsed.
+        const std::string bytes = text.utf8();
+        if (!common::isSafeToParseXml(bytes) || !isWellFormedXml(bytes)) return eNotApplicable;
+        document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    }
     if (document.Error() || !document.RootElement()) return eNotApplicable;
 
     RecordLists lists;
@@ -269,13 +272,14 @@ HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinition
     if (const HvResult result = applyAliasesXml(aliases, lists); result != eOk) return result;
     document.Clear();
 
+    // Each record goes as soon as its definition holds a copy, so that the records are not held twice.
     HvArray<HvSmartPtr<HvDefinitionBase>> made;
     anyKind([&](const auto& kind) {
         using Public = typename std::remove_reference_t<decltype(kind)>::Public;
         using Impl = typename std::remove_reference_t<decltype(kind)>::Impl;
-        for (const auto& record : lists.*kind.list) {
+        for (auto& list = lists.*kind.list; !list.empty(); list.pop_front()) {
             HvSmartPtr<Public> definition = Public::createObject();
-            Impl::getImpl(definition.get())->setRecord(&record);
+            Impl::getImpl(definition.get())->setRecord(&list.front());
             made.append(HvSmartPtr<HvDefinitionBase>(definition));
         }
         return false;
