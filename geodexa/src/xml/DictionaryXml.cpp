@@ -20,7 +20,6 @@
 #include "definition/HvVerticalCoordinateReferenceSystemDefinitionImpl.h"
 #include "definition/HvVerticalDatumDefinitionImpl.h"
 #include "xml/KindsXml.h"
-#include "xml/WellFormedXml.h"
 #include "xml/XmlElements.h"
 
 namespace Geodexa {
@@ -64,11 +63,11 @@ struct Kind {
     std::deque<Record> RecordLists::*list;
     std::vector<const Record*> WrittenRecords::*written;
     HvResult (*write)(TiXmlElement&, const Record&);
-    HvResult (*read)(const TiXmlElement&, Record&);
+    HvResult (*read)(const XmlElement&, Record&);
     std::array<const char*, 3> elements;  // the unused ones null
     const char* aliasType;
 
-    bool isElement(const TiXmlElement& element) const {
+    bool isElement(const XmlElement& element) const {
         return std::any_of(elements.begin(), elements.end(),
                            [&](const char* name) { return name && isNamed(element, name); });
     }
@@ -169,14 +168,14 @@ HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) try {
     return eNotApplicable;
 }
 
-bool isContainer(const TiXmlElement& element) {
+bool isContainer(const XmlElement& element) {
     return isNamed(element, "Dictionary") || isNamed(element, "DictionaryGroup");
 }
 
 // Nesting is bounded by the scan that the text passed before it was parsed.
-HvResult readDictionaryElementXml(const TiXmlElement& container, RecordLists& lists,
-                                  std::vector<const TiXmlElement*>& aliases) {
-    for (const TiXmlElement* child = container.FirstChildElement(); child; child = child->NextSiblingElement()) {
+HvResult readDictionaryElementXml(const XmlElement& container, RecordLists& lists,
+                                  std::vector<const XmlElement*>& aliases) {
+    for (const XmlElement* child = container.firstChild(); child; child = child->nextSibling()) {
         if (isContainer(*child)) {
             if (const HvResult result = readDictionaryElementXml(*child, lists, aliases); result != eOk) return result;
             continue;
@@ -238,15 +237,15 @@ bool isAliasType(std::string_view type) {
 
 // A record's code field holds the low 16 bits of the number. Of several aliases of one type and key the last wins, so
 // each key is set once, however often it is named.
-HvResult applyAliasesXml(const std::vector<const TiXmlElement*>& aliases, RecordLists& lists) {
+HvResult applyAliasesXml(const std::vector<const XmlElement*>& aliases, RecordLists& lists) {
     if (aliases.empty()) return eOk;
     std::unordered_map<std::string, std::uint16_t> codes;
-    for (const TiXmlElement* alias : aliases) {
-        const char* id = alias->Attribute("id");
-        const char* type = alias->Attribute("type");
-        const TiXmlElement* objectId = findXmlChild(*alias, "ObjectId");
+    for (const XmlElement* alias : aliases) {
+        const char* id = alias->attribute("id");
+        const char* type = alias->attribute("type");
+        const XmlElement* objectId = findXmlChild(*alias, "ObjectId");
         if (!id || !type || !objectId || !isAliasType(type)) return eNotApplicable;
-        codes[CodeIndex::keyOf(type, textOf(objectId->GetText()))] = static_cast<std::uint16_t>(readXmlInteger(id));
+        codes[CodeIndex::keyOf(type, textOf(objectId->text()))] = static_cast<std::uint16_t>(readXmlInteger(id));
     }
     const CodeIndex index(lists);
     for (const auto& [typeAndKey, code] : codes) index.set(typeAndKey, code);
@@ -254,23 +253,21 @@ HvResult applyAliasesXml(const std::vector<const TiXmlElement*>& aliases, Record
 }
 
 HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) try {
-    TiXmlDocument document;
+    std::optional<XmlTree> tree;
     {
-        // TinyXML keeps copies of what it needs, so the bytes go once they are parsed.
+        // The tree keeps copies of what it needs, so the bytes go once they are parsed.
         const std::string bytes = text.utf8();
-        if (!common::isSafeToParseXml(bytes) || !isWellFormedXml(bytes)) return eNotApplicable;
-        document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        if (!common::isSafeToParseXml(bytes)) return eNotApplicable;
+        tree = XmlTree::parse(bytes);
     }
-    if (document.Error() || !document.RootElement()) return eNotApplicable;
+    if (!tree) return eNotApplicable;
 
     RecordLists lists;
-    std::vector<const TiXmlElement*> aliases;
-    for (const TiXmlElement* root = document.RootElement(); root; root = root->NextSiblingElement()) {
-        if (!isContainer(*root)) return eKeyNotFound;
-        if (const HvResult result = readDictionaryElementXml(*root, lists, aliases); result != eOk) return result;
-    }
+    std::vector<const XmlElement*> aliases;
+    if (!isContainer(tree->root())) return eKeyNotFound;
+    if (const HvResult result = readDictionaryElementXml(tree->root(), lists, aliases); result != eOk) return result;
     if (const HvResult result = applyAliasesXml(aliases, lists); result != eOk) return result;
-    document.Clear();
+    tree.reset();
 
     // Each record goes as soon as its definition holds a copy, so that the records are not held twice.
     HvArray<HvSmartPtr<HvDefinitionBase>> made;

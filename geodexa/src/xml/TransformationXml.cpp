@@ -101,11 +101,11 @@ DefinitionHeader header(cs_GeodeticTransform_& definition) {
             field(definition.source, &Definition::isLegalSource)};
 }
 
-HvResult readAccuracy(const TiXmlElement& element, double& accuracy) {
-    const TiXmlElement* operation = findXmlChild(element, "CoordinateOperationAccuracy");
-    const TiXmlElement* value = operation ? findXmlChild(*operation, "Accuracy") : nullptr;
+HvResult readAccuracy(const XmlElement& element, double& accuracy) {
+    const XmlElement* operation = findXmlChild(element, "CoordinateOperationAccuracy");
+    const XmlElement* value = operation ? findXmlChild(*operation, "Accuracy") : nullptr;
     if (!value) return eOk;
-    accuracy = readXmlNumber(value->GetText());
+    accuracy = readXmlNumber(value->text());
     return checkXmlUom(*value, "meter");
 }
 
@@ -120,16 +120,16 @@ void writeAccuracyXml(TiXmlElement& element, std::int64_t variant, double accura
     }
 }
 
-HvResult readAccuracyXml(const TiXmlElement& element, std::int16_t& variant, double& accuracy) {
+HvResult readAccuracyXml(const XmlElement& element, std::int16_t& variant, double& accuracy) {
     // A variant that the field cannot hold changes nothing.
-    if (const TiXmlElement* version = findXmlChild(element, "OperationVersion")) {
-        const std::int64_t number = readXmlInteger(version->GetText());
+    if (const XmlElement* version = findXmlChild(element, "OperationVersion")) {
+        const std::int64_t number = readXmlInteger(version->text());
         if (number >= INT16_MIN && number <= INT16_MAX) variant = static_cast<std::int16_t>(number);
     }
     return readAccuracy(element, accuracy);
 }
 
-HvResult readDatumsXml(const TiXmlElement& element, char (&source)[kKeySize], char (&target)[kKeySize]) {
+HvResult readDatumsXml(const XmlElement& element, char (&source)[kKeySize], char (&target)[kKeySize]) {
     if (readRequiredTextXml(element, "SourceDatumId", field(source, &HvDatumDefinition::isLegalCode)) != eOk)
         return eNotApplicable;
     return readRequiredTextXml(element, "TargetDatumId", field(target, &HvDatumDefinition::isLegalCode));
@@ -165,11 +165,11 @@ HvResult writeTransformationXml(TiXmlElement& dictionary, const cs_GeodeticTrans
     return eOk;
 }
 
-HvResult readTransformationXml(const TiXmlElement& element, cs_GeodeticTransform_& definition) {
+HvResult readTransformationXml(const XmlElement& element, cs_GeodeticTransform_& definition) {
     definition = cs_GeodeticTransform_{};
     if (!isNamed(element, "Transformation")) return eNotApplicable;
     if (const HvResult result = readHeaderXml(element, header(definition)); result != eOk) return result;
-    if (const TiXmlElement* information = findXmlChild(element, "AdditionalInformation")) {
+    if (const XmlElement* information = findXmlChild(element, "AdditionalInformation")) {
         if (readFallbackXml(*information, definition.block.grid) != eOk) return eNotApplicable;
     }
     const Domain domain = readDomainOfValidityXml(element);
@@ -184,14 +184,14 @@ HvResult readTransformationXml(const TiXmlElement& element, cs_GeodeticTransform
     definition.convergence = 1e-9;
     definition.errorValue = 1e-6;
 
-    if (const TiXmlElement* group = findXmlChild(element, "OperationMethodGroup")) {
+    if (const XmlElement* group = findXmlChild(element, "OperationMethodGroup")) {
         definition.method = GxMethod::GridInterpolation;
         return readGridFilesXml(*group, definition.block.grid);
     }
-    const TiXmlElement* method = findXmlChild(element, "OperationMethod");
-    const TiXmlElement* name = method ? findXmlChild(*method, "OperationMethodId") : nullptr;
+    const XmlElement* method = findXmlChild(element, "OperationMethod");
+    const XmlElement* name = method ? findXmlChild(*method, "OperationMethodId") : nullptr;
     if (!name) return eNotApplicable;
-    definition.method = transformationMethodOfName(textOf(name->GetText()));
+    definition.method = transformationMethodOfName(textOf(name->text()));
 
     const ParameterValues values(*method);
     const unsigned parameters = parametersOf(definition.method);

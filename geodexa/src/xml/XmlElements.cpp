@@ -64,7 +64,7 @@ std::string foldedCase(std::string_view text) {
     return folded;
 }
 
-bool isNamed(const TiXmlElement& element, std::string_view name) { return equalsNoCase(element.ValueStr(), name); }
+bool isNamed(const XmlElement& element, std::string_view name) { return equalsNoCase(element.name(), name); }
 
 TiXmlElement* addXmlChild(TiXmlNode& parent, const char* name, std::string_view text, bool always) {
     if (text.empty() && !always) return nullptr;
@@ -78,13 +78,11 @@ void setXmlAttribute(TiXmlElement& element, const char* name, std::string_view v
     if (!value.empty()) element.SetAttribute(name, xmlText(value));
 }
 
-const TiXmlElement* findXmlChild(const TiXmlElement& parent, const char* name) {
-    return parent.FirstChildElement(name);
-}
+const XmlElement* findXmlChild(const XmlElement& parent, const char* name) { return parent.firstChild(name); }
 
-std::string_view childText(const TiXmlElement& parent, const char* name) {
-    const TiXmlElement* child = findXmlChild(parent, name);
-    return child ? textOf(child->GetText()) : std::string_view();
+std::string_view childText(const XmlElement& parent, const char* name) {
+    const XmlElement* child = findXmlChild(parent, name);
+    return child ? textOf(child->text()) : std::string_view();
 }
 
 std::string formatXmlNumber(double value) {
@@ -108,8 +106,8 @@ std::int64_t readXmlInteger(const char* text) {
     return number.value;
 }
 
-HvResult checkXmlUom(const TiXmlElement& element, std::string_view unit) {
-    const char* uom = element.Attribute("uom");
+HvResult checkXmlUom(const XmlElement& element, std::string_view unit) {
+    const char* uom = element.attribute("uom");
     return uom && equalsNoCase(uom, unit) ? eOk : eNotApplicable;
 }
 
@@ -122,9 +120,9 @@ HvResult readTextXml(std::string_view text, const TextField& field) {
     return eOk;
 }
 
-HvResult readRequiredTextXml(const TiXmlElement& parent, const char* name, const TextField& field) {
-    const TiXmlElement* child = findXmlChild(parent, name);
-    return child ? readTextXml(textOf(child->GetText()), field) : eNotApplicable;
+HvResult readRequiredTextXml(const XmlElement& parent, const char* name, const TextField& field) {
+    const XmlElement* child = findXmlChild(parent, name);
+    return child ? readTextXml(textOf(child->text()), field) : eNotApplicable;
 }
 
 TiXmlElement& writeHeaderXml(TiXmlElement& dictionary, const char* elementName, std::string_view key,
@@ -137,16 +135,16 @@ TiXmlElement& writeHeaderXml(TiXmlElement& dictionary, const char* elementName, 
     return element;
 }
 
-HvResult readHeaderXml(const TiXmlElement& element, const DefinitionHeader& header) {
-    const char* id = element.Attribute("id");
+HvResult readHeaderXml(const XmlElement& element, const DefinitionHeader& header) {
+    const char* id = element.attribute("id");
     if (!id) return eNotApplicable;
     if (const HvResult result = readTextXml(id, header.key); result != eOk) return result;
-    if (const TiXmlElement* description = findXmlChild(element, "Description")) {
-        if (const HvResult result = readTextXml(textOf(description->GetText()), header.description); result != eOk)
+    if (const XmlElement* description = findXmlChild(element, "Description")) {
+        if (const HvResult result = readTextXml(textOf(description->text()), header.description); result != eOk)
             return result;
     }
-    if (const TiXmlElement* source = findXmlChild(element, "Authority")) {
-        if (const HvResult result = readTextXml(textOf(source->GetText()), header.source); result != eOk) return result;
+    if (const XmlElement* source = findXmlChild(element, "Authority")) {
+        if (const HvResult result = readTextXml(textOf(source->text()), header.source); result != eOk) return result;
     }
     return eOk;
 }
@@ -210,13 +208,13 @@ void writeBox(TiXmlElement& extent, const Domain& domain, const BoxNames& names)
     for (int i = 0; i < 4; ++i) addXmlChild(*box, names.bounds[i], formatXmlNumber(domain.*names.values[i]), true);
 }
 
-void readBox(const TiXmlElement& extent, Domain& domain, const BoxNames& names) {
-    const TiXmlElement* element = findXmlChild(extent, names.element);
-    const TiXmlElement* box = element ? findXmlChild(*element, names.box) : nullptr;
+void readBox(const XmlElement& extent, Domain& domain, const BoxNames& names) {
+    const XmlElement* element = findXmlChild(extent, names.element);
+    const XmlElement* box = element ? findXmlChild(*element, names.box) : nullptr;
     if (!box) return;
     for (int i = 0; i < 4; ++i) {
-        if (const TiXmlElement* bound = findXmlChild(*box, names.bounds[i]))
-            domain.*names.values[i] = readXmlNumber(bound->GetText());
+        if (const XmlElement* bound = findXmlChild(*box, names.bounds[i]))
+            domain.*names.values[i] = readXmlNumber(bound->text());
     }
 }
 
@@ -232,10 +230,10 @@ void writeDomainOfValidityXml(TiXmlElement& parent, const Domain& domain) {
     if (cartesian) writeBox(*extent, domain, kCartesianBox);
 }
 
-Domain readDomainOfValidityXml(const TiXmlElement& parent) {
+Domain readDomainOfValidityXml(const XmlElement& parent) {
     Domain domain;
-    const TiXmlElement* validity = findXmlChild(parent, "DomainOfValidity");
-    const TiXmlElement* extent = validity ? findXmlChild(*validity, "Extent") : nullptr;
+    const XmlElement* validity = findXmlChild(parent, "DomainOfValidity");
+    const XmlElement* extent = validity ? findXmlChild(*validity, "Extent") : nullptr;
     if (extent) {
         readBox(*extent, domain, kGeographicBox);
         readBox(*extent, domain, kCartesianBox);
@@ -265,33 +263,33 @@ void writeParameterValueWithUomXml(TiXmlElement& parent, std::string_view name, 
     writeValueXml(parent, name, "Value", value, uom);
 }
 
-ParameterValues::ParameterValues(const TiXmlElement& parent) {
-    for (const TiXmlElement* child = parent.FirstChildElement(); child; child = child->NextSiblingElement()) {
+ParameterValues::ParameterValues(const XmlElement& parent) {
+    for (const XmlElement* child = parent.firstChild(); child; child = child->nextSibling()) {
         if (!isNamed(*child, "ParameterValue")) continue;
-        const TiXmlElement* id = findXmlChild(*child, "OperationParameterId");
+        const XmlElement* id = findXmlChild(*child, "OperationParameterId");
         if (!id) id = findXmlChild(*child, "OperationParameterEpsgId");
         if (!id) {
             m_stopped = true;
             return;
         }
         if (findXmlChild(*child, "Value") || findXmlChild(*child, "IntegerValue"))
-            m_byName.try_emplace(foldedCase(textOf(id->GetText())), child);
+            m_byName.try_emplace(foldedCase(textOf(id->text())), child);
     }
 }
 
-const TiXmlElement* ParameterValues::find(std::string_view name) const {
+const XmlElement* ParameterValues::find(std::string_view name) const {
     const auto found = m_byName.find(foldedCase(name));
     return found == m_byName.end() ? nullptr : found->second;
 }
 
 HvResult readNamedParameterValueXml(const ParameterValues& values, std::string_view name, double& value) {
     value = 0;
-    const TiXmlElement* parameter = values.find(name);
+    const XmlElement* parameter = values.find(name);
     if (!parameter) return values.stopped() ? eNotApplicable : eKeyNotFound;
-    if (const TiXmlElement* number = findXmlChild(*parameter, "Value")) {
-        value = readXmlNumber(number->GetText());
+    if (const XmlElement* number = findXmlChild(*parameter, "Value")) {
+        value = readXmlNumber(number->text());
     } else {
-        value = static_cast<double>(readXmlInteger(findXmlChild(*parameter, "IntegerValue")->GetText()));
+        value = static_cast<double>(readXmlInteger(findXmlChild(*parameter, "IntegerValue")->text()));
     }
     return eOk;
 }
