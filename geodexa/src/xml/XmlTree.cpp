@@ -80,8 +80,8 @@ private:
         element.m_name = m_tree.store(name);
         XmlElement::Attribute* last = nullptr;
         for (const XML_Char** pair = attributes; *pair; pair += 2) {
-            XmlElement::Attribute& attribute =
-                m_tree.m_attributes.emplace_back(m_tree.store(pair[0]), m_tree.store(pair[1]), nullptr);
+            XmlElement::Attribute& attribute = m_tree.m_attributes.emplace_back(
+                XmlElement::Attribute{m_tree.store(pair[0]), m_tree.store(pair[1]), nullptr});
             (last ? last->next : element.m_firstAttribute) = &attribute;
             last = &attribute;
         }
@@ -91,7 +91,7 @@ private:
             (parent.lastChild ? parent.lastChild->m_nextSibling : parent.element->m_firstChild) = &element;
             parent.lastChild = &element;
         }
-        m_open.push_back({&element});
+        m_open.push_back({&element, nullptr, {}});
     }
 
     void endElement() {
