@@ -3,6 +3,7 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 pkg_check_modules(TinyXML REQUIRED IMPORTED_TARGET tinyxml)
+pkg_check_modules(Expat REQUIRED IMPORTED_TARGET expat)
 pkg_check_modules(Minizip REQUIRED IMPORTED_TARGET minizip)
 find_package(ZLIB REQUIRED)
 

@@ -1,8 +1,11 @@
 // Writing and reading dictionaries of n definitions as XML: a mix of systems, datums, ellipsoids, transformations of
 // seven parameters, paths and aliases, so that time must grow in proportion to n.
 #include <benchmark/benchmark.h>
+
 #include <geodexa/HvCsdFormatter.h>
 #include <root/HvRxDynamicLinker.h>
+#include <cstring>
+#include <fstream>
 
 #include <malloc.h>
 
@@ -106,7 +109,54 @@ void write(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Many ellipsoids of one key, and many aliases that name it: each key is set once, so the time grows with the count.
+void repeatedAliases(benchmark::State& state) {
+    loadModule();
+    const auto count = static_cast<int>(state.range(0));
+    std::string text = "<Dictionary>";
+    for (int i = 0; i < count; ++i) {
+        text +=
+            "<Ellipsoid id=\"E\"><SemiMajorAxis uom=\"meter\">6378137</SemiMajorAxis></Ellipsoid>"
+            "<Alias id=\"" +
+            std::to_string(7000 + i % 100) + "\" type=\"Ellipsoid\"><ObjectId>E</ObjectId></Alias>";
+    }
+    const HvString dictionary = HvString::fromUtf8(text + "</Dictionary>");
+    for (auto _ : state) {
+        HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
+        if (HvCsdFormatter::parseXml(dictionary, definitions) != eOk) state.SkipWithError("refused");
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Kilobytes of the process's resident memory: now, or at its peak since the peak was last reset.
+std::int64_t residentKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field)) return std::stoll(line.substr(std::strlen(field)));
+    }
+    return 0;
+}
+
+// How much memory a parse takes at its peak, beyond what was resident before, for each byte of the UTF-8 text.
+void parseMemory(benchmark::State& state) {
+    loadModule();
+    const HvString text = dictionaryText(static_cast<int>(state.range(0)));
+    const double bytes = static_cast<double>(text.utf8().size());
+    double peak = 0;
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const std::int64_t before = residentKilobytes("VmRSS:");
+        HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
+        if (HvCsdFormatter::parseXml(text, definitions) != eOk) state.SkipWithError("refused");
+        peak = static_cast<double>(residentKilobytes("VmHWM:") - before) * 1024 / bytes;
+    }
+    state.counters["peak-per-byte"] = peak;
+    state.counters["megabytes"] = bytes / 1e6;
+}
+
 }  // namespace
 
+BENCHMARK(parseMemory)->Name("xml-parse-memory")->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(repeatedAliases)->Name("xml-aliases")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(parse)->Name("xml-parse")->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(write)->Name("xml-write")->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);

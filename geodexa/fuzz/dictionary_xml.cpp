@@ -1,9 +1,10 @@
-// The input is an XML dictionary text. What is read is written again and read back.
+// The input is an XML dictionary text. What is read is written again, and what is written must read back whole.
 #include <geodexa/HvCsdFormatter.h>
 #include <root/HvAssert.h>
 #include <root/HvRxDynamicLinker.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HvString written;
     if (Geodexa::HvCsdFormatter::createXml(definitions, written) != eOk) return 0;
     HvArray<HvSmartPtr<Geodexa::HvDefinitionBase>> again;
-    Geodexa::HvCsdFormatter::parseXml(written, again);
+    if (Geodexa::HvCsdFormatter::parseXml(written, again) != eOk || again.size() != definitions.size()) std::abort();
     return 0;
 }

@@ -75,15 +75,15 @@ void writeConversionXml(TiXmlElement& system, const cs_Csdef_& definition, std::
     }
 }
 
-HvResult readConversionXml(const TiXmlElement& system, cs_Csdef_& definition) {
-    const TiXmlElement* conversion = findXmlChild(system, "Conversion");
-    const TiXmlElement* projection = conversion ? findXmlChild(*conversion, "Projection") : nullptr;
+HvResult readConversionXml(const XmlElement& system, cs_Csdef_& definition) {
+    const XmlElement* conversion = findXmlChild(system, "Conversion");
+    const XmlElement* projection = conversion ? findXmlChild(*conversion, "Projection") : nullptr;
     if (!projection) return eNotApplicable;
-    const TiXmlElement* method = findXmlChild(*projection, "OperationMethodId");
+    const XmlElement* method = findXmlChild(*projection, "OperationMethodId");
     if (!method) method = findXmlChild(*projection, "OperationMethodEpsgId");
     if (!method) return eNotApplicable;
 
-    const std::uint32_t projectionCode = projectionCodeOfMethodName(textOf(method->GetText()));
+    const std::uint32_t projectionCode = projectionCodeOfMethodName(textOf(method->text()));
     HvString key;
     Helper::getProjectionCodeName(static_cast<ProjectionCode>(projectionCode), key);
     if (readTextXml(narrowed(key),

@@ -109,16 +109,16 @@ void writeAdditionalInformation(TiXmlElement& system, const cs_Csdef_& definitio
         for (const LongitudeItem& item : kLongitudeItems) {
             const bool written = item.isRange ? range : isNonZero(definition.originLongitude);
             if (written)
-                writeParameterItemXml(information, item.key, "NumericValue", formatXmlNumber(item.get(definition), 15));
+                writeParameterItemXml(information, item.key, "NumericValue", formatXmlNumber(item.get(definition)));
         }
     }
     if (isNonZero(definition.mapScale) && definition.mapScale != 1)
-        writeParameterItemXml(information, kMapScaleKey, "NumericValue", formatXmlNumber(definition.mapScale, 15));
+        writeParameterItemXml(information, kMapScaleKey, "NumericValue", formatXmlNumber(definition.mapScale));
     if (hasLobes(projectionCode)) {
         for (int i = 0; i < 24; ++i) {
             if (isNonZero(definition.parameters[i]))
                 writeParameterItemXml(information, common::format("%s%d", kProjectionParameterKey, i + 1),
-                                      "NumericValue", formatXmlNumber(definition.parameters[i], 15));
+                                      "NumericValue", formatXmlNumber(definition.parameters[i]));
         }
     }
 }
@@ -154,32 +154,32 @@ HvResult writeAxes(TiXmlElement& axis, int code, CoordinateReferenceSystemType k
 }
 
 // Reads quadrant, longitude items and map scale; the lobes wait until the projection is known.
-void readAdditionalInformation(const TiXmlElement& system, cs_Csdef_& definition, CoordinateReferenceSystemType kind) {
-    const TiXmlElement* information = findXmlChild(system, "AdditionalInformation");
+void readAdditionalInformation(const XmlElement& system, cs_Csdef_& definition, CoordinateReferenceSystemType kind) {
+    const XmlElement* information = findXmlChild(system, "AdditionalInformation");
     if (!information) return;
-    forEachParameterItemXml(*information, [&](std::string_view key, const TiXmlElement& item) {
+    forEachParameterItemXml(*information, [&](std::string_view key, const XmlElement& item) {
         if (equalsNoCase(key, kQuadrantKey)) {
-            if (const TiXmlElement* value = findXmlChild(item, "IntegerValue"))
-                definition.quadrant = static_cast<std::int16_t>(readXmlInteger(value->GetText()));
+            if (const XmlElement* value = findXmlChild(item, "IntegerValue"))
+                definition.quadrant = static_cast<std::int16_t>(readXmlInteger(value->text()));
             return;
         }
-        const TiXmlElement* value = findXmlChild(item, "NumericValue");
+        const XmlElement* value = findXmlChild(item, "NumericValue");
         if (!value) return;
         if (equalsNoCase(key, kMapScaleKey)) {
-            definition.mapScale = readXmlNumber(value->GetText());
+            definition.mapScale = readXmlNumber(value->text());
             return;
         }
         if (kind != kGeographic) return;
         for (const LongitudeItem& longitude : kLongitudeItems) {
-            if (equalsNoCase(key, longitude.key)) longitude.set(definition, readXmlNumber(value->GetText()));
+            if (equalsNoCase(key, longitude.key)) longitude.set(definition, readXmlNumber(value->text()));
         }
     });
 }
 
-void readLobes(const TiXmlElement& system, cs_Csdef_& definition) {
-    const TiXmlElement* information = findXmlChild(system, "AdditionalInformation");
+void readLobes(const XmlElement& system, cs_Csdef_& definition) {
+    const XmlElement* information = findXmlChild(system, "AdditionalInformation");
     if (!information) return;
-    forEachParameterItemXml(*information, [&](std::string_view key, const TiXmlElement& item) {
+    forEachParameterItemXml(*information, [&](std::string_view key, const XmlElement& item) {
         const std::string_view prefix = kProjectionParameterKey;
         if (key.size() <= prefix.size() || !equalsNoCase(key.substr(0, prefix.size()), prefix)) return;
         const std::string_view digits = key.substr(prefix.size());
@@ -187,26 +187,26 @@ void readLobes(const TiXmlElement& system, cs_Csdef_& definition) {
             !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return;
         const int number = std::stoi(std::string(digits));
-        const TiXmlElement* value = findXmlChild(item, "NumericValue");
-        if (number >= 1 && number <= 24 && value) definition.parameters[number - 1] = readXmlNumber(value->GetText());
+        const XmlElement* value = findXmlChild(item, "NumericValue");
+        if (number >= 1 && number <= 24 && value) definition.parameters[number - 1] = readXmlNumber(value->text());
     });
 }
 
 // One axis per order, its direction one of the four words.
-HvResult readAxes(const TiXmlElement& axis, cs_Csdef_& definition) {
+HvResult readAxes(const XmlElement& axis, cs_Csdef_& definition) {
     std::string_view directions[2];
     bool seen[2] = {false, false};
-    for (const TiXmlElement* child = axis.FirstChildElement(); child; child = child->NextSiblingElement()) {
+    for (const XmlElement* child = axis.firstChild(); child; child = child->nextSibling()) {
         if (!isNamed(*child, "CoordinateSystemAxis")) continue;
-        const TiXmlElement* order = findXmlChild(*child, "AxisOrder");
+        const XmlElement* order = findXmlChild(*child, "AxisOrder");
         if (!order) return eNotApplicable;
-        const std::int64_t number = readXmlInteger(order->GetText());
+        const std::int64_t number = readXmlInteger(order->text());
         if (number != 1 && number != 2) return eNotApplicable;
         if (seen[number - 1]) return eNotApplicable;
         seen[number - 1] = true;
-        const TiXmlElement* direction = findXmlChild(*child, "AxisDirection");
+        const XmlElement* direction = findXmlChild(*child, "AxisDirection");
         if (!direction) return eNotApplicable;
-        directions[number - 1] = textOf(direction->GetText());
+        directions[number - 1] = textOf(direction->text());
     }
     Direction pair[2];
     for (int i = 0; i < 2; ++i) {
@@ -254,16 +254,19 @@ HvResult writeCoordinateSystemXml(TiXmlElement& dictionary, const cs_Csdef_& def
             addXmlChild(system, "EllipsoidId", fieldView(definition.ellipsoid), false);
         }
     }
-    TiXmlElement& axis = *addXmlChild(system, "Axis", {}, true);
-    setXmlAttribute(axis, "uom", fieldView(definition.unit));
-    if (const HvResult result = writeAxes(axis, definition.axisOrientation, kind); result != eOk) return result;
+    // An `Axis` needs its unit: a system without one is written, and read, without its axes.
+    if (!fieldView(definition.unit).empty()) {
+        TiXmlElement& axis = *addXmlChild(system, "Axis", {}, true);
+        setXmlAttribute(axis, "uom", fieldView(definition.unit));
+        if (const HvResult result = writeAxes(axis, definition.axisOrientation, kind); result != eOk) return result;
+    }
     if (kind != kGeographic) writeConversionXml(system, definition, code);
     writeAliasXml(dictionary, static_cast<std::int16_t>(definition.epsgCode), kAliasCoordinateSystem,
                   fieldView(definition.key));
     return eOk;
 }
 
-HvResult readCoordinateSystemXml(const TiXmlElement& element, cs_Csdef_& definition) {
+HvResult readCoordinateSystemXml(const XmlElement& element, cs_Csdef_& definition) {
     definition = cs_Csdef_{};
     definition.scaleReduction = definition.unitScale = definition.mapScale = definition.scale = 1.0;
     const auto* name = std::find_if(std::begin(kKindNames), std::end(kKindNames),
@@ -275,17 +278,17 @@ HvResult readCoordinateSystemXml(const TiXmlElement& element, cs_Csdef_& definit
     readAdditionalInformation(element, definition, kind);
     setDomain(definition, readDomainOfValidityXml(element));
     if (kind != kNonEarth) {
-        if (const TiXmlElement* datum = findXmlChild(element, "DatumId")) {
-            if (readTextXml(textOf(datum->GetText()), field(definition.datum, &HvDatumDefinition::isLegalCode)) != eOk)
+        if (const XmlElement* datum = findXmlChild(element, "DatumId")) {
+            if (readTextXml(textOf(datum->text()), field(definition.datum, &HvDatumDefinition::isLegalCode)) != eOk)
                 return eNotApplicable;
-        } else if (const TiXmlElement* ellipsoid = findXmlChild(element, "EllipsoidId")) {
-            if (readTextXml(textOf(ellipsoid->GetText()),
+        } else if (const XmlElement* ellipsoid = findXmlChild(element, "EllipsoidId")) {
+            if (readTextXml(textOf(ellipsoid->text()),
                             field(definition.ellipsoid, &HvEllipsoidDefinition::isLegalCode)) != eOk)
                 return eNotApplicable;
         }
     }
-    if (const TiXmlElement* axis = findXmlChild(element, "Axis")) {
-        const std::string_view uom = textOf(axis->Attribute("uom"));
+    if (const XmlElement* axis = findXmlChild(element, "Axis")) {
+        const std::string_view uom = textOf(axis->attribute("uom"));
         if (uom.empty() || uom.size() >= sizeof definition.unit) return eNotApplicable;
         setField(definition.unit, uom);
         if (const HvResult result = readAxes(*axis, definition); result != eOk) return result;

@@ -33,14 +33,14 @@ HvResult writeDatumXml(TiXmlElement& dictionary, const cs_Dtdef_& definition) {
     return eOk;
 }
 
-HvResult readDatumXml(const TiXmlElement& element, cs_Dtdef_& definition) {
+HvResult readDatumXml(const XmlElement& element, cs_Dtdef_& definition) {
     definition = cs_Dtdef_{};
     const bool geodetic = isNamed(element, kGeodetic);
     if (!geodetic && !isNamed(element, kEngineering)) return eNotApplicable;
     if (const HvResult result = readHeaderXml(element, header(definition)); result != eOk) return result;
     if (!geodetic) return eOk;
-    const TiXmlElement* meridian = findXmlChild(element, "PrimeMeridianId");
-    if (!meridian || !equalsNoCase(textOf(meridian->GetText()), "Greenwich")) return eNotApplicable;
+    const XmlElement* meridian = findXmlChild(element, "PrimeMeridianId");
+    if (!meridian || !equalsNoCase(textOf(meridian->text()), "Greenwich")) return eNotApplicable;
     return readRequiredTextXml(element, "EllipsoidId",
                                field(definition.ellipsoid, &HvEllipsoidDefinition::isLegalCode));
 }

@@ -63,11 +63,11 @@ struct Kind {
     std::deque<Record> RecordLists::*list;
     std::vector<const Record*> WrittenRecords::*written;
     HvResult (*write)(TiXmlElement&, const Record&);
-    HvResult (*read)(const TiXmlElement&, Record&);
+    HvResult (*read)(const XmlElement&, Record&);
     std::array<const char*, 3> elements;  // the unused ones null
     const char* aliasType;
 
-    bool isElement(const TiXmlElement& element) const {
+    bool isElement(const XmlElement& element) const {
         return std::any_of(elements.begin(), elements.end(),
                            [&](const char* name) { return name && isNamed(element, name); });
     }
@@ -140,10 +140,11 @@ void appendLookedUp(const Kind& kind, WrittenRecords& records, const HvSmartPtr<
     appendRecordOf(kind, records, *definition);
 }
 
-HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) {
+// The text is UTF-8 when it is stored, whatever the platform string holds in memory, and so is its declaration.
+HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) try {
     text = HvString();
     TiXmlDocument document;
-    document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-16", "no"));
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", "no"));
     auto* root = new TiXmlElement("Dictionary");
     document.LinkEndChild(root);
     root->SetAttribute("version", "1.0");
@@ -163,16 +164,18 @@ HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) {
     document.Clear();
     text = HvString::fromUtf8(printer.Str());
     return eOk;
+} catch (const XmlRefusal&) {
+    return eNotApplicable;
 }
 
-bool isContainer(const TiXmlElement& element) {
+bool isContainer(const XmlElement& element) {
     return isNamed(element, "Dictionary") || isNamed(element, "DictionaryGroup");
 }
 
 // Nesting is bounded by the scan that the text passed before it was parsed.
-HvResult readDictionaryElementXml(const TiXmlElement& container, RecordLists& lists,
-                                  std::vector<const TiXmlElement*>& aliases) {
-    for (const TiXmlElement* child = container.FirstChildElement(); child; child = child->NextSiblingElement()) {
+HvResult readDictionaryElementXml(const XmlElement& container, RecordLists& lists,
+                                  std::vector<const XmlElement*>& aliases) {
+    for (const XmlElement* child = container.firstChild(); child; child = child->nextSibling()) {
         if (isContainer(*child)) {
             if (const HvResult result = readDictionaryElementXml(*child, lists, aliases); result != eOk) return result;
             continue;
@@ -210,17 +213,17 @@ public:
         });
     }
 
-    void set(std::string_view type, std::string_view key, std::uint16_t code) const {
-        const auto found = m_codes.find(keyOf(type, key));
+    static std::string keyOf(std::string_view type, std::string_view key) {
+        return foldedCase(type) + '\n' + foldedCase(key);
+    }
+
+    void set(const std::string& typeAndKey, std::uint16_t code) const {
+        const auto found = m_codes.find(typeAndKey);
         if (found == m_codes.end()) return;
         for (char* field : found->second) std::memcpy(field, &code, sizeof code);
     }
 
 private:
-    static std::string keyOf(std::string_view type, std::string_view key) {
-        return foldedCase(type) + '\n' + foldedCase(key);
-    }
-
     std::unordered_map<std::string, std::vector<char*>> m_codes;
 };
 
@@ -232,44 +235,48 @@ bool isAliasType(std::string_view type) {
     return false;
 }
 
-// Codes outside 1 to 65535 are no EPSG codes, and change nothing.
-HvResult applyAliasesXml(const std::vector<const TiXmlElement*>& aliases, RecordLists& lists) {
+// A record's code field holds the low 16 bits of the number. Of several aliases of one type and key the last wins, so
+// each key is set once, however often it is named.
+HvResult applyAliasesXml(const std::vector<const XmlElement*>& aliases, RecordLists& lists) {
     if (aliases.empty()) return eOk;
-    const CodeIndex index(lists);
-    for (const TiXmlElement* alias : aliases) {
-        const char* id = alias->Attribute("id");
-        const char* type = alias->Attribute("type");
-        const TiXmlElement* objectId = findXmlChild(*alias, "ObjectId");
+    std::unordered_map<std::string, std::uint16_t> codes;
+    for (const XmlElement* alias : aliases) {
+        const char* id = alias->attribute("id");
+        const char* type = alias->attribute("type");
+        const XmlElement* objectId = findXmlChild(*alias, "ObjectId");
         if (!id || !type || !objectId || !isAliasType(type)) return eNotApplicable;
-        const std::int64_t code = readXmlInteger(id);
-        if (code >= 1 && code <= 65535) index.set(type, textOf(objectId->GetText()), static_cast<std::uint16_t>(code));
+        codes[CodeIndex::keyOf(type, textOf(objectId->text()))] = static_cast<std::uint16_t>(readXmlInteger(id));
     }
+    const CodeIndex index(lists);
+    for (const auto& [typeAndKey, code] : codes) index.set(typeAndKey, code);
     return eOk;
 }
 
-HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) {
-    const std::string bytes = text.utf8();
-    if (!common::isSafeToParseXml(bytes)) return eNotApplicable;
-    TiXmlDocument document;
-    document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (document.Error() || !document.RootElement()) return eNotApplicable;
+HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) try {
+    std::optional<XmlTree> tree;
+    {
+        // The tree keeps copies of what it needs, so the bytes go once they are parsed.
+        const std::string bytes = text.utf8();
+        if (!common::isSafeToParseXml(bytes)) return eNotApplicable;
+        tree = XmlTree::parse(bytes);
+    }
+    if (!tree) return eNotApplicable;
 
     RecordLists lists;
-    std::vector<const TiXmlElement*> aliases;
-    for (const TiXmlElement* root = document.RootElement(); root; root = root->NextSiblingElement()) {
-        if (!isContainer(*root)) return eKeyNotFound;
-        if (const HvResult result = readDictionaryElementXml(*root, lists, aliases); result != eOk) return result;
-    }
+    std::vector<const XmlElement*> aliases;
+    if (!isContainer(tree->root())) return eKeyNotFound;
+    if (const HvResult result = readDictionaryElementXml(tree->root(), lists, aliases); result != eOk) return result;
     if (const HvResult result = applyAliasesXml(aliases, lists); result != eOk) return result;
-    document.Clear();
+    tree.reset();
 
+    // Each record goes as soon as its definition holds a copy, so that the records are not held twice.
     HvArray<HvSmartPtr<HvDefinitionBase>> made;
     anyKind([&](const auto& kind) {
         using Public = typename std::remove_reference_t<decltype(kind)>::Public;
         using Impl = typename std::remove_reference_t<decltype(kind)>::Impl;
-        for (const auto& record : lists.*kind.list) {
+        for (auto& list = lists.*kind.list; !list.empty(); list.pop_front()) {
             HvSmartPtr<Public> definition = Public::createObject();
-            Impl::getImpl(definition.get())->setRecord(&record);
+            Impl::getImpl(definition.get())->setRecord(&list.front());
             made.append(HvSmartPtr<HvDefinitionBase>(definition));
         }
         return false;
@@ -277,6 +284,8 @@ HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinition
     definitions.reserve(definitions.size() + made.size());
     for (const auto& definition : made) definitions.append(definition);
     return eOk;
+} catch (const XmlRefusal&) {
+    return eNotApplicable;
 }
 
 // The first definition of the text that is of class T; eNotApplicable when there is none.
@@ -377,12 +386,14 @@ HvResult parseXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& d
 }
 
 HvResult parseXml(const HvString& text, HvSmartPtr<HvCoordinateReferenceSystemDefinition>& system) {
+    system = nullptr;
     HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
     if (const HvResult result = readDictionaryXml(text, definitions); result != eOk) return result;
     return firstOfKind(definitions, system);
 }
 
 HvResult parseXml(const HvString& text, HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& verticalSystem) {
+    verticalSystem = nullptr;
     HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
     if (const HvResult result = readDictionaryXml(text, definitions); result != eOk) return result;
     return firstOfKind(definitions, verticalSystem);
@@ -390,6 +401,8 @@ HvResult parseXml(const HvString& text, HvSmartPtr<HvVerticalCoordinateReference
 
 HvResult parseXml(const HvString& text, HvSmartPtr<HvCoordinateReferenceSystemDefinition>& system,
                   HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& verticalSystem) {
+    system = nullptr;
+    verticalSystem = nullptr;
     HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
     if (const HvResult result = readDictionaryXml(text, definitions); result != eOk) return result;
     firstOfKind(definitions, verticalSystem);

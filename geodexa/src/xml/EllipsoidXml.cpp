@@ -33,9 +33,9 @@ void complete(cs_Eldef_& definition) {
 }
 
 // A number with its required `uom`.
-HvResult readMeasure(const TiXmlElement& element, std::string_view uom, double& value) {
+HvResult readMeasure(const XmlElement& element, std::string_view uom, double& value) {
     if (checkXmlUom(element, uom) != eOk) return eNotApplicable;
-    value = readXmlNumber(element.GetText());
+    value = readXmlNumber(element.text());
     return eOk;
 }
 
@@ -44,17 +44,16 @@ HvResult readMeasure(const TiXmlElement& element, std::string_view uom, double& 
 HvResult writeEllipsoidXml(TiXmlElement& dictionary, const cs_Eldef_& definition) {
     TiXmlElement& ellipsoid = writeHeaderXml(dictionary, "Ellipsoid", fieldView(definition.key),
                                              fieldView(definition.description), fieldView(definition.source));
-    TiXmlElement* major =
-        addXmlChild(ellipsoid, "SemiMajorAxis", formatXmlNumber(definition.equatorialRadius, 15), true);
+    TiXmlElement* major = addXmlChild(ellipsoid, "SemiMajorAxis", formatXmlNumber(definition.equatorialRadius), true);
     setXmlAttribute(*major, "uom", "meter");
     TiXmlElement& second = *addXmlChild(ellipsoid, "SecondDefiningParameter", {}, true);
     if (definition.polarRadius != 0) {
-        setXmlAttribute(*addXmlChild(second, "SemiMinorAxis", formatXmlNumber(definition.polarRadius, 15), true), "uom",
+        setXmlAttribute(*addXmlChild(second, "SemiMinorAxis", formatXmlNumber(definition.polarRadius), true), "uom",
                         "meter");
     } else if (definition.flattening != 0) {
         // The element holds the flattening itself, as stored documents do.
-        setXmlAttribute(*addXmlChild(second, "InverseFlattening", formatXmlNumber(definition.flattening, 17), true),
-                        "uom", "unity");
+        setXmlAttribute(*addXmlChild(second, "InverseFlattening", formatXmlNumber(definition.flattening), true), "uom",
+                        "unity");
     } else {
         addXmlChild(second, "IsSphere", "true", true);
     }
@@ -63,20 +62,20 @@ HvResult writeEllipsoidXml(TiXmlElement& dictionary, const cs_Eldef_& definition
     return eOk;
 }
 
-HvResult readEllipsoidXml(const TiXmlElement& element, cs_Eldef_& definition) {
+HvResult readEllipsoidXml(const XmlElement& element, cs_Eldef_& definition) {
     definition = cs_Eldef_{};
     if (!isNamed(element, "Ellipsoid")) return eNotApplicable;
     if (const HvResult result = readHeaderXml(element, header(definition)); result != eOk) return result;
-    if (const TiXmlElement* major = findXmlChild(element, "SemiMajorAxis")) {
+    if (const XmlElement* major = findXmlChild(element, "SemiMajorAxis")) {
         if (readMeasure(*major, "meter", definition.equatorialRadius) != eOk) return eNotApplicable;
     }
-    if (const TiXmlElement* second = findXmlChild(element, "SecondDefiningParameter")) {
-        if (const TiXmlElement* minor = findXmlChild(*second, "SemiMinorAxis")) {
+    if (const XmlElement* second = findXmlChild(element, "SecondDefiningParameter")) {
+        if (const XmlElement* minor = findXmlChild(*second, "SemiMinorAxis")) {
             if (readMeasure(*minor, "meter", definition.polarRadius) != eOk) return eNotApplicable;
-        } else if (const TiXmlElement* flattening = findXmlChild(*second, "InverseFlattening")) {
+        } else if (const XmlElement* flattening = findXmlChild(*second, "InverseFlattening")) {
             if (readMeasure(*flattening, "unity", definition.flattening) != eOk) return eNotApplicable;
-        } else if (const TiXmlElement* sphere = findXmlChild(*second, "IsSphere")) {
-            if (equalsNoCase(textOf(sphere->GetText()), "true")) definition.polarRadius = definition.equatorialRadius;
+        } else if (const XmlElement* sphere = findXmlChild(*second, "IsSphere")) {
+            if (equalsNoCase(textOf(sphere->text()), "true")) definition.polarRadius = definition.equatorialRadius;
         }
     }
     complete(definition);

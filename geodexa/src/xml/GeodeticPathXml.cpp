@@ -40,7 +40,7 @@ HvResult writeGeodeticPathXml(TiXmlElement& dictionary, const cs_GeodeticPath_& 
     return eOk;
 }
 
-HvResult readGeodeticPathXml(const TiXmlElement& element, cs_GeodeticPath_& definition) {
+HvResult readGeodeticPathXml(const XmlElement& element, cs_GeodeticPath_& definition) {
     definition = cs_GeodeticPath_{};
     if (!isNamed(element, "TransformationPath")) return eNotApplicable;
     if (const HvResult result = readHeaderXml(element, header(definition)); result != eOk) return result;
@@ -48,10 +48,9 @@ HvResult readGeodeticPathXml(const TiXmlElement& element, cs_GeodeticPath_& defi
     if (readDatumsXml(element, definition.sourceDatum, definition.targetDatum) != eOk) return eNotApplicable;
     definition.reversible = equalsNoCase(childText(element, "IsReversible"), "true") ? 1 : 0;
 
-    const TiXmlElement* group = findXmlChild(element, "TransformationOperationGroup");
+    const XmlElement* group = findXmlChild(element, "TransformationOperationGroup");
     if (!group) return eOk;
-    for (const TiXmlElement* operation = group->FirstChildElement(); operation;
-         operation = operation->NextSiblingElement()) {
+    for (const XmlElement* operation = group->firstChild(); operation; operation = operation->nextSibling()) {
         if (!isNamed(*operation, "TransformationOperation")) continue;
         if (definition.elementCount >= kMaxSteps) return eNotApplicable;
         cs_GeodeticPathElement_& step = definition.elements[definition.elementCount++];

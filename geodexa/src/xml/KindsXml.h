@@ -10,36 +10,38 @@
 #include <terravex/dictionary/Records.h>
 #include <tinyxml.h>
 
+#include "xml/XmlTree.h"
+
 namespace Geodexa::xml {
 
 HvResult writeCoordinateSystemXml(TiXmlElement& dictionary, const cs_Csdef_& definition);
-HvResult readCoordinateSystemXml(const TiXmlElement& element, cs_Csdef_& definition);
+HvResult readCoordinateSystemXml(const XmlElement& element, cs_Csdef_& definition);
 
 // The `Conversion` of a projected or non-earth system, the last child of its element.
 void writeConversionXml(TiXmlElement& system, const cs_Csdef_& definition, std::uint32_t projectionCode);
-HvResult readConversionXml(const TiXmlElement& system, cs_Csdef_& definition);
+HvResult readConversionXml(const XmlElement& system, cs_Csdef_& definition);
 
 HvResult writeEllipsoidXml(TiXmlElement& dictionary, const cs_Eldef_& definition);
-HvResult readEllipsoidXml(const TiXmlElement& element, cs_Eldef_& definition);
+HvResult readEllipsoidXml(const XmlElement& element, cs_Eldef_& definition);
 
 HvResult writeDatumXml(TiXmlElement& dictionary, const cs_Dtdef_& definition);
-HvResult readDatumXml(const TiXmlElement& element, cs_Dtdef_& definition);
+HvResult readDatumXml(const XmlElement& element, cs_Dtdef_& definition);
 
 HvResult writeTransformationXml(TiXmlElement& dictionary, const cs_GeodeticTransform_& definition);
-HvResult readTransformationXml(const TiXmlElement& element, cs_GeodeticTransform_& definition);
+HvResult readTransformationXml(const XmlElement& element, cs_GeodeticTransform_& definition);
 
 // What transformations and paths share: `OperationVersion` and `CoordinateOperationAccuracy`, and the two datums.
 void writeAccuracyXml(TiXmlElement& element, std::int64_t variant, double accuracy);
-HvResult readAccuracyXml(const TiXmlElement& element, std::int16_t& variant, double& accuracy);
-HvResult readDatumsXml(const TiXmlElement& element, char (&source)[kKeySize], char (&target)[kKeySize]);
+HvResult readAccuracyXml(const XmlElement& element, std::int16_t& variant, double& accuracy);
+HvResult readDatumsXml(const XmlElement& element, char (&source)[kKeySize], char (&target)[kKeySize]);
 
 HvResult writeGeodeticPathXml(TiXmlElement& dictionary, const cs_GeodeticPath_& definition);
-HvResult readGeodeticPathXml(const TiXmlElement& element, cs_GeodeticPath_& definition);
+HvResult readGeodeticPathXml(const XmlElement& element, cs_GeodeticPath_& definition);
 
 HvResult writeVerticalCoordinateSystemXml(TiXmlElement& dictionary, const cs_Vcsdef_& definition);
-HvResult readVerticalCoordinateSystemXml(const TiXmlElement& element, cs_Vcsdef_& definition);
+HvResult readVerticalCoordinateSystemXml(const XmlElement& element, cs_Vcsdef_& definition);
 
 HvResult writeVerticalDatumXml(TiXmlElement& dictionary, const cs_Vdtdef_& definition);
-HvResult readVerticalDatumXml(const TiXmlElement& element, cs_Vdtdef_& definition);
+HvResult readVerticalDatumXml(const XmlElement& element, cs_Vdtdef_& definition);
 
 }  // namespace Geodexa::xml

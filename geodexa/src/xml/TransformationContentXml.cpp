@@ -47,13 +47,13 @@ void writeGridFileParameterXml(TiXmlElement& method, const char* name, char dire
 }
 
 // Only the method's first `ParameterValue` is looked at.
-HvResult readGridFileParameterXml(const TiXmlElement& method, const char* name, bool& inverse, std::string& path) {
-    const TiXmlElement* parameter = findXmlChild(method, "ParameterValue");
+HvResult readGridFileParameterXml(const XmlElement& method, const char* name, bool& inverse, std::string& path) {
+    const XmlElement* parameter = findXmlChild(method, "ParameterValue");
     if (!parameter || !equalsNoCase(childText(*parameter, "OperationParameterId"), name)) return eNotApplicable;
-    const TiXmlElement* file = findXmlChild(*parameter, "ValueGridFile");
+    const XmlElement* file = findXmlChild(*parameter, "ValueGridFile");
     if (!file) return eNotApplicable;
-    path = textOf(file->GetText());
-    inverse = equalsNoCase(textOf(file->Attribute("direction")), "inverse");
+    path = textOf(file->text());
+    inverse = equalsNoCase(textOf(file->attribute("direction")), "inverse");
     return eOk;
 }
 
@@ -78,7 +78,7 @@ HvResult storePath(GridFileEntry& entry, std::string_view path, bool inverse) {
     return eOk;
 }
 
-HvResult readNadconFiles(const TiXmlElement& method, GridFileEntry& entry) {
+HvResult readNadconFiles(const XmlElement& method, GridFileEntry& entry) {
     bool found = false;
     for (const auto& [name, letter] : {std::pair{kLatitude, 'a'}, std::pair{kLongitude, 'o'}}) {
         bool inverse = false;
@@ -91,7 +91,7 @@ HvResult readNadconFiles(const TiXmlElement& method, GridFileEntry& entry) {
     return found ? eOk : eNotApplicable;
 }
 
-HvResult readEntry(const TiXmlElement& method, GridFileEntry& entry) {
+HvResult readEntry(const XmlElement& method, GridFileEntry& entry) {
     if (entry.format == GridFormat::Nadcon) return readNadconFiles(method, entry);
     const FormatFiles* files = filesOf(entry.format);
     if (!files) return eOk;
@@ -140,7 +140,7 @@ bool isCarried(const Scalar& scalar, GxMethod code) { return !scalar.polynomialO
 void writeRegressionCoefficientsXml(TiXmlElement& method, std::span<const double, 105> coefficients, char letter) {
     for (int i = 0; i < RegressionBlock::kCoefficients - 1; ++i) {
         if (!(coefficients[i] == 0))
-            writeParameterValueWithUomXml(method, coefficientName(letter, i), coefficients[i], 15, "coefficient");
+            writeParameterValueWithUomXml(method, coefficientName(letter, i), coefficients[i], "coefficient");
     }
 }
 
@@ -153,12 +153,12 @@ void writeFallbackXml(TiXmlElement& transformation, const GridBlock& grid) {
     writeParameterItemXml(information, kFallbackKey, "StringValue", fallback);
 }
 
-HvResult readFallbackXml(const TiXmlElement& information, GridBlock& grid) {
+HvResult readFallbackXml(const XmlElement& information, GridBlock& grid) {
     HvResult result = eOk;
-    forEachParameterItemXml(information, [&](std::string_view key, const TiXmlElement& item) {
-        const TiXmlElement* value = findXmlChild(item, "StringValue");
+    forEachParameterItemXml(information, [&](std::string_view key, const XmlElement& item) {
+        const XmlElement* value = findXmlChild(item, "StringValue");
         if (result != eOk || !value || !equalsNoCase(key, kFallbackKey)) return;
-        result = readTextXml(textOf(value->GetText()),
+        result = readTextXml(textOf(value->text()),
                              field(grid.fallback, &HvGeodeticTransformationInterpolation::isLegalFallback));
     });
     return result;
@@ -185,16 +185,16 @@ void writeGridFilesXml(TiXmlElement& transformation, const GridBlock& grid) {
     }
 }
 
-HvResult readGridFilesXml(const TiXmlElement& group, GridBlock& grid) {
+HvResult readGridFilesXml(const XmlElement& group, GridBlock& grid) {
     grid.fileCount = 0;
-    for (const TiXmlElement* method = group.FirstChildElement(); method; method = method->NextSiblingElement()) {
+    for (const XmlElement* method = group.firstChild(); method; method = method->nextSibling()) {
         if (!isNamed(*method, "OperationMethod")) continue;
-        const TiXmlElement* name = findXmlChild(*method, "OperationMethodId");
+        const XmlElement* name = findXmlChild(*method, "OperationMethodId");
         if (!name) name = findXmlChild(*method, "OperationMethodEpsgId");
         if (!name) continue;
         if (grid.fileCount >= GridBlock::kMaxFiles) return eNotApplicable;
         GridFileEntry& entry = grid.files[grid.fileCount++];
-        entry.format = gridFormatOfMethodName(textOf(name->GetText()));
+        entry.format = gridFormatOfMethodName(textOf(name->text()));
         if (const HvResult result = readEntry(*method, entry); result != eOk) return result;
     }
     return eOk;
@@ -203,7 +203,7 @@ HvResult readGridFilesXml(const TiXmlElement& group, GridBlock& grid) {
 void writeRegressionXml(TiXmlElement& method, const RegressionBlock& regression, GxMethod code) {
     for (const Scalar& scalar : kScalars) {
         if (isCarried(scalar, code))
-            writeParameterValueWithUomXml(method, scalar.name, regression.*scalar.field, 15, scalar.uom);
+            writeParameterValueWithUomXml(method, scalar.name, regression.*scalar.field, scalar.uom);
     }
     for (const Coefficients& coefficients : kCoefficients)
         writeRegressionCoefficientsXml(method, regression.*coefficients.array, coefficients.letter);

@@ -14,13 +14,13 @@ namespace Geodexa::xml {
 void writeFallbackXml(TiXmlElement& transformation, const GridBlock& grid);
 
 // The last fallback item of the element wins; eNotApplicable for a name that the class refuses or that does not fit.
-HvResult readFallbackXml(const TiXmlElement& information, GridBlock& grid);
+HvResult readFallbackXml(const XmlElement& information, GridBlock& grid);
 
 // `OperationMethodGroup`, one `OperationMethod` for each file.
 void writeGridFilesXml(TiXmlElement& transformation, const GridBlock& grid);
 
 // eNotApplicable for more than 50 files, or a file that a format needs and the element lacks or cannot hold.
-HvResult readGridFilesXml(const TiXmlElement& group, GridBlock& grid);
+HvResult readGridFilesXml(const XmlElement& group, GridBlock& grid);
 
 // The normalisation, then the coefficients of 'A' (longitude), 'B' (latitude) and 'C' (height) that are not 0.
 void writeRegressionXml(TiXmlElement& method, const RegressionBlock& regression, GxMethod code);

@@ -22,22 +22,21 @@ struct AnalyticalParameter {
     std::uint32_t code;  // 0: the name is fixed
     const char* name;
     const char* uom;
-    int digits;
     Written written;
 };
 
 // In the order of the block: translations, rotations, scale, evaluation point.
 constexpr AnalyticalParameter kAnalyticalParameters[] = {
-    {kParameterXAxisTranslation, nullptr, "meter", 12, Written::AsStored},
-    {kParameterYAxisTranslation, nullptr, "meter", 12, Written::AsStored},
-    {kParameterZAxisTranslation, nullptr, "meter", 12, Written::AsStored},
-    {kParameterXAxisRotation, nullptr, "degree", 15, Written::ArcSecondsAsDegrees},
-    {kParameterYAxisRotation, nullptr, "degree", 15, Written::ArcSecondsAsDegrees},
-    {kParameterZAxisRotation, nullptr, "degree", 15, Written::ArcSecondsAsDegrees},
-    {kParameterScaleDifference, nullptr, "unity", 15, Written::PartsPerMillionAsRatio},
-    {0, "Ordinate 1 of evaluation point", "meter", 15, Written::AsStored},
-    {0, "Ordinate 2 of evaluation point", "meter", 15, Written::AsStored},
-    {0, "Ordinate 3 of evaluation point", "meter", 15, Written::AsStored},
+    {kParameterXAxisTranslation, nullptr, "meter", Written::AsStored},
+    {kParameterYAxisTranslation, nullptr, "meter", Written::AsStored},
+    {kParameterZAxisTranslation, nullptr, "meter", Written::AsStored},
+    {kParameterXAxisRotation, nullptr, "degree", Written::ArcSecondsAsDegrees},
+    {kParameterYAxisRotation, nullptr, "degree", Written::ArcSecondsAsDegrees},
+    {kParameterZAxisRotation, nullptr, "degree", Written::ArcSecondsAsDegrees},
+    {kParameterScaleDifference, nullptr, "unity", Written::PartsPerMillionAsRatio},
+    {0, "Ordinate 1 of evaluation point", "meter", Written::AsStored},
+    {0, "Ordinate 2 of evaluation point", "meter", Written::AsStored},
+    {0, "Ordinate 3 of evaluation point", "meter", Written::AsStored},
 };
 
 constexpr unsigned kTranslations = 0x7, kRotations = 0x38, kScale = 0x40, kEvaluationPoint = 0x380;
@@ -102,11 +101,11 @@ DefinitionHeader header(cs_GeodeticTransform_& definition) {
             field(definition.source, &Definition::isLegalSource)};
 }
 
-HvResult readAccuracy(const TiXmlElement& element, double& accuracy) {
-    const TiXmlElement* operation = findXmlChild(element, "CoordinateOperationAccuracy");
-    const TiXmlElement* value = operation ? findXmlChild(*operation, "Accuracy") : nullptr;
+HvResult readAccuracy(const XmlElement& element, double& accuracy) {
+    const XmlElement* operation = findXmlChild(element, "CoordinateOperationAccuracy");
+    const XmlElement* value = operation ? findXmlChild(*operation, "Accuracy") : nullptr;
     if (!value) return eOk;
-    accuracy = readXmlNumber(value->GetText());
+    accuracy = readXmlNumber(value->text());
     return checkXmlUom(*value, "meter");
 }
 
@@ -117,20 +116,20 @@ void writeAccuracyXml(TiXmlElement& element, std::int64_t variant, double accura
     if (variant > 0) addXmlChild(element, "OperationVersion", std::to_string(variant), true);
     if (accuracy > 0) {
         TiXmlElement& operation = *addXmlChild(element, "CoordinateOperationAccuracy", {}, true);
-        setXmlAttribute(*addXmlChild(operation, "Accuracy", formatXmlNumber(accuracy, 8), true), "uom", "meter");
+        setXmlAttribute(*addXmlChild(operation, "Accuracy", formatXmlNumber(accuracy), true), "uom", "meter");
     }
 }
 
-HvResult readAccuracyXml(const TiXmlElement& element, std::int16_t& variant, double& accuracy) {
+HvResult readAccuracyXml(const XmlElement& element, std::int16_t& variant, double& accuracy) {
     // A variant that the field cannot hold changes nothing.
-    if (const TiXmlElement* version = findXmlChild(element, "OperationVersion")) {
-        const std::int64_t number = readXmlInteger(version->GetText());
+    if (const XmlElement* version = findXmlChild(element, "OperationVersion")) {
+        const std::int64_t number = readXmlInteger(version->text());
         if (number >= INT16_MIN && number <= INT16_MAX) variant = static_cast<std::int16_t>(number);
     }
     return readAccuracy(element, accuracy);
 }
 
-HvResult readDatumsXml(const TiXmlElement& element, char (&source)[kKeySize], char (&target)[kKeySize]) {
+HvResult readDatumsXml(const XmlElement& element, char (&source)[kKeySize], char (&target)[kKeySize]) {
     if (readRequiredTextXml(element, "SourceDatumId", field(source, &HvDatumDefinition::isLegalCode)) != eOk)
         return eNotApplicable;
     return readRequiredTextXml(element, "TargetDatumId", field(target, &HvDatumDefinition::isLegalCode));
@@ -157,8 +156,7 @@ HvResult writeTransformationXml(TiXmlElement& dictionary, const cs_GeodeticTrans
             const AnalyticalParameter& parameter = kAnalyticalParameters[i];
             if (parameters & (1u << i))
                 writeParameterValueWithUomXml(method, nameOf(parameter),
-                                              toXml(analyticalValue(block, i), parameter.written), parameter.digits,
-                                              parameter.uom);
+                                              toXml(analyticalValue(block, i), parameter.written), parameter.uom);
         }
         if (isRegression(definition.method)) writeRegressionXml(method, definition.block.regression, definition.method);
     }
@@ -167,11 +165,11 @@ HvResult writeTransformationXml(TiXmlElement& dictionary, const cs_GeodeticTrans
     return eOk;
 }
 
-HvResult readTransformationXml(const TiXmlElement& element, cs_GeodeticTransform_& definition) {
+HvResult readTransformationXml(const XmlElement& element, cs_GeodeticTransform_& definition) {
     definition = cs_GeodeticTransform_{};
     if (!isNamed(element, "Transformation")) return eNotApplicable;
     if (const HvResult result = readHeaderXml(element, header(definition)); result != eOk) return result;
-    if (const TiXmlElement* information = findXmlChild(element, "AdditionalInformation")) {
+    if (const XmlElement* information = findXmlChild(element, "AdditionalInformation")) {
         if (readFallbackXml(*information, definition.block.grid) != eOk) return eNotApplicable;
     }
     const Domain domain = readDomainOfValidityXml(element);
@@ -186,14 +184,14 @@ HvResult readTransformationXml(const TiXmlElement& element, cs_GeodeticTransform
     definition.convergence = 1e-9;
     definition.errorValue = 1e-6;
 
-    if (const TiXmlElement* group = findXmlChild(element, "OperationMethodGroup")) {
+    if (const XmlElement* group = findXmlChild(element, "OperationMethodGroup")) {
         definition.method = GxMethod::GridInterpolation;
         return readGridFilesXml(*group, definition.block.grid);
     }
-    const TiXmlElement* method = findXmlChild(element, "OperationMethod");
-    const TiXmlElement* name = method ? findXmlChild(*method, "OperationMethodId") : nullptr;
+    const XmlElement* method = findXmlChild(element, "OperationMethod");
+    const XmlElement* name = method ? findXmlChild(*method, "OperationMethodId") : nullptr;
     if (!name) return eNotApplicable;
-    definition.method = transformationMethodOfName(textOf(name->GetText()));
+    definition.method = transformationMethodOfName(textOf(name->text()));
 
     const ParameterValues values(*method);
     const unsigned parameters = parametersOf(definition.method);

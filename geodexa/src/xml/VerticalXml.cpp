@@ -63,6 +63,7 @@ HvResult writeVerticalCoordinateSystemXml(TiXmlElement& dictionary, const cs_Vcs
                                           fieldView(definition.description), fieldView(definition.source));
     writeDomainOfValidityXml(system, {definition.west, definition.east, definition.south, definition.north});
     const std::string_view unit = fieldView(definition.unit);
+    if (unit.empty()) return eNotApplicable;
     TiXmlElement& axis = *addXmlChild(system, "Axis", {}, true);
     setXmlAttribute(axis, "uom", unit);
     writeCoordinateSystemAxisXml(axis, "1", "Height", "H",
@@ -79,35 +80,35 @@ HvResult writeVerticalCoordinateSystemXml(TiXmlElement& dictionary, const cs_Vcs
 namespace {
 
 // `Axis`: the unit and the one height axis, with its direction.
-HvResult readHeightAxisXml(const TiXmlElement& element, cs_Vcsdef_& definition) {
-    const TiXmlElement* axisGroup = findXmlChild(element, "Axis");
-    if (!axisGroup || !isUnitName(textOf(axisGroup->Attribute("uom")))) return eNotApplicable;
-    setField(definition.unit, axisGroup->Attribute("uom"));
-    const TiXmlElement* axis = findXmlChild(*axisGroup, "CoordinateSystemAxis");
+HvResult readHeightAxisXml(const XmlElement& element, cs_Vcsdef_& definition) {
+    const XmlElement* axisGroup = findXmlChild(element, "Axis");
+    if (!axisGroup || !isUnitName(textOf(axisGroup->attribute("uom")))) return eNotApplicable;
+    setField(definition.unit, axisGroup->attribute("uom"));
+    const XmlElement* axis = findXmlChild(*axisGroup, "CoordinateSystemAxis");
     if (!axis) return eNotApplicable;
     for (const auto& [name, expected] :
          {std::pair{"AxisOrder", "1"}, std::pair{"AxisName", "Height"}, std::pair{"AxisAbbreviation", "H"}}) {
-        const TiXmlElement* child = findXmlChild(*axis, name);
-        if (!child || !equalsNoCase(textOf(child->GetText()), expected)) return eNotApplicable;
+        const XmlElement* child = findXmlChild(*axis, name);
+        if (!child || !equalsNoCase(textOf(child->text()), expected)) return eNotApplicable;
     }
-    const TiXmlElement* direction = findXmlChild(*axis, "AxisDirection");
-    const Word* directionWord = direction ? wordOf(kDirections, textOf(direction->GetText())) : nullptr;
+    const XmlElement* direction = findXmlChild(*axis, "AxisDirection");
+    const Word* directionWord = direction ? wordOf(kDirections, textOf(direction->text())) : nullptr;
     if (!directionWord) return eNotApplicable;
     definition.axisDirection = directionWord->value;
     return eOk;
 }
 
 // `Vertical`: the datum, the unit that replaces that of `Axis`, and the kind of datum.
-HvResult readVerticalXml(const TiXmlElement& element, cs_Vcsdef_& definition) {
-    const TiXmlElement* vertical = findXmlChild(element, "Vertical");
+HvResult readVerticalXml(const XmlElement& element, cs_Vcsdef_& definition) {
+    const XmlElement* vertical = findXmlChild(element, "Vertical");
     if (!vertical) return eNotApplicable;
     if (readRequiredTextXml(*vertical, "DatumId", field(definition.datum, &HvDatumDefinition::isLegalCode)) != eOk)
         return eNotApplicable;
-    const TiXmlElement* unit = findXmlChild(*vertical, "UnitId");
-    if (!unit || !isUnitName(textOf(unit->GetText()))) return eNotApplicable;
-    setField(definition.unit, unit->GetText());
-    const TiXmlElement* type = findXmlChild(*vertical, "Type");
-    const Word* typeWord = type ? wordOf(kDatumTypes, textOf(type->GetText())) : nullptr;
+    const XmlElement* unit = findXmlChild(*vertical, "UnitId");
+    if (!unit || !isUnitName(textOf(unit->text()))) return eNotApplicable;
+    setField(definition.unit, unit->text());
+    const XmlElement* type = findXmlChild(*vertical, "Type");
+    const Word* typeWord = type ? wordOf(kDatumTypes, textOf(type->text())) : nullptr;
     if (!typeWord) return eNotApplicable;
     definition.datumType = typeWord->value;
     return eOk;
@@ -115,7 +116,7 @@ HvResult readVerticalXml(const TiXmlElement& element, cs_Vcsdef_& definition) {
 
 }  // namespace
 
-HvResult readVerticalCoordinateSystemXml(const TiXmlElement& element, cs_Vcsdef_& definition) {
+HvResult readVerticalCoordinateSystemXml(const XmlElement& element, cs_Vcsdef_& definition) {
     definition = cs_Vcsdef_{};
     definition.unitFactor = 1.0;
     if (!isNamed(element, "VerticalCoordinateSystem")) return eNotApplicable;
@@ -145,7 +146,7 @@ HvResult writeVerticalDatumXml(TiXmlElement& dictionary, const cs_Vdtdef_& defin
     return eOk;
 }
 
-HvResult readVerticalDatumXml(const TiXmlElement& element, cs_Vdtdef_& definition) {
+HvResult readVerticalDatumXml(const XmlElement& element, cs_Vdtdef_& definition) {
     definition = cs_Vdtdef_{};
     if (!isNamed(element, "VerticalDatum")) return eNotApplicable;
     return readHeaderXml(element, header(definition));

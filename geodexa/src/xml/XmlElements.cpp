@@ -3,6 +3,7 @@
 #include <common/Ascii.h>
 #include <common/Format.h>
 #include <common/NumberText.h>
+#include <common/Utf8.h>
 #include <geodexa/Helper.h>
 
 #include <algorithm>
@@ -33,25 +34,24 @@ static_assert(std::size(kValueElements) == static_cast<std::size_t>(ParameterKin
 
 constexpr ValueElement kUnrecognized = {"UNRECOGNIZED_VALUE_TYPE", nullptr};
 
-// The false origin, the scale of coordinate differences and the translations are lengths to a tenth of a millimetre.
-bool isWrittenTo12Digits(std::uint32_t code) {
-    switch (code) {
-        case kParameterFalseEasting:
-        case kParameterFalseNorthing:
-        case kParameterScalingFactorForCoordDifferences:
-        case kParameterXAxisTranslation:
-        case kParameterYAxisTranslation:
-        case kParameterZAxisTranslation: return true;
-        default: return false;
-    }
-}
-
-void writeValueXml(TiXmlElement& parent, std::string_view name, const char* element, double value, int digits,
+void writeValueXml(TiXmlElement& parent, std::string_view name, const char* element, double value,
                    std::string_view uom) {
     TiXmlElement* parameter = addXmlChild(parent, "ParameterValue", {}, true);
     addXmlChild(*parameter, "OperationParameterId", name, true);
-    TiXmlElement* valueElement = addXmlChild(*parameter, element, formatXmlNumber(value, digits), true);
+    TiXmlElement* valueElement = addXmlChild(*parameter, element, formatXmlNumber(value), true);
     setXmlAttribute(*valueElement, "uom", uom);
+}
+
+// A record's 8-bit text as UTF-8, read as the engine reads it: UTF-8, or Latin-1 where it is not valid. A character
+// that XML 1.0 forbids has no text in the format.
+std::string xmlText(std::string_view text) {
+    const std::wstring wide = common::widen(text);
+    const auto isAllowed = [](wchar_t c) {
+        return c == L'\t' || c == L'\n' || c == L'\r' || (c >= 0x20 && c < 0xD800) || (c > 0xDFFF && c < 0xFFFE) ||
+               (c > 0xFFFF && c <= 0x10FFFF);
+    };
+    if (!std::all_of(wide.begin(), wide.end(), isAllowed)) throw XmlRefusal();
+    return HvString(wide).utf8();
 }
 
 }  // namespace
@@ -64,46 +64,50 @@ std::string foldedCase(std::string_view text) {
     return folded;
 }
 
-bool isNamed(const TiXmlElement& element, std::string_view name) { return equalsNoCase(element.ValueStr(), name); }
+bool isNamed(const XmlElement& element, std::string_view name) { return equalsNoCase(element.name(), name); }
 
 TiXmlElement* addXmlChild(TiXmlNode& parent, const char* name, std::string_view text, bool always) {
     if (text.empty() && !always) return nullptr;
     auto* element = new TiXmlElement(name);
     parent.LinkEndChild(element);
-    if (!text.empty()) element->LinkEndChild(new TiXmlText(std::string(text)));
+    if (!text.empty()) element->LinkEndChild(new TiXmlText(xmlText(text)));
     return element;
 }
 
 void setXmlAttribute(TiXmlElement& element, const char* name, std::string_view value) {
-    if (!value.empty()) element.SetAttribute(name, std::string(value));
+    if (!value.empty()) element.SetAttribute(name, xmlText(value));
 }
 
-const TiXmlElement* findXmlChild(const TiXmlElement& parent, const char* name) {
-    return parent.FirstChildElement(name);
+const XmlElement* findXmlChild(const XmlElement& parent, const char* name) { return parent.firstChild(name); }
+
+std::string_view childText(const XmlElement& parent, const char* name) {
+    const XmlElement* child = findXmlChild(parent, name);
+    return child ? textOf(child->text()) : std::string_view();
 }
 
-std::string_view childText(const TiXmlElement& parent, const char* name) {
-    const TiXmlElement* child = findXmlChild(parent, name);
-    return child ? textOf(child->GetText()) : std::string_view();
+std::string formatXmlNumber(double value) {
+    if (!std::isfinite(value)) throw XmlRefusal();
+    return common::shortestText(value);
 }
 
-std::string formatXmlNumber(double value, int digits) {
-    constexpr double kLargest = std::numeric_limits<double>::max();
-    if (value == kLargest) return "INF";
-    if (value == -kLargest) return "-INF";
-    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    std::string text;
-    common::appendDouble(text, value, 'g', digits);
-    return text;
+// "inf", "nan" and numbers beyond the range of double read as what is not finite.
+double readXmlNumber(const char* text) {
+    const std::optional<double> value = common::parseDouble(textOf(text));
+    if (!value || !std::isfinite(*value)) throw XmlRefusal();
+    return *value;
 }
 
-double readXmlNumber(const char* text) { return common::doublePrefix(textOf(text)).value; }
+std::int64_t readXmlInteger(const char* text) {
+    const std::string_view whole = common::trimmed(textOf(text));
+    const common::Prefix<std::int64_t> number = common::integerPrefix(whole);
+    const bool isSaturated = number.value == std::numeric_limits<std::int64_t>::max() ||
+                             number.value == std::numeric_limits<std::int64_t>::min();
+    if (whole.empty() || number.length != whole.size() || isSaturated) throw XmlRefusal();
+    return number.value;
+}
 
-std::int64_t readXmlInteger(const char* text) { return common::integerPrefix(textOf(text)).value; }
-
-HvResult checkXmlUom(const TiXmlElement& element, std::string_view unit) {
-    const char* uom = element.Attribute("uom");
+HvResult checkXmlUom(const XmlElement& element, std::string_view unit) {
+    const char* uom = element.attribute("uom");
     return uom && equalsNoCase(uom, unit) ? eOk : eNotApplicable;
 }
 
@@ -116,9 +120,9 @@ HvResult readTextXml(std::string_view text, const TextField& field) {
     return eOk;
 }
 
-HvResult readRequiredTextXml(const TiXmlElement& parent, const char* name, const TextField& field) {
-    const TiXmlElement* child = findXmlChild(parent, name);
-    return child ? readTextXml(textOf(child->GetText()), field) : eNotApplicable;
+HvResult readRequiredTextXml(const XmlElement& parent, const char* name, const TextField& field) {
+    const XmlElement* child = findXmlChild(parent, name);
+    return child ? readTextXml(textOf(child->text()), field) : eNotApplicable;
 }
 
 TiXmlElement& writeHeaderXml(TiXmlElement& dictionary, const char* elementName, std::string_view key,
@@ -131,16 +135,16 @@ TiXmlElement& writeHeaderXml(TiXmlElement& dictionary, const char* elementName, 
     return element;
 }
 
-HvResult readHeaderXml(const TiXmlElement& element, const DefinitionHeader& header) {
-    const char* id = element.Attribute("id");
+HvResult readHeaderXml(const XmlElement& element, const DefinitionHeader& header) {
+    const char* id = element.attribute("id");
     if (!id) return eNotApplicable;
     if (const HvResult result = readTextXml(id, header.key); result != eOk) return result;
-    if (const TiXmlElement* description = findXmlChild(element, "Description")) {
-        if (const HvResult result = readTextXml(textOf(description->GetText()), header.description); result != eOk)
+    if (const XmlElement* description = findXmlChild(element, "Description")) {
+        if (const HvResult result = readTextXml(textOf(description->text()), header.description); result != eOk)
             return result;
     }
-    if (const TiXmlElement* source = findXmlChild(element, "Authority")) {
-        if (const HvResult result = readTextXml(textOf(source->GetText()), header.source); result != eOk) return result;
+    if (const XmlElement* source = findXmlChild(element, "Authority")) {
+        if (const HvResult result = readTextXml(textOf(source->text()), header.source); result != eOk) return result;
     }
     return eOk;
 }
@@ -173,12 +177,11 @@ void writeCoordinateSystemAxisXml(TiXmlElement& parent, std::string_view order, 
 
 namespace {
 
-// The four bounds of a box, and the digits they are written with.
+// The four bounds of a box.
 struct BoxNames {
     const char* element;
     const char* box;
     const char* bounds[4];
-    int digits;
     double Domain::*values[4];
 };
 
@@ -186,14 +189,12 @@ constexpr BoxNames kGeographicBox = {
     "GeographicElement",
     "GeographicBoundingBox",
     {"WestBoundLongitude", "EastBoundLongitude", "SouthBoundLatitude", "NorthBoundLatitude"},
-    15,
     {&Domain::west, &Domain::east, &Domain::south, &Domain::north}};
 
 constexpr BoxNames kCartesianBox = {
     "CartesianElement",
     "CartesianBoundingBox",
     {"MinimalBoundWest", "MaximalBoundEast", "MinimalBoundSouth", "MaximalBoundNorth"},
-    12,
     {&Domain::minimalWest, &Domain::maximalEast, &Domain::minimalSouth, &Domain::maximalNorth}};
 
 // A NaN compares false, so it makes no valid range.
@@ -204,17 +205,16 @@ bool hasValidRange(const Domain& domain, const BoxNames& names) {
 void writeBox(TiXmlElement& extent, const Domain& domain, const BoxNames& names) {
     TiXmlElement* element = addXmlChild(extent, names.element, {}, true);
     TiXmlElement* box = addXmlChild(*element, names.box, {}, true);
-    for (int i = 0; i < 4; ++i)
-        addXmlChild(*box, names.bounds[i], formatXmlNumber(domain.*names.values[i], names.digits), true);
+    for (int i = 0; i < 4; ++i) addXmlChild(*box, names.bounds[i], formatXmlNumber(domain.*names.values[i]), true);
 }
 
-void readBox(const TiXmlElement& extent, Domain& domain, const BoxNames& names) {
-    const TiXmlElement* element = findXmlChild(extent, names.element);
-    const TiXmlElement* box = element ? findXmlChild(*element, names.box) : nullptr;
+void readBox(const XmlElement& extent, Domain& domain, const BoxNames& names) {
+    const XmlElement* element = findXmlChild(extent, names.element);
+    const XmlElement* box = element ? findXmlChild(*element, names.box) : nullptr;
     if (!box) return;
     for (int i = 0; i < 4; ++i) {
-        if (const TiXmlElement* bound = findXmlChild(*box, names.bounds[i]))
-            domain.*names.values[i] = readXmlNumber(bound->GetText());
+        if (const XmlElement* bound = findXmlChild(*box, names.bounds[i]))
+            domain.*names.values[i] = readXmlNumber(bound->text());
     }
 }
 
@@ -230,10 +230,10 @@ void writeDomainOfValidityXml(TiXmlElement& parent, const Domain& domain) {
     if (cartesian) writeBox(*extent, domain, kCartesianBox);
 }
 
-Domain readDomainOfValidityXml(const TiXmlElement& parent) {
+Domain readDomainOfValidityXml(const XmlElement& parent) {
     Domain domain;
-    const TiXmlElement* validity = findXmlChild(parent, "DomainOfValidity");
-    const TiXmlElement* extent = validity ? findXmlChild(*validity, "Extent") : nullptr;
+    const XmlElement* validity = findXmlChild(parent, "DomainOfValidity");
+    const XmlElement* extent = validity ? findXmlChild(*validity, "Extent") : nullptr;
     if (extent) {
         readBox(*extent, domain, kGeographicBox);
         readBox(*extent, domain, kCartesianBox);
@@ -247,51 +247,49 @@ std::string parameterName(std::uint32_t code, std::uint32_t slot) {
 
 void writeParameterValueXml(TiXmlElement& parent, std::uint32_t code, ParameterKind kind, double value,
                             std::string_view unit, std::uint32_t slot) {
-    writeNamedParameterValueXml(parent, parameterName(code, slot), kind, value, isWrittenTo12Digits(code) ? 12 : 15,
-                                unit);
+    writeNamedParameterValueXml(parent, parameterName(code, slot), kind, value, unit);
 }
 
 void writeNamedParameterValueXml(TiXmlElement& parent, std::string_view name, ParameterKind kind, double value,
-                                 int digits, std::string_view unit) {
+                                 std::string_view unit) {
     const auto row = static_cast<std::size_t>(kind);
     const bool known = row >= 1 && row <= std::size(kValueElements);
     const ValueElement& element = known ? kValueElements[row - 1] : kUnrecognized;
     const std::string_view uom = !element.uom ? std::string_view() : element.uom == kCallersUnit ? unit : element.uom;
-    writeValueXml(parent, name, element.element, value, digits, uom);
+    writeValueXml(parent, name, element.element, value, uom);
 }
 
-void writeParameterValueWithUomXml(TiXmlElement& parent, std::string_view name, double value, int digits,
-                                   std::string_view uom) {
-    writeValueXml(parent, name, "Value", value, digits, uom);
+void writeParameterValueWithUomXml(TiXmlElement& parent, std::string_view name, double value, std::string_view uom) {
+    writeValueXml(parent, name, "Value", value, uom);
 }
 
-ParameterValues::ParameterValues(const TiXmlElement& parent) {
-    for (const TiXmlElement* child = parent.FirstChildElement(); child; child = child->NextSiblingElement()) {
+ParameterValues::ParameterValues(const XmlElement& parent) {
+    for (const XmlElement* child = parent.firstChild(); child; child = child->nextSibling()) {
         if (!isNamed(*child, "ParameterValue")) continue;
-        const TiXmlElement* id = findXmlChild(*child, "OperationParameterId");
+        const XmlElement* id = findXmlChild(*child, "OperationParameterId");
         if (!id) id = findXmlChild(*child, "OperationParameterEpsgId");
         if (!id) {
             m_stopped = true;
             return;
         }
         if (findXmlChild(*child, "Value") || findXmlChild(*child, "IntegerValue"))
-            m_byName.try_emplace(foldedCase(textOf(id->GetText())), child);
+            m_byName.try_emplace(foldedCase(textOf(id->text())), child);
     }
 }
 
-const TiXmlElement* ParameterValues::find(std::string_view name) const {
+const XmlElement* ParameterValues::find(std::string_view name) const {
     const auto found = m_byName.find(foldedCase(name));
     return found == m_byName.end() ? nullptr : found->second;
 }
 
 HvResult readNamedParameterValueXml(const ParameterValues& values, std::string_view name, double& value) {
     value = 0;
-    const TiXmlElement* parameter = values.find(name);
+    const XmlElement* parameter = values.find(name);
     if (!parameter) return values.stopped() ? eNotApplicable : eKeyNotFound;
-    if (const TiXmlElement* number = findXmlChild(*parameter, "Value")) {
-        value = readXmlNumber(number->GetText());
+    if (const XmlElement* number = findXmlChild(*parameter, "Value")) {
+        value = readXmlNumber(number->text());
     } else {
-        value = static_cast<double>(readXmlInteger(findXmlChild(*parameter, "IntegerValue")->GetText()));
+        value = static_cast<double>(readXmlInteger(findXmlChild(*parameter, "IntegerValue")->text()));
     }
     return eOk;
 }

@@ -10,6 +10,8 @@
 #include <terravex/projection/ProjectionTable.h>
 #include <tinyxml.h>
 
+#include "xml/XmlTree.h"
+
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -26,7 +28,7 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 std::string foldedCase(std::string_view text);
 
 // The element's name equals `name` without case.
-bool isNamed(const TiXmlElement& element, std::string_view name);
+bool isNamed(const XmlElement& element, std::string_view name);
 
 // Adds a child of that name as the parent's last child, with the text as its only child. An empty text adds nothing
 // unless `always` is set; then it adds an element without text.
@@ -35,23 +37,27 @@ TiXmlElement* addXmlChild(TiXmlNode& parent, const char* name, std::string_view 
 // Nothing for an empty value.
 void setXmlAttribute(TiXmlElement& element, const char* name, std::string_view value);
 
-const TiXmlElement* findXmlChild(const TiXmlElement& parent, const char* name);
+const XmlElement* findXmlChild(const XmlElement& parent, const char* name);
 
 // The text of the first child of that exact name; empty when there is none or it has no text.
-std::string_view childText(const TiXmlElement& parent, const char* name);
+std::string_view childText(const XmlElement& parent, const char* name);
 
-// "%.*g", but "INF" and "-INF" for the largest finite doubles.
-std::string formatXmlNumber(double value, int digits);
+// What the reader throws for a text that the format does not hold there, and the writer for a value that the format
+// has no text for. The document's entry points give eNotApplicable for it.
+struct XmlRefusal {};
 
-// The number at the start of the text, after white space; 0 when there is none. "INF" reads as infinity, denormals
-// read as themselves.
+// The shortest text that reads back as the same double. Throws XmlRefusal for a value that is not finite.
+std::string formatXmlNumber(double value);
+
+// The number that the text is, white space around it aside: a sign, digits with a point, an exponent, and nothing
+// else. Denormals read as themselves. Throws XmlRefusal for any other text and for a number beyond the range of double.
 double readXmlNumber(const char* text);
 
-// The integer at the start of the text, base 10; a fraction is cut, and 0 when there are no digits.
+// The whole number, base 10, that the text is, white space around it aside; throws XmlRefusal for any other text.
 std::int64_t readXmlInteger(const char* text);
 
 // eOk when the element's `uom` equals the unit without case; eNotApplicable when it differs or is missing.
-HvResult checkXmlUom(const TiXmlElement& element, std::string_view unit);
+HvResult checkXmlUom(const XmlElement& element, std::string_view unit);
 
 // A fixed text field of a record and the legality test of the definition class for it.
 struct TextField {
@@ -68,7 +74,7 @@ TextField field(char (&bytes)[N], bool (*isLegal)(const HvString&)) {
 HvResult readTextXml(std::string_view text, const TextField& field);
 
 // A required child, read into the field.
-HvResult readRequiredTextXml(const TiXmlElement& parent, const char* name, const TextField& field);
+HvResult readRequiredTextXml(const XmlElement& parent, const char* name, const TextField& field);
 
 // `id`, `Name`, `Description` and `Authority`, which start every definition element.
 struct DefinitionHeader {
@@ -86,7 +92,7 @@ TiXmlElement& writeHeaderXml(TiXmlElement& dictionary, const char* elementName, 
                              std::string_view description, std::string_view source);
 
 // `id` is required, `Description` and `Authority` optional; `Name` is not read.
-HvResult readHeaderXml(const TiXmlElement& element, const DefinitionHeader& header);
+HvResult readHeaderXml(const XmlElement& element, const DefinitionHeader& header);
 
 // What a definition's EPSG code stands for in an `Alias`.
 inline constexpr const char* kAliasCoordinateSystem = "CoordinateSystem";
@@ -104,11 +110,11 @@ void writeParameterItemXml(TiXmlElement& parent, std::string_view key, const cha
 
 // Calls `visit(key, item)` for each `ParameterItem` child that has a `Key`, in document order.
 template <class Visit>
-void forEachParameterItemXml(const TiXmlElement& parent, Visit&& visit) {
-    for (const TiXmlElement* item = parent.FirstChildElement(); item; item = item->NextSiblingElement()) {
+void forEachParameterItemXml(const XmlElement& parent, Visit&& visit) {
+    for (const XmlElement* item = parent.firstChild(); item; item = item->nextSibling()) {
         if (!isNamed(*item, "ParameterItem")) continue;
-        const TiXmlElement* key = findXmlChild(*item, "Key");
-        if (key) visit(textOf(key->GetText()), *item);
+        const XmlElement* key = findXmlChild(*item, "Key");
+        if (key) visit(textOf(key->text()), *item);
     }
 }
 
@@ -125,7 +131,7 @@ struct Domain {
 void writeDomainOfValidityXml(TiXmlElement& parent, const Domain& domain);
 
 // Limits that are not there read as 0.
-Domain readDomainOfValidityXml(const TiXmlElement& parent);
+Domain readDomainOfValidityXml(const XmlElement& parent);
 
 // A `ParameterValue` of the parameter code's name (for the slot, 1 to 24, or 0 for none). The kind of its value
 // decides the value element and its `uom`.
@@ -133,11 +139,10 @@ void writeParameterValueXml(TiXmlElement& parent, std::uint32_t code, ParameterK
                             std::string_view unit, std::uint32_t slot);
 
 void writeNamedParameterValueXml(TiXmlElement& parent, std::string_view name, ParameterKind kind, double value,
-                                 int digits, std::string_view unit);
+                                 std::string_view unit);
 
 // A `ParameterValue` with a `Value` of that `uom`.
-void writeParameterValueWithUomXml(TiXmlElement& parent, std::string_view name, double value, int digits,
-                                   std::string_view uom);
+void writeParameterValueWithUomXml(TiXmlElement& parent, std::string_view name, double value, std::string_view uom);
 
 // The parameter name of a code and slot, as the helper gives it.
 std::string parameterName(std::uint32_t code, std::uint32_t slot);
@@ -147,16 +152,16 @@ std::string parameterName(std::uint32_t code, std::uint32_t slot);
 // identifier comes before it.
 class ParameterValues {
 public:
-    explicit ParameterValues(const TiXmlElement& parent);
+    explicit ParameterValues(const XmlElement& parent);
 
     // The `ParameterValue` of that folded name that has a value; null when there is none.
-    const TiXmlElement* find(std::string_view name) const;
+    const XmlElement* find(std::string_view name) const;
 
     // Whether the walk met a `ParameterValue` without an identifier.
     bool stopped() const { return m_stopped; }
 
 private:
-    std::unordered_map<std::string, const TiXmlElement*> m_byName;  // folded names
+    std::unordered_map<std::string, const XmlElement*> m_byName;  // folded names
     bool m_stopped = false;
 };
 

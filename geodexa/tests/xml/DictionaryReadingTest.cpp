@@ -68,6 +68,11 @@ std::string alias(std::string_view attributes, std::string_view content = "<Obje
     return "<Alias " + std::string(attributes) + ">" + std::string(content) + "</Alias>";
 }
 
+const std::string kGeographicAxis =
+    "<Axis uom=\"DEGREE\"><CoordinateSystemAxis><AxisOrder>1</AxisOrder><AxisDirection>east</AxisDirection>"
+    "</CoordinateSystemAxis><CoordinateSystemAxis><AxisOrder>2</AxisOrder><AxisDirection>north</AxisDirection>"
+    "</CoordinateSystemAxis></Axis>";
+
 const std::string kVerticalAxis = "<Axis uom=\"METER\">";
 const std::string kVerticalDatum = "<Vertical><DatumId>NAVD88</DatumId><UnitId>METER</UnitId>";
 
@@ -154,9 +159,23 @@ const TextCase kTexts[] = {
     {"FiftyGridFiles", dictionary(gridTransformation(50)), eOk},
     {"EightSteps", dictionary(path(8)), eOk},
     {"KeyOf22Bytes", dictionary(ellipsoid(repeated("\xc3\xa9", 11))), eOk},
-    {"HugeAndBadNumbers", dictionary(ellipsoid("E", "1e999999", "twelve")), eOk},
+    {"HugeAndBadNumbers", dictionary(ellipsoid("E", "1e999999", "twelve")), eNotApplicable},
     {"NestedAndLowerCase", "<dictionary><dictionarygroup>" + ellipsoid("E") + "</dictionarygroup></dictionary>", eOk},
-    {"TwoRoots", dictionary(ellipsoid("E")) + dictionary(ellipsoid("F")), eOk},
+    {"TwoRoots", dictionary(ellipsoid("E")) + dictionary(ellipsoid("F")), eNotApplicable},
+    {"JunkAfterTheRoot", dictionary(ellipsoid("E")) + "junk", eNotApplicable},
+    {"NulReference", dictionary(ellipsoid("WGS84&#0;EVIL")), eNotApplicable},
+    {"RawNul", dictionary(ellipsoid(std::string("ab\0cd", 5))), eNotApplicable},
+    {"ControlCharacter",
+     dictionary(ellipsoid("ab\x01"
+                          "cd")),
+     eNotApplicable},
+    {"ReferenceBeyondUnicode", dictionary(ellipsoid("&#x110000;")), eNotApplicable},
+    {"UndefinedEntity", dictionary(ellipsoid("&nope;")), eNotApplicable},
+    {"BareAmpersand", dictionary(ellipsoid("a&b")), eNotApplicable},
+    {"DocumentType", "<!DOCTYPE Dictionary [<!ENTITY e \"E\">]>" + dictionary(ellipsoid("&e;")), eNotApplicable},
+    {"FractionalAliasCode", dictionary(alias("id=\"7030.5\" type=\"Ellipsoid\"") + ellipsoid("E")), eNotApplicable},
+    {"DeclaredAsUtf16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + dictionary(ellipsoid("E")), eOk},
+    {"CharacterReferences", dictionary(ellipsoid("&#x45;&#49;")), eOk},
     {"AliasOfOutOfRangeCode", dictionary(alias("id=\"70000\" type=\"Ellipsoid\"") + ellipsoid("E")), eOk},
 };
 
@@ -203,14 +222,15 @@ TEST_F(XmlReadingTest, AppliesAliasesWhereverTheyStand) {
                    "</DictionaryGroup>" + vertical + "<PrimeMeridian id=\"Greenwich\"/>" + system +
                    alias("id=\"70000\" type=\"CoordinateSystem\"", "<ObjectId>H</ObjectId>"))));
     ASSERT_EQ(read.size(), 2u);
+    // The last alias of a key wins, with the low 16 bits of its number.
     std::int32_t code = 0;
     HvCoordinateReferenceSystemDefinition::cast(read[0].get())->getEpsgCode(code);
-    EXPECT_EQ(code, 4326);
+    EXPECT_EQ(code, 70000 - 65536);
     HvVerticalCoordinateReferenceSystemDefinition::cast(read[1].get())->getEpsgCode(code);
-    EXPECT_EQ(code, 4326);
+    EXPECT_EQ(code, 70000 - 65536);
 }
 
-TEST_F(XmlReadingTest, GivesTheFirstSystemOrLeavesThePointerAlone) {
+TEST_F(XmlReadingTest, GivesTheFirstSystemOrANullPointer) {
     const HvString text = HvString::fromUtf8(
         dictionary(ellipsoid("E") + projected("Transverse Mercator") +
                    "<GeographicCoordinateSystem id=\"G\"><DatumId>WGS84</DatumId></GeographicCoordinateSystem>"));
@@ -226,7 +246,7 @@ TEST_F(XmlReadingTest, GivesTheFirstSystemOrLeavesThePointerAlone) {
     EXPECT_EQ(HvCsdFormatter::parseXml(text, system, vertical), eOk);
     EXPECT_EQ(vertical, nullptr);
     EXPECT_EQ(HvCsdFormatter::parseXml(L"<Dictionary>", system), eNotApplicable);
-    EXPECT_NE(system, nullptr);
+    EXPECT_EQ(system, nullptr);
     EXPECT_EQ(HvCsdFormatter::parseXml(HvString::fromUtf8(dictionary(ellipsoid("E"))), system), eNotApplicable);
     EXPECT_EQ(system, nullptr);
 }
@@ -279,7 +299,8 @@ TEST_F(XmlReadingTest, KeepsTheLobesAndMapScaleOfAnInterruptedProjection) {
 // system on a bare ellipsoid names that ellipsoid.
 TEST_F(XmlReadingTest, WritesBackWhatAnEllipsoidOrABareSystemHeld) {
     const std::string text = rewritten(
-        dictionary("<GeographicCoordinateSystem id=\"G\"><EllipsoidId>F</EllipsoidId></GeographicCoordinateSystem>"
+        dictionary("<GeographicCoordinateSystem id=\"G\"><EllipsoidId>F</EllipsoidId>" + kGeographicAxis +
+                   "</GeographicCoordinateSystem>"
                    "<Ellipsoid id=\"F\"><SemiMajorAxis uom=\"meter\">6378137</SemiMajorAxis><SecondDefiningParameter>"
                    "<InverseFlattening uom=\"unity\">298.25</InverseFlattening></SecondDefiningParameter></Ellipsoid>"
                    "<Ellipsoid id=\"R\"><SemiMajorAxis uom=\"meter\">6370997</SemiMajorAxis></Ellipsoid>"));
@@ -409,25 +430,28 @@ TEST_F(XmlReadingTest, KeepsEveryNumberOfAPolynomial) {
     EXPECT_EQ(polynomial->getDeltaHeight(), -3.5);
     const std::string again = xmltest::exported(read).utf8();
     EXPECT_EQ(rewritten(again), again);
-    EXPECT_NE(again.find(">1.48219693752374e-323</Value>"), std::string::npos) << again;
+    EXPECT_NE(again.find(">1.5e-323</Value>"), std::string::npos) << again;
 }
 
-TEST_F(XmlReadingTest, ReadsNumbersAsTheFormatWritesThem) {
-    const Definitions read = xmltest::parsed(HvString::fromUtf8(dictionary(
-        "<GeographicCoordinateSystem id=\"G\"><DomainOfValidity><Extent><GeographicElement><GeographicBoundingBox>"
-        "<WestBoundLongitude> +12,5</WestBoundLongitude><EastBoundLongitude>-INF</EastBoundLongitude>"
-        "<SouthBoundLatitude>south</SouthBoundLatitude><NorthBoundLatitude>INF</NorthBoundLatitude>"
-        "</GeographicBoundingBox></GeographicElement></Extent></DomainOfValidity></GeographicCoordinateSystem>")));
-    const auto system = HvCoordinateReferenceSystemDefinition::cast(read[0].get());
-    double west = 0, east = 0, south = 1, north = 0;
-    system->getLonMin(west);
-    system->getLonMax(east);
-    system->getLatMin(south);
-    system->getLatMax(north);
-    EXPECT_EQ(west, 12);
-    EXPECT_EQ(east, -HUGE_VAL);
-    EXPECT_EQ(south, 0);
-    EXPECT_EQ(north, HUGE_VAL);
+// A number is a whole field of a finite decimal: a sign, digits with a point and an exponent, blanks around it.
+TEST_F(XmlReadingTest, ReadsOnlyWholeFiniteNumbers) {
+    const auto westOf = [](std::string_view number) {
+        return dictionary(
+            "<GeographicCoordinateSystem id=\"G\"><DomainOfValidity><Extent><GeographicElement>"
+            "<GeographicBoundingBox><WestBoundLongitude>" +
+            std::string(number) +
+            "</WestBoundLongitude></GeographicBoundingBox></GeographicElement></Extent></DomainOfValidity>"
+            "</GeographicCoordinateSystem>");
+    };
+    for (const auto& [text, expected] : {std::pair{" +12.5\n", 12.5}, std::pair{"-1e-3", -0.001}, std::pair{".5", 0.5},
+                                         std::pair{"4.9e-324", std::numeric_limits<double>::denorm_min()}}) {
+        const Definitions read = xmltest::parsed(HvString::fromUtf8(westOf(text)));
+        double west = 0;
+        HvCoordinateReferenceSystemDefinition::cast(read[0].get())->getLonMin(west);
+        EXPECT_EQ(west, expected) << text;
+    }
+    for (const char* text : {"12,5", "9abc", "abc", "", "0x10", "nan", "INF", "-INF", "1e999", "1 2"})
+        EXPECT_EQ(xmltest::parseResult(westOf(text)), eNotApplicable) << text;
 }
 
 }  // namespace

@@ -198,8 +198,8 @@ TEST_F(XmlDictionaryTest, WritesRotationsInDegreesAndTheScaleAsARatio) {
     const Definitions seven = {
         HvSmartPtr<HvDefinitionBase>(loaded<HvGeodeticTransformationDefinition>(L"ED50_to_WGS84_7"))};
     const std::string text = xmltest::exported(seven).utf8();
-    EXPECT_NE(text.find(">9.72222222222222e-05</Value>"), std::string::npos) << text;
-    EXPECT_NE(text.find(">-87.123456789</Value>"), std::string::npos);
+    EXPECT_NE(text.find(">9.722222222222222e-05</Value>"), std::string::npos) << text;
+    EXPECT_NE(text.find(">-87.12345678901235</Value>"), std::string::npos);
     EXPECT_NE(text.find(">1.5e-06</Value>"), std::string::npos);
     EXPECT_NE(text.find("<OperationVersion>2</OperationVersion>"), std::string::npos);
     EXPECT_NE(text.find("<Accuracy uom=\"meter\">2.5</Accuracy>"), std::string::npos);
@@ -212,7 +212,7 @@ TEST_F(XmlDictionaryTest, WritesRotationsInDegreesAndTheScaleAsARatio) {
     ASSERT_NE(analytical, nullptr);
     EXPECT_NEAR(analytical->getRotateX(), 0.35, 1e-12);
     EXPECT_NEAR(analytical->getScale(), 1.5, 1e-12);
-    EXPECT_EQ(analytical->getDeltaX(), -87.123456789);
+    EXPECT_EQ(analytical->getDeltaX(), -87.123456789012345);
 }
 
 TEST_F(XmlDictionaryTest, SplitsANadconPairIntoItsTwoFilesAndJoinsThemAgain) {
@@ -295,13 +295,13 @@ TEST_F(XmlDictionaryTest, WritesTheKindsInTheirOrderWhateverTheArrays) {
     ASSERT_NE(datum, std::string::npos) << text;
     EXPECT_LT(system, ellipsoid);
     EXPECT_LT(ellipsoid, datum);
-    EXPECT_EQ(text.find("<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\" ?>"), 0u);
+    EXPECT_EQ(text.find("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>"), 0u);
 }
 
 TEST_F(XmlDictionaryTest, WritesAnEmptyDictionaryForNoDefinitions) {
     const std::string text = xmltest::exported({}).utf8();
     EXPECT_EQ(text,
-              "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\" ?>\n<Dictionary version=\"1.0\" "
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<Dictionary version=\"1.0\" "
               "xmlns=\"http://schemas.kestrand.org/geodexa/dictionary/1.0\" />\n");
     EXPECT_TRUE(xmltest::parsed(HvString::fromUtf8(text)).empty());
 }
@@ -313,6 +313,19 @@ TEST_F(XmlDictionaryTest, RefusesACategoryAndWritesNothing) {
     HvString text = L"before";
     EXPECT_EQ(HvCsdFormatter::createXml(definitions, text), eNotApplicable);
     EXPECT_TRUE(text.empty());
+}
+
+// A character that XML forbids, or a number that is not finite, has no text that a reader would take.
+TEST_F(XmlDictionaryTest, RefusesToWriteWhatNoReaderWouldTake) {
+    const auto controlled = loaded<HvEllipsoidDefinition>(L"WGS84");
+    ASSERT_EQ(controlled->setDescription(L"a\x01z"), eOk);
+    const auto infinite = loaded<HvCoordinateReferenceSystemDefinition>(L"TM-FT");
+    ASSERT_EQ(infinite->setOffsetX(HUGE_VAL), eOk);
+    for (const auto& definition : {HvSmartPtr<HvDefinitionBase>(controlled), HvSmartPtr<HvDefinitionBase>(infinite)}) {
+        HvString text = L"before";
+        EXPECT_EQ(HvCsdFormatter::createXml({definition}, text), eNotApplicable);
+        EXPECT_TRUE(text.empty());
+    }
 }
 
 TEST_F(XmlDictionaryTest, ExportsASystemWithTheDefinitionsItNeeds) {
