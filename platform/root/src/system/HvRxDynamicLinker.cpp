@@ -140,7 +140,9 @@ HvRxModulePtr HvRxDynamicLinker::getModule(const HvString& name) const {
 bool HvRxDynamicLinker::unloadModule(const HvString& name) {
     const std::scoped_lock lock(modules().mutex);
     const auto entry = modules().loaded.find(keyOf(name));
-    if (entry == modules().loaded.end() || entry->second.object->numRefs() > 1) return false;
+    if (entry == modules().loaded.end()) return false;
+    const HvRxModule& module = *entry->second.object;
+    if (module.numRefs() > 1 || module.liveObjects() > 0) return false;
     entry->second.object->uninitApp();
     modules().loaded.erase(entry);
     return true;
