@@ -355,6 +355,40 @@ TEST_F(BinaryGrid, Ats77RefusesBadNamesAndCounts) {
     EXPECT_EQ(refusal(GridFormat::Ats77, write("trnb.dat", ats77File(2, 1, 2000000000))), Error::InputOutput);
 }
 
+// The formats that now run without the engine lock, shared by eight threads: each gets what one thread alone gets,
+// inside, outside and in the inverses that iterate.
+TEST_F(BinaryGrid, ThreadsShareEveryFormerlyLockedFormat) {
+    const SubGrid child{"CHILD", "top", 11, 51, 13, 52, 0.5, constant(1)};
+    const std::pair<std::unique_ptr<const GridShift>, Point> grids[] = {
+        {openGrid(GridFormat::Ntv2, write("tree.gsb", ntv2File({kParent, child}))), Point{12, 51.5, 0}},
+        {openGrid(GridFormat::Ats77, write("TRNS2777.dat", ats77File(1))), Point{-63, 45, 0}},
+        {openGrid(GridFormat::Geocon, writeGeocon([](int c, int r) { return c * r / 64.0; })), Point{176, 34, 0}},
+    };
+    // Across each grid and beyond its edges.
+    const auto sweep = [&] {
+        std::vector<double> results;
+        for (const auto& [grid, centre] : grids) {
+            for (int i = 0; i < 400; ++i) {
+                const double in[3] = {centre[0] - 5 + 0.025 * i, centre[1] - 3 + 0.015 * i, 1.0 * i};
+                double out[3];
+                results.push_back(grid->forward3D(out, in));
+                results.insert(results.end(), out, out + 3);
+                results.push_back(grid->inverse2D(out, in));
+                results.insert(results.end(), out, out + 3);
+            }
+        }
+        return results;
+    };
+    for (const auto& [grid, centre] : grids) ASSERT_TRUE(grid) << centre[0];
+    const std::vector<double> alone = sweep();
+    std::vector<double> results[8];
+    {
+        std::vector<std::jthread> threads;
+        for (std::vector<double>& result : results) threads.emplace_back([&] { result = sweep(); });
+    }
+    for (const std::vector<double>& result : results) EXPECT_EQ(result, alone);
+}
+
 TEST_F(BinaryGrid, ChecksTellMissingFilesFromFilesOfAnotherFormat) {
     const std::string other = write("other.l_s", "Some text that is no grid at all"), none = m_folder / "none.l?s";
     const std::pair<GridFormat, std::string> good[] = {
