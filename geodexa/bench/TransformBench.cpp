@@ -1,6 +1,8 @@
 // The coordinate work that Geodexa is measured on, point by point through the public transform, from random points in
-// each system's area of use. The names are those of the yardstick's workloads.
+// each system's area of use. The names are those of the yardstick's workloads; those of threads-* share one
+// transformation between one and eight threads.
 #include <benchmark/benchmark.h>
+#include <geodexa/HvCompoundCoordinateReferenceSystemTransformation.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <root/HvRxDynamicLinker.h>
 #include <terravex/coordsys/DefinitionCheck.h>
@@ -13,6 +15,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -85,6 +88,23 @@ public:
         cs_GeodeticTransform_ helmert = transformation("OSGB36_to_WGS84", "OSGB36", "WGS84", GxMethod::BursaWolf);
         helmert.block.analytical.shift = {{446.448, -125.157, 542.06}, {0.15, 0.247, 0.842}, -20.489};
         put(helmert);
+        cs_Vdtdef_ navd88{};
+        setText(navd88.key, "NAVD88");
+        put(navd88);
+        put(verticalSystem("ELLIPSOID-M"));
+        cs_Vcsdef_ depths = verticalSystem("NAVD88-DEPTH-FT", false, "NAVD88");
+        depths.datumType = kGravityRelated;
+        depths.axisDirection = kAxisDown;
+        setText(depths.unit, "FOOT");
+        put(depths);
+        cs_VerticalTransform_ offset{};
+        setText(offset.key, "WGS84_to_NAVD88");
+        setText(offset.sourceDatum, "WGS84");
+        setText(offset.targetDatum, "NAVD88");
+        offset.method = VxMethod::Offset;
+        offset.inverseSupported = 1;
+        offset.block.vertical.offset = 30;
+        put(offset);
         test::writeFile(small() / "bench.gsb", ntv2Grid(5, 46, 14, 56));
         cs_GeodeticTransform_ grid = transformation("DHDN_to_ETRS89", "DHDN", "ETRS89", GxMethod::GridInterpolation);
         grid.block.grid.fileCount = 1;
@@ -100,6 +120,8 @@ public:
             systemWith("BRITISH-GRID", "TM", "OSGB36", {{-2, 0}, 0, 49, 0.9996012717, 400000, -100000}),
             systemWith("LLDHDN", "LL", "DHDN"),
             systemWith("UTMETRS89-32N", "UTM", "ETRS89", {{32, 1}}),
+            systemWith("LLOSGB36", "LL", "OSGB36"),
+            systemWith("PSTEROSL-70N", "PSTEROSL", "WGS84", {{70, 0}, -45, 90}),
         };
         for (const cs_Csdef_& s : systems) put(s);
 
@@ -215,24 +237,59 @@ void load(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(transformationOf("LL84", "BRITISH-GRID"));
 }
 
-// One transformation that every thread shares.
-void threads(benchmark::State& state) {
-    static HvCoordinateReferenceSystemTransformationPtr shared;
+// What the threads share: a transformation of x and y.
+using SharedTransform = std::function<HvResult(double& x, double& y)>;
+
+struct ThreadWorkload {
+    const char* name;
+    Workload points;
+    SharedTransform (*load)(const Workload& points);
+};
+
+SharedTransform loadTransformation(const Workload& points) {
+    HvCoordinateReferenceSystemTransformationPtr loaded = transformationOf(points.source, points.target);
+    return [loaded](double& x, double& y) { return loaded->transform(x, y); };
+}
+
+// Ellipsoidal heights in metres into depths in feet below a datum 30 m above the ellipsoid.
+SharedTransform loadCompound(const Workload& points) {
+    HvCompoundCoordinateReferenceSystemTransformationPtr loaded;
+    if (HvCompoundCoordinateReferenceSystemTransformation::load(HvString::fromUtf8(points.source), L"ELLIPSOID-M",
+                                                                HvString::fromUtf8(points.target), L"NAVD88-DEPTH-FT",
+                                                                loaded) != eOk)
+        throw std::runtime_error("cannot load the compound transformation");
+    return [loaded](double& x, double& y) {
+        double z = 100;
+        return loaded->transform(x, y, z);
+    };
+}
+
+const ThreadWorkload kThreadWorkloads[] = {
+    {"threads-tm", kWorkloads[0], loadTransformation},
+    {"threads-helmert", {"helmert", "LL84", "LLOSGB36", -5, 50, 1, 58}, loadTransformation},
+    {"threads-ntv2", {"ntv2", "LLDHDN", "LLETRS89", 6.5, 47.5, 12, 54.5}, loadTransformation},
+    {"threads-psterosl", {"psterosl", "LL84", "PSTEROSL-70N", -180, 60, 180, 88}, loadTransformation},
+    {"threads-compound", kWorkloads[0], loadCompound},
+};
+
+// One transformation that every thread shares, each thread starting at another point.
+void threads(benchmark::State& state, const ThreadWorkload* workload) {
+    static SharedTransform shared;
     static const Points* points = nullptr;
     if (state.thread_index() == 0) {
         startOver(false);
-        shared = transformationOf("LL84", "UTM84-32N");
-        points = &pointsOf(kWorkloads[0]).first;
+        shared = workload->load(workload->points);
+        points = &pointsOf(workload->points).first;
     }
     std::size_t i = kPoints / 8 * state.thread_index();
     for (auto _ : state) {
         double x = points->x[i], y = points->y[i];
-        benchmark::DoNotOptimize(shared->transform(x, y));
+        benchmark::DoNotOptimize(shared(x, y));
         benchmark::DoNotOptimize(x);
         if (++i == kPoints) i = 0;
     }
     state.SetItemsProcessed(state.iterations());
-    if (state.thread_index() == 0) shared.reset();
+    if (state.thread_index() == 0) shared = nullptr;
 }
 
 const bool kRegistered = [] {
@@ -241,7 +298,8 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark((std::string(workload.name) + "/inverse").c_str(), inverse, &workload);
     }
     benchmark::RegisterBenchmark("load", load)->Arg(0)->Arg(10'000)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("threads", threads)->Threads(1)->Threads(8)->UseRealTime();
+    for (const ThreadWorkload& workload : kThreadWorkloads)
+        benchmark::RegisterBenchmark(workload.name, threads, &workload)->Threads(1)->Threads(8)->UseRealTime();
     return true;
 }();
 

@@ -2,7 +2,8 @@
 // an optional vertical one. x and y are as in HvCoordinateReferenceSystemTransformation; z is a height in the vertical
 // system's unit and direction, or, on a side without a vertical system, passes unchanged.
 //
-// Every transform takes the engine lock; a loaded transformation is never changed, so threads may share one.
+// A loaded transformation is never changed, so threads may share one; a transform takes the engine lock only where a
+// projection or a step of the datum shift needs it.
 //
 // Results of the transforms as those of HvCoordinateReferenceSystemTransformation.
 #pragma once

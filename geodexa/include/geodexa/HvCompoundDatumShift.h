@@ -1,7 +1,8 @@
 // The conversion of longitude, latitude and height from a horizontal datum, with an optional vertical datum, to
 // another such pair: geodetic datum shifts and vertical steps in a chain that the engine chooses.
 //
-// Degrees, and heights in metres upwards. Conversions take the engine lock: threads may share one, in turns.
+// Degrees, and heights in metres upwards. Threads may share one; a conversion takes the engine lock only where a step
+// needs it.
 #pragma once
 
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>

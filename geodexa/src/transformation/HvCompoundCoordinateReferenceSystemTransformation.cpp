@@ -41,6 +41,8 @@ public:
         if (definitions.targetVertical) impl.m_targetVertical = copyOf(*definitions.targetVertical);
         if (impl.createShift(impl.m_shift) != eOk) return eNotApplicable;
         impl.m_shiftImpl = HvCompoundDatumShiftImpl::getImpl(impl.m_shift);
+        impl.m_isReentrant = CS_csHasPrjFlag21(*impl.m_setups.source) && CS_csHasPrjFlag21(*impl.m_setups.target) &&
+                             impl.m_shiftImpl->isReentrant();
         transformation = std::move(created);
         return eOk;
     }
@@ -59,10 +61,11 @@ public:
         double geographic[3] = {0, 0, 0};
         int sourceStatus, datumStatus, targetStatus;
         {
-            const std::scoped_lock lock(engineLock());
+            std::unique_lock lock(engineLock(), std::defer_lock);
+            if (!m_isReentrant) lock.lock();
             sourceStatus = CS_csToGeographic(*m_setups.source, geographic, point);
             if (hasVertical) CS_vcsHeightToMeters(*m_setups.sourceVertical, geographic[2]);
-            datumStatus = m_shiftImpl->shift(geographic, true);
+            datumStatus = m_shiftImpl->shift(geographic, lock.owns_lock());
             if (hasVertical) CS_vcsHeightFromMeters(*m_setups.targetVertical, geographic[2]);
             targetStatus = CS_geographicToCs(*m_setups.target, point, geographic);
         }
@@ -91,6 +94,7 @@ private:
     HvSmartPtr<HvCompoundDatumShift> m_shift;
     const HvCompoundDatumShiftImpl* m_shiftImpl = nullptr;
     CompoundSetups m_setups;
+    bool m_isReentrant = false;  // both projections and every step of the shift may run without the engine lock
 };
 
 HVRX_DEFINE_MEMBERS(HvCompoundCoordinateReferenceSystemTransformation, HvRxObject,

@@ -26,9 +26,13 @@ HvResult HvCompoundDatumShiftImpl::create(const cs_CoordsysSetup_* source, const
         result = eInvalidInput;
     } else {
         const EngineGuard guard;
-        getImpl(created)->m_conversion =
+        HvCompoundDatumShiftImpl& impl = *getImpl(created);
+        impl.m_conversion =
             CS_hvDatumShiftSetUp(*source, sourceVertical, *target, targetVertical, ErrorMode::ReportEach);
-        if (!getImpl(created)->m_conversion) result = engineErrorToResult();
+        if (!impl.m_conversion)
+            result = engineErrorToResult();
+        else
+            impl.m_isReentrant = CS_hvDatumShiftIsReentrant(*impl.m_conversion) == 1;
     }
     shift = std::move(created);
     return result;
@@ -37,13 +41,10 @@ HvResult HvCompoundDatumShiftImpl::create(const cs_CoordsysSetup_* source, const
 int HvCompoundDatumShiftImpl::shift(double point[3], bool callerHoldsLock) const {
     if (!m_conversion) return kShiftFailed;
     std::unique_lock lock(engineLock(), std::defer_lock);
-    if (!callerHoldsLock) lock.lock();
-    const int status = CS_hvDatumShift(*m_conversion, point, point);
-    if (status <= 0) return status;
-    const auto& steps = m_conversion->steps;
-    return std::ranges::any_of(steps, [](const CompoundStep& step) { return step.lastStatus == kNotShifted; })
-               ? kNotShifted
-               : kShiftedByFallback;
+    if (!callerHoldsLock && !m_isReentrant) lock.lock();
+    int warning;
+    const int status = CS_hvDatumShiftShared(*m_conversion, point, point, warning);
+    return status <= 0 ? status : warning;
 }
 
 HvResult HvCompoundDatumShiftImpl::convertPoint(double& longitude, double& latitude, double& height,

@@ -5,8 +5,8 @@
 
 namespace Geodexa {
 
-// Holds one engine compound conversion for life, or none after a failed creation. The engine records the status of
-// each step in the conversion, so every run takes the engine lock.
+// Holds one engine compound conversion for life, or none after a failed creation. A run keeps nothing in the
+// conversion, and takes the engine lock unless every step may run without it.
 class HvCompoundDatumShiftImpl {
 public:
     explicit HvCompoundDatumShiftImpl(HvCompoundDatumShift* owner) : m_owner(owner) {}
@@ -24,14 +24,17 @@ public:
                            HvSmartPtr<HvCompoundDatumShift>& shift);
 
     // In place; the engine's ShiftStatus, a warning told apart by the steps' own statuses. kShiftFailed without a
-    // conversion.
+    // conversion. Takes the engine lock unless the caller holds it or the conversion is reentrant.
     int shift(double point[3], bool callerHoldsLock) const;
+
+    bool isReentrant() const { return m_isReentrant; }
 
     HvResult convertPoint(double& longitude, double& latitude, double& height, bool callerHoldsLock) const;
 
 private:
     HvCompoundDatumShift* m_owner;
     CompoundConversionPtr m_conversion;
+    bool m_isReentrant = false;
 };
 
 }  // namespace Geodexa

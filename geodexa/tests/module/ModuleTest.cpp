@@ -21,6 +21,23 @@ TEST_F(GeodexaTest, RegistersItsClassesWhileStarted) {
     EXPECT_EQ(thrownBy([] { HvDefinitionBase::createObject(); }), eNotInitialized);
 }
 
+// Its objects call into its code, and their results make objects of its classes: it stays as long as one is alive.
+TEST_F(GeodexaTest, StaysLoadedAndStartedWhileAnObjectOfItIsAlive) {
+    HvCoordinateReferenceSystemDefinitionPtr system;
+    ASSERT_EQ(HvCoordinateReferenceSystemDefinition::load(L"LL84", system), eOk);
+    EXPECT_FALSE(hvrxDynamicLinker()->unloadModule(L"Geodexa"));
+    ASSERT_TRUE(hvrxDynamicLinker()->getModule(L"Geodexa"));
+    EXPECT_EQ(codeOf(*system), L"LL84");
+    HvRxObjectPtr copy = system->clone();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(codeOf(*HvCoordinateReferenceSystemDefinition::cast(copy)), L"LL84");
+
+    system.reset();
+    EXPECT_FALSE(hvrxDynamicLinker()->unloadModule(L"Geodexa")) << "the copy is alive";
+    copy.reset();
+    EXPECT_TRUE(hvrxDynamicLinker()->unloadModule(L"Geodexa"));
+}
+
 TEST_F(GeodexaTest, RefusesToStartTwice) {
     const QuietAsserts quiet;
     const HvRxModulePtr module = hvrxDynamicLinker()->getModule(L"Geodexa");

@@ -3,6 +3,8 @@
 
 #include <limits>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 #include "transformation/TransformationFixture.h"
 
@@ -104,6 +106,36 @@ TEST_F(CompoundTransformationTest, ReportsPointsThatNoGridCovers) {
     EXPECT_EQ(compound->transform(x, y, z), eOutsideDomain);
     EXPECT_EQ(y, 42);
     EXPECT_EQ(z, 5);
+}
+
+// Through a projection and an offset of heights, and through a grid that leaves the first third of the points outside,
+// which each run reports without keeping it: each thread gets what one thread alone gets.
+TEST_F(CompoundTransformationTest, ThreadsShareCompoundsAndTheirWarnings) {
+    const Compound compounds[] = {loaded(L"LL84", L"ELLIPSOID-M", L"UTM84-32N", L"NAVD88-DEPTH-FT"),
+                                  loaded(L"LL27", L"", L"LL84", L"")};
+    const auto sweep = [](const Compound& compound, double west, double latitude) {
+        std::vector<double> results;
+        for (int i = 0; i < 1000; ++i) {
+            double x = west + i * 0.03, y = latitude, z = i;
+            const HvResult result = compound->transform(x, y, z);
+            results.insert(results.end(), {x, y, z, static_cast<double>(result)});
+        }
+        return results;
+    };
+    const std::pair<double, double> starts[] = {{0, 50}, {-110, 42}};
+    std::vector<double> alone[2];
+    for (int k = 0; k < 2; ++k) alone[k] = sweep(compounds[k], starts[k].first, starts[k].second);
+    ASSERT_EQ(alone[1][3], eOutsideDomain);
+    ASSERT_EQ(alone[1].back(), eOk);
+
+    std::vector<double> results[8];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back(
+            [&, t] { results[t] = sweep(compounds[t % 2], starts[t % 2].first, starts[t % 2].second); });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < 8; ++t) EXPECT_EQ(results[t], alone[t % 2]) << t;
 }
 
 TEST_F(CompoundTransformationTest, RefusesVerticalSystemsThatDoNotLoad) {

@@ -13,10 +13,12 @@ TEST_F(Module, PublishesItsServiceAndClassesWhileItIsLoaded) {
     const auto service = [] { return hvrxServiceDictionary()->getAt(HvGiAsset::m_serviceDictionary); };
     EXPECT_EQ(service()->isA()->name(), L"HvGiAssetImpl");
     EXPECT_FALSE(hvrxFindClass(L"HvAsset")->create());
-    const HvRxObjectPtr published = service();
+    HvRxObjectPtr published = service();
     EXPECT_EQ(thrownBy([] { hvrxDynamicLinker()->getModule(L"Lustrine")->initApp(); }), hvResultText(eGeneralFailure));
     EXPECT_EQ(service(), published);
 
+    EXPECT_FALSE(hvrxDynamicLinker()->unloadModule(L"Lustrine")) << "a client holds its service";
+    published.reset();
     ASSERT_TRUE(hvrxDynamicLinker()->unloadModule(L"Lustrine"));
     EXPECT_FALSE(service());
     EXPECT_FALSE(hvrxFindClass(L"HvAPropertyList"));

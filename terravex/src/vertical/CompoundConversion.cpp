@@ -59,6 +59,24 @@ int runStep(const CompoundStep& step, double point[3]) {
     return (step.kind == CompoundStep::kGeodetic3D ? CS_datumShift3D : CS_datumShift2D)(*step.conversion, point, point);
 }
 
+// Each step's status goes to `note`; after a warning, `warning` is kNotShifted when a step gave that, else
+// kShiftedByFallback.
+template <class Note>
+int runSteps(const cs_CompoundDatumConversion_& compound, const double in[3], double out[3], int& warning, Note note) {
+    Point3 point = {in[0], in[1], in[2]};
+    std::ranges::copy(point, out);
+    bool hasWarning = false;
+    for (const CompoundStep& step : compound.steps) {
+        const int status = runStep(step, point.data());
+        note(status);
+        if (status < 0) return -1;
+        hasWarning |= status > 0;
+        if (status > 0 && warning != kNotShifted) warning = status == kNotShifted ? kNotShifted : kShiftedByFallback;
+    }
+    std::ranges::copy(point, out);
+    return hasWarning ? 1 : 0;
+}
+
 }  // namespace
 
 bool CS_hvPairCheck(const cs_Csdef_& horizontal, const cs_Vcsdef_& vertical) {
@@ -86,14 +104,24 @@ CompoundConversionPtr CS_hvDatumShiftSetUp(const cs_CoordsysSetup_& source, cons
 }
 
 int CS_hvDatumShift(cs_CompoundDatumConversion_& compound, const double in[3], double out[3]) {
-    Point3 point = {in[0], in[1], in[2]};
-    std::ranges::copy(point, out);
-    bool hasWarning = false;
-    for (CompoundStep& step : compound.steps) {
-        step.lastStatus = runStep(step, point.data());
-        if (step.lastStatus < 0) return -1;
-        hasWarning |= step.lastStatus > 0;
+    int warning = kShifted;
+    std::size_t step = 0;
+    return runSteps(compound, in, out, warning, [&](int status) { compound.steps[step++].lastStatus = status; });
+}
+
+int CS_hvDatumShiftShared(const cs_CompoundDatumConversion_& compound, const double in[3], double out[3],
+                          int& warning) {
+    warning = kShifted;
+    return runSteps(compound, in, out, warning, [](int) {});
+}
+
+int CS_hvDatumShiftIsReentrant(const cs_CompoundDatumConversion_& compound) {
+    for (const CompoundStep& step : compound.steps) {
+        if (step.kind == CompoundStep::kVertical) {
+            if (step.chain->step && !CS_vxObjectIsReentrant(*step.chain->step)) return 0;
+        } else if (const int answer = CS_datumShiftIsReentrant(*step.conversion); answer <= 0) {
+            return answer;
+        }
     }
-    std::ranges::copy(point, out);
-    return hasWarning ? 1 : 0;
+    return 1;
 }

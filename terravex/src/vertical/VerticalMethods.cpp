@@ -120,8 +120,8 @@ constexpr cs_VxMethodRow_ kMethods[] = {
     {"VRTOFS", setUpOffset, acceptAny, VxMethod::Offset, true, 9616, "Vertical Offset Transformation"},
     {"VRTOFSSLP", setUpSlope, checkSlope, VxMethod::OffsetAndSlope, true, 1046,
      "Vertical Offset and Slope Transformation"},
-    {"GRID_INTERP", setUpGeoids, checkGeoids, VxMethod::GridInterpolation, false, 0,
-     "Vertical Grid File Interpolation"},
+    // The geoid files are read at the set-up and never change after it.
+    {"GRID_INTERP", setUpGeoids, checkGeoids, VxMethod::GridInterpolation, true, 0, "Vertical Grid File Interpolation"},
 };
 
 }  // namespace

@@ -49,3 +49,8 @@ VxObjectPtr CS_vxObjectCreateByName(std::string_view name, Direction direction) 
     const Owned<cs_VerticalTransform_> definition = CS_vxDictGet(name);
     return definition ? CS_vxObjectCreate(*definition, direction) : nullptr;
 }
+
+bool CS_vxObjectIsReentrant(const cs_VerticalTransformObject_& object) {
+    const cs_VxMethodRow_* row = findVxMethod(object.definition.method);
+    return row && row->reentrant;
+}

@@ -9,8 +9,8 @@ class SetupByName : public ScratchDictionaries {
 protected:
     SetupByName() {
         // Stored as they are, without the checks of a put.
-        for (cs_Csdef_ system :
-             {makeSystem("ZONE", "UTM", {32, 1}), makeSystem("POLAR", "PSTEROSL"), makeSystem("ODD", "NO-SUCH")})
+        for (cs_Csdef_ system : {makeSystem("ZONE", "UTM", {32, 1}), makeSystem("POLAR", "PSTEROSL"),
+                                 makeSystem("BRITISH", "OSTN02"), makeSystem("ODD", "NO-SUCH")})
             Dictionary<cs_Csdef_>::update(system);
     }
 };
@@ -28,7 +28,8 @@ TEST_F(SetupByName, NeedsAStoredSystemOnAKnownProjection) {
 
 TEST_F(SetupByName, TellsWhichSystemsConvertWithoutTheLock) {
     EXPECT_EQ(CS_csNameHasPrjFlag21("ZONE"), 1);
-    EXPECT_EQ(CS_csNameHasPrjFlag21("POLAR"), 0);
+    EXPECT_EQ(CS_csNameHasPrjFlag21("POLAR"), 1);
+    EXPECT_EQ(CS_csNameHasPrjFlag21("BRITISH"), 1);
     EXPECT_EQ(CS_csNameHasPrjFlag21("ODD"), -1);
     EXPECT_EQ(CS_lastErrorCode, Error::UnknownProjection);
     EXPECT_EQ(CS_csNameHasPrjFlag21("ABSENT"), -1);

@@ -235,9 +235,9 @@ TEST_F(Method, TheFirstGridThatCoversAPointShiftsItInItsOwnDirection) {
     EXPECT_THAT(run(shift, &GxSlots::forward3D, point), isNear(moved(point, 0, -1)));
     EXPECT_THAT(run(shift, &GxSlots::inverse2D, point), isNear(moved(point, 0, 1)));
     EXPECT_THAT(run(shift, &GxSlots::forward2D, {0, 0, 3}, kNotShifted), ElementsAre(0, 0, 3));
-    EXPECT_EQ(CS_gxObjectIsReentrant(*shift), 0);
-    definition.block.grid.files[0] = definition.block.grid.files[1];
-    EXPECT_EQ(CS_gxDefIsReentrant(definition), 1);
+    EXPECT_EQ(CS_gxObjectIsReentrant(*shift), 1) << "grids that are read never change";
+    definition.block.grid.files[0].format = GridFormat::Ntv1;
+    EXPECT_EQ(CS_gxDefIsReentrant(definition), 0) << "a format without a reader";
 }
 
 TEST_F(Method, APointOutsideEveryGridIsShiftedOnceByTheFallbackIn2D) {

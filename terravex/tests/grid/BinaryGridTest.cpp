@@ -176,6 +176,38 @@ TEST_F(BinaryGrid, Ntv2TakesTheDeepestChildOrTheFinestOfOverlappingRoots) {
     expectShift(*overlapping, {13.5, 50.5, 0}, moved({13.5, 50.5, 0}, -8, 4));
 }
 
+// Roots that only touch are searched in the file's order, so the first that holds a shared edge serves it; once a
+// corner of one root lies strictly inside another, the finest root serves.
+TEST_F(BinaryGrid, Ntv2SearchesAllRootsOnlyWhenACornerOfOneLiesInsideAnother) {
+    std::vector<SubGrid> row;
+    for (int i = 0; i < 300; ++i) {
+        row.push_back({common::format("R%d", i), "NONE", 10.0 + i, 50, 11.0 + i, 51, i % 2 ? 0.5 : 1, constant(i)});
+    }
+    const struct {
+        const char* what;
+        SubGrid extra;
+        double densityOnASharedEdge;
+    } cases[] = {
+        {"a root that touches the row's end", {"END", "NONE", 310, 50, 311, 51, 0.25, constant(0)}, 1},
+        {"a copy of a root", {"COPY", "NONE", 10, 50, 11, 51, 0.25, constant(0)}, 1},
+        {"a root over corners of two others, below the row",
+         {"BELOW", "NONE", 209.5, 49.5, 210.5, 50.5, 0.25, constant(0)},
+         0.5},
+        {"a root over a corner of the first, above the row",
+         {"ABOVE", "NONE", 9.5, 50.5, 10.5, 51.5, 0.25, constant(0)},
+         0.5},
+        {"a root inside another", {"INSIDE", "NONE", 150.25, 50.25, 150.75, 50.75, 0.25, constant(0)}, 0.5},
+    };
+    for (const auto& [what, extra, density] : cases) {
+        std::vector<SubGrid> grids = row;
+        grids.push_back(extra);
+        const auto grid = openGrid(GridFormat::Ntv2, write("roots.gsb", ntv2File(grids)));
+        ASSERT_TRUE(grid) << what;
+        const double shared[] = {11, 50.5, 0};
+        EXPECT_EQ(grid->density(shared, Direction::Forward), density) << what;
+    }
+}
+
 TEST_F(BinaryGrid, Ntv2RefusesCutAndCorruptFiles) {
     const std::string good = ntv2File({kParent});
     constexpr std::size_t kFileCount = 40, kNorth = 264, kLatitudeStep = 312, kNodeCount = 344;
@@ -321,6 +353,40 @@ TEST_F(BinaryGrid, Ats77RefusesBadNamesAndCounts) {
         EXPECT_EQ(refusal(GridFormat::Ats77, write("trpe.dat", bad)), Error::CorruptFile);
     }
     EXPECT_EQ(refusal(GridFormat::Ats77, write("trnb.dat", ats77File(2, 1, 2000000000))), Error::InputOutput);
+}
+
+// The formats that now run without the engine lock, shared by eight threads: each gets what one thread alone gets,
+// inside, outside and in the inverses that iterate.
+TEST_F(BinaryGrid, ThreadsShareEveryFormerlyLockedFormat) {
+    const SubGrid child{"CHILD", "top", 11, 51, 13, 52, 0.5, constant(1)};
+    const std::pair<std::unique_ptr<const GridShift>, Point> grids[] = {
+        {openGrid(GridFormat::Ntv2, write("tree.gsb", ntv2File({kParent, child}))), Point{12, 51.5, 0}},
+        {openGrid(GridFormat::Ats77, write("TRNS2777.dat", ats77File(1))), Point{-63, 45, 0}},
+        {openGrid(GridFormat::Geocon, writeGeocon([](int c, int r) { return c * r / 64.0; })), Point{176, 34, 0}},
+    };
+    // Across each grid and beyond its edges.
+    const auto sweep = [&] {
+        std::vector<double> results;
+        for (const auto& [grid, centre] : grids) {
+            for (int i = 0; i < 400; ++i) {
+                const double in[3] = {centre[0] - 5 + 0.025 * i, centre[1] - 3 + 0.015 * i, 1.0 * i};
+                double out[3];
+                results.push_back(grid->forward3D(out, in));
+                results.insert(results.end(), out, out + 3);
+                results.push_back(grid->inverse2D(out, in));
+                results.insert(results.end(), out, out + 3);
+            }
+        }
+        return results;
+    };
+    for (const auto& [grid, centre] : grids) ASSERT_TRUE(grid) << centre[0];
+    const std::vector<double> alone = sweep();
+    std::vector<double> results[8];
+    {
+        std::vector<std::jthread> threads;
+        for (std::vector<double>& result : results) threads.emplace_back([&] { result = sweep(); });
+    }
+    for (const std::vector<double>& result : results) EXPECT_EQ(result, alone);
 }
 
 TEST_F(BinaryGrid, ChecksTellMissingFilesFromFilesOfAnotherFormat) {

@@ -64,6 +64,15 @@ TEST_F(FrenchGrid, RefusesMalformedText) {
     }
 }
 
+// A grid of a million nodes from a text of a hundred bytes: refused before anything is allocated for it.
+TEST_F(FrenchGrid, RefusesAGridFarLargerThanTheNodesOfTheFile) {
+    writeFile(m_folder / "sparse.txt",
+              "GR3D\nGR3D1 0.0 99.0 0.0 99.0 0.1 0.1\nGR3D3\n1 0.0 0.0 1 1 1 01 1\n1 99.0 99.0 1 1 1 01 1\n");
+    EXPECT_EQ(refusal(GridFormat::French, m_folder / "sparse.txt"), Error::CorruptFile);
+    writeFile(m_folder / "sparse.txt", "GR3D\nGR3D1 0.0 4.9 0.0 4.9 0.1 0.1\nGR3D3\n1 0.0 0.0 1 1 1 01 1\n");
+    EXPECT_TRUE(openGrid(GridFormat::French, m_folder / "sparse.txt")) << "a small grid may be sparse";
+}
+
 // The four meshes that meet at 140 E, 36 N, where every order of the code turns over, and one to the north-east.
 constexpr const char* kMeshes =
     "JGD2000 TokyoDatum Ver.2.1.1\r\nMeshCode   dB(sec)   dL(sec)\r\n"

@@ -14,7 +14,9 @@ public:
     // Empty unless the module is loaded.
     HvRxModulePtr getModule(const HvString& name) const;
 
-    // False when the module is not loaded, or a smart pointer still holds it. No object that it made may outlive it.
+    // Stops the module and unloads its library. False, leaving it loaded and started, when it is not loaded, a smart
+    // pointer still holds it, or an object that it made is still alive, other than a service that its start published
+    // and that only the service dictionary holds.
     bool unloadModule(const HvString& name);
 
     // Makes loadModule take that name's object from `create`, for a program that has the module's code linked in.

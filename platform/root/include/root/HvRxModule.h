@@ -20,6 +20,9 @@ public:
 
     // Destroys the object of a loadable module; the next hvrxCreateModuleObject makes a new one.
     virtual void deleteModule() = 0;
+
+    // How many objects that the module made are still alive. It may not be stopped or unloaded before they are gone.
+    virtual long liveObjects() const { return 0; }
 };
 
 using HvRxModulePtr = HvSmartPtr<HvRxModule>;
@@ -39,6 +42,7 @@ public:
 
     HvModuleHandle moduleHandle() const override { return m_handle; }
     void deleteModule() override { std::exchange(s_instance, nullptr)->release(); }
+    long liveObjects() const override { return hvrx::liveObjects.load(std::memory_order_acquire); }
 
 private:
     explicit HvRxWin32Module(HvModuleHandle handle) : m_handle(handle) {}

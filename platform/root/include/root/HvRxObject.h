@@ -47,13 +47,34 @@ private:
     mutable std::atomic<int> m_references = 1;
 };
 
-// Makes objects of T on the heap. A class may also derive from it.
+namespace hvrx {
+
+// How many objects that the code of this library (or program) made through HvRxObjectImpl are alive. Hidden, so each
+// module has a count of its own: while it is not zero, some object may still call into the module's code.
+[[gnu::visibility("hidden")]] inline std::atomic<long> liveObjects = 0;
+
+}  // namespace hvrx
+
+// Makes objects of T on the heap, counted in the count of the library whose code makes them. A class may also derive
+// from it.
 template <class T>
 class HvRxObjectImpl : public T {
 public:
     template <class... Arguments>
     static HvSmartPtr<T> createObject(Arguments&&... arguments) {
         return HvSmartPtr<T>::adopt(new HvRxObjectImpl(std::forward<Arguments>(arguments)...));
+    }
+
+    // Counted in the allocation rather than the constructor, so that an object whose constructor throws is never
+    // counted, and the count drops only when nothing of the object is left to run.
+    static void* operator new(std::size_t size) {
+        void* block = HvRxObject::operator new(size);
+        hvrx::liveObjects.fetch_add(1, std::memory_order_relaxed);
+        return block;
+    }
+    static void operator delete(void* block) {
+        HvRxObject::operator delete(block);
+        hvrx::liveObjects.fetch_sub(1, std::memory_order_release);
     }
 
 protected:

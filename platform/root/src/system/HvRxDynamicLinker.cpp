@@ -1,11 +1,14 @@
 #include <dlfcn.h>
 #include <root/HvError.h>
+#include <root/HvRxDictionary.h>
 #include <root/HvRxDynamicLinker.h>
 #include <root/HvRxSystemServices.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "object/RegistrationScope.h"
 
@@ -19,9 +22,32 @@ using ModuleObject = std::unique_ptr<HvRxModule, decltype([](HvRxModule* module)
 
 constexpr std::string_view kExtensions[] = {".qx", ".qxv"};
 
+// The services in the process's dictionary, as they are at one moment.
+using Services = std::vector<std::pair<HvString, const HvRxObject*>>;
+
+Services publishedServices() {
+    const HvRxDictionary& services = *hvrxServiceDictionary();
+    Services entries;
+    for (std::uint32_t id = 0; id < services.numEntries(); ++id)
+        entries.emplace_back(services.keyAt(id), services.getAt(id).get());
+    return entries;
+}
+
 struct LoadedModule {
     Library library;  // before the object, whose code it holds
     ModuleObject object;
+    Services services = {};  // that its start published
+
+    // The objects of the module that others hold: all that are alive but the services that it published and that
+    // nobody has taken from the dictionary, which its stop withdraws.
+    long heldObjects() const {
+        long held = object->liveObjects();
+        for (const auto& [name, published] : services) {
+            const HvRxObjectPtr service = hvrxServiceDictionary()->getAt(name);
+            if (service.get() == published && service->numRefs() == 2) --held;
+        }
+        return held;
+    }
 };
 
 struct Modules {
@@ -107,8 +133,13 @@ HvRxModule* load(const std::string& key) {
     // Entered before it starts, so that its initApp finds it by name.
     modules().loaded[key] = {std::move(library), std::move(object)};
     RegistrationScope registrations;
+    const Services before = publishedServices();
     try {
         module->initApp();
+        for (auto& service : publishedServices()) {
+            if (std::ranges::find(before, service) == before.end())
+                modules().loaded[key].services.push_back(std::move(service));
+        }
         return module;
     } catch (...) {
         const HvError cause = currentError();
@@ -140,7 +171,8 @@ HvRxModulePtr HvRxDynamicLinker::getModule(const HvString& name) const {
 bool HvRxDynamicLinker::unloadModule(const HvString& name) {
     const std::scoped_lock lock(modules().mutex);
     const auto entry = modules().loaded.find(keyOf(name));
-    if (entry == modules().loaded.end() || entry->second.object->numRefs() > 1) return false;
+    if (entry == modules().loaded.end() || entry->second.object->numRefs() > 1 || entry->second.heldObjects() > 0)
+        return false;
     entry->second.object->uninitApp();
     modules().loaded.erase(entry);
     return true;

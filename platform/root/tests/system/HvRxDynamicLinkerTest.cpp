@@ -12,15 +12,21 @@ using testing::ThrowsMessage;
 
 HvRxDynamicLinker& linker = *hvrxDynamicLinker();
 
-TEST(DynamicLinker, LoadsAModuleOnceAndUnloadsItWhenNobodyHoldsIt) {
+TEST(DynamicLinker, LoadsAModuleOnceAndUnloadsItWhenNoneOfItOrItsObjectsIsHeld) {
     for (int round = 0; round < 2; ++round) {
         HvRxModulePtr module = linker.loadModule(L"SampleModule");
         EXPECT_EQ(module->moduleName(), L"SampleModule.qx");
         EXPECT_EQ(linker.loadModule(L"SampleModule.qx"), module);
-        EXPECT_TRUE(hvrxFindClass(L"SampleObject")->create());
+        HvRxObjectPtr object = hvrxFindClass(L"SampleObject")->create();
+        ASSERT_TRUE(object);
         EXPECT_FALSE(linker.unloadModule(L"SampleModule"));
 
         module.reset();
+        EXPECT_FALSE(linker.unloadModule(L"SampleModule")) << "an object of the module is alive";
+        EXPECT_TRUE(hvrxFindClass(L"SampleObject"));
+        EXPECT_EQ(object->isA()->name(), L"SampleObject");
+
+        object.reset();
         EXPECT_TRUE(linker.unloadModule(L"SampleModule"));
         EXPECT_FALSE(linker.getModule(L"SampleModule"));
         EXPECT_FALSE(hvrxFindClass(L"SampleObject"));

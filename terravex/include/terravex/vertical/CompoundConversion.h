@@ -32,4 +32,11 @@ CompoundConversionPtr CS_hvDatumShiftSetUp(const cs_CoordsysSetup_& source, cons
 // posted and `out` equal to `in`. The two may be one array. Threads must take turns.
 int CS_hvDatumShift(cs_CompoundDatumConversion_& compound, const double in[3], double out[3]);
 
+// The same, but it keeps nothing in the conversion, so that threads may share one: after a warning, `warning` is
+// kNotShifted when a step gave that, else kShiftedByFallback.
+int CS_hvDatumShiftShared(const cs_CompoundDatumConversion_& compound, const double in[3], double out[3], int& warning);
+
+// 1 when every step may run without the engine lock, 0 when not, -1 on failure.
+int CS_hvDatumShiftIsReentrant(const cs_CompoundDatumConversion_& compound);
+
 inline void CS_hvDatumShiftRelease(CompoundConversionPtr& compound) { compound.reset(); }

@@ -44,3 +44,6 @@ ErrorList CS_vxDefCheck(const cs_VerticalTransform_& definition, int mode);
 // Check the definition and open its grid files. Null, with an error posted, on failure.
 VxObjectPtr CS_vxObjectCreate(const cs_VerticalTransform_& definition, Direction direction);
 VxObjectPtr CS_vxObjectCreateByName(std::string_view name, Direction direction);
+
+// Whether its method may run without the engine lock.
+bool CS_vxObjectIsReentrant(const cs_VerticalTransformObject_& object);

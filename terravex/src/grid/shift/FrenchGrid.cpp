@@ -47,6 +47,11 @@ std::int32_t toMillimetres(double metres) {
     return static_cast<std::int32_t>((metres + (metres >= 0 ? 0.0002 : -0.0002)) * 1000);
 }
 
+// How many nodes of its grid a file may declare: four for each line of a node that it holds, and a small grid always.
+// A line of a node has 16 bytes at least, so the nodes take at most four times the size of the file.
+constexpr double kNodesPerLine = 4;
+constexpr double kAnyGrid = 4096;
+
 class TranslationGrid {
 public:
     TranslationGrid(const std::string& path, double densityOverride) {
@@ -54,7 +59,7 @@ public:
         TextLines lines(text);
         readHeader(lines);
         m_coverage.density = densityOverride > 1e-12 ? densityOverride : std::max(m_longitudeStep, m_latitudeStep);
-        allocateNodes(text.size());
+        allocateNodes(countNodeLines(lines));
         while (const auto line = lines.next()) readNode(*line);
     }
 
@@ -92,9 +97,16 @@ private:
         requireValid(m_longitudeStep > 0 && m_latitudeStep > 0);
     }
 
-    // A file need not fill its grid, but a few bytes must not ask for gigabytes.
-    void allocateNodes(std::size_t fileSize) {
-        const double mostNodes = std::clamp(static_cast<double>(fileSize), 1e6, 1e9);
+    static std::size_t countNodeLines(TextLines lines) {
+        std::size_t count = 0;
+        while (const auto line = lines.next()) count += wordsOf<8>(*line).has_value();
+        return count;
+    }
+
+    // A file need not fill its grid, but the grid that its header declares must not be much larger than the nodes that
+    // it gives: a few bytes must not ask for gigabytes.
+    void allocateNodes(std::size_t nodeLines) {
+        const double mostNodes = kNodesPerLine * static_cast<double>(nodeLines) + kAnyGrid;
         const double columns = columnOf(m_coverage.east) + 1.1, rows = rowOf(m_coverage.north) + 1.1;
         requireValid(columns >= 1 && rows >= 1 && columns * rows <= mostNodes);
         m_grid.columns = static_cast<std::int32_t>(columns);

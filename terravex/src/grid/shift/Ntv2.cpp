@@ -2,6 +2,7 @@
 // The file counts longitudes positive west, and so does all of this reader.
 #include <common/Ascii.h>
 
+#include <algorithm>
 #include <map>
 
 #include "grid/shift/GridFormats.h"
@@ -33,9 +34,6 @@ struct cs_Ntv2SubGrid_ {
 
     bool contains(double lambda, double phi) const {
         return lambda >= east && lambda <= west && phi >= south && phi <= north;
-    }
-    bool containsStrictly(double lambda, double phi) const {
-        return lambda > east && lambda < west && phi > south && phi < north;
     }
     // A child leaves its north and west edges to its neighbours or its parent.
     bool servesAsChild(double lambda, double phi) const {
@@ -166,11 +164,59 @@ private:
         }
     }
 
+    // Whether the south-east or the north-west corner of a root lies strictly inside another root. A sweep from east
+    // to west over the roots' spans, which keeps count of the open latitude spans of the roots that are open at each
+    // longitude, so that many roots set up in n log n.
     bool rootsOverlap() const {
+        std::vector<double> latitudes;
+        for (const std::int32_t i : m_roots)
+            latitudes.insert(latitudes.end(), {m_subGrids[i].south, m_subGrids[i].north});
+        std::ranges::sort(latitudes);
+        latitudes.erase(std::unique(latitudes.begin(), latitudes.end()), latitudes.end());
+        const auto rank = [&](double phi) {
+            return static_cast<std::size_t>(std::ranges::lower_bound(latitudes, phi) - latitudes.begin());
+        };
+
+        // At one longitude, the roots that end there close before its corners are looked up, and those that begin
+        // there open after.
+        enum Kind { kClose, kCorner, kOpen };
+        struct Event {
+            double lambda;
+            Kind kind;
+            std::size_t from, to;  // the ranks that a root covers, or the rank of a corner
+        };
+        std::vector<Event> events;
         for (const std::int32_t i : m_roots) {
-            for (const std::int32_t j : m_roots) {
-                const cs_Ntv2SubGrid_ &a = m_subGrids[i], &b = m_subGrids[j];
-                if (a.containsStrictly(b.east, b.south) || a.containsStrictly(b.west, b.north)) return true;
+            const cs_Ntv2SubGrid_& grid = m_subGrids[i];
+            events.push_back({grid.east, kCorner, rank(grid.south), 0});
+            events.push_back({grid.west, kCorner, rank(grid.north), 0});
+            const std::size_t from = rank(grid.south) + 1, to = rank(grid.north);
+            if (grid.east < grid.west && from < to) {
+                events.push_back({grid.east, kOpen, from, to});
+                events.push_back({grid.west, kClose, from, to});
+            }
+        }
+        std::ranges::sort(events, [](const Event& a, const Event& b) {
+            return a.lambda < b.lambda || (a.lambda == b.lambda && a.kind < b.kind);
+        });
+
+        // How many open spans cover each rank, as prefix sums of a Fenwick tree over the ranks.
+        std::vector<int> tree(latitudes.size() + 1, 0);
+        const auto add = [&](std::size_t position, int amount) {
+            for (++position; position < tree.size(); position += position & (~position + 1)) tree[position] += amount;
+        };
+        const auto coverAt = [&](std::size_t position) {
+            int sum = 0;
+            for (++position; position > 0; position -= position & (~position + 1)) sum += tree[position];
+            return sum;
+        };
+        for (const Event& event : events) {
+            if (event.kind == kCorner) {
+                if (coverAt(event.from) > 0) return true;
+            } else {
+                const int amount = event.kind == kOpen ? 1 : -1;
+                add(event.from, amount);
+                add(event.to, -amount);
             }
         }
         return false;
