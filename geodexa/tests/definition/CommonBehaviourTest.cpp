@@ -76,10 +76,14 @@ TYPED_TEST(EveryDefinition, TakesOnlyTextsThatFitTheirFields) {
     const auto definition = this->fresh();
     const HvString longest(std::wstring(code, L'K'));
     EXPECT_EQ(definition->setCode(longest), eOk);
-    for (const HvString& tooLong :
-         {HvString(), HvString(std::wstring(code + 1, L'K')), HvString(std::wstring(code - 1, L'K') + L"\u00c4")}) {
-        EXPECT_EQ(definition->setCode(tooLong), eInvalidInput) << tooLong;
+    using namespace std::string_literals;
+    for (const HvString& illegal :
+         {HvString(), HvString(std::wstring(code + 1, L'K')), HvString(std::wstring(code - 1, L'K') + L"\u00c4"),
+          HvString(L" "), HvString(L" \t "), HvString(L"AB\0CD"s), HvString(L"\0"s)}) {
+        EXPECT_FALSE(TypeParam::Definition::isLegalCode(illegal)) << illegal;
+        EXPECT_EQ(definition->setCode(illegal), eInvalidInput) << illegal;
     }
+    EXPECT_EQ(definition->setDescription(HvString(L"kept\0cut"s)), eInvalidInput);
     HvString text;
     definition->getCode(text);
     EXPECT_EQ(text, longest);
