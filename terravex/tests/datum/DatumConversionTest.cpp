@@ -119,8 +119,22 @@ TEST_F(DatumConversion, AStoredPathWinsBothWaysAndServesAsHalfOfABridge) {
     auto oneWay = makePath("A", "B", {"A_B"});
     oneWay.reversible = 0;
     EXPECT_FALSE(CS_dtcFromPathDef(oneWay, Direction::Inverse, ErrorMode::Fail));
-    EXPECT_EQ(chainOf(CS_dtcFromPathDef(makePath("A", "B", {"A_B", "Missing"}), Direction::Forward, ErrorMode::Fail)),
-              "455");
+    // A path given by name or as a definition is checked as one that the search finds: no broken chain is taken.
+    const std::pair<cs_GeodeticPath_, Error> broken[] = {
+        {makePath("A", "B", {"A_B", "Missing"}), Error::PathElementMissing},
+        {makePath("A", "B", {"WGS84_B"}), Error::PathNotContinuous},
+        {makePath("A", "WGS84", {"A_B"}), Error::PathNotContinuous},
+        {makePath("A", "NONE", {"A_B"}), Error::PathDatum},
+    };
+    for (const auto& [path, error] : broken) {
+        EXPECT_EQ(chainOf(CS_dtcFromPathDef(path, Direction::Forward, ErrorMode::Fail)),
+                  std::to_string(static_cast<int>(error)))
+            << path.key;
+    }
+    put(makePath("C", "WGS84", {"A_WGS84"}));
+    EXPECT_EQ(chainOf(CS_dtcFromPath("PathCWGS84", Direction::Inverse, ErrorMode::Fail)),
+              std::to_string(static_cast<int>(Error::PathNotContinuous)));
+    EXPECT_STREQ(CS_errorName, "PathCWGS84");
 }
 
 TEST_F(DatumConversion, ABrokenPathOrPathDictionaryIsNotPassedOver) {
