@@ -160,6 +160,32 @@ TYPED_TEST(EveryDefinition, ProtectsDistributionEntries) {
     EXPECT_FALSE(isProtected);
 }
 
+// A copy stored under a code of the user's own is the user's, however it was made.
+TYPED_TEST(EveryDefinition, MakesACopyOfADistributionEntryTheUsers) {
+    this->stop();
+    TypeParam::storeDistribution("FIXED");
+    this->start();
+    for (const bool clearedFirst : {false, true}) {
+        const HvString code = clearedFirst ? L"CLEARED" : L"COPIED";
+        typename TestFixture::Pointer copy;
+        ASSERT_EQ(TypeParam::Definition::load(L"FIXED", copy), eOk);
+        if (clearedFirst) copy->setProtected(false);
+        ASSERT_EQ(copy->setCode(code), eOk);
+        ASSERT_EQ(copy->update(), eOk) << code;
+        typename TestFixture::Pointer stored;
+        ASSERT_EQ(TypeParam::Definition::load(code, stored), eOk);
+        bool isProtected = true;
+        stored->isProtected(isProtected);
+        EXPECT_FALSE(isProtected) << code;
+        stored->setDescription(L"Changed");
+        EXPECT_EQ(stored->update(), eOk) << code;
+        EXPECT_EQ(stored->remove(), eOk) << code;
+    }
+    typename TestFixture::Pointer fixed;
+    ASSERT_EQ(TypeParam::Definition::load(L"FIXED", fixed), eOk);
+    EXPECT_EQ(fixed->update(), TypeParam::kProtected) << "the original stays protected";
+}
+
 TYPED_TEST(EveryDefinition, CopiesOnlyItsOwnClass) {
     const auto source = this->complete(L"ORIGINAL");
     const auto copy = typename TestFixture::Pointer(source->clone());
