@@ -100,8 +100,19 @@ Owned<cs_GeodeticPath_> CS_gpFindByDatums(Direction& direction, std::string_view
         }
         return !isExact;
     };
+    // A damaged record whose datums are sound names and another pair's is no path of this pair. One that may be
+    // stands in the way: no other chain takes its place.
+    const auto isOtherPair = [&](const cs_GeodeticPath_& stored) {
+        const auto datum = [](const char(&field)[sizeof stored.sourceDatum]) -> std::optional<std::string_view> {
+            const std::string_view name = textOf(field);
+            return name.size() < sizeof field ? CS_keyNameCheck(name) : std::nullopt;
+        };
+        const std::optional<std::string_view> from = datum(stored.sourceDatum), to = datum(stored.targetDatum);
+        return from && to && !(equalsNoCase(*from, source) && equalsNoCase(*to, target)) &&
+               !(equalsNoCase(*from, target) && equalsNoCase(*to, source));
+    };
     for (const std::string& directory : dictionaryDirectories()) {
-        if (Paths::scan(Paths::path(directory), consider) == Paths::Scan::Damaged) return nullptr;
+        if (Paths::scan(Paths::path(directory), consider, isOtherPair) == Paths::Scan::Damaged) return nullptr;
         CS_lastErrorCode = Error::None;
         if (direction == Direction::Forward) break;
     }

@@ -250,13 +250,18 @@ int Dictionary<Record>::getAll(std::vector<Record>& definitions) {
 }
 
 template <class Record>
-auto Dictionary<Record>::scan(const std::string& path, const std::function<bool(const Record&)>& visit) -> Scan {
+auto Dictionary<Record>::scan(const std::string& path, const std::function<bool(const Record&)>& visit,
+                              const std::function<bool(const Record&)>& passOver) -> Scan {
     const DictionaryFile<Record> file(path);
     if (file.isDamaged()) return Scan::Damaged;
     if (!file) return Scan::CannotOpen;
     Record record;
     for (std::size_t i = 0; i < file.count(); ++i) {
-        if (!file.read(i, record)) return Scan::Damaged;
+        if (!file.read(i, record)) {
+            std::memcpy(static_cast<void*>(&record), file.stored(i).data(), sizeof record);
+            if (passOver && passOver(record)) continue;
+            return Scan::Damaged;
+        }
         if (!visit(record)) break;
     }
     return Scan::Done;

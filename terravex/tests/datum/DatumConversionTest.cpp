@@ -142,8 +142,16 @@ TEST_F(DatumConversion, ABrokenPathOrPathDictionaryIsNotPassedOver) {
     put(makePath("A", "B", {"B_C"}));
     EXPECT_EQ(chainOf(between("A", "B")), "479");
     const std::string file = Dictionary<cs_GeodeticPath_>::path(systemDirectory);
-    test::writeFile(file, test::readFile(file) + std::string(sizeof(cs_GeodeticPath_), '*'));
+    const std::string sound = test::readFile(file);
+    test::writeFile(file, sound + std::string(sizeof(cs_GeodeticPath_), '*'));
     EXPECT_EQ(chainOf(between("B", "C")), "113");
+
+    // A damaged path of another pair is passed over; one of the pair that is asked for is not.
+    cs_GeodeticPath_ unnamed = makePath("C", "D", {});
+    std::memset(unnamed.key, 0, sizeof unnamed.key);
+    test::writeFile(file, sound + std::string(reinterpret_cast<const char*>(&unnamed), sizeof unnamed));
+    EXPECT_EQ(chainOf(between("B", "C")), "B_C");
+    EXPECT_EQ(chainOf(between("D", "C")), "113");
 }
 
 TEST_F(DatumConversion, ThePathCheckFollowsTheChain) {
