@@ -2,6 +2,7 @@
 // system to another. Each system is a key name of the dictionaries, "EPSG:n" or WKT. Blank lines and lines whose first
 // character other than a blank is '#' are copied as they stand. Lines may end in "\r\n".
 #include <common/NumberText.h>
+#include <geodexa/EngineMessage.h>
 #include <geodexa/FormatConverter.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <root/HvError.h>
@@ -22,10 +23,21 @@ int fail(const std::string& reason) {
     return 1;
 }
 
+// The meaning of a result, then the engine's own words for it when it gave some.
+std::string whyNot(HvResult result) {
+    const HvString message = getEngineMessage();
+    return hvResultText(result) + (message.empty() ? std::string() : " (" + message.utf8() + ")");
+}
+
 HvCoordinateReferenceSystemDefinitionPtr findSystem(const char* text) {
     HvCoordinateReferenceSystemDefinitionPtr system;
-    if (FormatConverter::getCoordinateReferenceSystemDefinition(HvString::fromUtf8(text), system) != eOk) {
-        throw std::runtime_error(std::string("no coordinate reference system is known as \"") + text + '"');
+    const HvString name = HvString::fromUtf8(text);
+    if (HvResult result = FormatConverter::getCoordinateReferenceSystemDefinition(name, system); result != eOk) {
+        // The converter tries a text as WKT last; a text that holds no bracket is none, and failed as a key name.
+        if (std::string_view(text).find_first_of("[(") == std::string_view::npos)
+            result = HvCoordinateReferenceSystemDefinition::load(name, system);
+        throw std::runtime_error(std::string("no coordinate reference system is known as \"") + text +
+                                 "\": " + whyNot(result));
     }
     return system;
 }
@@ -74,7 +86,7 @@ int transformLines(const HvCoordinateReferenceSystemTransformation& transformati
         std::vector<double>& p = *point;
         const HvResult result =
             p.size() == 2 ? transformation.transform(p[0], p[1]) : transformation.transform(p[0], p[1], p[2]);
-        if (result != eOk) return fail("line " + std::to_string(number) + ": " + hvResultText(result));
+        if (result != eOk) return fail("line " + std::to_string(number) + ": " + whyNot(result));
         std::cout << textOf(p, toGeographic) << '\n';
     }
     return 0;
@@ -94,7 +106,7 @@ int main(int argc, char** argv) {
         HvCoordinateReferenceSystemTransformationPtr transformation;
         if (const HvResult result = HvCoordinateReferenceSystemTransformation::load(source, target, transformation);
             result != eOk) {
-            return fail(std::string("cannot convert from ") + argv[1] + " to " + argv[2] + ": " + hvResultText(result));
+            return fail(std::string("cannot convert from ") + argv[1] + " to " + argv[2] + ": " + whyNot(result));
         }
         return transformLines(*transformation, isGeographic(*target));
     } catch (const HvError& error) {

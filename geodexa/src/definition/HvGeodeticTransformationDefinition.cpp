@@ -57,11 +57,13 @@ HvResult HvGeodeticTransformationDefinitionImpl::getTransformationDefType(Transf
     const MethodFamily* family = familyOf(m_record->method);
     type = family ? family->type : kNoTransformationDefType;
     if (!family) return eNotApplicable;
+#ifdef GEODEXA_DEBUG_ASSERTIONS
     if (!family->expected) {
         HvAssert(
             "HvGeodeticTransformationDefinition: not expected entry, mapped to the interpolation transformation type",
             __FILE_NAME__, __LINE__);
     }
+#endif
     return eOk;
 }
 

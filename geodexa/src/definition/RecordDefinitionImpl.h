@@ -125,7 +125,16 @@ public:
     DefinitionType getDefinitionType() const override { return Traits::kType; }
 
     HvResult getCode(HvString& code) const override { return getRequiredText(Traits::kKey, code); }
-    HvResult setCode(const HvString& code) override { return setText(Traits::kKey, code, &Public::isLegalCode); }
+    // A distribution entry under a code of its own is a copy, which is the user's to change: it loses the protection.
+    HvResult setCode(const HvString& code) override {
+        if (!m_record) return eNotInitialized;
+        const bool isOtherCode =
+            !equalsNoCase(CS_strTrim(textOf(m_record.get()->*Traits::kKey)), CS_strTrim(narrowed(code)));
+        const HvResult result = setText(Traits::kKey, code, &Public::isLegalCode);
+        if (result == eOk && isOtherCode && m_record.get()->*Traits::kStamp == kDistributionStamp)
+            m_record.get()->*Traits::kStamp = 0;
+        return result;
+    }
     HvResult getDescription(HvString& text) const override { return getText(Traits::kDescription, text); }
     HvResult setDescription(const HvString& text) override {
         return setText(Traits::kDescription, text, &Public::isLegalDescription);

@@ -1,5 +1,6 @@
 #include "module/EngineLock.h"
 
+#include <geodexa/EngineMessage.h>
 #include <terravex/support/Error.h>
 
 #include <algorithm>
@@ -39,6 +40,11 @@ HvResult engineErrorToResult() {
     const auto* row =
         std::find_if(std::begin(kResults), std::end(kResults), [&](const auto& r) { return r.first == code; });
     return row == std::end(kResults) ? eNotApplicable : row->second;
+}
+
+// The engine's error state is the thread's own, so no lock is needed to read it.
+HvString getEngineMessage() {
+    return CS_lastErrorCode == Error::None ? HvString() : HvString::fromUtf8(CS_lastErrorMessage);
 }
 
 }  // namespace Geodexa

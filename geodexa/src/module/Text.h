@@ -13,16 +13,17 @@ namespace Geodexa {
 inline std::string narrowed(const HvString& text) { return common::narrow(text.view()); }
 inline HvString widened(std::string_view text) { return HvString(common::widen(text)); }
 
-// Whether the text fits a field of N bytes with its terminator. What counts is its length in the field, as UTF-8.
+// Whether the text fits a field of N bytes with its terminator. What counts is its length in the field, as UTF-8. A NUL
+// would end the text early in the field, so a text that holds one fits nowhere.
 template <std::size_t N>
 bool fits(const HvString& text) {
-    return narrowed(text).size() < N;
+    return narrowed(text).size() < N && text.view().find(L'\0') == std::wstring_view::npos;
 }
 
-// The same for a text that must not be empty, such as a code.
+// The same for a text that must name something, such as a code: blanks alone name nothing.
 template <std::size_t N>
 bool fitsNonEmpty(const HvString& text) {
-    return !text.empty() && fits<N>(text);
+    return text.view().find_first_not_of(L" \t\r\n") != std::wstring_view::npos && fits<N>(text);
 }
 
 // The text of a field, which may lack a terminator.

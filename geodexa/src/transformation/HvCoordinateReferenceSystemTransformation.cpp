@@ -89,6 +89,7 @@ HvResult HvCoordinateReferenceSystemTransformationImpl::load(
 
 HvResult HvCoordinateReferenceSystemTransformationImpl::transformPoint(double point[3], double* measure,
                                                                        bool is2D) const {
+    CS_lastErrorCode = Error::None;  // so that the engine's message tells of this point alone
     if (!isFinitePoint(point, measure)) return eInvalidInput;
     if (!isLoaded()) return eNotInitialized;
     if (m_isIdentity) return eOk;

@@ -76,10 +76,14 @@ TYPED_TEST(EveryDefinition, TakesOnlyTextsThatFitTheirFields) {
     const auto definition = this->fresh();
     const HvString longest(std::wstring(code, L'K'));
     EXPECT_EQ(definition->setCode(longest), eOk);
-    for (const HvString& tooLong :
-         {HvString(), HvString(std::wstring(code + 1, L'K')), HvString(std::wstring(code - 1, L'K') + L"\u00c4")}) {
-        EXPECT_EQ(definition->setCode(tooLong), eInvalidInput) << tooLong;
+    using namespace std::string_literals;
+    for (const HvString& illegal :
+         {HvString(), HvString(std::wstring(code + 1, L'K')), HvString(std::wstring(code - 1, L'K') + L"\u00c4"),
+          HvString(L" "), HvString(L" \t "), HvString(L"AB\0CD"s), HvString(L"\0"s)}) {
+        EXPECT_FALSE(TypeParam::Definition::isLegalCode(illegal)) << illegal;
+        EXPECT_EQ(definition->setCode(illegal), eInvalidInput) << illegal;
     }
+    EXPECT_EQ(definition->setDescription(HvString(L"kept\0cut"s)), eInvalidInput);
     HvString text;
     definition->getCode(text);
     EXPECT_EQ(text, longest);
@@ -154,6 +158,32 @@ TYPED_TEST(EveryDefinition, ProtectsDistributionEntries) {
     fixed->setProtected(false);
     fixed->isProtected(isProtected);
     EXPECT_FALSE(isProtected);
+}
+
+// A copy stored under a code of the user's own is the user's, however it was made.
+TYPED_TEST(EveryDefinition, MakesACopyOfADistributionEntryTheUsers) {
+    this->stop();
+    TypeParam::storeDistribution("FIXED");
+    this->start();
+    for (const bool clearedFirst : {false, true}) {
+        const HvString code = clearedFirst ? L"CLEARED" : L"COPIED";
+        typename TestFixture::Pointer copy;
+        ASSERT_EQ(TypeParam::Definition::load(L"FIXED", copy), eOk);
+        if (clearedFirst) copy->setProtected(false);
+        ASSERT_EQ(copy->setCode(code), eOk);
+        ASSERT_EQ(copy->update(), eOk) << code;
+        typename TestFixture::Pointer stored;
+        ASSERT_EQ(TypeParam::Definition::load(code, stored), eOk);
+        bool isProtected = true;
+        stored->isProtected(isProtected);
+        EXPECT_FALSE(isProtected) << code;
+        stored->setDescription(L"Changed");
+        EXPECT_EQ(stored->update(), eOk) << code;
+        EXPECT_EQ(stored->remove(), eOk) << code;
+    }
+    typename TestFixture::Pointer fixed;
+    ASSERT_EQ(TypeParam::Definition::load(L"FIXED", fixed), eOk);
+    EXPECT_EQ(fixed->update(), TypeParam::kProtected) << "the original stays protected";
 }
 
 TYPED_TEST(EveryDefinition, CopiesOnlyItsOwnClass) {

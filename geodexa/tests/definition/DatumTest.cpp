@@ -1,3 +1,4 @@
+#include <geodexa/EngineMessage.h>
 #include <geodexa/HvDatumDefinition.h>
 
 #include "GeodexaTest.h"
@@ -83,7 +84,8 @@ TEST_F(DatumTest, KeepsTheLow16BitsOfATechnique) {
 }
 
 // The seven parameters and an EPSG code above 32767 (which the short gives back negative) each keep their own field.
-TEST_F(DatumTest, StoresAShiftThatTheDictionaryWillNotLoad) {
+// What the update stores the load gives back: a shift that cannot be the Earth's is refused by both.
+TEST_F(DatumTest, StoresOnlyAShiftThatTheDictionaryLoads) {
     dictionaries.useUserDirectory();
     const HvDatumDefinitionPtr datum = freshDatum();
     datum->setCode(L"FAR");
@@ -92,24 +94,41 @@ TEST_F(DatumTest, StoresAShiftThatTheDictionaryWillNotLoad) {
     datum->setRotationAngles(1, 2, 3);
     datum->setScale(4);
     datum->setEpsgCode(static_cast<short>(40000));
+    EXPECT_EQ(datum->update(), eNotApplicable);
+    EXPECT_EQ(getEngineMessage(), L"Datum definition with key name FAR is invalid.");
+    HvDatumDefinitionPtr loaded;
+    EXPECT_EQ(HvDatumDefinition::load(L"FAR", loaded), eKeyNotFound);
+
+    datum->setOffset(50000, 5, 6);
     ASSERT_EQ(datum->update(), eOk);
+    ASSERT_EQ(HvDatumDefinition::load(L"FAR", loaded), eOk);
+    double dx = 0, dy = 0, dz = 0, rx = 0, ry = 0, rz = 0, scale = 0;
+    short code = 0;
+    loaded->getOffset(dx, dy, dz);
+    loaded->getRotationAngles(rx, ry, rz);
+    loaded->getScale(scale);
+    loaded->getEpsgCode(code);
+    EXPECT_EQ(std::tie(dx, dy, dz), std::make_tuple(50000.0, 5.0, 6.0));
+    EXPECT_EQ(std::tie(rx, ry, rz), std::make_tuple(1.0, 2.0, 3.0));
+    EXPECT_EQ(scale, 4.0);
+    EXPECT_EQ(static_cast<std::uint16_t>(code), 40000);
+    EXPECT_EQ(loaded->remove(), eOk);
+}
+
+// A dictionary written before may hold what the update now refuses: it does not load, and it can be removed.
+TEST_F(DatumTest, RemovesAStoredShiftThatDoesNotLoad) {
+    cs_Dtdef_ stored = fixture::datum("FAR", "WGS84");
+    stored.shift.delta[0] = 60000;
+    ASSERT_EQ(Dictionary<cs_Dtdef_>::update(stored), 0);
+    start();
     HvDatumDefinitionPtr loaded;
     EXPECT_EQ(HvDatumDefinition::load(L"FAR", loaded), eNotApplicable);
-
     HvArray<HvDatumDefinitionPtr> all;
     ASSERT_EQ(HvDatumDefinition::loadAll(all), eOk);
     const auto found = std::find_if(all.begin(), all.end(), [](const auto& one) { return codeOf(*one) == L"FAR"; });
     ASSERT_NE(found, all.end());
-    double dx = 0, dy = 0, dz = 0, rx = 0, ry = 0, rz = 0, scale = 0;
-    short code = 0;
-    (*found)->getOffset(dx, dy, dz);
-    (*found)->getRotationAngles(rx, ry, rz);
-    (*found)->getScale(scale);
-    (*found)->getEpsgCode(code);
-    EXPECT_EQ(std::tie(dx, dy, dz), std::make_tuple(60000.0, 5.0, 6.0));
-    EXPECT_EQ(std::tie(rx, ry, rz), std::make_tuple(1.0, 2.0, 3.0));
-    EXPECT_EQ(scale, 4.0);
-    EXPECT_EQ(static_cast<std::uint16_t>(code), 40000);
+    EXPECT_EQ((*found)->remove(), eOk);
+    EXPECT_EQ(HvDatumDefinition::load(L"FAR", loaded), eKeyNotFound);
 }
 
 TEST_F(DatumTest, LimitsItsTexts) {

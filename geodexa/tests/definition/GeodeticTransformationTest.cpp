@@ -83,7 +83,8 @@ TEST_F(GeodeticTransformationTest, ClassifiesMethodCodesIntoFamilies) {
         {0x5002, kMultipleRegressionTransformation, eOk},   {0x5003, kNoTransformationDefType, eNotApplicable},
         {0, kNoTransformationDefType, eNotApplicable},
     };
-    const QuietAsserts quiet;
+    static int asserts = 0;
+    const HvAssertHandler previous = hvSetAssertHandler([](const char*, const char*, int) { ++asserts; });
     const HvGeodeticTransformationDefinitionPtr definition = HvGeodeticTransformationDefinition::createObject();
     definition->initialize();
     for (const auto& c : cases) {
@@ -96,6 +97,12 @@ TEST_F(GeodeticTransformationTest, ClassifiesMethodCodesIntoFamilies) {
         EXPECT_EQ(definition->getParameters(parameters), c.result);
         EXPECT_EQ(parameters != nullptr, c.result == eOk);
     }
+    hvSetAssertHandler(previous);
+#ifdef GEODEXA_DEBUG_ASSERTIONS
+    EXPECT_EQ(asserts, 2) << "the engine's own grid methods are a programmer's mistake";
+#else
+    EXPECT_EQ(asserts, 0) << "a release build tells nothing of the engine's own grid methods";
+#endif
 }
 
 TEST_F(GeodeticTransformationTest, HandsOutTheParametersOfItsFamily) {

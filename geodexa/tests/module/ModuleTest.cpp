@@ -1,4 +1,6 @@
+#include <geodexa/EngineMessage.h>
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>
+#include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <geodexa/HvDefinitionBase.h>
 #include <testing/Paths.h>
 
@@ -54,7 +56,8 @@ TEST_F(GeodexaTest, KeepsOneModuleObject) {
     EXPECT_EQ(std::tie(major, minor, build, revision), std::make_tuple(26, 11, 0, 0));
 }
 
-// A missing entry on one thread never becomes another thread's result, and a found one never turns into a failure.
+// A missing entry on one thread never becomes another thread's result or reason, and a found one never turns into a
+// failure.
 TEST_F(GeodexaTest, ThreadsLoadingAtOnceGetTheirOwnResults) {
     constexpr int kRounds = 200;
     std::vector<std::thread> threads;
@@ -63,14 +66,32 @@ TEST_F(GeodexaTest, ThreadsLoadingAtOnceGetTheirOwnResults) {
         threads.emplace_back([&, t] {
             const HvString code = t % 2 ? L"LL84" : L"MISSING";
             const HvResult expected = t % 2 ? eOk : eKeyNotFound;
+            const HvString missing = L"Coordinate system named MISSING does not exist.";
             for (int round = 0; round < kRounds; ++round) {
                 HvCoordinateReferenceSystemDefinitionPtr system;
                 if (HvCoordinateReferenceSystemDefinition::load(code, system) != expected) ++wrong;
+                if ((getEngineMessage() == missing) != (expected != eOk)) ++wrong;
             }
         });
     }
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(GeodexaTest, TellsTheEnginesReasonForTheLastCallOnly) {
+    HvCoordinateReferenceSystemDefinitionPtr geographic, utm, missing;
+    EXPECT_EQ(HvCoordinateReferenceSystemDefinition::load(L"NO-SUCH", missing), eKeyNotFound);
+    EXPECT_EQ(getEngineMessage(), L"Coordinate system named NO-SUCH does not exist.");
+    ASSERT_EQ(HvCoordinateReferenceSystemDefinition::load(L"LL84", geographic), eOk);
+    EXPECT_NE(getEngineMessage(), L"Coordinate system named NO-SUCH does not exist.");
+
+    ASSERT_EQ(HvCoordinateReferenceSystemDefinition::load(L"UTM84-32N", utm), eOk);
+    HvCoordinateReferenceSystemTransformationPtr transformation;
+    ASSERT_EQ(HvCoordinateReferenceSystemTransformation::load(geographic.get(), utm.get(), transformation), eOk);
+    EXPECT_EQ(HvCoordinateReferenceSystemDefinition::load(L"NO-SUCH", missing), eKeyNotFound);
+    double x = 10, y = 91;
+    EXPECT_EQ(transformation->transform(x, y), eOutsideDomain);
+    EXPECT_EQ(getEngineMessage(), L"") << "the failure of a point is the point's own";
 }
 
 // Neither the variable nor the engine's default holds dictionaries, so the module takes those beside itself.

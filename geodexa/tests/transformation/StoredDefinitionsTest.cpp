@@ -1,6 +1,9 @@
+#include <geodexa/EngineMessage.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <geodexa/HvDatumDefinition.h>
 #include <geodexa/HvEllipsoidDefinition.h>
+#include <geodexa/HvGeodeticPathDefinition.h>
+#include <geodexa/HvGeodeticPathElement.h>
 #include <geodexa/HvGeodeticTransformationAnalytical.h>
 #include <geodexa/HvGeodeticTransformationDefinition.h>
 
@@ -59,12 +62,17 @@ void storeOsgb36() {
     ASSERT_EQ(system->update(), eOk);
 }
 
-HvCoordinateReferenceSystemTransformationPtr loaded(const HvString& code) {
+HvResult loadBy(const HvString& code, HvTransformationInfo::TransformationInfoType type,
+                HvCoordinateReferenceSystemTransformationPtr& transformation) {
     const HvTransformationInfoPtr info = HvTransformationInfo::createObject();
     info->setCode(code);
-    info->setType(HvTransformationInfo::kGeodeticTransformation);
+    info->setType(type);
+    return HvCoordinateReferenceSystemTransformation::load(L"LLOSGB36", L"LL84", transformation, info);
+}
+
+HvCoordinateReferenceSystemTransformationPtr loaded(const HvString& code) {
     HvCoordinateReferenceSystemTransformationPtr transformation;
-    EXPECT_EQ(HvCoordinateReferenceSystemTransformation::load(L"LLOSGB36", L"LL84", transformation, info), eOk);
+    EXPECT_EQ(loadBy(code, HvTransformationInfo::kGeodeticTransformation, transformation), eOk);
     return transformation;
 }
 
@@ -104,6 +112,28 @@ TEST_F(StoredDefinitionsTest, ConvertsByDefinitionsStoredThroughTheInterface) {
     double movedX = -4.8424, movedY = 54.796296;
     loaded(L"OSGB36_to_WGS84")->transform(movedX, movedY);
     EXPECT_GT(std::hypot((movedX - x) * 111320 * std::cos(y * 0.0174533), (movedY - y) * 111320), 50);
+}
+
+// A stored path whose steps do not lead from its source to its target is refused by name, not followed.
+TEST_F(StoredDefinitionsTest, RefusesABrokenPathNamedByTheInformation) {
+    storeOsgb36();
+    const auto path = fresh<HvGeodeticPathDefinition>(L"OSGB36_BROKEN");
+    path->setSourceDatum(L"OSGB36");
+    path->setTargetDatum(L"WGS84");
+    path->setIsReversible(true);
+    const auto step = HvGeodeticPathElement::createObject();
+    step->setTransformName(L"OSGB36_to_WGS84");
+    step->setInversed(true);
+    HvArray<HvSmartPtr<HvGeodeticPathElement>> steps;
+    steps.append(step);
+    ASSERT_EQ(path->setPathElements(steps), eOk);
+    ASSERT_EQ(path->update(), eOk);
+    start();
+    HvCoordinateReferenceSystemTransformationPtr transformation;
+    EXPECT_NE(loadBy(L"OSGB36_BROKEN", HvTransformationInfo::kGeodeticPath, transformation), eOk);
+    EXPECT_EQ(transformation, nullptr);
+    EXPECT_EQ(getEngineMessage(), L"OSGB36_BROKEN :: Path's datum chain from source to target is not continuous.");
+    EXPECT_TRUE(loaded(L"OSGB36_to_WGS84")) << "the transformation itself is sound";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <terravex/datum/DatumConversion.h>
+#include <terravex/datum/PathCheck.h>
 #include <terravex/dictionary/Definitions.h>
 
 #include "datum/PathBuilder.h"
@@ -96,6 +97,7 @@ DatumConversionPtr CS_dtcFromPathDef(const cs_GeodeticPath_& path, Direction dir
     if (direction != Direction::Forward && direction != Direction::Inverse) return fail(Error::Internal, "CS_datum::6");
     if (!hasSoundElementCount(path)) return fail(Error::Internal, "CS_datum::1");
     if (direction == Direction::Inverse && !path.reversible) return nullptr;
+    if (!CS_gpIsUsable(path)) return nullptr;
     return guardMemory([&]() -> DatumConversionPtr {
         DatumConversionPtr conversion = withoutSteps("", "", mode);
         nameAfter(*conversion, path);

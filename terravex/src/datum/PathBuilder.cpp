@@ -66,10 +66,7 @@ Leg storedLeg(std::string_view from, std::string_view to) {
         if (cause == Error::NoMemory || cause == Error::InputOutput || cause == Error::CorruptFile) return std::nullopt;
         return leg;
     }
-    if (const ErrorList errors = CS_gpDefCheck(*leg.stored, kCheckDatumNames | kCheckPathChain); !errors.empty()) {
-        errors.post(leg.stored->key, 1);
-        return std::nullopt;
-    }
+    if (!CS_gpIsUsable(*leg.stored)) return std::nullopt;
     for (const cs_GeodeticPathElement_& element : elementsInOrder(*leg.stored, way))
         leg.hops.push_back({indexEntryOf(element), element.direction});
     return leg;

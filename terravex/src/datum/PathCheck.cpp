@@ -42,3 +42,9 @@ ErrorList CS_gpDefCheck(const cs_GeodeticPath_& path, int mode) {
     }
     return errors;
 }
+
+bool CS_gpIsUsable(const cs_GeodeticPath_& path) {
+    const ErrorList errors = CS_gpDefCheck(path, kCheckDatumNames | kCheckPathChain);
+    errors.post(path.key, 1);
+    return errors.empty();
+}

@@ -28,6 +28,14 @@ bool settleShape(cs_Eldef_& ellipsoid, double mostFlattening, bool fillIn) {
            std::fabs(f - ellipsoid.flattening) <= kAgreement;
 }
 
+// The seven parameters that a datum of the Earth may have.
+bool hasEarthlyShift(const cs_Dtdef_& datum) {
+    const auto isModest = [](double value) { return std::fabs(value) <= 50000.0; };
+    const SevenParameters& shift = datum.shift;
+    return std::ranges::all_of(shift.delta, isModest) && std::ranges::all_of(shift.rotation, isModest) &&
+           std::fabs(shift.scale) <= 2000.0;
+}
+
 template <class Field>
 std::optional<std::string> systemText(std::string_view name, Field field) {
     const Owned<cs_Csdef_> system = CS_csDictGet(name);
@@ -57,13 +65,13 @@ int createEmptyDictionaries(const std::string& directory) {
 
 Owned<cs_Dtdef_> CS_dtDictGet(std::string_view name) {
     Owned<cs_Dtdef_> datum = Dictionary<cs_Dtdef_>::get(name);
-    if (!datum) return nullptr;
-    const auto isModest = [](double value) { return std::fabs(value) <= 50000.0; };
-    const SevenParameters& shift = datum->shift;
-    if (std::ranges::all_of(shift.delta, isModest) && std::ranges::all_of(shift.rotation, isModest) &&
-        std::fabs(shift.scale) <= 2000.0)
-        return datum;
+    if (!datum || hasEarthlyShift(*datum)) return datum;
     return fail(Error::InvalidDatum, name);
+}
+
+int CS_dtDictPut(cs_Dtdef_& datum) {
+    if (!hasEarthlyShift(datum)) return fail(Error::InvalidDatum, textOf(datum.key));
+    return Dictionary<cs_Dtdef_>::update(datum);
 }
 
 Owned<cs_Eldef_> CS_elDictGet(std::string_view name) {
@@ -75,16 +83,6 @@ Owned<cs_Eldef_> CS_elDictGet(std::string_view name) {
 int CS_elDictPut(cs_Eldef_& ellipsoid) {
     if (!settleShape(ellipsoid, 0.004, true)) return fail(Error::InvalidEllipsoid, textOf(ellipsoid.key));
     return Dictionary<cs_Eldef_>::update(ellipsoid);
-}
-
-int CS_dtDictDelete(const cs_Dtdef_& datum) {
-    return !CS_dtDictGet(textOf(datum.key)) && CS_lastErrorCode == Error::InvalidDatum ? -1 : deleteDefinition(datum);
-}
-
-int CS_elDictDelete(const cs_Eldef_& ellipsoid) {
-    return !CS_elDictGet(textOf(ellipsoid.key)) && CS_lastErrorCode == Error::InvalidEllipsoid
-               ? -1
-               : deleteDefinition(ellipsoid);
 }
 
 Owned<cs_GeodeticPath_> CS_gpFindByDatums(Direction& direction, std::string_view source, std::string_view target) {
@@ -102,8 +100,19 @@ Owned<cs_GeodeticPath_> CS_gpFindByDatums(Direction& direction, std::string_view
         }
         return !isExact;
     };
+    // A damaged record whose datums are sound names and another pair's is no path of this pair. One that may be
+    // stands in the way: no other chain takes its place.
+    const auto isOtherPair = [&](const cs_GeodeticPath_& stored) {
+        const auto datum = [](const char(&field)[sizeof stored.sourceDatum]) -> std::optional<std::string_view> {
+            const std::string_view name = textOf(field);
+            return name.size() < sizeof field ? CS_keyNameCheck(name) : std::nullopt;
+        };
+        const std::optional<std::string_view> from = datum(stored.sourceDatum), to = datum(stored.targetDatum);
+        return from && to && !(equalsNoCase(*from, source) && equalsNoCase(*to, target)) &&
+               !(equalsNoCase(*from, target) && equalsNoCase(*to, source));
+    };
     for (const std::string& directory : dictionaryDirectories()) {
-        if (Paths::scan(Paths::path(directory), consider) == Paths::Scan::Damaged) return nullptr;
+        if (Paths::scan(Paths::path(directory), consider, isOtherPair) == Paths::Scan::Damaged) return nullptr;
         CS_lastErrorCode = Error::None;
         if (direction == Direction::Forward) break;
     }

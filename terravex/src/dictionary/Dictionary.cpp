@@ -9,7 +9,9 @@
 
 namespace {
 
-// One dictionary file as it stands now. It is false, with an error posted, when the file is missing or is none.
+// One dictionary file as it stands now. It is false, with an error posted, when the file is missing, is none, or is
+// damaged: a length that is not the magic and whole records means a cut or mixed file, whose last record would
+// otherwise read as the end and hide what followed it.
 template <class Record>
 class DictionaryFile {
 public:
@@ -17,11 +19,17 @@ public:
         if (!m_bytes) {
             fail(kindOf<Record>().openFailed, m_path);
         } else if (checkMagic(kindOf<Record>(), *m_bytes, m_path) != 0) {
+            m_isDamaged = m_bytes->size() < kMagicSize;
+            m_bytes.reset();
+        } else if ((m_bytes->size() - kMagicSize) % sizeof(Record) != 0) {
+            fail(Error::CorruptFile, m_path);
+            m_isDamaged = true;
             m_bytes.reset();
         }
     }
 
     explicit operator bool() const { return m_bytes != nullptr; }
+    bool isDamaged() const { return m_isDamaged; }
     const std::string& path() const { return m_path; }
     std::size_t count() const { return (m_bytes->size() - kMagicSize) / sizeof(Record); }
     std::string_view records() const { return std::string_view(*m_bytes).substr(kMagicSize, count() * sizeof(Record)); }
@@ -40,6 +48,7 @@ public:
 private:
     std::string m_path;
     std::shared_ptr<const std::string> m_bytes;
+    bool m_isDamaged = false;
 };
 
 template <class Record>
@@ -113,8 +122,11 @@ int storeIn(const std::string& path, Record& definition) {
     if (!position) return -1;
     const std::string record = DictionaryWriteRecord(definition, false);
     if (!position->found) return writeSorted<Record>(path, std::string(file.records()) + record);
+    // A replacement keeps the order of the records, and is written whole like any other change.
+    std::string content = magicBytes(kindOf<Record>()) + std::string(file.records());
+    content.replace(kMagicSize + position->index * sizeof(Record), sizeof(Record), record);
     noteChange<Record>();
-    return overwriteInFile(path, kMagicSize + position->index * sizeof(Record), record) == 0 ? 1 : -1;
+    return rewriteFile(path, content) == 0 ? 1 : -1;
 }
 
 template <class Record>
@@ -164,6 +176,7 @@ Owned<Record> DefinitionGet(std::string_view name, std::string* holder) {
     if (directories.empty()) return nullptr;
     for (const std::string& directory : directories) {
         const DictionaryFile<Record> file(Dictionary<Record>::path(directory));
+        if (file.isDamaged()) return nullptr;
         const RecordPosition position = file ? file.find(*key) : RecordPosition{};
         if (Record record; position.found && file.read(position.index, record)) {
             if (holder) *holder = directory;
@@ -237,12 +250,18 @@ int Dictionary<Record>::getAll(std::vector<Record>& definitions) {
 }
 
 template <class Record>
-auto Dictionary<Record>::scan(const std::string& path, const std::function<bool(const Record&)>& visit) -> Scan {
+auto Dictionary<Record>::scan(const std::string& path, const std::function<bool(const Record&)>& visit,
+                              const std::function<bool(const Record&)>& passOver) -> Scan {
     const DictionaryFile<Record> file(path);
+    if (file.isDamaged()) return Scan::Damaged;
     if (!file) return Scan::CannotOpen;
     Record record;
     for (std::size_t i = 0; i < file.count(); ++i) {
-        if (!file.read(i, record)) return Scan::Damaged;
+        if (!file.read(i, record)) {
+            std::memcpy(static_cast<void*>(&record), file.stored(i).data(), sizeof record);
+            if (passOver && passOver(record)) continue;
+            return Scan::Damaged;
+        }
         if (!visit(record)) break;
     }
     return Scan::Done;

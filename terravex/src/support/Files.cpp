@@ -6,7 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
 
 namespace {
 
@@ -18,6 +24,24 @@ int report(common::WriteResult result, const std::string& path) {
         case common::WriteResult::kRenameFailed: return fail(Error::RenameFailed, path);
         default: return fail(Error::InputOutput);
     }
+}
+
+// A temporary is named for its writer and its attempt, "DEL_ME.$<process>.<attempt>"; an older form had two letters.
+constexpr std::string_view kTemporaryPrefix = "DEL_ME.$";
+constexpr auto kOldTemporaryAge = std::chrono::hours(1);
+constexpr int kMostNameAttempts = 100;
+
+// The process named by the tail of a temporary's name, if the tail has the present form.
+std::optional<pid_t> writerOf(std::string_view tail) {
+    const std::size_t dot = tail.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot + 1 == tail.size()) return std::nullopt;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!std::ranges::all_of(tail.substr(0, dot), isDigit) || !std::ranges::all_of(tail.substr(dot + 1), isDigit))
+        return std::nullopt;
+    pid_t writer = 0;
+    const auto [end, error] = std::from_chars(tail.data(), tail.data() + dot, writer);
+    if (error != std::errc() || writer <= 0) return std::nullopt;
+    return writer;
 }
 
 }  // namespace
@@ -53,22 +77,39 @@ bool CS_isWritableFile(const std::string& path) {
 void CS_pathSeparatorsFix(char* path) { std::replace(path, path + std::strlen(path), '\\', '/'); }
 
 std::string CS_tempFileName(const std::string& directory) {
-    constexpr int kLetters = 26;
-    for (int pair = 0; pair < kLetters * kLetters - 1; ++pair) {
-        const std::string name = directory + "DEL_ME.$" + char('A' + pair / kLetters) + char('A' + pair % kLetters);
-        if (!CS_accessPath(name)) return name;
+    static std::atomic<std::uint64_t> attempts;
+    return directory + std::string(kTemporaryPrefix) + std::to_string(getpid()) + '.' + std::to_string(attempts++);
+}
+
+void CS_removeStaleTemporaries(const std::string& directory) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator entry(directory.empty() ? "." : directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(kTemporaryPrefix) || !entry->is_regular_file(error)) continue;
+        const std::string_view tail = std::string_view(name).substr(kTemporaryPrefix.size());
+        bool isStale = false;
+        if (const std::optional<pid_t> writer = writerOf(tail)) {
+            isStale = *writer != getpid() && kill(*writer, 0) != 0 && errno == ESRCH;
+        } else if (tail.size() == 2) {
+            const auto changed = entry->last_write_time(error);
+            isStale = !error && now - changed > kOldTemporaryAge;
+        }
+        if (isStale) unlink(entry->path().c_str());
     }
-    CS_postError(Error::NoTemporaryName);
-    return {};
 }
 
 int rewriteFile(const std::string& path, std::string_view bytes) {
-    const std::string temporary = CS_tempFileName(path.substr(0, path.rfind('/') + 1));
-    return temporary.empty() ? -1 : report(common::replaceFile(path, temporary, bytes), path);
-}
-
-int overwriteInFile(const std::string& path, std::size_t offset, std::string_view bytes) {
-    return report(common::patchFile(path, offset, bytes), path);
+    const std::string directory = path.substr(0, path.rfind('/') + 1);
+    CS_removeStaleTemporaries(directory);
+    // Each name is new to this process; one that exists is another's of the same number, in another namespace.
+    for (int attempt = 0; attempt < kMostNameAttempts; ++attempt) {
+        const common::WriteResult result = common::replaceFile(path, CS_tempFileName(directory), bytes);
+        if (result != common::WriteResult::kCannotCreate || errno != EEXIST) return report(result, path);
+    }
+    return fail(Error::NoTemporaryName);
 }
 
 void CS_swapByLayout(void* record, std::string_view layout) {

@@ -119,8 +119,22 @@ TEST_F(DatumConversion, AStoredPathWinsBothWaysAndServesAsHalfOfABridge) {
     auto oneWay = makePath("A", "B", {"A_B"});
     oneWay.reversible = 0;
     EXPECT_FALSE(CS_dtcFromPathDef(oneWay, Direction::Inverse, ErrorMode::Fail));
-    EXPECT_EQ(chainOf(CS_dtcFromPathDef(makePath("A", "B", {"A_B", "Missing"}), Direction::Forward, ErrorMode::Fail)),
-              "455");
+    // A path given by name or as a definition is checked as one that the search finds: no broken chain is taken.
+    const std::pair<cs_GeodeticPath_, Error> broken[] = {
+        {makePath("A", "B", {"A_B", "Missing"}), Error::PathElementMissing},
+        {makePath("A", "B", {"WGS84_B"}), Error::PathNotContinuous},
+        {makePath("A", "WGS84", {"A_B"}), Error::PathNotContinuous},
+        {makePath("A", "NONE", {"A_B"}), Error::PathDatum},
+    };
+    for (const auto& [path, error] : broken) {
+        EXPECT_EQ(chainOf(CS_dtcFromPathDef(path, Direction::Forward, ErrorMode::Fail)),
+                  std::to_string(static_cast<int>(error)))
+            << path.key;
+    }
+    put(makePath("C", "WGS84", {"A_WGS84"}));
+    EXPECT_EQ(chainOf(CS_dtcFromPath("PathCWGS84", Direction::Inverse, ErrorMode::Fail)),
+              std::to_string(static_cast<int>(Error::PathNotContinuous)));
+    EXPECT_STREQ(CS_errorName, "PathCWGS84");
 }
 
 TEST_F(DatumConversion, ABrokenPathOrPathDictionaryIsNotPassedOver) {
@@ -128,8 +142,16 @@ TEST_F(DatumConversion, ABrokenPathOrPathDictionaryIsNotPassedOver) {
     put(makePath("A", "B", {"B_C"}));
     EXPECT_EQ(chainOf(between("A", "B")), "479");
     const std::string file = Dictionary<cs_GeodeticPath_>::path(systemDirectory);
-    test::writeFile(file, test::readFile(file) + std::string(sizeof(cs_GeodeticPath_), '*'));
+    const std::string sound = test::readFile(file);
+    test::writeFile(file, sound + std::string(sizeof(cs_GeodeticPath_), '*'));
     EXPECT_EQ(chainOf(between("B", "C")), "113");
+
+    // A damaged path of another pair is passed over; one of the pair that is asked for is not.
+    cs_GeodeticPath_ unnamed = makePath("C", "D", {});
+    std::memset(unnamed.key, 0, sizeof unnamed.key);
+    test::writeFile(file, sound + std::string(reinterpret_cast<const char*>(&unnamed), sizeof unnamed));
+    EXPECT_EQ(chainOf(between("B", "C")), "B_C");
+    EXPECT_EQ(chainOf(between("D", "C")), "113");
 }
 
 TEST_F(DatumConversion, ThePathCheckFollowsTheChain) {

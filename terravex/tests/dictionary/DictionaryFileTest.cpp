@@ -1,9 +1,11 @@
 #include <common/Format.h>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <terravex/dictionary/NameLists.h>
 #include <testing/ScopedVariable.h>
 
+#include <csignal>
 #include <ctime>
 #include <thread>
 
@@ -98,8 +100,7 @@ TEST_F(DictionaryFile, ScramblesAsTheFormatSays) {
 TEST_F(DictionaryFile, ReadsPlainAndScrambledRecordsAndKeepsThemSo) {
     const cs_Eldef_ wgs84 = makeEllipsoid("WGS84"), plain = makeEllipsoid("Z_PLAIN", 6378388, 6356911.946);
     const std::string scrambledWgs84 = scrambled(bytesOf(wgs84), 30, '\x5a', '\xa5');
-    // An incomplete last record reads as the end of the file.
-    test::writeFile(ellipsoids, ellipsoidMagic() + scrambledWgs84 + bytesOf(plain) + "cut short");
+    test::writeFile(ellipsoids, ellipsoidMagic() + scrambledWgs84 + bytesOf(plain));
 
     const Owned<cs_Eldef_> read = CS_elDictGet("wgs84");
     ASSERT_TRUE(read);
@@ -109,7 +110,7 @@ TEST_F(DictionaryFile, ReadsPlainAndScrambledRecordsAndKeepsThemSo) {
     EXPECT_EQ(CS_elDictGetAll(all), 2);
     EXPECT_THAT(keysOf(all), ElementsAre("WGS84", "Z_PLAIN"));
 
-    // A put drops the incomplete tail, sorts, and carries the other records byte for byte.
+    // A put sorts, and carries the other records byte for byte.
     cs_Eldef_ added = makeEllipsoid("A_B");
     added.scramble[0] = 'x';
     ASSERT_EQ(CS_elDictPut(added), 0);
@@ -129,30 +130,57 @@ TEST_F(DictionaryFile, ReadsPlainAndScrambledRecordsAndKeepsThemSo) {
     EXPECT_EQ(CS_lastErrorCode, Error::EllipsoidNotFound);
 }
 
-TEST_F(DictionaryFile, PassesOverAFileThatIsNoneAndRefusesADamagedRecord) {
+TEST_F(DictionaryFile, PassesOverAFileThatIsNoneAndRefusesADamagedOne) {
     cs_Eldef_ unterminated = makeEllipsoid("X");
     std::memset(unterminated.key, 'Z', sizeof unterminated.key);
+    const std::string wgs84 = bytesOf(makeEllipsoid("WGS84")), other = bytesOf(makeEllipsoid("Z_OTHER"));
     const struct {
         std::string content;
         int count;
         Error error;
+        bool findsWgs84;
     } cases[] = {
-        {"", 0, Error::EllipsoidNotFound},
-        {std::string("\x11\x00\x0d\x80", 4) + bytesOf(makeEllipsoid("WGS84")), 0, Error::EllipsoidNotFound},
-        {ellipsoidMagic() + bytesOf(makeEllipsoid("WGS84")).substr(0, 100), 0, Error::EllipsoidNotFound},
-        {ellipsoidMagic() + bytesOf(makeEllipsoid("WGS84")) + bytesOf(unterminated), -1, Error::CorruptFile},
+        {std::string("\x11\x00\x0d\x80", 4) + wgs84, 0, Error::EllipsoidNotFound, false},
+        {ellipsoidMagic() + wgs84 + bytesOf(unterminated), -1, Error::CorruptFile, true},
+        // A length that is not the magic and whole records: every read of the file fails.
+        {"", -1, Error::CorruptFile, false},
+        {"\x10\x00", -1, Error::CorruptFile, false},
+        {ellipsoidMagic() + wgs84.substr(0, 100), -1, Error::CorruptFile, false},
+        {ellipsoidMagic() + wgs84 + other.substr(0, 207), -1, Error::CorruptFile, false},
+        {ellipsoidMagic() + wgs84 + other + "x", -1, Error::CorruptFile, false},
     };
-    for (const auto& [content, count, error] : cases) {
+    for (const auto& [content, count, error, findsWgs84] : cases) {
+        SCOPED_TRACE(content.size());
         test::writeFile(ellipsoids, content);
         std::vector<cs_Eldef_> all;
-        EXPECT_EQ(CS_elDictGetAll(all), count) << hex(content.substr(0, 8));
+        EXPECT_EQ(CS_elDictGetAll(all), count);
         EXPECT_EQ(CS_lastErrorCode, count < 0 ? error : CS_lastErrorCode);
-        if (count == 0) {
-            EXPECT_EQ(CS_elDictGet("WGS84"), nullptr);
+        EXPECT_EQ(CS_elDictGet("WGS84") != nullptr, findsWgs84) << "the sound record before a damaged one";
+        if (!findsWgs84) {
             EXPECT_EQ(CS_lastErrorCode, error);
         }
+        if (!findsWgs84 && count < 0) {
+            EXPECT_EQ(put(makeEllipsoid("A_NEW")), -1);
+            EXPECT_EQ(CS_elDictDelete(makeEllipsoid("WGS84")), -1);
+            EXPECT_EQ(test::readFile(ellipsoids), content) << "a damaged file is not rewritten";
+        }
     }
-    EXPECT_TRUE(CS_elDictGet("WGS84")) << "the sound record before the damaged one";
+}
+
+TEST_F(DictionaryFile, RefusesAPathFromACutDictionaryRatherThanTakeAnotherChain) {
+    cs_GeodeticPath_ path{};
+    setText(path.key, "WGS84_to_WGS84");
+    setText(path.sourceDatum, "WGS84");
+    setText(path.targetDatum, "WGS84");
+    ASSERT_EQ(CS_gpDictPut(path), 0);
+    const fs::path paths = systemDirectory / "GeodeticPath.CSD";
+    const std::string whole = test::readFile(paths);
+    test::writeFile(paths, whole.substr(0, whole.size() - 1));
+    Direction direction;
+    EXPECT_FALSE(CS_gpFindByDatums(direction, "WGS84", "WGS84"));
+    EXPECT_EQ(CS_lastErrorCode, Error::CorruptFile);
+    EXPECT_FALSE(CS_gpDictGet("WGS84_to_WGS84"));
+    EXPECT_EQ(CS_lastErrorCode, Error::CorruptFile);
 }
 
 TEST_F(DictionaryFile, RefusesAGridCountBeyondItsBlock) {
@@ -236,7 +264,6 @@ TEST_F(DictionaryFile, LeavesTheFileWholeWhenAWriteFails) {
     const auto attempts = {
         +[] { return ScratchDictionaries::put(makeEllipsoid("SECOND")); },
         +[] { return CS_elDictDelete(makeEllipsoid("FIRST")); },
-        // A replacement is written in place: it fails, but need not keep every byte.
         +[] { return ScratchDictionaries::put(makeEllipsoid("FIRST", 6378388, 6356911.946)); },
     };
     for (const auto attempt : attempts) {
@@ -245,11 +272,59 @@ TEST_F(DictionaryFile, LeavesTheFileWholeWhenAWriteFails) {
             EXPECT_EQ(attempt(), -1);
         }
         EXPECT_THAT(CS_lastErrorCode, testing::AnyOf(Error::InputOutput, Error::DiskFull));
-        EXPECT_EQ(test::readFile(ellipsoids).size(), before.size());
+        EXPECT_EQ(test::readFile(ellipsoids), before);
         EXPECT_THAT(leftovers(systemDirectory), testing::IsEmpty());
-        if (attempt != *std::prev(attempts.end())) {
-            EXPECT_EQ(test::readFile(ellipsoids), before);
+    }
+}
+
+// Runs the change in a child that the system kills once it has written `bytes` bytes of any file; whether it was.
+template <class Change>
+bool killedAfter(rlim_t bytes, Change change) {
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit;
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
+        change();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+TEST_F(DictionaryFile, HoldsTheOldOrTheNewContentWhereverTheWriterIsKilled) {
+    for (const char* key : {"FIRST", "SECOND", "THIRD"}) ASSERT_EQ(put(makeEllipsoid(key)), 0);
+    const std::string before = test::readFile(ellipsoids);
+    const auto changes = {
+        +[] { ScratchDictionaries::put(makeEllipsoid("ADDED")); },
+        +[] { CS_elDictDelete(makeEllipsoid("SECOND")); },
+        +[] { ScratchDictionaries::put(makeEllipsoid("SECOND", 6378388, 6356911.946)); },
+    };
+    for (const auto change : changes) {
+        killedAfter(RLIM_INFINITY, change);
+        const std::string after = test::readFile(ellipsoids);
+        ASSERT_NE(after, before);
+        test::writeFile(ellipsoids, before);
+        int kills = 0;
+        for (rlim_t bytes = 0; bytes <= after.size() + 16; bytes += 16) {
+            kills += killedAfter(bytes, change);
+            const std::string content = test::readFile(ellipsoids);
+            EXPECT_TRUE(content == before || content == after) << bytes << " bytes";
+            std::vector<cs_Eldef_> all;
+            EXPECT_GE(CS_elDictGetAll(all), 3);
+            test::writeFile(ellipsoids, before);
         }
+        EXPECT_GT(kills, 10);
+        // The next writer clears what a killed one left.
+        EXPECT_TRUE(killedAfter(0, change));
+        EXPECT_THAT(leftovers(systemDirectory), testing::SizeIs(1));
+        ASSERT_EQ(put(makeEllipsoid("FIRST", 6378388, 6356911.946)), 1);
+        EXPECT_THAT(leftovers(systemDirectory), testing::IsEmpty());
+        test::writeFile(ellipsoids, before);
     }
 }
 

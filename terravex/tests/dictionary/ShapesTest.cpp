@@ -30,7 +30,7 @@ TEST_F(Shapes, AnEllipsoidPutCompletesOrRefusesTheNumbers) {
     }
 }
 
-TEST_F(Shapes, AGetRefusesWhatCannotBeTheEarthAndSoDoesADelete) {
+TEST_F(Shapes, AGetRefusesWhatCannotBeTheEarthAndSoDoesAPutButADeleteRemovesIt) {
     // Stored past the put's checks, as an older or damaged dictionary may hold them.
     for (cs_Eldef_ stored :
          {makeEllipsoid("FLATTER", 6378137, 6378137 * 0.995), makeEllipsoid("SMALL", 5999999, 5999000)})
@@ -38,7 +38,9 @@ TEST_F(Shapes, AGetRefusesWhatCannotBeTheEarthAndSoDoesADelete) {
     EXPECT_TRUE(CS_elDictGet("FLATTER"));
     EXPECT_FALSE(CS_elDictGet("SMALL"));
     EXPECT_EQ(CS_lastErrorCode, Error::InvalidEllipsoid);
-    EXPECT_EQ(CS_elDictDelete(makeEllipsoid("SMALL")), -1);
+    EXPECT_EQ(CS_elDictDelete(makeEllipsoid("SMALL")), 0);
+    EXPECT_FALSE(CS_elDictGet("SMALL"));
+    EXPECT_EQ(CS_lastErrorCode, Error::EllipsoidNotFound);
 
     const struct {
         const char* key;
@@ -54,13 +56,18 @@ TEST_F(Shapes, AGetRefusesWhatCannotBeTheEarthAndSoDoesADelete) {
         cs_Dtdef_ datum = makeDatum(key);
         datum.shift.delta[0] = deltaX;
         datum.shift.scale = scale;
-        ASSERT_EQ(CS_dtDictPut(datum), 0) << key;
+        EXPECT_EQ(CS_dtDictPut(datum), isRead ? 0 : -1) << key;
+        if (!isRead) {
+            EXPECT_EQ(CS_lastErrorCode, Error::InvalidDatum);
+            ASSERT_EQ(Dictionary<cs_Dtdef_>::update(datum), 0) << key;
+        }
         EXPECT_EQ(CS_dtDictGet(key) != nullptr, isRead) << key;
         if (!isRead) {
             EXPECT_EQ(CS_lastErrorCode, Error::InvalidDatum);
-            EXPECT_EQ(CS_dtDictDelete(datum), -1);
+            datum.shift = {};
             EXPECT_EQ(CS_dtDictPut(datum), 1) << "a put replaces it";
         }
+        EXPECT_EQ(CS_dtDictDelete(datum), 0) << key;
     }
 }
 

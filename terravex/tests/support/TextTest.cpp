@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
+#include <sys/wait.h>
 #include <terravex/dictionary/Directories.h>
 #include <terravex/support/Error.h>
 #include <terravex/support/Files.h>
 #include <terravex/support/Text.h>
 #include <testing/Files.h>
+#include <unistd.h>
 
 #include <numeric>
 
@@ -137,18 +139,20 @@ TEST(ByteOrder, ReversesEachItemOfTheLayout) {
     EXPECT_THAT(record, ElementsAre(7, 6, 5, 4, 3, 2, 1, 0, 11, 10, 9, 8, 15, 14, 13, 12, 17, 16, 18));
 }
 
-TEST(TemporaryFiles, TakeTheFirstFreeName) {
+TEST(TemporaryFiles, AreNamedForTheirWriterAndNeverRepeat) {
     const test::TempDir folder;
     const std::string directory = folder.path().string() + "/";
-    test::writeFile(folder / "DEL_ME.$AA", "");
-    EXPECT_EQ(CS_tempFileName(directory), directory + "DEL_ME.$AB");
-    const test::TempDir full;
-    for (char first = 'A'; first <= 'Z'; ++first) {
-        for (char second = 'A'; second <= 'Z'; ++second)
-            test::writeFile(full / (std::string("DEL_ME.$") + first + second), "");
+    const std::string prefix = directory + "DEL_ME.$" + std::to_string(getpid()) + ".";
+    const std::string first = CS_tempFileName(directory), second = CS_tempFileName(directory);
+    EXPECT_TRUE(first.starts_with(prefix)) << first;
+    EXPECT_NE(first, second);
+
+    // Hundreds of leftovers of the older form stop nothing.
+    for (char a = 'A'; a <= 'Z'; ++a) {
+        for (char b = 'A'; b <= 'Z'; ++b) test::writeFile(folder / (std::string("DEL_ME.$") + a + b), "");
     }
-    EXPECT_EQ(CS_tempFileName(full.path().string() + "/"), "");
-    EXPECT_EQ(CS_lastErrorCode, Error::NoTemporaryName);
+    EXPECT_EQ(rewriteFile(directory + "file", "new"), 0);
+    EXPECT_EQ(test::readFile(folder / "file"), "new");
 
     // A failed rewrite names its cause.
     EXPECT_EQ(rewriteFile(directory + "absent/file", "new"), -1);
@@ -157,10 +161,29 @@ TEST(TemporaryFiles, TakeTheFirstFreeName) {
     EXPECT_EQ(rewriteFile(directory + "directory", "new"), -1);
     EXPECT_EQ(CS_lastErrorCode, Error::RenameFailed);
     EXPECT_STREQ(CS_errorName, (directory + "directory").c_str());
-    EXPECT_EQ(overwriteInFile(directory + "absent", 0, "new"), -1);
-    EXPECT_EQ(CS_lastErrorCode, Error::InputOutput);
-    EXPECT_EQ(rewriteFile(directory + "file", "new"), 0);
-    EXPECT_EQ(test::readFile(folder / "file"), "new");
+}
+
+TEST(TemporaryFiles, OfWritersThatAreGoneAreRemoved) {
+    const test::TempDir folder;
+    namespace fs = std::filesystem;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = "DEL_ME.$" + std::to_string(child) + ".7",
+                      mine = "DEL_ME.$" + std::to_string(getpid()) + ".7";
+    const std::string living = "DEL_ME.$1.0", oldForm = "DEL_ME.$AB", recentOldForm = "DEL_ME.$AC",
+                      other = "DEL_ME.$x.1";
+    for (const std::string& name : {dead, mine, living, oldForm, recentOldForm, other})
+        test::writeFile(folder / name, "");
+    fs::last_write_time(folder / oldForm, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    CS_removeStaleTemporaries(folder.path().string() + "/");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.path())) left.push_back(entry.path().filename());
+    std::ranges::sort(left);
+    std::vector<std::string> expected = {mine, living, recentOldForm, other};
+    std::ranges::sort(expected);
+    EXPECT_EQ(left, expected);
 }
 
 }  // namespace

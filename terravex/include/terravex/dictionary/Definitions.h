@@ -16,8 +16,8 @@ inline Owned<cs_VerticalTransform_> CS_vxDictGet(std::string_view name) {
     return Dictionary<cs_VerticalTransform_>::get(name);
 }
 
-// These refuse a definition whose numbers cannot be the Earth's, which then cannot be deleted either. A nearly
-// spherical ellipsoid comes back as a sphere.
+// These refuse a definition whose numbers cannot be the Earth's, which the puts refuse as well; a delete removes even
+// such a one, stored before. A nearly spherical ellipsoid comes back as a sphere.
 Owned<cs_Dtdef_> CS_dtDictGet(std::string_view name);
 Owned<cs_Eldef_> CS_elDictGet(std::string_view name);
 
@@ -30,7 +30,6 @@ inline constexpr auto CS_gpDictGetAll = Dictionary<cs_GeodeticPath_>::getAll;
 inline constexpr auto CS_gxDictGetAll = Dictionary<cs_GeodeticTransform_>::getAll;
 inline constexpr auto CS_vxDictGetAll = Dictionary<cs_VerticalTransform_>::getAll;
 
-inline constexpr auto CS_dtDictPut = Dictionary<cs_Dtdef_>::update;
 inline constexpr auto CS_vdtDictPut = Dictionary<cs_Vdtdef_>::update;
 inline constexpr auto CS_gpDictPut = Dictionary<cs_GeodeticPath_>::update;
 inline constexpr auto CS_gxDictPut = Dictionary<cs_GeodeticTransform_>::update;
@@ -38,6 +37,7 @@ inline constexpr auto CS_vxDictPut = Dictionary<cs_VerticalTransform_>::update;
 
 // A flattening or eccentricity of 0 is computed from the radii.
 int CS_elDictPut(cs_Eldef_& ellipsoid);
+int CS_dtDictPut(cs_Dtdef_& datum);
 
 template <class Record>
 int deleteDefinition(const Record& definition) {
@@ -50,8 +50,8 @@ inline constexpr auto CS_vdtDictDelete = deleteDefinition<cs_Vdtdef_>;
 inline constexpr auto CS_gpDictDelete = deleteDefinition<cs_GeodeticPath_>;
 inline constexpr auto CS_gxDictDelete = deleteDefinition<cs_GeodeticTransform_>;
 inline constexpr auto CS_vxDictDelete = deleteDefinition<cs_VerticalTransform_>;
-int CS_dtDictDelete(const cs_Dtdef_& datum);
-int CS_elDictDelete(const cs_Eldef_& ellipsoid);
+inline constexpr auto CS_dtDictDelete = deleteDefinition<cs_Dtdef_>;
+inline constexpr auto CS_elDictDelete = deleteDefinition<cs_Eldef_>;
 
 // The stored path from one datum to another, else the first reversible one the other way, with the direction to run it
 // in. Null on failure, which is Error::NoStoredPath when there is merely none.

@@ -22,9 +22,11 @@ public:
     // transformation's, which then takes the user's files. Returns their count, or -1.
     static int getAll(std::vector<Record>& definitions);
 
-    // Shows the records of one file to `visit` until it returns false.
+    // Shows the records of one file to `visit` until it returns false. A record that cannot be read ends the scan as
+    // damaged, unless `passOver` is given and, shown the record's stored bytes, returns true.
     enum class Scan { Done, CannotOpen, Damaged };
-    static Scan scan(const std::string& path, const std::function<bool(const Record&)>& visit);
+    static Scan scan(const std::string& path, const std::function<bool(const Record&)>& visit,
+                     const std::function<bool(const Record&)>& passOver = nullptr);
 
     // Stores into the user directory when one is set. The definition takes its normal name and its stamp; a protected
     // grid transformation takes only the new list of files. 0 added, 1 replaced, -1 failed.

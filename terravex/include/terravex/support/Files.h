@@ -32,14 +32,17 @@ bool CS_isWritableFile(const std::string& path);
 // The path with '/' for every '\'.
 void CS_pathSeparatorsFix(char* path);
 
-// A free name "DEL_ME.$.." in the directory, which ends with '/'. Empty, with an error posted, when all are taken.
+// A name in the directory, which ends with '/', that this process has not given before: "DEL_ME.$", the process number,
+// a dot and the number of the attempt. It is created exclusively, so a name that exists after all is never reused.
 std::string CS_tempFileName(const std::string& directory);
 
-// Gives the file the new content as a whole or not at all; 0, or -1 with an error posted.
-int rewriteFile(const std::string& path, std::string_view bytes);
+// Removes what writers that were killed left in the directory: temporaries of processes that no longer run, and ones
+// of the older two-letter form that have not changed for an hour.
+void CS_removeStaleTemporaries(const std::string& directory);
 
-// Overwrites a part of the file; 0, or -1 with an error posted.
-int overwriteInFile(const std::string& path, std::size_t offset, std::string_view bytes);
+// Gives the file the new content as a whole or not at all, through a temporary beside it; 0, or -1 with an error
+// posted. A kill at any moment leaves the old or the new content, and the next rewrite removes the temporary.
+int rewriteFile(const std::string& path, std::string_view bytes);
 
 // Files are little-endian. A layout lists a record's items, each an optional count and a letter: d has 8 bytes, f and l
 // have 4, s has 2, any other letter 1.
