@@ -117,17 +117,20 @@ TEST_F(StoredDefinitionsTest, ConvertsByDefinitionsStoredThroughTheInterface) {
 // A stored path whose steps do not lead from its source to its target is refused by name, not followed.
 TEST_F(StoredDefinitionsTest, RefusesABrokenPathNamedByTheInformation) {
     storeOsgb36();
-    const auto path = fresh<HvGeodeticPathDefinition>(L"OSGB36_BROKEN");
-    path->setSourceDatum(L"OSGB36");
-    path->setTargetDatum(L"WGS84");
-    path->setIsReversible(true);
-    const auto step = HvGeodeticPathElement::createObject();
-    step->setTransformName(L"OSGB36_to_WGS84");
-    step->setInversed(true);
-    HvArray<HvSmartPtr<HvGeodeticPathElement>> steps;
-    steps.append(step);
-    ASSERT_EQ(path->setPathElements(steps), eOk);
-    ASSERT_EQ(path->update(), eOk);
+    {
+        // The module restarts below only once none of its objects is alive.
+        const auto path = fresh<HvGeodeticPathDefinition>(L"OSGB36_BROKEN");
+        path->setSourceDatum(L"OSGB36");
+        path->setTargetDatum(L"WGS84");
+        path->setIsReversible(true);
+        const auto step = HvGeodeticPathElement::createObject();
+        step->setTransformName(L"OSGB36_to_WGS84");
+        step->setInversed(true);
+        HvArray<HvSmartPtr<HvGeodeticPathElement>> steps;
+        steps.append(step);
+        ASSERT_EQ(path->setPathElements(steps), eOk);
+        ASSERT_EQ(path->update(), eOk);
+    }
     start();
     HvCoordinateReferenceSystemTransformationPtr transformation;
     EXPECT_NE(loadBy(L"OSGB36_BROKEN", HvTransformationInfo::kGeodeticPath, transformation), eOk);
