@@ -197,7 +197,7 @@ bool CS_tmCentralMeridianSet(cs_CoordsysSetup_& block, double lambda0) {
     if (!bound) return false;
     TmSystem own = bound->params();
     own.frame.lambda0 = lambda0;
-    block.slots = std::make_shared<BoundSlots<TmSystem>>(own, bound->slotTable());
+    block.slots = std::make_shared<BoundSlots<TmSystem>>(own, bound->slotTable(), bound->roundTrip());
     return true;
 }
 
