@@ -209,6 +209,21 @@ void checkScaleReduction(const cs_Csdef_& definition, ErrorList& errors);
 void checkTangentCone(const cs_Csdef_& definition, ErrorList& errors);
 void checkAffine(const double parameters[6], ErrorList& errors);
 
+// Numbers of the parameter table's rows.
+enum ParameterRow : std::size_t {
+    kGeoidHeightRow = 29,
+    kElevationRow = 30,
+    kObliquePoleLatitudeRow = 32,
+    kObliqueParallelRow = 33,
+    kAffineRow = 35,
+    kCartesianScaleRow = 46,
+    kCartesianRotationRow = 47,
+};
+
+// The value lies within the limits of its row of the parameter table; a NaN does not.
+bool isWithinRow(double value, std::size_t row);
+void checkWithinRow(double value, std::size_t row, Error error, ErrorList& errors);
+
 using Points = std::span<const Point3>;
 
 // kOutsideDomain when the test holds for any of the points.

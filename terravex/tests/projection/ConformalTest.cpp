@@ -234,6 +234,12 @@ TEST(ConformalProjection, ListsWhatIsWrongWithItsParameters) {
         {define("SYSTM34", {}, {3.99}), {439}},
         {define("SYSTM34-99", {}, {0.99}), {257}},
         {define("SYSTM34-01", {}, {NAN}), {257}},
+        {define("TM-WCCS", {}, {0, NAN, 100}), {254}},
+        {define("TM-MNDOT", {}, {0, 1e300}), {254}},
+        {define("LM-WCCS", {}, {30, 40, 0, -5001}), {254}},
+        {define("TMAF", {}, {0, 1e300, 0, 1, 0, 0, 1}), {210}},
+        {define("KROVAK", {}, {NAN, 91, 78.5}), {225, 224}},
+        {define("BIPOLAR", {}, {-110, -20, -45, 1e300, 104, 31, 73}), {203}},
     };
     for (const auto& [definition, expected] : checks)
         EXPECT_THAT(errorsOf(definition), ElementsAreArray(expected)) << definition.key;

@@ -130,7 +130,11 @@ void CS_krovakSetup(cs_CoordsysSetup_& block) {
 }
 
 void CS_krovakCheck(const cs_Csdef_& definition, ProjectionCode, ErrorList& errors) {
-    errors.require(std::fabs(definition.parameters[2]) >= kDegreeTolerance, Error::InvalidParallel);
+    const double* p = definition.parameters;
+    errors.require(isLongitude(p[0]), Error::InvalidPoleLongitude);
+    checkWithinRow(p[1], kObliquePoleLatitudeRow, Error::InvalidPoleLatitude, errors);
+    errors.require(std::fabs(p[2]) >= kDegreeTolerance && isWithinRow(p[2], kObliqueParallelRow),
+                   Error::InvalidParallel);
 }
 
 }  // namespace

@@ -134,6 +134,9 @@ void CS_lmCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& err
     checkCone(definition, code, errors);
     if (code == LmMich) errors.require(p[2] >= 0.999 && p[2] <= 1.0001, Error::InvalidEllipsoidScale);
     if (code == Lmaf) checkAffine(p + 2, errors);
+    if (code == LmWccs) checkWithinRow(p[2], kGeoidHeightRow, Error::InvalidElevation, errors);
+    if (code == LmWccs || code == LmMndot)
+        checkWithinRow(p[code == LmWccs ? 3 : 2], kElevationRow, Error::InvalidElevation, errors);
 }
 
 }  // namespace

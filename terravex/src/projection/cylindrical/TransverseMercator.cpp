@@ -241,6 +241,9 @@ void CS_tmCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& err
         if (code == Trmrkrg)
             errors.require(std::fabs(definition.originLatitude) <= kDegreeTolerance, Error::KrugerOriginLatitude);
         if (code == Tmaf) checkAffine(p + 1, errors);
+        if (code == TmWccs) checkWithinRow(p[1], kGeoidHeightRow, Error::InvalidElevation, errors);
+        if (code == TmWccs || code == TmMndot)
+            checkWithinRow(p[code == TmWccs ? 2 : 1], kElevationRow, Error::InvalidElevation, errors);
     }
 }
 
