@@ -293,6 +293,22 @@ TEST(Bipolar, HasItsOriginMidwayBetweenThePolesAndNoGapAtTheSeam) {
               0.25);
 }
 
+TEST(Krovak, RefusesForwardsWhatItRefusesBackwards) {
+    const cs_CoordsysSetup_ system = setUp(kCzech);
+    int refused = 0;
+    for (double longitude = -180; longitude < 180; longitude += 30) {
+        for (double latitude = -80; latitude <= 80; latitude += 20) {
+            const Point3 ll{longitude, latitude, 0};
+            Point3 xy, back;
+            const bool isForward = CS_geographicToCs(system, xy.data(), ll.data()) == kInside;
+            EXPECT_EQ(isForward, CS_csToGeographic(system, back.data(), xy.data()) == kInside)
+                << longitude << ' ' << latitude;
+            refused += !isForward;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
 TEST(Krovak, AdjustsByThePolynomialOf1995) {
     cs_Csdef_ adjusted = kCzech;
     setText(adjusted.projection, "KROVAK95");
