@@ -35,7 +35,7 @@ std::vector<Case> cases() {
         {define("GOODE", {}, landLobes),
          {{-170, 60}, {-179.5, -70}, {30, 30}, {150, -45}, {100, 80}, {-60, -10}, {40, -20}}},
         {define("ROBINSON", {-10}), {{-100, 37}, {40, -62.5}, {160, 2.5}}, 0.02},
-        {define("ECKERT4", {20}), {{-60, 80}, {170, -30}}, 0.005},  // the forward stops short of its last correction
+        {define("ECKERT4", {20}), {{-60, 80}, {170, -30}}},
         {define("ECKERT6", {-20}), {{60, 85}, {-170, -30}}},
         {define("WINKEL", {170}, {50}), {{179.5, 70}, {100, -40}, {170.00001, 0.00001}}},
         {define("VDGRNTN", {-90}), {{-89.99999, 60}, {10, -30}, {-170, 0}}},
@@ -252,6 +252,27 @@ TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
         {define("SINUS", {}, kSplitLobes), {190, -10}, true, kOutsideDomain},
     };
     for (const Edge& edge : edges) expectEdge(edge);
+}
+
+// Where an inverse's formula wraps round or stops at a pole, its answer would be a place that the forward puts
+// elsewhere.
+TEST(FurtherProjection, RefusesTheInverseOfAPointBeyondItsOutline) {
+    for (const char* key : {"MOLLWEID", "ECKERT4", "ECKERT6", "SINUS", "ROBINSON", "WINKEL", "VDGRNTN"}) {
+        const cs_CoordsysSetup_ system = setUp(define(key, {30}));
+        Point3 east{210, 0, 0}, north{30, 90, 0};
+        CS_geographicToCs(system, east.data(), east.data());
+        CS_geographicToCs(system, north.data(), north.data());
+        const struct {
+            Xy share;  // of the distance to the antimeridian on the equator, and to the pole
+            bool isInside;
+        } points[] = {{{0.5, 0.5}, true}, {{1.2, 0}, false}, {{0.95, 0.6}, false}, {{0, 1.05}, false}};
+        for (const auto& [share, isInside] : points) {
+            const Point3 xy{share.x * east[0], share.y * north[1], 0};
+            Point3 ll;
+            EXPECT_EQ(CS_csToGeographic(system, ll.data(), xy.data()) == kInside, isInside)
+                << key << ' ' << share.x << ' ' << share.y;
+        }
+    }
 }
 
 TEST(FurtherProjection, IsTrueToScaleOnItsLinesOfTrueScale) {
