@@ -257,6 +257,9 @@ struct Slots {
     double (*convergence)(const P&, const double ll[2]) = nullptr;    // from a short step north
     int (*geoCheck)(const P&, Points) = nullptr;                      // no latitude beyond a pole
     int (*gridCheck)(const P&, Points) = nullptr;                     // the inverse has status 0
+    // Whether the inverse's answer for the grid point is sure without its forward: where the formula has no trouble.
+    bool (*isSureInverse)(const P&, const double xy[2], const double ll[2]) = nullptr;  // never
+    bool isGridCheckAfterInverse = false;  // the grid check runs after the usual one, on the points that it passes
 };
 
 // The usual meanings.
@@ -271,6 +274,11 @@ int forwardOfBare(const P& p, double xy[2], const double ll[2]) {
     const Xy point = bare(p, ll, status);
     p.frame.toGrid(xy, point.x, point.y);
     return status;
+}
+
+template <class P>
+bool alwaysSure(const P&, const double[2], const double[2]) {
+    return true;
 }
 
 template <class P>
@@ -364,10 +372,12 @@ public:
         const double given[] = {xy[0], xy[1]};
         const int status = vouch(m_slots.inverse(m_params, ll, xy), ll);
         if (status != kInside || m_roundTrip.tolerance == 0) return status;
-        const double centre = m_roundTrip.centralMeridian;
-        double place[] = {centre + std::remainder(ll[0] - centre, 360), ll[1]};
+        if (m_slots.isSureInverse && m_slots.isSureInverse(m_params, given, ll)) return kInside;
+        const double centre = m_roundTrip.centralMeridian, turns = ll[0] - centre;
+        const double folded = std::fabs(turns) <= 180 ? ll[0] : centre + std::remainder(turns, 360);
+        double place[] = {folded, ll[1]};
         if (!isUndone(place, given)) return kOutsideDomain;
-        ll[0] += place[0] - (centre + std::remainder(ll[0] - centre, 360));
+        ll[0] += place[0] - folded;
         ll[1] = place[1];
         return kInside;
     }
@@ -385,7 +395,9 @@ public:
         return m_slots.geoCheck ? m_slots.geoCheck(m_params, points) : checkLatitudes(points);
     }
     int gridCheck(Points points) const override {
-        return m_slots.gridCheck ? m_slots.gridCheck(m_params, points) : checkByInverse(*this, points);
+        if (!m_slots.gridCheck) return checkByInverse(*this, points);
+        if (m_slots.isGridCheckAfterInverse && checkByInverse(*this, points) != kInside) return kOutsideDomain;
+        return m_slots.gridCheck(m_params, points);
     }
 
     const P& params() const { return m_params; }

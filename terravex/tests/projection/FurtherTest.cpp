@@ -453,6 +453,26 @@ TEST(FurtherProjection, KeepsEachLineToOneLobe) {
     EXPECT_NEAR(std::remainder(xy[0] + 180, 360), 0, 1e-9);
 }
 
+TEST(FurtherProjection, RefusesAPointBetweenOrBeyondItsLobes) {
+    const std::initializer_list<double> lobes = {-1180, -100,  -40, -1040, 30,    180, -2180, -160,
+                                                 -100,  -2100, -60, -20,   -2020, 20,  180};
+    for (const char* key : {"GOODE", "MOLLWEID", "SINUS"}) {
+        const cs_CoordsysSetup_ system = setUp(define(key, {}, lobes));
+        for (const double latitude : {-30.0, -60.0, -85.0}) {
+            Point3 west{-100.001, latitude, 0}, east{-99.999, latitude, 0}, edge{-180, latitude, 0};
+            for (Point3* point : {&west, &east, &edge}) CS_geographicToCs(system, point->data(), point->data());
+            ASSERT_GT(east[0] - west[0], 1000) << key << ' ' << latitude;
+            const Point3 gap{(west[0] + east[0]) / 2, west[1], 0}, beyond{edge[0] - 100000, edge[1], 0};
+            for (const Point3& xy : {gap, beyond}) {
+                Point3 ll;
+                EXPECT_NE(CS_csToGeographic(system, ll.data(), xy.data()), kInside)
+                    << key << ' ' << xy[0] << ' ' << xy[1];
+                EXPECT_NE(CS_gridRangeCheck(system, {&xy, 1}), kInside) << key << ' ' << xy[0] << ' ' << xy[1];
+            }
+        }
+    }
+}
+
 TEST(FurtherProjection, NeverHangsOrGivesNoNumberForAFiniteInput) {
     const double values[] = {0, 90, -90, 180, -180, 270, 95, -89.99999999, 1e7, -3e7, 1e300, -1e300, NAN, INFINITY};
     for (const auto& [definition, points, tolerance] : cases()) {

@@ -125,7 +125,8 @@ void CS_lmSetup(cs_CoordsysSetup_& block) {
                .gridScale = CS_lmGridScale,
                .convergence = CS_lmConvergence,
                .geoCheck = CS_lmGeoCheck,
-               .gridCheck = CS_lmGridCheck});
+               .gridCheck = CS_lmGridCheck,
+               .isSureInverse = alwaysSure<cs_LmParams_>});  // the cone undoes itself everywhere
 }
 
 void CS_lmCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& errors) {

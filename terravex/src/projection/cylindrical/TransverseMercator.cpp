@@ -141,6 +141,15 @@ double CS_tmConvergence(const TmSystem& tm, const double ll[2]) {
     return (gamma + tm.ownAffine.rotation()) * kRadian;
 }
 
+// Within the band of Redfearn's series, well off the poles, its two series undo each other to a fifth of a
+// millimetre; the band is narrower on the grid towards the poles, where the inverse series fails first.
+bool isSureRedfearn(const TmSystem& tm, const double xy[2], const double ll[2]) {
+    if (tm.spheroid.e == 0 || tm.isKruger || tm.correction) return false;
+    const double halfWidth = kRedfearnReach * tm.k * tm.spheroid.a * std::cos(ll[1] * kDegree);
+    return std::fabs(tm.frame.foldedDifference(ll[0])) <= kRedfearnReach &&
+           std::fabs(tm.frame.fromGrid(xy).x) <= 0.9 * halfWidth;
+}
+
 int CS_tmGridCheck(const TmSystem& tm, Points points) {
     return outsideIfAny(points, [&](const double* xy) { return std::fabs(tm.frame.fromGrid(xy).x) > tm.maxX; });
 }
@@ -200,7 +209,8 @@ void CS_tmSetup(cs_CoordsysSetup_& block) {
                .gridScale = CS_tmGridScale,
                .convergence = CS_tmConvergence,
                .geoCheck = [](const TmSystem& own, Points points) { return CS_tmGeoCheck(own.frame, points); },
-               .gridCheck = CS_tmGridCheck});
+               .gridCheck = CS_tmGridCheck,
+               .isSureInverse = isSureRedfearn});
 }
 
 }  // namespace
