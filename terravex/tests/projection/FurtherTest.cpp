@@ -473,6 +473,33 @@ TEST(FurtherProjection, RefusesAPointBetweenOrBeyondItsLobes) {
     }
 }
 
+// Mollweide's auxiliary angle, from u - sin u = pi (1 - sin phi) with u = pi - 2 theta, by bisection in long double.
+double mollweideThetaByBisection(double latitude) {
+    const long double pi = 3.141592653589793238462643383279L, half = (pi / 2 - latitude * pi / 180) / 2;
+    const long double c = 2 * pi * sinl(half) * sinl(half);
+    long double low = 0, high = pi;
+    for (int i = 0; i < 200; ++i) {
+        const long double u = (low + high) / 2;
+        (u - sinl(u) < c ? low : high) = u;
+    }
+    return static_cast<double>((pi - low) / 2);
+}
+
+TEST(FurtherProjection, DrawsMollweidesPolarCapExactly) {
+    for (const char* key : {"MOLLWEID", "GOODE"}) {
+        const cs_CoordsysSetup_ system = setUp(define(key, {}), kSphere);
+        for (const double latitude : {85.0, 89.9, 89.999, 89.99999}) {
+            const double theta = mollweideThetaByBisection(latitude), radius = kSphere.equatorialRadius;
+            const double x = 2 * std::sqrt(2.0) / M_PI * radius * (170 * M_PI / 180) * std::cos(theta);
+            Point3 xy{170, latitude, 0};
+            EXPECT_EQ(CS_geographicToCs(system, xy.data(), xy.data()), kInside) << key << ' ' << latitude;
+            EXPECT_NEAR(xy[0], x, 0.001) << key << ' ' << latitude;
+            if (std::string_view(key) == "MOLLWEID")
+                EXPECT_NEAR(xy[1], std::sqrt(2.0) * radius * std::sin(theta), 0.001);
+        }
+    }
+}
+
 TEST(FurtherProjection, NeverHangsOrGivesNoNumberForAFiniteInput) {
     const double values[] = {0, 90, -90, 180, -180, 270, 95, -89.99999999, 1e7, -3e7, 1e300, -1e300, NAN, INFINITY};
     for (const auto& [definition, points, tolerance] : cases()) {
