@@ -319,10 +319,59 @@ TEST(FurtherProjection, ReportsTheScaleWhereItIsUnboundedOrUndefined) {
         {define("MILLER", {}, {0}), kSphere, {0, 90}, CS_csMeridianScale, 3.2360679774997894},
         {define("CASSINI", {0, 0}, {0}), kSphere, {90, 0}, CS_csMeridianScale, 9999.99},
         {define("NEACYL", {}), kEarth, {0, 90}, CS_csParallelScale, 9999.99},
+        {define("LMTAN", {3, 46.5}), kEarth, {0, 90}, CS_csGridScale, 9999.99},
+        {define("LMTAN", {3, 46.5}), kEarth, {0, -90}, CS_csGridScale, 9999.99},
+        {define("LMTAN", {3, 46.5}), kEarth, {0, 90}, CS_csMeridianScale, -1},
+        {define("HOM1XY", {}, {-133.67, 57, 323.13}), kEarth, {0, 90}, CS_csGridScale, 9999.99},
     };
     for (const auto& [definition, ellipsoid, at, scale, expected] : poles)
         EXPECT_NEAR(scale(setUp(definition, ellipsoid), at.data()), expected, 1e-9)
             << definition.key << ' ' << ellipsoid.key << ' ' << at[0] << ' ' << at[1];
+}
+
+// The grid distance over the ground, across a short step about the point along its meridian or parallel: the
+// radius of curvature of the one, and that of the other.
+double scaleOverStep(const cs_CoordsysSetup_& system, const Point3& at, bool isAlongParallel) {
+    constexpr double kStep = 1e-7;  // degrees
+    Point3 from = at, to = at, a, b;
+    from[isAlongParallel ? 0 : 1] -= kStep;
+    to[isAlongParallel ? 0 : 1] += kStep;
+    CS_geographicToCs(system, a.data(), from.data());
+    CS_geographicToCs(system, b.data(), to.data());
+    const double e2 = 1 - square(kEarth.polarRadius / kEarth.equatorialRadius), phi = at[1] * M_PI / 180;
+    const double w = std::sqrt(1 - e2 * square(std::sin(phi)));
+    const double radius = isAlongParallel ? kEarth.equatorialRadius / w * std::cos(phi)
+                                          : kEarth.equatorialRadius * (1 - e2) / (w * w * w);
+    return std::hypot(b[0] - a[0], b[1] - a[1]) / (radius * 2 * kStep * M_PI / 180);
+}
+
+// Near the poles, where the scale changes fast, and far round the globe.
+TEST(FurtherProjection, GivesTheScaleOfItsOwnForwardEverywhereItHasOne) {
+    const struct {
+        cs_Csdef_ definition;
+        Point3 at;
+        bool isAlongParallel;
+    } cases[] = {
+        {define("LMTAN", {3, 46.5}), {10, 89.999}, false},
+        {define("LMTAN", {3, 46.5}), {10, -60}, false},
+        {define("AZMEA", {0, 90}), {10, 60}, true},
+        {define("HOM1XY", {}, {-133.67, 57, 323.13}), {0, 0}, false},
+        {define("HOM1XY", {}, {-133.67, 57, 323.13}), {100, 57}, false},
+        {define("HOM1XY", {}, {-133.67, 57, 323.13}), {30, -89.9}, false},
+    };
+    for (const auto& [definition, at, isAlongParallel] : cases) {
+        const cs_CoordsysSetup_ system = setUp(definition);
+        const double expected = scaleOverStep(system, at, isAlongParallel);
+        EXPECT_NEAR(CS_csGridScale(system, at.data()), expected, 1e-5 * expected)
+            << definition.key << ' ' << at[0] << ' ' << at[1];
+    }
+    // The polar azimuthal equal-area is true to scale at its pole, and all but so a metre from it.
+    for (const double latitude : {89.99999, -89.99999}) {
+        const cs_CoordsysSetup_ system = setUp(define("AZMEA", {0, latitude > 0 ? 90 : -90}));
+        const Point3 at{10, latitude, 0};
+        EXPECT_NEAR(CS_csGridScale(system, at.data()), 1, 1e-9) << latitude;
+        EXPECT_NEAR(scaleOverStep(system, at, true), 1, 1e-6) << latitude;
+    }
 }
 
 // The convergence steps north from the point, which beyond the pole is no longer on the map.
