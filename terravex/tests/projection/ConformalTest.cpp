@@ -167,6 +167,11 @@ TEST(ConformalProjection, ReportsWhatItHadToClamp) {
         {define("PSTERO", {0, 90}), {30, 90}, true, kOutsideRange},
         {define("PSTERO", {0, 90}), {200, 95}, true, kOutsideDomain},
         {define("PSTERO", {0, -90}), {0, 0}, false, kInside},
+        // Beyond the reach of Krüger's series, 89 degrees off the central meridian, where it would reach 1e19 m.
+        {define("TRMRKRG", {}, {0}), {89, 1}, true, kOutsideRange},
+        {define("TM", {}, {0}), {89, 1}, true, kOutsideRange},
+        {define("TM", {}, {0}), {40, 1}, true, kInside},
+        {define("TM", {}, {0}), {1.2e7, 0}, false, kOutsideDomain},
     };
     for (const Edge& edge : edges) expectEdge(edge);
 }
