@@ -367,7 +367,7 @@ TEST(FurtherProjection, GivesTheScaleOfItsOwnForwardEverywhereItHasOne) {
     }
     // The polar azimuthal equal-area is true to scale at its pole, and all but so a metre from it.
     for (const double latitude : {89.99999, -89.99999}) {
-        const cs_CoordsysSetup_ system = setUp(define("AZMEA", {0, latitude > 0 ? 90 : -90}));
+        const cs_CoordsysSetup_ system = setUp(define("AZMEA", {0, latitude > 0 ? 90.0 : -90.0}));
         const Point3 at{10, latitude, 0};
         EXPECT_NEAR(CS_csGridScale(system, at.data()), 1, 1e-9) << latitude;
         EXPECT_NEAR(scaleOverStep(system, at, true), 1, 1e-6) << latitude;
