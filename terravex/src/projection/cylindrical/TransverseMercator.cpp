@@ -229,7 +229,8 @@ bool CS_tmCentralMeridianSet(cs_CoordsysSetup_& block, double lambda0) {
     if (!bound) return false;
     TmSystem own = bound->params();
     own.frame.lambda0 = lambda0;
-    block.slots = std::make_shared<BoundSlots<TmSystem>>(own, bound->slotTable(), bound->roundTrip());
+    block.slots = std::make_shared<BoundSlots<TmSystem>>(own, bound->slotTable(),
+                                                         RoundTrip{bound->roundTrip().tolerance, lambda0 * kRadian});
     return true;
 }
 
