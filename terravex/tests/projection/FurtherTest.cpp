@@ -543,8 +543,9 @@ TEST(FurtherProjection, DrawsMollweidesPolarCapExactly) {
             Point3 xy{170, latitude, 0};
             EXPECT_EQ(CS_geographicToCs(system, xy.data(), xy.data()), kInside) << key << ' ' << latitude;
             EXPECT_NEAR(xy[0], x, 0.001) << key << ' ' << latitude;
-            if (std::string_view(key) == "MOLLWEID")
+            if (std::string_view(key) == "MOLLWEID") {
                 EXPECT_NEAR(xy[1], std::sqrt(2.0) * radius * std::sin(theta), 0.001);
+            }
         }
     }
 }
