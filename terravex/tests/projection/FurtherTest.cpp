@@ -231,6 +231,8 @@ TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
         {define("MILLER", {}, {0}), {0, 1e8}, false, kOutsideDomain},
         {define("NEACYL", {}), {-250, 0}, true, kInside},
         {define("TEACYL", {0, 0}), {120, 10}, true, kOutsideDomain},
+        {define("TEACYL", {0, 0}), {1e6, 1.5e7}, false, kOutsideDomain},  // the image of a place 120 degrees off
+        {define("MILLER", {}, {0}), {2.1e7, 1e6}, false, kOutsideDomain},
         {define("CASSINI", {0, 0}, {0}), {100, 10}, true, kOutsideDomain},
         {define("CASSINI", {0, 0}, {0}), {0, 90}, true, kOutsideRange},
         {define("PLYCN", {0, 0}, {0}), {100, 10}, true, kOutsideDomain},
