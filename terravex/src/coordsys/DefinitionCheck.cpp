@@ -34,8 +34,10 @@ bool isNameFree(int knownElsewhere) {
 ErrorList CS_csDefCheck(const cs_Csdef_& definition, int mode) {
     ErrorList errors;
     const cs_ProjectionRow_* row = findProjection(textOf(definition.projection));
-    if (errors.require(row && row->family, Error::InvalidProjectionKey))
+    if (errors.require(row && row->family, Error::InvalidProjectionKey)) {
         row->family->check(definition, row->code, errors);
+        if (errors.empty()) CS_prjParmCheck(definition, row->code, errors);
+    }
     if (*definition.datum) {
         if (mode & kCheckDatum)
             errors.require(CS_dtDictGet(textOf(definition.datum)) != nullptr, Error::InvalidDatumName);

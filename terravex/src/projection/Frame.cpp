@@ -56,7 +56,19 @@ void checkTangentCone(const cs_Csdef_& definition, ErrorList& errors) {
 }
 
 void checkAffine(const double parameters[6], ErrorList& errors) {
+    bool isWithin = true;
+    for (std::size_t i = 0; i < 6; ++i) isWithin = isWithinRow(parameters[i], kAffineRow + i) && isWithin;
+    errors.require(isWithin, Error::InvalidCoefficient);
     errors.require(std::fabs(Affine::of(parameters).determinant()) > 1e-12, Error::SingularAffine);
+}
+
+bool isWithinRow(double value, std::size_t row) {
+    const cs_PrjParmKind_& kind = PrjParmKindTable()[row];
+    return value >= kind.minimum && value <= kind.maximum;
+}
+
+void checkWithinRow(double value, std::size_t row, Error error, ErrorList& errors) {
+    errors.require(isWithinRow(value, row), error);
 }
 
 double numericConvergence(const cs_ProjectionSlots_& slots, const double ll[2]) {

@@ -209,6 +209,21 @@ void checkScaleReduction(const cs_Csdef_& definition, ErrorList& errors);
 void checkTangentCone(const cs_Csdef_& definition, ErrorList& errors);
 void checkAffine(const double parameters[6], ErrorList& errors);
 
+// Numbers of the parameter table's rows.
+enum ParameterRow : std::size_t {
+    kGeoidHeightRow = 29,
+    kElevationRow = 30,
+    kObliquePoleLatitudeRow = 32,
+    kObliqueParallelRow = 33,
+    kAffineRow = 35,
+    kCartesianScaleRow = 46,
+    kCartesianRotationRow = 47,
+};
+
+// The value lies within the limits of its row of the parameter table; a NaN does not.
+bool isWithinRow(double value, std::size_t row);
+void checkWithinRow(double value, std::size_t row, Error error, ErrorList& errors);
+
 using Points = std::span<const Point3>;
 
 // kOutsideDomain when the test holds for any of the points.
@@ -242,6 +257,9 @@ struct Slots {
     double (*convergence)(const P&, const double ll[2]) = nullptr;    // from a short step north
     int (*geoCheck)(const P&, Points) = nullptr;                      // no latitude beyond a pole
     int (*gridCheck)(const P&, Points) = nullptr;                     // the inverse has status 0
+    // Whether the inverse's answer for the grid point is sure without its forward: where the formula has no trouble.
+    bool (*isSureInverse)(const P&, const double xy[2], const double ll[2]) = nullptr;  // never
+    bool isGridCheckAfterInverse = false;  // the grid check runs after the usual one, on the points that it passes
 };
 
 // The usual meanings.
@@ -256,6 +274,11 @@ int forwardOfBare(const P& p, double xy[2], const double ll[2]) {
     const Xy point = bare(p, ll, status);
     p.frame.toGrid(xy, point.x, point.y);
     return status;
+}
+
+template <class P>
+bool alwaysSure(const P&, const double[2], const double[2]) {
+    return true;
 }
 
 template <class P>
@@ -327,16 +350,36 @@ std::optional<double> gridDistance(const P& params, decltype(Slots<P>::forward) 
     return std::hypot(second[0] - first[0], second[1] - first[1]);
 }
 
+// How closely a map's inverse must be undone by its forward, in the grid's unit, and the central meridian in degrees.
+// A tolerance of 0 checks nothing.
+struct RoundTrip {
+    double tolerance = 0, centralMeridian = 0;
+};
+
+// The slots of a family, bound to its record. An inverse whose answer, with its longitude taken within half a turn of
+// the central meridian, the forward does not take back to the grid point has answered for a point beyond the map or
+// beyond its formula's reach: no inverse can tell all of those apart by itself, and its answer would pass for right.
 template <class P>
 class BoundSlots final : public cs_ProjectionSlots_ {
 public:
-    BoundSlots(P params, const Slots<P>& slots) : m_params(std::move(params)), m_slots(slots) {}
+    BoundSlots(P params, const Slots<P>& slots, RoundTrip roundTrip = {})
+        : m_params(std::move(params)), m_slots(slots), m_roundTrip(roundTrip) {}
 
     int forward(double xy[2], const double ll[2]) const override {
         return vouch(m_slots.forward(m_params, xy, ll), xy);
     }
     int inverse(double ll[2], const double xy[2]) const override {
-        return vouch(m_slots.inverse(m_params, ll, xy), ll);
+        const double given[] = {xy[0], xy[1]};
+        const int status = vouch(m_slots.inverse(m_params, ll, xy), ll);
+        if (status != kInside || m_roundTrip.tolerance == 0) return status;
+        if (m_slots.isSureInverse && m_slots.isSureInverse(m_params, given, ll)) return kInside;
+        const double centre = m_roundTrip.centralMeridian, turns = ll[0] - centre;
+        const double folded = std::fabs(turns) <= 180 ? ll[0] : centre + std::remainder(turns, 360);
+        double place[] = {folded, ll[1]};
+        if (!isUndone(place, given)) return kOutsideDomain;
+        ll[0] += place[0] - folded;
+        ll[1] = place[1];
+        return kInside;
     }
     double gridScale(const double ll[2]) const override { return m_slots.gridScale(m_params, ll); }
     double parallelScale(const double ll[2]) const override {
@@ -352,13 +395,42 @@ public:
         return m_slots.geoCheck ? m_slots.geoCheck(m_params, points) : checkLatitudes(points);
     }
     int gridCheck(Points points) const override {
-        return m_slots.gridCheck ? m_slots.gridCheck(m_params, points) : checkByInverse(*this, points);
+        if (!m_slots.gridCheck) return checkByInverse(*this, points);
+        if (m_slots.isGridCheckAfterInverse && checkByInverse(*this, points) != kInside) return kOutsideDomain;
+        return m_slots.gridCheck(m_params, points);
     }
 
     const P& params() const { return m_params; }
     const Slots<P>& slotTable() const { return m_slots; }
+    RoundTrip roundTrip() const { return m_roundTrip; }
 
 private:
+    // Whether the forward takes the place back to the grid point. A place whose image lies within a metre is first
+    // moved by Newton's method, with the forward's own derivatives, so that an inverse series that is a little off
+    // the forward does not refuse a point inside the map.
+    bool isUndone(double place[2], const double xy[2]) const {
+        constexpr double kStep = 1e-7, kReach = 1000;  // degrees, and millimetres
+        double image[2];
+        m_slots.forward(m_params, image, place);
+        double error = std::hypot(image[0] - xy[0], image[1] - xy[1]);
+        for (int pass = 0; pass < 4 && error > m_roundTrip.tolerance && error < kReach * m_roundTrip.tolerance;
+             ++pass) {
+            const double east[] = {place[0] + kStep, place[1]}, north[] = {place[0], place[1] + kStep};
+            double dEast[2], dNorth[2];
+            m_slots.forward(m_params, dEast, east);
+            m_slots.forward(m_params, dNorth, north);
+            const double a = (dEast[0] - image[0]) / kStep, b = (dNorth[0] - image[0]) / kStep;
+            const double c = (dEast[1] - image[1]) / kStep, d = (dNorth[1] - image[1]) / kStep;
+            const double determinant = a * d - b * c, rx = xy[0] - image[0], ry = xy[1] - image[1];
+            if (!(std::fabs(determinant) > 0)) break;
+            place[0] += (d * rx - b * ry) / determinant;
+            place[1] += (a * ry - c * rx) / determinant;
+            m_slots.forward(m_params, image, place);
+            error = std::hypot(image[0] - xy[0], image[1] - xy[1]);
+        }
+        return error <= m_roundTrip.tolerance && std::fabs(place[1]) <= 90;
+    }
+
     // No formula's overflow may pass for a result.
     static int vouch(int status, const double result[2]) {
         return status == kInside && !std::isfinite(result[0] + result[1]) ? kOutsideDomain : status;
@@ -366,9 +438,16 @@ private:
 
     P m_params;
     Slots<P> m_slots;
+    RoundTrip m_roundTrip;
 };
+
+// A millimetre, in the grid's unit. Geographic and non-georeferenced systems have no map to leave.
+inline RoundTrip roundTripOf(const cs_CoordsysSetup_& block) {
+    if (block.isGeographic() || block.isNonEarth()) return {};
+    return {0.001 * block.definition.scale, block.centralMeridian};
+}
 
 template <class P>
 void bindSlots(cs_CoordsysSetup_& block, P params, const Slots<std::type_identity_t<P>>& slots) {
-    block.slots = std::make_shared<BoundSlots<P>>(std::move(params), slots);
+    block.slots = std::make_shared<BoundSlots<P>>(std::move(params), slots, roundTripOf(block));
 }

@@ -77,8 +77,11 @@ void CS_nerthSetup(cs_CoordsysSetup_& block) {
 
 void CS_nerthCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& errors) {
     errors.require(!*definition.datum, Error::NonEarthWithDatum);
-    if (code == ProjectionCode::NerthSrt)
-        errors.require(std::fabs(definition.parameters[0]) > 0, Error::InvalidScaleReduction);
+    if (code != ProjectionCode::NerthSrt) return;
+    const double* p = definition.parameters;
+    checkWithinRow(p[0], kCartesianScaleRow, Error::InvalidScaleReduction, errors);
+    checkWithinRow(p[1], kCartesianRotationRow, Error::InvalidAzimuth, errors);
+    errors.require(std::isfinite(p[2]) && std::isfinite(p[3]), Error::InvalidCoefficient);
 }
 
 }  // namespace

@@ -212,6 +212,19 @@ constexpr cs_PrjParmKind_ kParameterKinds[] = {
 };
 // clang-format on
 
+Error errorOfKind(ParameterKind kind) {
+    using enum ParameterKind;
+    switch (kind) {
+        case Longitude: return Error::InvalidLongitude;
+        case Latitude: return Error::InvalidLatitude;
+        case Azimuth: return Error::InvalidAzimuth;
+        case GeoidHeight:
+        case Elevation: return Error::InvalidElevation;
+        case ScaleFactor: return Error::InvalidScaleReduction;
+        default: return Error::InvalidCoefficient;
+    }
+}
+
 void setOrigin(cs_Csdef_& definition, const BuiltInOrigin& origin) {
     const double unit = CS_linearUnitFactor(textOf(definition.unit));
     definition.originLongitude = origin.degrees.x;
@@ -244,6 +257,18 @@ int CS_prjParmInfo(cs_PrjParmInfo_* info, ProjectionCode code, int slot) {
     const cs_PrjParmKind_& kind = kParameterKinds[row->parameterKinds[slot]];
     if (info) *info = {kind, common::format(kind.label, slot / 2 + 1), slot};
     return 1;
+}
+
+void CS_prjParmCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& errors) {
+    constexpr double kLargest = 1e11;
+    const cs_ProjectionRow_* row = findProjection(code);
+    if (!row) return;
+    for (std::size_t slot = 0; slot < row->parameterKinds.size(); ++slot) {
+        const std::size_t number = row->parameterKinds[slot];
+        if (number == 0 || std::fabs(definition.parameters[slot]) <= kLargest) continue;
+        const Error error = errorOfKind(kParameterKinds[number].kind);
+        if (std::ranges::find(errors.errors(), error) == errors.errors().end()) errors.add(error);
+    }
 }
 
 double CS_csParmValue(const cs_Csdef_& definition, int number) {

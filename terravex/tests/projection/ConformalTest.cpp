@@ -167,6 +167,11 @@ TEST(ConformalProjection, ReportsWhatItHadToClamp) {
         {define("PSTERO", {0, 90}), {30, 90}, true, kOutsideRange},
         {define("PSTERO", {0, 90}), {200, 95}, true, kOutsideDomain},
         {define("PSTERO", {0, -90}), {0, 0}, false, kInside},
+        // Beyond the reach of Krüger's series, 89 degrees off the central meridian, where it would reach 1e19 m.
+        {define("TRMRKRG", {}, {0}), {89, 1}, true, kOutsideRange},
+        {define("TM", {}, {0}), {89, 1}, true, kOutsideRange},
+        {define("TM", {}, {0}), {40, 1}, true, kInside},
+        {define("TM", {}, {0}), {1.2e7, 0}, false, kOutsideDomain},
     };
     for (const Edge& edge : edges) expectEdge(edge);
 }
@@ -234,6 +239,12 @@ TEST(ConformalProjection, ListsWhatIsWrongWithItsParameters) {
         {define("SYSTM34", {}, {3.99}), {439}},
         {define("SYSTM34-99", {}, {0.99}), {257}},
         {define("SYSTM34-01", {}, {NAN}), {257}},
+        {define("TM-WCCS", {}, {0, NAN, 100}), {254}},
+        {define("TM-MNDOT", {}, {0, 1e300}), {254}},
+        {define("LM-WCCS", {}, {30, 40, 0, -5001}), {254}},
+        {define("TMAF", {}, {0, 1e300, 0, 1, 0, 0, 1}), {210}},
+        {define("KROVAK", {}, {NAN, 91, 78.5}), {225, 224}},
+        {define("BIPOLAR", {}, {-110, -20, -45, 1e300, 104, 31, 73}), {203}},
     };
     for (const auto& [definition, expected] : checks)
         EXPECT_THAT(errorsOf(definition), ElementsAreArray(expected)) << definition.key;
@@ -285,6 +296,22 @@ TEST(Bipolar, HasItsOriginMidwayBetweenThePolesAndNoGapAtTheSeam) {
     EXPECT_NEAR(CS_greatCircleDistanceDeg(firstPole.data(), middle.data()), 52, 1e-8);
     EXPECT_LE(gridGap(forward(system, {middle[0] - 1e-6, middle[1]}), forward(system, {middle[0] + 1e-6, middle[1]})),
               0.25);
+}
+
+TEST(Krovak, RefusesForwardsWhatItRefusesBackwards) {
+    const cs_CoordsysSetup_ system = setUp(kCzech);
+    int refused = 0;
+    for (double longitude = -180; longitude < 180; longitude += 30) {
+        for (double latitude = -80; latitude <= 80; latitude += 20) {
+            const Point3 ll{longitude, latitude, 0};
+            Point3 xy, back;
+            const bool isForward = CS_geographicToCs(system, xy.data(), ll.data()) == kInside;
+            EXPECT_EQ(isForward, CS_csToGeographic(system, back.data(), xy.data()) == kInside)
+                << longitude << ' ' << latitude;
+            refused += !isForward;
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 TEST(Krovak, AdjustsByThePolynomialOf1995) {

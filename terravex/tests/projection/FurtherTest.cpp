@@ -35,7 +35,7 @@ std::vector<Case> cases() {
         {define("GOODE", {}, landLobes),
          {{-170, 60}, {-179.5, -70}, {30, 30}, {150, -45}, {100, 80}, {-60, -10}, {40, -20}}},
         {define("ROBINSON", {-10}), {{-100, 37}, {40, -62.5}, {160, 2.5}}, 0.02},
-        {define("ECKERT4", {20}), {{-60, 80}, {170, -30}}, 0.005},  // the forward stops short of its last correction
+        {define("ECKERT4", {20}), {{-60, 80}, {170, -30}}},
         {define("ECKERT6", {-20}), {{60, 85}, {-170, -30}}},
         {define("WINKEL", {170}, {50}), {{179.5, 70}, {100, -40}, {170.00001, 0.00001}}},
         {define("VDGRNTN", {-90}), {{-89.99999, 60}, {10, -30}, {-170, 0}}},
@@ -231,6 +231,8 @@ TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
         {define("MILLER", {}, {0}), {0, 1e8}, false, kOutsideDomain},
         {define("NEACYL", {}), {-250, 0}, true, kInside},
         {define("TEACYL", {0, 0}), {120, 10}, true, kOutsideDomain},
+        {define("TEACYL", {0, 0}), {1e6, 1.5e7}, false, kOutsideDomain},  // the image of a place 120 degrees off
+        {define("MILLER", {}, {0}), {2.1e7, 1e6}, false, kOutsideDomain},
         {define("CASSINI", {0, 0}, {0}), {100, 10}, true, kOutsideDomain},
         {define("CASSINI", {0, 0}, {0}), {0, 90}, true, kOutsideRange},
         {define("PLYCN", {0, 0}, {0}), {100, 10}, true, kOutsideDomain},
@@ -252,6 +254,27 @@ TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
         {define("SINUS", {}, kSplitLobes), {190, -10}, true, kOutsideDomain},
     };
     for (const Edge& edge : edges) expectEdge(edge);
+}
+
+// Where an inverse's formula wraps round or stops at a pole, its answer would be a place that the forward puts
+// elsewhere.
+TEST(FurtherProjection, RefusesTheInverseOfAPointBeyondItsOutline) {
+    for (const char* key : {"MOLLWEID", "ECKERT4", "ECKERT6", "SINUS", "ROBINSON", "WINKEL", "VDGRNTN"}) {
+        const cs_CoordsysSetup_ system = setUp(define(key, {30}));
+        Point3 east{210, 0, 0}, north{30, 90, 0};
+        CS_geographicToCs(system, east.data(), east.data());
+        CS_geographicToCs(system, north.data(), north.data());
+        const struct {
+            Xy share;  // of the distance to the antimeridian on the equator, and to the pole
+            bool isInside;
+        } points[] = {{{0.5, 0.5}, true}, {{1.2, 0}, false}, {{0.95, 0.6}, false}, {{0, 1.05}, false}};
+        for (const auto& [share, isInside] : points) {
+            const Point3 xy{share.x * east[0], share.y * north[1], 0};
+            Point3 ll;
+            EXPECT_EQ(CS_csToGeographic(system, ll.data(), xy.data()) == kInside, isInside)
+                << key << ' ' << share.x << ' ' << share.y;
+        }
+    }
 }
 
 TEST(FurtherProjection, IsTrueToScaleOnItsLinesOfTrueScale) {
@@ -298,10 +321,59 @@ TEST(FurtherProjection, ReportsTheScaleWhereItIsUnboundedOrUndefined) {
         {define("MILLER", {}, {0}), kSphere, {0, 90}, CS_csMeridianScale, 3.2360679774997894},
         {define("CASSINI", {0, 0}, {0}), kSphere, {90, 0}, CS_csMeridianScale, 9999.99},
         {define("NEACYL", {}), kEarth, {0, 90}, CS_csParallelScale, 9999.99},
+        {define("LMTAN", {3, 46.5}), kEarth, {0, 90}, CS_csGridScale, 9999.99},
+        {define("LMTAN", {3, 46.5}), kEarth, {0, -90}, CS_csGridScale, 9999.99},
+        {define("LMTAN", {3, 46.5}), kEarth, {0, 90}, CS_csMeridianScale, -1},
+        {define("HOM1XY", {}, {-133.67, 57, 323.13}), kEarth, {0, 90}, CS_csGridScale, 9999.99},
     };
     for (const auto& [definition, ellipsoid, at, scale, expected] : poles)
         EXPECT_NEAR(scale(setUp(definition, ellipsoid), at.data()), expected, 1e-9)
             << definition.key << ' ' << ellipsoid.key << ' ' << at[0] << ' ' << at[1];
+}
+
+// The grid distance over the ground, across a short step about the point along its meridian or parallel: the
+// radius of curvature of the one, and that of the other.
+double scaleOverStep(const cs_CoordsysSetup_& system, const Point3& at, bool isAlongParallel) {
+    constexpr double kStep = 1e-7;  // degrees
+    Point3 from = at, to = at, a, b;
+    from[isAlongParallel ? 0 : 1] -= kStep;
+    to[isAlongParallel ? 0 : 1] += kStep;
+    CS_geographicToCs(system, a.data(), from.data());
+    CS_geographicToCs(system, b.data(), to.data());
+    const double e2 = 1 - square(kEarth.polarRadius / kEarth.equatorialRadius), phi = at[1] * M_PI / 180;
+    const double w = std::sqrt(1 - e2 * square(std::sin(phi)));
+    const double radius = isAlongParallel ? kEarth.equatorialRadius / w * std::cos(phi)
+                                          : kEarth.equatorialRadius * (1 - e2) / (w * w * w);
+    return std::hypot(b[0] - a[0], b[1] - a[1]) / (radius * 2 * kStep * M_PI / 180);
+}
+
+// Near the poles, where the scale changes fast, and far round the globe.
+TEST(FurtherProjection, GivesTheScaleOfItsOwnForwardEverywhereItHasOne) {
+    const struct {
+        cs_Csdef_ definition;
+        Point3 at;
+        bool isAlongParallel;
+    } cases[] = {
+        {define("LMTAN", {3, 46.5}), {10, 89.999}, false},
+        {define("LMTAN", {3, 46.5}), {10, -60}, false},
+        {define("AZMEA", {0, 90}), {10, 60}, true},
+        {define("HOM1XY", {}, {-133.67, 57, 323.13}), {0, 0}, false},
+        {define("HOM1XY", {}, {-133.67, 57, 323.13}), {100, 57}, false},
+        {define("HOM1XY", {}, {-133.67, 57, 323.13}), {30, -89.9}, false},
+    };
+    for (const auto& [definition, at, isAlongParallel] : cases) {
+        const cs_CoordsysSetup_ system = setUp(definition);
+        const double expected = scaleOverStep(system, at, isAlongParallel);
+        EXPECT_NEAR(CS_csGridScale(system, at.data()), expected, 1e-5 * expected)
+            << definition.key << ' ' << at[0] << ' ' << at[1];
+    }
+    // The polar azimuthal equal-area is true to scale at its pole, and all but so a metre from it.
+    for (const double latitude : {89.99999, -89.99999}) {
+        const cs_CoordsysSetup_ system = setUp(define("AZMEA", {0, latitude > 0 ? 90.0 : -90.0}));
+        const Point3 at{10, latitude, 0};
+        EXPECT_NEAR(CS_csGridScale(system, at.data()), 1, 1e-9) << latitude;
+        EXPECT_NEAR(scaleOverStep(system, at, true), 1, 1e-6) << latitude;
+    }
 }
 
 // The convergence steps north from the point, which beyond the pole is no longer on the map.
@@ -430,6 +502,54 @@ TEST(FurtherProjection, KeepsEachLineToOneLobe) {
     EXPECT_EQ(CS_geographicToCs(goode, xy.data(), western.data()), kInside);
     EXPECT_EQ(CS_csToGeographic(goode, xy.data(), xy.data()), kInside);
     EXPECT_NEAR(std::remainder(xy[0] + 180, 360), 0, 1e-9);
+}
+
+TEST(FurtherProjection, RefusesAPointBetweenOrBeyondItsLobes) {
+    const std::initializer_list<double> lobes = {-1180, -100,  -40, -1040, 30,    180, -2180, -160,
+                                                 -100,  -2100, -60, -20,   -2020, 20,  180};
+    for (const char* key : {"GOODE", "MOLLWEID", "SINUS"}) {
+        const cs_CoordsysSetup_ system = setUp(define(key, {}, lobes));
+        for (const double latitude : {-30.0, -60.0, -85.0}) {
+            Point3 west{-100.001, latitude, 0}, east{-99.999, latitude, 0}, edge{-180, latitude, 0};
+            for (Point3* point : {&west, &east, &edge}) CS_geographicToCs(system, point->data(), point->data());
+            ASSERT_GT(east[0] - west[0], 1000) << key << ' ' << latitude;
+            const Point3 gap{(west[0] + east[0]) / 2, west[1], 0}, beyond{edge[0] - 100000, edge[1], 0};
+            for (const Point3& xy : {gap, beyond}) {
+                Point3 ll;
+                EXPECT_NE(CS_csToGeographic(system, ll.data(), xy.data()), kInside)
+                    << key << ' ' << xy[0] << ' ' << xy[1];
+                EXPECT_NE(CS_gridRangeCheck(system, {&xy, 1}), kInside) << key << ' ' << xy[0] << ' ' << xy[1];
+            }
+        }
+    }
+}
+
+// Mollweide's auxiliary angle, from u - sin u = pi (1 - sin phi) with u = pi - 2 theta, by bisection in long double.
+double mollweideThetaByBisection(double latitude) {
+    const long double pi = 3.141592653589793238462643383279L, half = (pi / 2 - latitude * pi / 180) / 2;
+    const long double c = 2 * pi * sinl(half) * sinl(half);
+    long double low = 0, high = pi;
+    for (int i = 0; i < 200; ++i) {
+        const long double u = (low + high) / 2;
+        (u - sinl(u) < c ? low : high) = u;
+    }
+    return static_cast<double>((pi - low) / 2);
+}
+
+TEST(FurtherProjection, DrawsMollweidesPolarCapExactly) {
+    for (const char* key : {"MOLLWEID", "GOODE"}) {
+        const cs_CoordsysSetup_ system = setUp(define(key, {}), kSphere);
+        for (const double latitude : {85.0, 89.9, 89.999, 89.99999}) {
+            const double theta = mollweideThetaByBisection(latitude), radius = kSphere.equatorialRadius;
+            const double x = 2 * std::sqrt(2.0) / M_PI * radius * (170 * M_PI / 180) * std::cos(theta);
+            Point3 xy{170, latitude, 0};
+            EXPECT_EQ(CS_geographicToCs(system, xy.data(), xy.data()), kInside) << key << ' ' << latitude;
+            EXPECT_NEAR(xy[0], x, 0.001) << key << ' ' << latitude;
+            if (std::string_view(key) == "MOLLWEID") {
+                EXPECT_NEAR(xy[1], std::sqrt(2.0) * radius * std::sin(theta), 0.001);
+            }
+        }
+    }
 }
 
 TEST(FurtherProjection, NeverHangsOrGivesNoNumberForAFiniteInput) {

@@ -96,6 +96,8 @@ TEST(NonEarth, TellsItsOwnCoordinatesFromOthers) {
     EXPECT_THAT(errorsOf(onDatum), ElementsAreArray({252}));
     EXPECT_THAT(errorsOf(plane("NERTH-SRT", {0, 45})), ElementsAreArray({227}));
     EXPECT_THAT(errorsOf(plane("NERTH-SRT", {2, 45})), ElementsAreArray<int>({}));
+    EXPECT_THAT(errorsOf(plane("NERTH-SRT", {2, NAN})), ElementsAreArray({202}));
+    EXPECT_THAT(errorsOf(plane("NERTH-SRT", {1e300, 1e300, NAN})), ElementsAreArray({227, 202, 210}));
 }
 
 }  // namespace

@@ -64,6 +64,11 @@ struct cs_PrjParmInfo_ : cs_PrjParmKind_ {
 // argument.
 int CS_prjParmInfo(cs_PrjParmInfo_* info, ProjectionCode code, int slot);
 
+// Lists an error for each parameter that the projection uses and that is not a number, or beyond any row of the
+// parameter table (1e11), once for each kind of error. The definition check runs it when the family's own check
+// has found nothing.
+void CS_prjParmCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& errors);
+
 // Parameter 1 to 24; else -1e32.
 double CS_csParmValue(const cs_Csdef_& definition, int number);
 

@@ -21,6 +21,14 @@ struct cs_AzmeaParams_ {
     bool isSphere() const { return spheroid.e == 0; }
 };
 
+// qp - q(sin phi) for the north pole, or qp + q for the south, in the form that keeps its digits near that pole.
+double areaToPole(const cs_AuthalicCoefs_& authalic, double phi, double sign) {
+    const double s = sign * std::sin(phi), w = 2 * square(std::sin((kHalfPi - sign * phi) / 2));  // 1 - s
+    if (authalic.e == 0) return 2 * w;
+    const double e = authalic.e, e2 = authalic.e2;
+    return w * (1 + e2 * s) / (1 - e2 * s * s) + (1 - e2) * std::atanh(e * w / (1 - e2 * s)) / e;
+}
+
 int CS_azmeaForward(const cs_AzmeaParams_& p, double xy[2], const double ll[2]) {
     auto [dLambda, phi, status] = p.frame.toLocal(ll);
     flagPole(phi, status);
@@ -28,10 +36,10 @@ int CS_azmeaForward(const cs_AzmeaParams_& p, double xy[2], const double ll[2]) 
     const double q = p.authalic.q(std::sin(phi)), qp = p.authalic.qp;
     Xy bare;
     if (p.origin.aspect == Aspect::NorthPolar) {
-        const double rho = p.ka() * safeSqrt(qp - q);
+        const double rho = p.ka() * safeSqrt(areaToPole(p.authalic, phi, 1));
         bare = {rho * lambda.sin, -rho * lambda.cos};
     } else if (p.origin.aspect == Aspect::SouthPolar) {
-        const double rho = p.ka() * safeSqrt(qp + q);
+        const double rho = p.ka() * safeSqrt(areaToPole(p.authalic, phi, -1));
         bare = {rho * lambda.sin, rho * lambda.cos};
     } else {
         const double sinBeta = std::clamp(q / qp, -1.0, 1.0), cosBeta = safeSqrt(1 - sinBeta * sinBeta);
@@ -81,7 +89,7 @@ double CS_azmeaGridScale(const cs_AzmeaParams_& p, const double ll[2]) {
         if (sign * phi < -kNearPole) return kInfiniteScale;
         const SinCos f = sinCos(phi);
         const double m = parallelRadius(f, p.spheroid.e2);
-        return std::fabs(m) <= kAngleTolerance ? 1 : safeSqrt(p.authalic.qp - sign * p.authalic.q(f.sin)) / m;
+        return std::fabs(m) <= kAngleTolerance ? 1 : safeSqrt(areaToPole(p.authalic, phi, sign)) / m;
     }
     if (p.isSphere()) {
         const SinCos f = sinCos(phi);

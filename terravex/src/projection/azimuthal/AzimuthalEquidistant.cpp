@@ -1,6 +1,6 @@
 // The azimuthal equidistant projection (Snyder 1987, chapter 25). Exact on the sphere and, by the meridian arc, in the
-// polar aspects of the ellipsoid; its other aspects use the series in the distance of Snyder's 25-19 to 25-24, 8 mm
-// off at 100 km and 4 m at 800 km, and stop at 90 degrees from the origin. "AZMED-ELEV" raises the equatorial radius.
+// polar aspects of the ellipsoid; its other aspects take the distance and azimuth of the engine's geodesics, good to a
+// tenth of a millimetre, and stop at 90 degrees from the origin. "AZMED-ELEV" raises the equatorial radius.
 
 #include "projection/azimuthal/Aspect.h"
 
@@ -17,34 +17,19 @@ struct cs_AzmedParams_ {
     double maxRadius;
     cs_MeridianArcCoefs_ arc, fromArc;
     double mp = 0;  // the meridian arc to the pole
-    double n0 = 0, g = 0;
 
     double ka() const { return spheroid.a; }
     bool isSphere() const { return spheroid.e == 0; }
 };
 
-// Distance and azimuth from the origin, on the ellipsoid, to the fifth power of the distance.
-Xy seriesPoint(const cs_AzmedParams_& p, double dLambda, double phi, int& status) {
-    const double e2 = p.spheroid.e2;
-    const SinCos f = sinCos(phi), o = p.origin.p, d = sinCos(dLambda);
-    double psi = std::copysign(kHalfPi, phi);
-    if (std::fabs(phi) <= kNearPole) {
-        const double n = p.ka() / std::sqrt(1 - e2 * f.sin * f.sin);
-        psi = std::atan((1 - e2) * f.sin / f.cos + e2 * p.n0 * o.sin / (n * f.cos));
-    }
-    const SinCos s = sinCos(psi);
-    const double u = s.cos * d.sin, v = s.sin * o.cos - o.sin * s.cos * d.cos;
-    const double az = std::hypot(u, v) < 1e-12 ? (v < 0 ? -kPi : 0) : std::atan2(u, v);
-    const double distance = std::atan2(std::hypot(u, v), o.sin * s.sin + o.cos * s.cos * d.cos);
-    if (distance > kHalfPi) status = kOutsideDomain;
-    const SinCos a = sinCos(az);
-    const double h = p.spheroid.e * o.cos * a.cos / std::sqrt(1 - e2), h2 = h * h, g = p.g;
-    const double s2 = distance * distance;
-    const double z =
-        p.n0 * distance *
-        (1 - s2 * h2 * (1 - h2) / 6 + (s2 * distance / 8) * g * h * (1 - 2 * h2) +
-         (s2 * s2 / 120) * (h2 * (4 - 7 * h2) - 3 * g * g * (1 - 7 * h2)) - (s2 * s2 * distance / 48) * g * h);
-    return {z * a.sin, z * a.cos};
+// The exact distance and azimuth from the origin, by the engine's geodesics; 90 degrees of arc is the edge, as in the
+// series that this replaces.
+Xy geodesicPoint(const cs_AzmedParams_& p, const double ll[2], double phi, int& status) {
+    const double origin[] = {p.frame.lambda0 * kRadian, p.origin.phi0 * kRadian}, place[] = {ll[0], phi * kRadian};
+    if (CS_greatCircleDistanceDeg(origin, place) > 90) status = kOutsideDomain;
+    double distance = 0;
+    const SinCos az = sinCos(CS_geodesicInverse(p.ka(), p.spheroid.e2, origin, place, distance) * kDegree);
+    return {distance * az.sin, distance * az.cos};
 }
 
 int CS_azmedForward(const cs_AzmedParams_& p, double xy[2], const double ll[2]) {
@@ -64,7 +49,7 @@ int CS_azmedForward(const cs_AzmedParams_& p, double xy[2], const double ll[2]) 
         const double factor = z < kAngleTolerance ? 0 : p.ka() * z / std::sin(z);
         bare = {factor * east, factor * north};
     } else {
-        bare = seriesPoint(p, dLambda, phi, status);
+        bare = geodesicPoint(p, ll, phi, status);
     }
     const Xy turned = rotated(bare, p.turn);
     p.frame.toGrid(xy, turned.x, turned.y);
@@ -97,18 +82,13 @@ int CS_azmedInverse(const cs_AzmedParams_& p, double ll[2], const double xy[2]) 
         phi = safeAsin(y / rho * z.sin * o.cos + z.cos * o.sin);
         dLambda = std::atan2(x * z.sin, rho * z.cos * o.cos - y * z.sin * o.sin);
     } else {
-        const double e2 = p.spheroid.e2, az = std::atan2(x, y);
-        const SinCos a = sinCos(az);
-        const double bigA = -square(p.spheroid.e * o.cos) * a.cos * a.cos / (1 - e2);
-        const double bigB = 3 * e2 * (1 - bigA) * o.sin * o.cos * a.cos / (1 - e2);
-        const double d = rho / p.n0, d3 = d * d * d;
-        const double bigE = d - bigA * (1 + bigA) * d3 / 6 - bigB * (1 + 3 * bigA) * d3 * d / 24;
-        if (bigE > kHalfPi) status = kOutsideDomain;
-        const double bigF = 1 - bigA * bigE * bigE / 2 - bigB * bigE * bigE * bigE / 6;
-        const SinCos e = sinCos(bigE);
-        const double sinPsi = std::clamp(o.sin * e.cos + o.cos * e.sin * a.cos, -1.0, 1.0);
-        dLambda = std::atan2(a.sin * e.sin, o.cos * e.cos - o.sin * e.sin * a.cos);
-        phi = std::atan2(sinPsi - e2 * bigF * o.sin, (1 - e2) * safeSqrt(1 - sinPsi * sinPsi));
+        const double origin[] = {p.frame.lambda0 * kRadian, p.origin.phi0 * kRadian};
+        double place[2];
+        if (CS_geodesicDirect(p.ka(), p.spheroid.e2, origin, std::atan2(x, y) * kRadian, rho, place) != 0)
+            status = kOutsideDomain;
+        if (CS_greatCircleDistanceDeg(origin, place) > 90) status = kOutsideDomain;
+        dLambda = CS_normalizeRadPi(place[0] * kDegree - p.frame.lambda0);
+        phi = place[1] * kDegree;
     }
     if (std::fabs(phi) > kNearPole) status = kOutsideRange;
     p.frame.toGeographic(ll, dLambda, phi);
@@ -169,9 +149,6 @@ void CS_azmedSetup(cs_CoordsysSetup_& block) {
                       CS_meridianArcInverseSetup(ka, spheroid.e2)};
     p.mp = CS_meridianArc(p.arc, kHalfPi, {1, 0});
     p.maxRadius = 2 * p.mp;
-    const double eSin = spheroid.e * p.origin.p.sin;
-    p.n0 = ka / std::sqrt(1 - eSin * eSin);
-    p.g = eSin / std::sqrt(1 - spheroid.e2);
     setGeographicLimits(block, p.frame, aspectLimits(p.origin, 60, 10, 10));
     setGridLimits(block, p.frame, centredBox(k * 1.2e6, k * 1.2e6));
     bindSlots(block, p,

@@ -68,7 +68,8 @@ void CS_aeSetup(cs_CoordsysSetup_& block) {
                .gridScale = CS_aeGridScale,
                .meridianScale = CS_aeMeridianScale,
                .geoCheck = [](const cs_AeParams_& own, Points points) { return own.cone.geoCheck(points); },
-               .gridCheck = [](const cs_AeParams_& own, Points points) { return own.cone.gridCheck(points); }});
+               .gridCheck = [](const cs_AeParams_& own, Points points) { return own.cone.gridCheck(points); },
+               .isSureInverse = alwaysSure<cs_AeParams_>});  // the cone undoes itself everywhere
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The map reaches this many radii of the standard parallel from the cone's apex, both ways.
+constexpr double kReach = 4;
+
 // The grid is x = -Y, y = -X, after the false origin and the quadrant.
 constexpr Affine kToEastAndNorth{.a1 = 0, .a2 = -1, .b1 = -1, .b2 = 0};
 
@@ -61,11 +64,10 @@ int CS_krovakForward(const cs_KrovakParams_& p, double xy[2], const double ll[2]
     const ObliquePoint point = obliqueAt(p, ll);
     const Xy bare = onCone(p, point);
     p.frame.toGrid(xy, bare.x, bare.y);
-    return point.status;
+    return std::fabs(point.rho / p.rho0) > kReach ? kOutsideDomain : point.status;
 }
 
 int CS_krovakInverse(const cs_KrovakParams_& p, double ll[2], const double xy[2]) {
-    constexpr double kReach = 4;  // times rho0
     const Xy bare = p.frame.fromGrid(xy);
     Complex plain(bare.x, bare.y);
     if (p.isAdjusted) plain += CS_krovak95Correction(plain);
@@ -130,7 +132,11 @@ void CS_krovakSetup(cs_CoordsysSetup_& block) {
 }
 
 void CS_krovakCheck(const cs_Csdef_& definition, ProjectionCode, ErrorList& errors) {
-    errors.require(std::fabs(definition.parameters[2]) >= kDegreeTolerance, Error::InvalidParallel);
+    const double* p = definition.parameters;
+    errors.require(isLongitude(p[0]), Error::InvalidPoleLongitude);
+    checkWithinRow(p[1], kObliquePoleLatitudeRow, Error::InvalidPoleLatitude, errors);
+    errors.require(std::fabs(p[2]) >= kDegreeTolerance && isWithinRow(p[2], kObliqueParallelRow),
+                   Error::InvalidParallel);
 }
 
 }  // namespace

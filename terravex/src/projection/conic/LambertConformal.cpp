@@ -125,7 +125,8 @@ void CS_lmSetup(cs_CoordsysSetup_& block) {
                .gridScale = CS_lmGridScale,
                .convergence = CS_lmConvergence,
                .geoCheck = CS_lmGeoCheck,
-               .gridCheck = CS_lmGridCheck});
+               .gridCheck = CS_lmGridCheck,
+               .isSureInverse = alwaysSure<cs_LmParams_>});  // the cone undoes itself everywhere
 }
 
 void CS_lmCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& errors) {
@@ -134,6 +135,9 @@ void CS_lmCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& err
     checkCone(definition, code, errors);
     if (code == LmMich) errors.require(p[2] >= 0.999 && p[2] <= 1.0001, Error::InvalidEllipsoidScale);
     if (code == Lmaf) checkAffine(p + 2, errors);
+    if (code == LmWccs) checkWithinRow(p[2], kGeoidHeightRow, Error::InvalidElevation, errors);
+    if (code == LmWccs || code == LmMndot)
+        checkWithinRow(p[code == LmWccs ? 3 : 2], kElevationRow, Error::InvalidElevation, errors);
 }
 
 }  // namespace

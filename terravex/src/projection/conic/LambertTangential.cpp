@@ -47,12 +47,18 @@ int CS_lmtanInverse(const cs_LmtanParams_& p, double ll[2], const double xy[2]) 
     return status;
 }
 
+// n rho / (a m), closed: a difference of two points near a pole, where the scale grows without bound, is far off.
+// The scale is unbounded at both poles.
 double CS_lmtanGridScale(const cs_LmtanParams_& p, const double ll[2]) {
-    return scaleAlongMeridian<CS_lmtanForward>(p, p.spheroid, ll).scale;
+    const double phi = ll[1] * kDegree;
+    if (!(std::fabs(phi) <= kNearPole)) return std::fabs(phi) <= kHalfPi ? kInfiniteScale : kNoScale;
+    const double rho = p.K * std::exp(-p.n * isometricLatitude(phi, p.spheroid.e));
+    return std::min(p.n * rho / (p.spheroid.a * parallelRadius(phi, p.spheroid.e2)), kInfiniteScale);
 }
 
 double CS_lmtanMeridianScale(const cs_LmtanParams_& p, const double ll[2]) {
-    return scaleAlongMeridian<CS_lmtanForward>(p, p.spheroid, ll).ifInside();
+    double xy[2];
+    return CS_lmtanForward(p, xy, ll) == kInside ? CS_lmtanGridScale(p, ll) : kNoScale;
 }
 
 int CS_lmtanGeoCheck(const cs_LmtanParams_& p, Points points) {

@@ -85,13 +85,15 @@ int CS_homInverse(const cs_HomParams_& p, double ll[2], const double xy[2]) {
     return status;
 }
 
+// Finite all round the globe but at the poles of the central line, and at the geographic poles of an ellipsoid, where
+// the conformal sphere's scale has no limit but 0 or infinity.
 double CS_homGridScale(const cs_HomParams_& p, const double ll[2]) {
-    const double phi = ll[1] * kDegree;
+    const double given = ll[1] * kDegree, phi = std::clamp(given, -kNearPole, kNearPole);
+    if (!(std::fabs(given) <= kHalfPi)) return kNoScale;
+    if (phi != given && p.sphere.e != 0) return kInfiniteScale;
     const SkewPoint skew = CS_homUV(p, p.frame.foldedDifference(ll[0]), phi);
-    const bool hasScale = p.isPlainSphere ? std::fabs(skew.sinLeft) < kPoleSine
-                                          : skew.status == kInside && skew.cosLambda > 0 && std::fabs(phi) < kHalfPi;
-    return hasScale ? p.k0 * p.sphere.radius * sphereScale(p.sphere, phi) / std::sqrt(1 - square(skew.sinLeft))
-                    : kInfiniteScale;
+    if (!(std::fabs(skew.sinLeft) < kPoleSine)) return kInfiniteScale;
+    return p.k0 * p.sphere.radius * sphereScale(p.sphere, phi) / std::sqrt(1 - square(skew.sinLeft));
 }
 
 bool CS_homPoleTest(const cs_HomParams_& p, const double ll[2]) {

@@ -8,8 +8,13 @@ namespace {
 
 using enum ProjectionCode;
 
+// Redfearn's series keeps within a millimetre of the exact projection this far in longitude from the central meridian,
+// and Krüger's, in six powers of the third flattening, this far on its conformal sphere (eta, about 4,800 km on the
+// equator).
+constexpr double kRedfearnReach = 4.5 * kDegree, kKrugerReach = 0.8;
+
 // z + the sum of c[j] sin(2 (j + 1) z), by Clenshaw's recurrence.
-Complex krugerSeries(Complex z, const std::array<double, 4>& c) {
+Complex krugerSeries(Complex z, const std::array<double, 6>& c) {
     const SinCos xi = sinCos(2 * z.real());
     const double grow = std::exp(2 * z.imag()), sinh = (grow - 1 / grow) / 2, cosh = (grow + 1 / grow) / 2;
     const Complex twoCos(2 * xi.cos * cosh, -2 * xi.sin * sinh);
@@ -38,16 +43,28 @@ Xy projectByRedfearn(const cs_TmParams_& tm, double dLambda, double phi) {
         tm.k * (CS_meridianArc(tm.arc, phi, p) - tm.originArc + n * p.sin * p.cos * l / 2 * (1 + l * (y4 + l * y6)))};
 }
 
-Xy project(const cs_TmParams_& tm, double dLambda, double phi) {
+Xy projectByKruger(const cs_TmParams_& tm, double dLambda, double phi, int& status) {
+    const auto [eta, xi] = projectOnSphere(dLambda, CS_conformalLatitude(tm.toConformal, phi));
+    if (!(std::fabs(eta) <= kKrugerReach)) status = std::max<int>(status, kOutsideRange);
+    const Complex z = krugerSeries({xi, eta}, tm.alpha);
     const double radius = tm.arc.radius * tm.k;
+    return {radius * z.imag(), radius * z.real() - tm.k * tm.originArc};
+}
+
+// Beyond the reach of Redfearn's series, Krüger's takes over; beyond that of Krüger's the status says so.
+Xy project(const cs_TmParams_& tm, double dLambda, double phi, int& status) {
     if (tm.spheroid.e == 0) {
+        const double radius = tm.arc.radius * tm.k;
         const auto [eta, xi] = projectOnSphere(dLambda, phi);
         return {radius * eta, radius * (xi - tm.phi0)};
     }
-    if (!tm.isKruger) return projectByRedfearn(tm, dLambda, phi);
-    const auto [eta, xi] = projectOnSphere(dLambda, CS_conformalLatitude(tm.toConformal, phi));
-    const Complex z = krugerSeries({xi, eta}, tm.alpha);
-    return {radius * z.imag(), radius * z.real()};
+    if (!tm.isKruger && std::fabs(dLambda) <= kRedfearnReach) return projectByRedfearn(tm, dLambda, phi);
+    return projectByKruger(tm, dLambda, phi, status);
+}
+
+Xy project(const cs_TmParams_& tm, double dLambda, double phi) {
+    int status = kInside;
+    return project(tm, dLambda, phi, status);
 }
 
 LocalPoint unprojectOnSphere(double eta, double xi) {
@@ -72,7 +89,10 @@ LocalPoint unprojectByRedfearn(const cs_TmParams_& tm, double x, double y) {
 }
 
 LocalPoint unproject(const cs_TmParams_& tm, double x, double y) {
-    if (tm.spheroid.e != 0 && !tm.isKruger) return unprojectByRedfearn(tm, x, y);
+    if (tm.spheroid.e != 0 && !tm.isKruger) {
+        const LocalPoint point = unprojectByRedfearn(tm, x, y);
+        if (point.status != kInside || std::fabs(point.dLambda) <= kRedfearnReach) return point;
+    }
     const double radius = tm.arc.radius * tm.k;
     if (tm.spheroid.e == 0) {
         const double xi = y / radius + tm.phi0;
@@ -80,7 +100,9 @@ LocalPoint unproject(const cs_TmParams_& tm, double x, double y) {
         return std::fabs(std::cos(xi)) > kAngleTolerance ? point : LocalPoint{0, point.phi, kOutsideRange};
     }
     int status = kInside;
-    const Complex z = krugerSeries({clampTo(y / radius, kHalfPi + kAngleTolerance, status), x / radius}, tm.beta);
+    const double xi = (y + tm.k * tm.originArc) / radius;
+    const Complex z = krugerSeries({clampTo(xi, kHalfPi + kAngleTolerance, status), x / radius}, tm.beta);
+    if (!(std::fabs(z.imag()) <= kKrugerReach)) status = std::max<int>(status, kOutsideRange);
     const LocalPoint point = unprojectOnSphere(z.imag(), z.real());
     return {point.dLambda, CS_conformalSeries(tm.fromConformal, point.phi), status};
 }
@@ -117,6 +139,15 @@ double CS_tmConvergence(const TmSystem& tm, const double ll[2]) {
     const double c = square(p.cos), q = tm.ePrime2 * c, l = square(dLambda);
     const double gamma = p.sin * dLambda * (1 + l * c * ((1 + q * (3 + 2 * q)) / 3 + l * (2 * c - square(p.sin)) / 15));
     return (gamma + tm.ownAffine.rotation()) * kRadian;
+}
+
+// Within the band of Redfearn's series, well off the poles, its two series undo each other to a fifth of a
+// millimetre; the band is narrower on the grid towards the poles, where the inverse series fails first.
+bool isSureRedfearn(const TmSystem& tm, const double xy[2], const double ll[2]) {
+    if (tm.spheroid.e == 0 || tm.isKruger || tm.correction) return false;
+    const double halfWidth = kRedfearnReach * tm.k * tm.spheroid.a * std::cos(ll[1] * kDegree);
+    return std::fabs(tm.frame.foldedDifference(ll[0])) <= kRedfearnReach &&
+           std::fabs(tm.frame.fromGrid(xy).x) <= 0.9 * halfWidth;
 }
 
 int CS_tmGridCheck(const TmSystem& tm, Points points) {
@@ -178,7 +209,8 @@ void CS_tmSetup(cs_CoordsysSetup_& block) {
                .gridScale = CS_tmGridScale,
                .convergence = CS_tmConvergence,
                .geoCheck = [](const TmSystem& own, Points points) { return CS_tmGeoCheck(own.frame, points); },
-               .gridCheck = CS_tmGridCheck});
+               .gridCheck = CS_tmGridCheck,
+               .isSureInverse = isSureRedfearn});
 }
 
 }  // namespace
@@ -197,7 +229,8 @@ bool CS_tmCentralMeridianSet(cs_CoordsysSetup_& block, double lambda0) {
     if (!bound) return false;
     TmSystem own = bound->params();
     own.frame.lambda0 = lambda0;
-    block.slots = std::make_shared<BoundSlots<TmSystem>>(own, bound->slotTable());
+    block.slots = std::make_shared<BoundSlots<TmSystem>>(own, bound->slotTable(),
+                                                         RoundTrip{bound->roundTrip().tolerance, lambda0 * kRadian});
     return true;
 }
 
@@ -219,6 +252,9 @@ void CS_tmCheck(const cs_Csdef_& definition, ProjectionCode code, ErrorList& err
         if (code == Trmrkrg)
             errors.require(std::fabs(definition.originLatitude) <= kDegreeTolerance, Error::KrugerOriginLatitude);
         if (code == Tmaf) checkAffine(p + 1, errors);
+        if (code == TmWccs) checkWithinRow(p[1], kGeoidHeightRow, Error::InvalidElevation, errors);
+        if (code == TmWccs || code == TmMndot)
+            checkWithinRow(p[code == TmWccs ? 2 : 1], kElevationRow, Error::InvalidElevation, errors);
     }
 }
 
@@ -240,16 +276,25 @@ cs_TmParams_::cs_TmParams_(const Frame& ownFrame, const Spheroid& ownSpheroid, d
       toConformal(CS_conformalSetup(spheroid.e2)),
       fromConformal(CS_conformalInverseSetup(spheroid.e2)) {
     const double n = thirdFlattening(spheroid.e2), n2 = n * n, n3 = n2 * n, n4 = n2 * n2;
-    alpha = {n / 2 - 2. / 3 * n2 + 5. / 16 * n3 + 41. / 180 * n4, 13. / 48 * n2 - 3. / 5 * n3 + 557. / 1440 * n4,
-             61. / 240 * n3 - 103. / 140 * n4, 49561. / 161280 * n4};
-    beta = {-(n / 2 - 2. / 3 * n2 + 37. / 96 * n3 - n4 / 360), -(n2 / 48 + n3 / 15 - 437. / 1440 * n4),
-            -(17. / 480 * n3 - 37. / 840 * n4), -4397. / 161280 * n4};
-    maxX = isKruger && spheroid.e != 0 ? arc.radius * k : project(*this, kNearPole, 0).x;
+    const double n5 = n4 * n, n6 = n3 * n3;
+    alpha = {n / 2 - 2. / 3 * n2 + 5. / 16 * n3 + 41. / 180 * n4 - 127. / 288 * n5 + 7891. / 37800 * n6,
+             13. / 48 * n2 - 3. / 5 * n3 + 557. / 1440 * n4 + 281. / 630 * n5 - 1983433. / 1935360 * n6,
+             61. / 240 * n3 - 103. / 140 * n4 + 15061. / 26880 * n5 + 167603. / 181440 * n6,
+             49561. / 161280 * n4 - 179. / 168 * n5 + 6601661. / 7257600 * n6,
+             34729. / 80640 * n5 - 3418889. / 1995840 * n6,
+             212378941. / 319334400 * n6};
+    beta = {-(n / 2 - 2. / 3 * n2 + 37. / 96 * n3 - n4 / 360 - 81. / 512 * n5 + 96199. / 604800 * n6),
+            -(n2 / 48 + n3 / 15 - 437. / 1440 * n4 + 46. / 105 * n5 - 1118711. / 3870720 * n6),
+            -(17. / 480 * n3 - 37. / 840 * n4 - 209. / 4480 * n5 + 5569. / 90720 * n6),
+            -(4397. / 161280 * n4 - 11. / 504 * n5 - 830251. / 7257600 * n6),
+            -(4583. / 161280 * n5 - 108847. / 3991680 * n6),
+            -20648693. / 638668800 * n6};
+    maxX = spheroid.e != 0 ? arc.radius * k * kKrugerReach * 1.01 : project(*this, kNearPole, 0).x;
 }
 
 int CS_tmForward(const cs_TmParams_& tm, double xy[2], const double ll[2]) {
     auto [dLambda, phi, status] = toTransverse(tm.frame, ll);
-    Xy bare = project(tm, dLambda, phi);
+    Xy bare = project(tm, dLambda, phi, status);
     if (tm.correction && !correct(tm, bare, &GridCorrection::apply)) status = kOutsideDomain;
     tm.frame.toGrid(xy, bare.x, bare.y);
     return status;

@@ -1,6 +1,7 @@
-// Transverse Mercator. On the ellipsoid it is Redfearn's series (1948), good to a millimetre within 5 degrees of the
-// central meridian and to 0.1 m at 10; or Krüger's in the third flattening (1912), good to a millimetre within 35. On
-// the sphere it is closed.
+// Transverse Mercator. On the ellipsoid it is Redfearn's series (1948), good to a fifth of a millimetre within 4.5
+// degrees of the central meridian, and Krüger's in six powers of the third flattening (1912) beyond that, good to a
+// millimetre within about 4,800 km of it on the equator; farther out a point is outside the useful range. "TRMRKRG"
+// takes Krüger's everywhere. On the sphere it is closed.
 #pragma once
 
 #include "projection/Frame.h"
@@ -27,7 +28,7 @@ struct cs_TmParams_ {
     cs_MeridianArcCoefs_ arc, footpoint;
     double originArc;
     cs_ConformalCoefs_ toConformal, fromConformal;
-    std::array<double, 4> alpha, beta;
+    std::array<double, 6> alpha, beta;
     double maxX;
     std::shared_ptr<const GridCorrection> correction;
 };

@@ -25,8 +25,8 @@ double thetaOf(const cs_EckertParams_& p, double phi, int& status) {
         const SinCos t = sinCos(theta);
         const double delta = p.isSixth ? (target - theta - t.sin) / (1 + t.cos)
                                        : (target - theta - t.sin * t.cos - 2 * t.sin) / (2 * t.cos * (1 + t.cos));
-        if (std::fabs(delta) < p.tolerance) return theta;  // the last, small correction is not applied
         theta += delta;
+        if (std::fabs(delta) < p.tolerance) return theta;
     }
     status = kOutsideDomain;
     return theta;

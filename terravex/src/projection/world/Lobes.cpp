@@ -101,8 +101,31 @@ LobeMeridian lobeOfGrid(const Lobes& lobes, const Frame& frame, Xy bare, int& st
     return {frame.lambda0, 0, nullptr};
 }
 
+namespace {
+
+// u - sin u, without the loss of digits of a small u.
+double lessItsSine(double u) {
+    if (u > 0.1) return u - std::sin(u);
+    const double u2 = u * u;
+    return u * u2 * (1. / 6 - u2 * (1. / 120 - u2 * (1. / 5040 - u2 * (1. / 362880))));
+}
+
+// Near a pole Newton's method on theta crawls, and 2 theta + sin 2 theta loses the digits that x needs. With
+// u = pi - 2 |theta| the equation is u - sin u = pi (1 - |sin phi|), whose root starts at the cube root of six times
+// the right side.
+double thetaNearPole(double phi) {
+    const double c = kPi * 2 * square(std::sin((kHalfPi - std::fabs(phi)) / 2));
+    double u = std::cbrt(6 * c);
+    for (int i = 0; i < 8 && u > 0; ++i) u -= (lessItsSine(u) - c) / (1 - std::cos(u));
+    return std::copysign((kPi - u) / 2, phi);
+}
+
+}  // namespace
+
 double mollweideTheta(double phi, double tolerance, int mostCorrections, int& status) {
+    constexpr double kPolarCap = 89 * kDegree;
     if (std::fabs(phi) > kNearPole) return std::copysign(kHalfPi, phi);
+    if (std::fabs(phi) > kPolarCap) return thetaNearPole(phi);
     const double target = kPi * std::sin(phi);
     double t = phi;
     for (int i = 0; i < mostCorrections; ++i) {

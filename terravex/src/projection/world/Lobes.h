@@ -68,10 +68,9 @@ int checkOneLobe(const Lobes& lobes, Points points, LobeOf lobeOf) {
     return kInside;
 }
 
-// The inverse gives no status, and the points lie in one lobe.
-template <auto inverse, class P>
+// The points lie in one lobe. It runs after the usual grid check, through the inverse.
+template <class P>
 int checkLobesOnGrid(const P& p, Points points) {
-    if (checkByInverseOf<inverse>(p, points) != kInside) return kOutsideDomain;
     return checkOneLobe(p.lobes, points, [&](const double* xy) {
         const Xy bare = p.frame.fromGrid(xy);
         return p.lobes.findByX(bare.x, bare.y);

@@ -141,7 +141,8 @@ void CS_mollweidSetup(cs_CoordsysSetup_& block) {
                .inverse = CS_mollweidInverse,
                .gridScale = parallelScaleOf<CS_mollweidForward>,
                .meridianScale = meridianScaleOf<CS_mollweidForward>,
-               .gridCheck = checkLobesOnGrid<CS_mollweidInverse, cs_MollweidParams_>});
+               .gridCheck = checkLobesOnGrid<cs_MollweidParams_>,
+               .isGridCheckAfterInverse = true});
 }
 
 void CS_goodeSetup(cs_CoordsysSetup_& block) {
@@ -152,7 +153,8 @@ void CS_goodeSetup(cs_CoordsysSetup_& block) {
                .inverse = CS_goodeInverse,
                .gridScale = parallelScaleOf<CS_goodeForward>,
                .meridianScale = meridianScaleOf<CS_goodeForward>,
-               .gridCheck = checkLobesOnGrid<CS_goodeInverse, cs_MollweidParams_>});
+               .gridCheck = checkLobesOnGrid<cs_MollweidParams_>,
+               .isGridCheckAfterInverse = true});
 }
 
 }  // namespace

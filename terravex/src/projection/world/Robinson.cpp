@@ -1,6 +1,6 @@
 // Robinson's projection (Snyder 1993): his table of 1974 in steps of five degrees, interpolated by Stirling's formula
 // as Snyder does. It is a compromise, neither conformal nor equal-area; the inverse meets the forward within a
-// centimetre.
+// hundredth of a millimetre.
 
 #include "projection/world/Lobes.h"
 
@@ -34,6 +34,7 @@ struct cs_RobinsonParams_ {
     double radius, xCoefficient, yCoefficient;
     Xy extent;
     double threshold;
+    double inverseTolerance;  // of y, in the grid's unit
 };
 
 double robinsonLatitude(double degrees, int& status) {
@@ -69,10 +70,10 @@ int CS_robinsonInverse(const cs_RobinsonParams_& p, double ll[2], const double x
         if (fraction > 0 || i < 2) break;
     }
     double latitude = std::copysign(5 * (i + fraction), y);
-    constexpr int kMostCorrections = 36;
+    constexpr int kMostCorrections = 100;
     for (int n = 0; n < kMostCorrections; ++n) {
         const double estimate = std::copysign(p.yCoefficient * TablePoint::of(latitude).in(kDistance), y);
-        if (!(std::fabs(estimate - y) > p.threshold)) break;
+        if (!(std::fabs(estimate - y) > p.inverseTolerance)) break;
         latitude -= (estimate - y) * 90 / p.yCoefficient;
     }
     latitude = robinsonLatitude(latitude, status);
@@ -109,7 +110,8 @@ void CS_robinsonSetup(cs_CoordsysSetup_& block) {
                                xCoefficient,
                                yCoefficient,
                                {kWideLongitude * xCoefficient, yCoefficient},
-                               block.datum.equatorialRadius <= 1 ? 2e-9 : 0.01 * block.definition.scale};
+                               block.datum.equatorialRadius <= 1 ? 2e-9 : 0.01 * block.definition.scale,
+                               1e-5 * block.definition.scale};
     setGeographicLimits(block, p.frame, {{-180, -90}, {180, 90}});
     setGridLimits(block, p.frame, centredBox(p.extent.x, p.extent.y));
     bindSlots(block, p,

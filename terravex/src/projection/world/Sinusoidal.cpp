@@ -100,7 +100,8 @@ void CS_sinusSetup(cs_CoordsysSetup_& block) {
                .gridScale = CS_sinusGridScale,
                .parallelScale = unitScale<cs_SinusParams_>,
                .geoCheck = CS_sinusGeoCheck,
-               .gridCheck = checkLobesOnGrid<CS_sinusInverse, cs_SinusParams_>});
+               .gridCheck = checkLobesOnGrid<cs_SinusParams_>,
+               .isGridCheckAfterInverse = true});
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// Points over the whole globe and beyond each map's edge: an answer given with success must be right.
+#include <common/NumberText.h>
+#include <terravex/coordsys/Setup.h>
+
+#include "ReferenceFile.h"
+#include "wkt/WktFixture.h"
+
+namespace {
+
+struct DomainCase {
+    std::string name;
+    bool isForward, isInner, hasAnswer;
+    double in[3], want[2];
+    std::string wkt;
+};
+
+std::vector<std::string> tabColumns(const std::string& line) {
+    std::vector<std::string> columns;
+    for (std::size_t at = 0; at <= line.size();) {
+        const std::size_t tab = std::min(line.find('\t', at), line.size());
+        columns.push_back(line.substr(at, tab - at));
+        at = tab + 1;
+    }
+    return columns;
+}
+
+// The lines of domain.tsv: name, direction, inner flag, the point, the answer or "none", and the text.
+std::vector<DomainCase> domainCases() {
+    std::vector<DomainCase> cases;
+    std::istringstream file(test::readFile(test::referencePath("domain.tsv")));
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line.starts_with('#')) continue;
+        const std::vector<std::string> c = tabColumns(line);
+        if (c.size() != 8) ADD_FAILURE() << line;
+        if (c.size() != 8) continue;
+        const auto number = [&](int column) { return common::doublePrefix(c[column]).value; };
+        cases.push_back({c[0],
+                         c[1] == "forward",
+                         c[2] == "1",
+                         c[5] != "none",
+                         {number(3), number(4), 0},
+                         {number(5), number(6)},
+                         c[7]});
+    }
+    return cases;
+}
+
+// The distance allowed between two grid answers, in metres: world maps are drawn less exactly.
+double gridTolerance(const std::string& name) {
+    if (name == "robin") return 1.0;  // its table is interpolated in more than one way
+    for (const char* world : {"moll", "eck4", "eck6", "sinu", "wintri", "bonne"})
+        if (name == world) return 0.05;
+    return 0.001;
+}
+
+// Robinson's table is interpolated in more than one way: between its rows the ways part by up to 200 m, and the file's
+// inverses are a metre or two off its own forwards. Only a forward on a row of the table can be held to an answer.
+bool isJudged(const DomainCase& c) {
+    return c.name != "robin" || !c.hasAnswer || (c.isForward && std::fabs(std::remainder(c.in[1], 5)) < 1e-9);
+}
+
+bool isRight(const DomainCase& c, const double got[2]) {
+    if (!c.hasAnswer) return false;
+    if (c.isForward) return std::hypot(got[0] - c.want[0], got[1] - c.want[1]) <= gridTolerance(c.name);
+    const bool atPole = std::fabs(std::fabs(c.want[1]) - 90) <= 1e-9;
+    return std::fabs(got[1] - c.want[1]) <= 1e-7 &&
+           (atPole || std::fabs(std::remainder(got[0] - c.want[0], 360)) <= 1e-7);
+}
+
+using DomainReference = WktFixture;
+
+TEST_F(DomainReference, AnswersInnerPointsRightAndNeverAnyPointWrong) {
+    const std::vector<DomainCase> cases = domainCases();
+    EXPECT_GT(cases.size(), 1000U);
+    std::map<std::string, std::array<int, 3>> counts;  // right, refused, wrong
+    for (const DomainCase& c : cases) {
+        SCOPED_TRACE(c.name + (c.isForward ? " forward " : " inverse ") + std::to_string(c.in[0]) + ' ' +
+                     std::to_string(c.in[1]));
+        ASSERT_EQ(read(c.wkt), Error::None) << CS_lastErrorMessage;
+        const CoordsysSetupPtr system = CS_csSetupFromDefs(cs, &dt, el);
+        ASSERT_TRUE(system) << CS_lastErrorMessage;
+        double out[3];
+        const int status = (c.isForward ? CS_geographicToCs : CS_csToGeographic)(*system, out, c.in);
+        if (status != kInside) {
+            ++counts[c.name][1];
+            EXPECT_FALSE(c.isInner) << "refused with status " << status;
+        } else if (!isJudged(c) || isRight(c, out)) {
+            ++counts[c.name][0];
+        } else {
+            ++counts[c.name][2];
+            ADD_FAILURE() << (c.isInner ? "inner " : "") << "wrong with success: " << out[0] << ' ' << out[1]
+                          << ", not "
+                          << (c.hasAnswer ? std::to_string(c.want[0]) + ' ' + std::to_string(c.want[1]) : "none");
+        }
+    }
+    std::array<int, 3> total{};
+    for (const auto& [name, count] : counts) {
+        std::cout << name << ": " << count[0] << " right, " << count[1] << " refused, " << count[2] << " wrong\n";
+        for (std::size_t i = 0; i < total.size(); ++i) total[i] += count[i];
+    }
+    std::cout << "all: " << total[0] << " right, " << total[1] << " refused, " << total[2] << " wrong\n";
+}
+
+}  // namespace
