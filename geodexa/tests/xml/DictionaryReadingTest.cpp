@@ -1,4 +1,5 @@
 // Reading texts that no writer of ours made: hand-written, hostile or broken.
+#include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <geodexa/HvEllipsoidDefinition.h>
 #include <geodexa/HvGeodeticPathDefinition.h>
 #include <geodexa/HvGeodeticTransformationDefinition.h>
@@ -431,6 +432,30 @@ TEST_F(XmlReadingTest, KeepsEveryNumberOfAPolynomial) {
     const std::string again = xmltest::exported(read).utf8();
     EXPECT_EQ(rewritten(again), again);
     EXPECT_NE(again.find(">1.5e-323</Value>"), std::string::npos) << again;
+}
+
+// A system read from XML is held to the checks of any other: a false origin that no number can carry is refused at
+// the load, not converted.
+TEST_F(XmlReadingTest, RefusesToConvertWithAFalseOriginBeyondReach) {
+    const auto withFalseEasting = [](std::string_view easting) {
+        return dictionary(
+            "<ProjectedCoordinateSystem id=\"S\"><DatumId>WGS84</DatumId>" + kAxis +
+            "<Conversion><Projection><OperationMethodId>Transverse Mercator</OperationMethodId><ParameterValue>"
+            "<OperationParameterId>False easting</OperationParameterId><Value uom=\"METER\">" +
+            std::string(easting) +
+            "</Value></ParameterValue><ParameterValue><OperationParameterId>Scaling factor for coord differences"
+            "</OperationParameterId><Value uom=\"unity\">0.9996</Value></ParameterValue></Projection></Conversion>"
+            "</ProjectedCoordinateSystem>");
+    };
+    for (const auto& [easting, expected] : {std::pair{"500000", eOk}, std::pair{"1e308", eNotApplicable}}) {
+        HvSmartPtr<HvCoordinateReferenceSystemDefinition> system, wgs84;
+        ASSERT_EQ(HvCsdFormatter::parseXml(HvString::fromUtf8(withFalseEasting(easting)), system), eOk);
+        ASSERT_EQ(HvCoordinateReferenceSystemDefinition::load(L"LL84", wgs84), eOk);
+        HvCoordinateReferenceSystemTransformationPtr transformation;
+        EXPECT_EQ(HvCoordinateReferenceSystemTransformation::load(wgs84.get(), system.get(), transformation) == eOk,
+                  expected == eOk)
+            << easting;
+    }
 }
 
 // A number is a whole field of a finite decimal: a sign, digits with a point and an exponent, blanks around it.

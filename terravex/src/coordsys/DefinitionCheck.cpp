@@ -6,6 +6,8 @@
 #include <terravex/support/Angles.h>
 #include <terravex/support/Units.h>
 
+#include <cmath>
+
 namespace {
 
 bool isGeographic(const cs_Csdef_& definition) { return equalsNoCase(textOf(definition.projection), "LL"); }
@@ -15,6 +17,14 @@ double unitFactorOf(const cs_Csdef_& definition) {
 }
 
 bool isRange(const Box& range) { return !range.isSet() || range.isOrdered(); }
+
+// A false origin beyond the reach of the projection parameters puts every grid point where no number of the engine
+// can carry it: 1e308 converts to a text of 309 digits.
+bool isFalseOrigin(const cs_Csdef_& definition, const cs_ProjectionRow_* row) {
+    constexpr double kLargest = 1e11;
+    if (!row || (row->flags & kNoFalseOriginFlag)) return true;
+    return std::fabs(definition.falseEasting) <= kLargest && std::fabs(definition.falseNorthing) <= kLargest;
+}
 
 double equatorialRadiusOf(const cs_Csdef_& definition) {
     constexpr double kClarke1866 = 6378206.4;
@@ -52,6 +62,7 @@ ErrorList CS_csDefCheck(const cs_Csdef_& definition, int mode) {
     errors.require(std::abs(definition.quadrant) <= 4, Error::InvalidQuadrant);
     errors.require(isRange(definition.geographicRange), Error::InvalidGeographicRange);
     errors.require(isRange(definition.gridRange), Error::InvalidGridRange);
+    errors.require(isFalseOrigin(definition, row), Error::InvalidGridRange);
     return errors;
 }
 
