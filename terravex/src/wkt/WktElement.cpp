@@ -3,6 +3,8 @@
 #include <terravex/support/Text.h>
 #include <terravex/wkt/WktElement.h>
 
+#include <cmath>
+
 namespace {
 
 using enum WktElementKind;
@@ -113,6 +115,28 @@ std::string_view takeField(std::string_view& text) {
     return common::trimmed(field);
 }
 
+// Optional sign, digits with an optional point (or a point and digits), an optional exponent with its digits.
+bool isNumber(std::string_view text) {
+    std::size_t at = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
+    const std::size_t whole = skipWhile(text, at, common::isDigit<char>) - at;
+    at += whole;
+    std::size_t fraction = 0;
+    if (at < text.size() && text[at] == '.') {
+        fraction = skipWhile(text, at + 1, common::isDigit<char>) - at - 1;
+        at += 1 + fraction;
+    }
+    if (whole + fraction == 0) return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        at += at + 1 < text.size() && (text[at + 1] == '+' || text[at + 1] == '-') ? 2 : 1;
+        const std::size_t exponent = skipWhile(text, at, common::isDigit<char>) - at;
+        if (exponent == 0) return false;
+        at += exponent;
+    }
+    return at == text.size();
+}
+
+std::optional<double> ifFinite(double value) { return std::isfinite(value) ? std::optional(value) : std::nullopt; }
+
 std::string_view unquoted(std::string_view field) {
     const bool isQuoted = field.size() >= 2 && field.front() == '"' && field.back() == '"';
     return isQuoted ? withoutBlanks(field.substr(1, field.size() - 2)) : field;
@@ -211,6 +235,26 @@ double TrcWktElement::fieldDouble(std::size_t field) const {
 
 std::int32_t TrcWktElement::fieldLong(std::size_t field) const {
     return common::int32Prefix(fieldText(field, true)).value;
+}
+
+std::optional<double> TrcWktElement::fieldNumber(std::size_t field) const {
+    const std::string_view text = fieldText(field, false);
+    return isNumber(text) ? ifFinite(common::doublePrefix(text).value) : std::nullopt;
+}
+
+bool TrcWktElement::nestsWithinLimit(std::string_view wkt) {
+    int depth = 0;
+    bool quoted = false;
+    for (const char c : wkt) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '[' || c == '(') {
+            if (++depth > kMaxDepth) return false;
+        } else if ((c == ']' || c == ')') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
 }
 
 const TrcWktElement* TrcWktElement::childByKind(WktElementKind kind) const {

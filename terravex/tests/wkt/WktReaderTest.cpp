@@ -129,12 +129,14 @@ TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
         {projected("Krovak", krovak + "Latitude_Of_Center=49.5 XY_Plane_Rotation=0"), Error::WktParameters},
         {projected("Krovak", krovak), Error::WktParameters},
         {projected("Equal_Earth", "Central_Meridian=0"), Error::WktProjection},
-        {replaced(kZone33, "\"Meter\",1.0", "\"Meter\",0.5"), Error::WktUnit},
         {replaced(kZone33, "0.0174532925199433", "0"), Error::WktAngularUnit},
         {replaced(kZone33, "0.0174532925199433", "-0.0174532925199433"), Error::WktAngularUnit},
         {replaced(kZone33, "298.257223563", "0.5"), Error::WktNoSpheroid},
-        {replaced(kZone33, "500000", "nan"), Error::WktMalformed},
-        {replaced(kZone33, "6378137.0", "1e999"), Error::WktMalformed},
+        {replaced(kZone33, "\"Meter\",1.0", "\"Meter\",0"), Error::WktUnit},
+        {replaced(kZone33, "0.9996", "0"), Error::WktParameters},
+        {replaced(kZone33, "6378137.0", "-6378137.0"), Error::WktNoSpheroid},
+        {replaced(kZone33, "298.257223563", "1.5"), Error::WktNoSpheroid},
+        {replaced(kZone33, "298.257223563", "-298.257223563"), Error::WktNoSpheroid},
         {replaced(kZone33, "D_WGS_1984", ""), Error::WktDatumUnnamed},
         {replaced(kZone33, "DATUM", "DATE"), Error::WktNoDatum},
         {"GEOCCS[\"x\"]", Error::WktWrongType},
@@ -187,7 +189,7 @@ TEST_F(WktReader, MakesKeysAndShiftsForUnknownObjects) {
 
     for (const auto& [values, method] : {std::pair{"1,2,3", DatumMethod::Geocentric},
                                          {"1,2,3,0,0,0,4", DatumMethod::BursaWolf},
-                                         {"0", DatumMethod::Wgs84}}) {
+                                         {"0,0,0", DatumMethod::Wgs84}}) {
         ASSERT_EQ(read(replaced(unknown, "563]", common::format("563],TOWGS84[%s]", values))), Error::None);
         EXPECT_EQ(dt.method, method);
     }
@@ -319,11 +321,60 @@ TEST_F(WktReader, ReadsALocalSystemByItsUnitName) {
                 ElementsAre("NERTH", "Foot", "", "WGS84"));
     EXPECT_EQ(cs.quadrant, 2);
 
-    // A name that no table knows leaves the size to decide, and only a size that some unit has.
+    // A name that no table knows leaves the size to decide: a unit of the table that has it, else the text's own.
     const std::string strides = R"(LOCAL_CS["Plant",LOCAL_DATUM["d",0],UNIT["Stride",%s]])";
     ASSERT_EQ(read(common::format(strides.c_str(), "1000.0"), WktFlavor::Esri), Error::None);
-    EXPECT_EQ(CS_linearUnitFactor(cs.unit), 1000);
-    EXPECT_EQ(read(common::format(strides.c_str(), "0.7"), WktFlavor::Esri), Error::WktNoUnit);
+    EXPECT_STREQ(cs.unit, "Kilometer");
+    ASSERT_EQ(read(common::format(strides.c_str(), "0.7"), WktFlavor::Esri), Error::None);
+    EXPECT_STREQ(cs.unit, "0.7 m");
+    EXPECT_EQ(CS_linearUnitFactor(cs.unit), 0.7);
+    EXPECT_EQ(read(common::format(strides.c_str(), "0"), WktFlavor::Esri), Error::WktNoUnit);
+}
+
+// Near a unit of the table is not that unit: a metre of 1.00005 m would be 250 m short at 5,000 km.
+TEST_F(WktReader, KeepsTheSizeOfAUnitThatTheTableLacks) {
+    const auto unitOf = [this](const char* unit) {
+        const Error refusal = read(replaced(kZone33, "\"Meter\",1.0", unit), WktFlavor::Esri);
+        EXPECT_EQ(refusal, Error::None) << unit << ' ' << CS_lastErrorMessage;
+        return std::pair{std::string(cs.unit), CS_linearUnitFactor(cs.unit)};
+    };
+    EXPECT_EQ(unitOf("\"Meter\",1.0000000000001"), std::pair(std::string("Meter"), 1.0));
+    EXPECT_EQ(unitOf("\"Long metre\",1.00005"), std::pair(std::string("1.00005 m"), 1.00005));
+    EXPECT_EQ(unitOf("\"Meter\",1.00005"), std::pair(std::string("1.00005 m"), 1.00005));
+    EXPECT_EQ(unitOf("\"Meter\",0.5"), std::pair(std::string("0.5 m"), 0.5));
+
+    const std::string text = replaced(kZone33, "\"Meter\",1.0", "\"Long metre\",1.00005");
+    ASSERT_EQ(read(text, WktFlavor::Esri), Error::None);
+    const CoordsysSetupPtr system = CS_csSetupFromDefs(cs, &dt, el);
+    ASSERT_TRUE(system) << CS_lastErrorMessage;
+    const double ll[3] = {15, 45, 0};
+    double xy[3], metres[3];
+    CS_geographicToCs(*system, xy, ll);
+    ASSERT_EQ(read(kZone33), Error::None);
+    CS_geographicToCs(*CS_csSetupFromDefs(cs, &dt, el), metres, ll);
+    EXPECT_NEAR(xy[1], metres[1] / 1.00005, 1e-6);
+}
+
+// A value is a whole number or the text is refused: nothing is read as 0, or as the digits before the junk.
+TEST_F(WktReader, RefusesMalformedNumbers) {
+    for (const char* value :
+         {"abc", "9abc", "0x10", "", " ", "nan", "inf", "1e999", "9,5", "1e", "+", "1.2.3", "--1"}) {
+        EXPECT_EQ(read(replaced(kZone33, "500000", value)), Error::WktMalformed) << '"' << value << '"';
+    }
+    for (const char* value : {"+500000", "5e5", "500000.", ".5e6", "5E+5"}) {
+        EXPECT_EQ(read(replaced(kZone33, "500000", value)), Error::None) << value;
+        EXPECT_EQ(cs.falseEasting, 500000) << value;
+    }
+    for (const auto& [old, malformed] : {std::pair{"6378137.0", "6378137,0"},
+                                         {"0.0174532925199433", "0,0174532925199433"},
+                                         {"PRIMEM[\"Greenwich\",0.0]", "PRIMEM[\"Greenwich\",0.0,1]"},
+                                         {"563]", "563],TOWGS84[1,2,3,4]"},
+                                         {"563]", "563],TOWGS84[1,2,x]"}}) {
+        EXPECT_EQ(read(replaced(kZone33, old, malformed)), Error::WktMalformed) << malformed;
+    }
+    std::string withNul = kZone33;
+    withNul.insert(withNul.find("PROJECTION"), 1, '\0');
+    EXPECT_EQ(read(withNul), Error::WktMalformed);
 }
 
 TEST_F(WktReader, StoresATextUnderGivenKeys) {

@@ -2,6 +2,7 @@
 
 #include <terravex/naming/Flavours.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,8 @@ enum class WktAxisName : std::int32_t { None, Lat, Lon, X, Y, Z };
 // runs to the end of what holds it. Keywords are in upper case; brackets are square or round. Nothing posts an error.
 class TrcWktElement {
 public:
-    static constexpr int kMaxDepth = 32;
+    // Deeper than any real text goes.
+    static constexpr int kMaxDepth = 64;
 
     // The text's first known element; without one the kind is Unknown.
     explicit TrcWktElement(std::string_view wkt);
@@ -77,6 +79,12 @@ public:
     std::string_view fieldText(std::size_t field, bool unquote) const;
     double fieldDouble(std::size_t field) const;
     std::int32_t fieldLong(std::size_t field) const;
+
+    // The value when the whole field is a finite number: a sign, digits with a point, an exponent; nothing else.
+    std::optional<double> fieldNumber(std::size_t field) const;
+
+    // Whether no bracket outside quotes opens deeper than kMaxDepth. Tells in one pass what parseChildren would find.
+    static bool nestsWithinLimit(std::string_view wkt);
 
     // Each gives the first that it finds, or null. nextChildByKind starts at `index` and leaves it behind the child.
     // findByKind tries the children first, and then what lies below each.
