@@ -242,7 +242,8 @@ std::optional<double> TrcWktElement::fieldNumber(std::size_t field) const {
     return isNumber(text) ? ifFinite(common::doublePrefix(text).value) : std::nullopt;
 }
 
-bool TrcWktElement::nestsWithinLimit(std::string_view wkt) {
+bool TrcWktElement::isWithinLimits(std::string_view wkt) {
+    if (wkt.size() > kMaxLength) return false;
     int depth = 0;
     bool quoted = false;
     for (const char c : wkt) {

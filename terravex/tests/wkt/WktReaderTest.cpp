@@ -149,15 +149,25 @@ TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
 }
 
 TEST_F(WktReader, SurvivesHostileText) {
-    const auto repeated = [](std::string_view piece) {
+    const auto repeated = [](std::string_view piece, int count = 100000) {
         std::string text;
-        for (int i = 0; i < 100000; ++i) text += piece;
+        for (int i = 0; i < count; ++i) text += piece;
         return text;
     };
     EXPECT_EQ(read(repeated("GEOGCS[\"a\",")), Error::WktMalformed);
     EXPECT_EQ(read(repeated("GEOGCS[\"a\",DATUM(\"b\",") + repeated("])")), Error::WktMalformed);
-    EXPECT_EQ(read(replaced(kZone33, "PARAMETER", repeated("PARAMETER[\"Azimuth\",0],") + "PARAMETER")), Error::None);
+    EXPECT_EQ(read(replaced(kZone33, "PARAMETER", repeated("PARAMETER[\"Azimuth\",0],", 40000) + "PARAMETER")),
+              Error::None);
     EXPECT_EQ(read(replaced(kZone33, "Site", repeated("Long name "))), Error::None);
+    // Unknown elements count as well.
+    const auto nested = [](int depth) {
+        return kZone33.substr(0, kZone33.size() - 1) + ",X" + std::string(depth - 1, '[') +
+               std::string(depth - 1, ']') + "]";
+    };
+    EXPECT_EQ(read(nested(TrcWktElement::kMaxDepth)), Error::None);
+    EXPECT_EQ(read(nested(TrcWktElement::kMaxDepth + 1)), Error::WktMalformed);
+    EXPECT_EQ(read(nested(TrcWktElement::kMaxDepth + 1), WktFlavor::Ogc), Error::WktMalformed);
+    EXPECT_EQ(read(replaced(kZone33, "Site", std::string(TrcWktElement::kMaxLength, 'n'))), Error::WktMalformed);
     for (std::size_t length = 0; length < kZone33.find("UNIT[\"Meter\",") + 14; ++length) {
         EXPECT_NE(read(kZone33.substr(0, length)), Error::None) << length;
     }

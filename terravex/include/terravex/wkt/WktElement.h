@@ -44,8 +44,9 @@ enum class WktAxisName : std::int32_t { None, Lat, Lon, X, Y, Z };
 // runs to the end of what holds it. Keywords are in upper case; brackets are square or round. Nothing posts an error.
 class TrcWktElement {
 public:
-    // Deeper than any real text goes.
+    // Far deeper and longer than any real text goes.
     static constexpr int kMaxDepth = 64;
+    static constexpr std::size_t kMaxLength = std::size_t{1} << 20;
 
     // The text's first known element; without one the kind is Unknown.
     explicit TrcWktElement(std::string_view wkt);
@@ -83,8 +84,9 @@ public:
     // The value when the whole field is a finite number: a sign, digits with a point, an exponent; nothing else.
     std::optional<double> fieldNumber(std::size_t field) const;
 
-    // Whether no bracket outside quotes opens deeper than kMaxDepth. Tells in one pass what parseChildren would find.
-    static bool nestsWithinLimit(std::string_view wkt);
+    // Whether a text is no longer than kMaxLength, and no bracket outside quotes opens deeper than kMaxDepth. Tells in
+    // one pass what parseChildren would find, and bounds what it takes: every level of nesting copies what it holds.
+    static bool isWithinLimits(std::string_view wkt);
 
     // Each gives the first that it finds, or null. nextChildByKind starts at `index` and leaves it behind the child.
     // findByKind tries the children first, and then what lies below each.

@@ -264,7 +264,7 @@ int wktBuildEllipsoid(cs_Eldef_& el, WktFlavor flavour, const TrcWktElement* sph
 }
 
 std::optional<TrcWktElement> wktParse(std::string_view wkt) {
-    if (wkt.find('\0') == std::string_view::npos && TrcWktElement::nestsWithinLimit(wkt)) {
+    if (wkt.find('\0') == std::string_view::npos && TrcWktElement::isWithinLimits(wkt)) {
         TrcWktElement root(wkt);
         if (root.getKind() != Unknown && root.parseChildren() && holdsItsNumbersThroughout(root)) return root;
     }
