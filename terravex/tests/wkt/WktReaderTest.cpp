@@ -180,7 +180,7 @@ TEST_F(WktReader, TakesTheQuadrantFromTheDirections) {
     } cases[] = {
         {"Cassini", R"(,AXIS["Y",NORTH],AXIS["X",EAST])", -1},
         {"Cassini", R"(,AXIS["Y",EAST],AXIS["X",NORTH])", 1},
-        {"Cassini", R"(,AXIS["Northing",NORTH],AXIS["Easting",EAST])", 1},
+        {"Cassini", R"(,AXIS["Northing",NORTH],AXIS["Easting",EAST])", -1},
         {"Cassini", R"(,AXIS["Westing",WEST],AXIS["Southing",SOUTH])", 3},
         {"Transverse_Mercator_South_Orientated", R"(,AXIS["Y",WEST],AXIS["X",SOUTH])", 1},
         {"Transverse_Mercator_South_Orientated", R"(,AXIS["X",EAST],AXIS["Y",SOUTH])", 2},
@@ -189,6 +189,60 @@ TEST_F(WktReader, TakesTheQuadrantFromTheDirections) {
         ASSERT_EQ(read(projected(method, "Central_Meridian=9", axes)), Error::None);
         EXPECT_EQ(cs.quadrant, quadrant) << axes;
     }
+}
+
+// The registry's S-JTSK / Krovak gives a southing, then a westing; its East North variant turns both round.
+TEST_F(WktReader, ReadsKrovakAxesAsTheRegistryDoes) {
+    const std::string eastNorth =
+        R"(PROJCS["S-JTSK / Krovak East North",GEOGCS["S-JTSK",DATUM["System_of_the_Unified_Trigonometrical_)"
+        R"(Cadastral_Network",SPHEROID["Bessel 1841",6377397.155,299.1528128]],PRIMEM["Greenwich",0],)"
+        R"(UNIT["degree",0.0174532925199433]],PROJECTION["Krovak"],PARAMETER["latitude_of_center",49.5],)"
+        R"(PARAMETER["longitude_of_center",24.8333333333333],PARAMETER["azimuth",30.2881397527778],)"
+        R"(PARAMETER["pseudo_standard_parallel_1",78.5],PARAMETER["scale_factor",0.9999],)"
+        R"(PARAMETER["false_easting",0],PARAMETER["false_northing",0],UNIT["metre",1],AXIS["Easting",EAST],)"
+        R"(AXIS["Northing",NORTH]])";
+    const std::string southWest =
+        replaced(eastNorth, R"(AXIS["Easting",EAST],AXIS["Northing",NORTH])", R"(AXIS["X",SOUTH],AXIS["Y",WEST])");
+    const std::string bare = replaced(eastNorth, R"(,AXIS["Easting",EAST],AXIS["Northing",NORTH])", "");
+    const double ll[3] = {18.5814, 49.0953, 0};
+    for (const auto& [wkt, x, y] : {std::tuple{eastNorth, -456016.4863788, -1185459.2610221},
+                                    {southWest, 1185459.2610221, 456016.4863788},
+                                    {bare, 1185459.2610221, 456016.4863788}}) {
+        ASSERT_EQ(read(wkt, WktFlavor::Ogc), Error::None) << CS_lastErrorMessage;
+        const CoordsysSetupPtr system = CS_csSetupFromDefs(cs, &dt, el);
+        ASSERT_TRUE(system);
+        double xy[3];
+        CS_geographicToCs(*system, xy, ll);
+        EXPECT_NEAR(xy[0], x, 0.002) << wkt;
+        EXPECT_NEAR(xy[1], y, 0.002) << wkt;
+    }
+}
+
+// Web maps spell their sphere as a Mercator on WGS 84; only the name or a PROJ4 extension tells.
+TEST_F(WktReader, ReadsThePseudoMercatorOfWebMaps) {
+    const std::string mercator =
+        R"(PROJCS["Web",GEOGCS["WGS 84",DATUM["WGS_1984",SPHEROID["WGS 84",6378137,298.257223563]],)"
+        R"(PRIMEM["Greenwich",0],UNIT["degree",0.0174532925199433]],PROJECTION["Mercator_1SP"],)"
+        R"(PARAMETER["central_meridian",0],PARAMETER["scale_factor",1],PARAMETER["false_easting",0],)"
+        R"(PARAMETER["false_northing",0],UNIT["metre",1],AXIS["Easting",EAST],AXIS["Northing",NORTH]%s])";
+    const std::string extension =
+        R"(,EXTENSION["PROJ4","+proj=merc +a=6378137 +b=6378137 +lat_ts=0 +lon_0=0 +x_0=0 +y_0=0 +k=1 +units=m )"
+        R"(+nadgrids=@null +wktext +no_defs"],AUTHORITY["EPSG","3857"])";
+    const double ll[3] = {43.2, -15.3108, 0};
+    const auto yOf = [&](const std::string& wkt) {
+        EXPECT_EQ(read(wkt, WktFlavor::Ogc), Error::None) << CS_lastErrorMessage;
+        const CoordsysSetupPtr system = CS_csSetupFromDefs(cs, &dt, el);
+        double xy[3] = {};
+        if (system) CS_geographicToCs(*system, xy, ll);
+        EXPECT_NEAR(xy[0], 4809002.0022694, 0.002) << wkt;
+        return xy[1];
+    };
+    EXPECT_NEAR(yOf(common::format(mercator.c_str(), extension.c_str())), -1725044.9582224, 0.002);
+    EXPECT_STREQ(cs.projection, "MRCAT-PV");
+    EXPECT_NEAR(yOf(replaced(common::format(mercator.c_str(), ""), "Web", "WGS 84 / Pseudo-Mercator")),
+                -1725044.9582224, 0.002);
+    EXPECT_GT(std::fabs(yOf(common::format(mercator.c_str(), "")) + 1725044.9582224), 1000);
+    EXPECT_STREQ(cs.projection, "MRCATK");
 }
 
 TEST_F(WktReader, MakesKeysAndShiftsForUnknownObjects) {
