@@ -38,7 +38,9 @@ protected:
     NameTable names = sampleNames();
     std::vector<std::string> m_units = [] {
         std::vector<std::string> units;
-        for (const cs_UnitRow_& unit : UnitsTable()) units.emplace_back(unit.name);
+        for (const cs_UnitRow_& unit : UnitsTable()) {
+            if (unit.type != UnitType::Free) units.emplace_back(unit.name);
+        }
         return units;
     }();
     cs_Csdef_ cs{};
