@@ -111,7 +111,17 @@ TEST_F(WktReference, WrittenTextsGiveTheSamePointToAnotherReader) {
     };
     std::map<std::string, Written> written;
     std::string lines;
-    const std::vector<ReferenceText> texts = referenceTexts();
+    std::vector<ReferenceText> texts = referenceTexts();
+    // The registry's S-JTSK / Krovak is the East North one turned round: a southing, then a westing.
+    for (const ReferenceText& text : std::vector(texts)) {
+        constexpr std::string_view kEastNorth = R"(AXIS["Easting",EAST],AXIS["Northing",NORTH])";
+        if (text.code != "5514" || text.spelling != "ogc" || text.wkt.find(kEastNorth) == std::string::npos) continue;
+        texts.push_back({"5513",
+                         "ogc",
+                         {text.ll[0], text.ll[1], 0},
+                         {-text.xy[1], -text.xy[0], 0},
+                         replaced(text.wkt, kEastNorth, R"(AXIS["X",SOUTH],AXIS["Y",WEST])")});
+    }
     for (const ReferenceText& text : texts) {
         if (read(text.wkt) != Error::None) continue;
         const double tolerance = textOf(cs.projection) == "LL" ? 1e-8 : 0.002 / cs.unitScale;
