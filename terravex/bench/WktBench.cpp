@@ -55,8 +55,8 @@ BENCHMARK(readUnknownSystem)->Name("wkt-read")->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 // Texts made to cost the reader: brackets nested far too deep, a system with thousands of parameters that no flavour
-// knows, elements nested 60 deep around one long name, and any text of 10 MB. Each is read in every flavour in turn,
-// as a caller does that tries them all; every one is refused. The size is the text's in KiB.
+// knows, elements nested 60 deep around one long name with and without commas, and any text of 10 MB. Each is read in
+// every flavour in turn, as a caller does that tries them all; every one is refused. The size is the text's in KiB.
 std::string hostileText(int kind, std::size_t size) {
     std::string text;
     text.reserve(size + 100);
@@ -69,9 +69,14 @@ std::string hostileText(int kind, std::size_t size) {
             while (text.size() < size) text += R"(,PARAMETER["p",1])";
             text += "]";
             break;
-        default:
+        case 2:
             for (int depth = 0; depth < 60; ++depth) text += "PROJCS[\"x\",";
             text += '"' + std::string(size - text.size() - 100, 'n') + '"' + std::string(60, ']');
+            break;
+        default:
+            // Without a comma, each level's name runs to the end.
+            for (int depth = 0; depth < 60; ++depth) text += "PROJCS[";
+            text += std::string(size - text.size() - 100, 'n') + std::string(60, ']');
             break;
     }
     return text;
@@ -102,6 +107,6 @@ void readHostileText(benchmark::State& state) {
 
 BENCHMARK(readHostileText)
     ->Name("wkt-hostile")
-    ->ArgsProduct({{0, 1, 2}, {1000, 10240}})
+    ->ArgsProduct({{0, 1, 2, 3}, {1000, 10240}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

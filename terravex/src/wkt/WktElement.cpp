@@ -187,11 +187,22 @@ TrcWktElement TrcWktElement::takeFirst(std::string_view& wkt) {
 }
 
 bool TrcWktElement::parseChildren(int depth) {
+    const std::string contents = std::move(m_text);
+    m_text.clear();
+    return split(contents, depth);
+}
+
+// Every child is cut from a view of the contents, which outlive the descent: no level copies what it holds.
+bool TrcWktElement::split(std::string_view contents, int depth) {
     std::string own;
-    Scan found = scan(m_text);
+    std::vector<std::string_view> inner;
+    Scan found = scan(contents);
     for (; found.kind != Unknown; found = scan(found.after)) {
         if (depth == kMaxDepth) return false;
-        m_children.emplace_back(found.kind, found.contents);
+        std::string_view childContents = found.contents;
+        TrcWktElement& child = m_children.emplace_back(found.kind, std::string_view());
+        if (hasName(found.kind)) child.m_name = unquoted(takeField(childContents));
+        inner.push_back(withoutBlanks(childContents));
         own += found.before;
         while (!own.empty() && common::isSpace(own.back())) own.pop_back();
         found.after.remove_prefix(skipWhile(found.after, 0, common::isSpace<char>));
@@ -204,7 +215,10 @@ bool TrcWktElement::parseChildren(int depth) {
     own += found.before;
     m_text = std::string(withoutBlanks(own));
     adoptChildren();
-    return std::ranges::all_of(m_children, [depth](TrcWktElement& child) { return child.parseChildren(depth + 1); });
+    for (std::size_t child = 0; child < m_children.size(); ++child) {
+        if (!m_children[child].split(inner[child], depth + 1)) return false;
+    }
+    return true;
 }
 
 void TrcWktElement::adoptChildren() {

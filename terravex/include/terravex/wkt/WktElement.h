@@ -85,7 +85,7 @@ public:
     std::optional<double> fieldNumber(std::size_t field) const;
 
     // Whether a text is no longer than kMaxLength, and no bracket outside quotes opens deeper than kMaxDepth. Tells in
-    // one pass what parseChildren would find, and bounds what it takes: every level of nesting copies what it holds.
+    // one pass what parseChildren would find, and bounds what it takes: every level of nesting scans what it holds.
     static bool isWithinLimits(std::string_view wkt);
 
     // Each gives the first that it finds, or null. nextChildByKind starts at `index` and leaves it behind the child.
@@ -115,6 +115,7 @@ public:
 
 private:
     bool parseChildren(int depth);
+    bool split(std::string_view contents, int depth);
     void adoptChildren();
 
     const TrcWktElement* m_parent = nullptr;
