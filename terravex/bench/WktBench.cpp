@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <common/Format.h>
+#include <sys/resource.h>
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/wkt/WktReader.h>
 
@@ -52,3 +53,60 @@ void readUnknownSystem(benchmark::State& state) {
 BENCHMARK(readUnknownSystem)->Name("wkt-read")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Texts made to cost the reader: brackets nested far too deep, a system with thousands of parameters that no flavour
+// knows, elements nested 60 deep around one long name with and without commas, and any text of 10 MB. Each is read in
+// every flavour in turn, as a caller does that tries them all; every one is refused. The size is the text's in KiB.
+std::string hostileText(int kind, std::size_t size) {
+    std::string text;
+    text.reserve(size + 100);
+    switch (kind) {
+        case 0:
+            while (text.size() < size) text += "GEOGCS[\"a\",";
+            break;
+        case 1:
+            text = R"(PROJCS["x",GEOGCS["g",DATUM["d",SPHEROID["s",6378137,298.3]],UNIT["u",0.01745]])";
+            while (text.size() < size) text += R"(,PARAMETER["p",1])";
+            text += "]";
+            break;
+        case 2:
+            for (int depth = 0; depth < 60; ++depth) text += "PROJCS[\"x\",";
+            text += '"' + std::string(size - text.size() - 100, 'n') + '"' + std::string(60, ']');
+            break;
+        default:
+            // Without a comma, each level's name runs to the end.
+            for (int depth = 0; depth < 60; ++depth) text += "PROJCS[";
+            text += std::string(size - text.size() - 100, 'n') + std::string(60, ']');
+            break;
+    }
+    return text;
+}
+
+void readHostileText(benchmark::State& state) {
+    const test::TempDir directory;
+    createEmptyDictionaries(directory.path());
+    CS_dictionaryDirSet(directory.path().c_str());
+    useNames(sampleNames(), directory.path());
+    NameMapperLoad();
+    const std::string text =
+        hostileText(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)) << 10);
+    cs_Csdef_ cs;
+    cs_Dtdef_ dt;
+    cs_Eldef_ el;
+    for (auto _ : state) {
+        for (const WktFlavor flavour : {WktFlavor::None, WktFlavor::Ogc, WktFlavor::Esri, WktFlavor::Oracle,
+                                        WktFlavor::GeoTiff, WktFlavor::GeoTools, WktFlavor::Epsg}) {
+            if (wktToCsDefinitions(&cs, &dt, &el, flavour, text, true) == 0) state.SkipWithError("read");
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    NameMapperUnload();
+}
+
+BENCHMARK(readHostileText)
+    ->Name("wkt-hostile")
+    ->ArgsProduct({{0, 1, 2, 3}, {1000, 10240}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

@@ -61,6 +61,9 @@ constexpr bool hasPrimeMeridianInOwnUnit(WktFlavor flavour) {
     return isAnyOf(flavour, {WktFlavor::Oracle, WktFlavor::GeoTools, WktFlavor::Oracle9});
 }
 
+// Krovak's own axes: a southing, then a westing.
+constexpr int kSouthingWesting = -3;
+
 // The quadrant with both axes reversed. A south-orientated projection runs west and south in quadrant 1 already.
 constexpr int oppositeQuadrant(int quadrant) {
     const int size = quadrant < 0 ? -quadrant : quadrant;

@@ -3,6 +3,8 @@
 #include <terravex/support/Text.h>
 #include <terravex/wkt/WktElement.h>
 
+#include <cmath>
+
 namespace {
 
 using enum WktElementKind;
@@ -113,6 +115,28 @@ std::string_view takeField(std::string_view& text) {
     return common::trimmed(field);
 }
 
+// Optional sign, digits with an optional point (or a point and digits), an optional exponent with its digits.
+bool isNumber(std::string_view text) {
+    std::size_t at = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
+    const std::size_t whole = skipWhile(text, at, common::isDigit<char>) - at;
+    at += whole;
+    std::size_t fraction = 0;
+    if (at < text.size() && text[at] == '.') {
+        fraction = skipWhile(text, at + 1, common::isDigit<char>) - at - 1;
+        at += 1 + fraction;
+    }
+    if (whole + fraction == 0) return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        at += at + 1 < text.size() && (text[at + 1] == '+' || text[at + 1] == '-') ? 2 : 1;
+        const std::size_t exponent = skipWhile(text, at, common::isDigit<char>) - at;
+        if (exponent == 0) return false;
+        at += exponent;
+    }
+    return at == text.size();
+}
+
+std::optional<double> ifFinite(double value) { return std::isfinite(value) ? std::optional(value) : std::nullopt; }
+
 std::string_view unquoted(std::string_view field) {
     const bool isQuoted = field.size() >= 2 && field.front() == '"' && field.back() == '"';
     return isQuoted ? withoutBlanks(field.substr(1, field.size() - 2)) : field;
@@ -163,11 +187,22 @@ TrcWktElement TrcWktElement::takeFirst(std::string_view& wkt) {
 }
 
 bool TrcWktElement::parseChildren(int depth) {
+    const std::string contents = std::move(m_text);
+    m_text.clear();
+    return split(contents, depth);
+}
+
+// Every child is cut from a view of the contents, which outlive the descent: no level copies what it holds.
+bool TrcWktElement::split(std::string_view contents, int depth) {
     std::string own;
-    Scan found = scan(m_text);
+    std::vector<std::string_view> inner;
+    Scan found = scan(contents);
     for (; found.kind != Unknown; found = scan(found.after)) {
         if (depth == kMaxDepth) return false;
-        m_children.emplace_back(found.kind, found.contents);
+        std::string_view childContents = found.contents;
+        TrcWktElement& child = m_children.emplace_back(found.kind, std::string_view());
+        if (hasName(found.kind)) child.m_name = unquoted(takeField(childContents));
+        inner.push_back(withoutBlanks(childContents));
         own += found.before;
         while (!own.empty() && common::isSpace(own.back())) own.pop_back();
         found.after.remove_prefix(skipWhile(found.after, 0, common::isSpace<char>));
@@ -180,7 +215,10 @@ bool TrcWktElement::parseChildren(int depth) {
     own += found.before;
     m_text = std::string(withoutBlanks(own));
     adoptChildren();
-    return std::ranges::all_of(m_children, [depth](TrcWktElement& child) { return child.parseChildren(depth + 1); });
+    for (std::size_t child = 0; child < m_children.size(); ++child) {
+        if (!m_children[child].split(inner[child], depth + 1)) return false;
+    }
+    return true;
 }
 
 void TrcWktElement::adoptChildren() {
@@ -211,6 +249,27 @@ double TrcWktElement::fieldDouble(std::size_t field) const {
 
 std::int32_t TrcWktElement::fieldLong(std::size_t field) const {
     return common::int32Prefix(fieldText(field, true)).value;
+}
+
+std::optional<double> TrcWktElement::fieldNumber(std::size_t field) const {
+    const std::string_view text = fieldText(field, false);
+    return isNumber(text) ? ifFinite(common::doublePrefix(text).value) : std::nullopt;
+}
+
+bool TrcWktElement::isWithinLimits(std::string_view wkt) {
+    if (wkt.size() > kMaxLength) return false;
+    int depth = 0;
+    bool quoted = false;
+    for (const char c : wkt) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '[' || c == '(') {
+            if (++depth > kMaxDepth) return false;
+        } else if ((c == ']' || c == ')') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
 }
 
 const TrcWktElement* TrcWktElement::childByKind(WktElementKind kind) const {

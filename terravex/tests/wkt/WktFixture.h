@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <terravex/coordsys/Setup.h>
+#include <terravex/support/Units.h>
 #include <terravex/wkt/WktReader.h>
 
 #include "ScratchDictionaries.h"
@@ -15,7 +16,14 @@ protected:
         put(makeSystem("LL84", "LL"));
         put(makeSystem("UTM84-33N", "UTM", {33, 1}));
     }
-    ~WktFixture() override { NameMapperUnload(); }
+    // Texts of units that the table lacks add them to it.
+    ~WktFixture() override {
+        NameMapperUnload();
+        for (const cs_UnitRow_& unit : UnitsTable()) {
+            if (unit.type != UnitType::Free && !std::ranges::count(m_units, std::string(unit.name)))
+                CS_unitsTableDelete(unit.type, unit.name);
+        }
+    }
 
     void addName(const NameRow& row) {
         names.add(row);
@@ -28,6 +36,13 @@ protected:
     }
 
     NameTable names = sampleNames();
+    std::vector<std::string> m_units = [] {
+        std::vector<std::string> units;
+        for (const cs_UnitRow_& unit : UnitsTable()) {
+            if (unit.type != UnitType::Free) units.emplace_back(unit.name);
+        }
+        return units;
+    }();
     cs_Csdef_ cs{};
     cs_Dtdef_ dt{};
     cs_Eldef_ el{};

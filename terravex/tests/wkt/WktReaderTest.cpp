@@ -129,12 +129,14 @@ TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
         {projected("Krovak", krovak + "Latitude_Of_Center=49.5 XY_Plane_Rotation=0"), Error::WktParameters},
         {projected("Krovak", krovak), Error::WktParameters},
         {projected("Equal_Earth", "Central_Meridian=0"), Error::WktProjection},
-        {replaced(kZone33, "\"Meter\",1.0", "\"Meter\",0.5"), Error::WktUnit},
         {replaced(kZone33, "0.0174532925199433", "0"), Error::WktAngularUnit},
         {replaced(kZone33, "0.0174532925199433", "-0.0174532925199433"), Error::WktAngularUnit},
         {replaced(kZone33, "298.257223563", "0.5"), Error::WktNoSpheroid},
-        {replaced(kZone33, "500000", "nan"), Error::WktMalformed},
-        {replaced(kZone33, "6378137.0", "1e999"), Error::WktMalformed},
+        {replaced(kZone33, "\"Meter\",1.0", "\"Meter\",0"), Error::WktUnit},
+        {replaced(kZone33, "0.9996", "0"), Error::WktParameters},
+        {replaced(kZone33, "6378137.0", "-6378137.0"), Error::WktNoSpheroid},
+        {replaced(kZone33, "298.257223563", "1.5"), Error::WktNoSpheroid},
+        {replaced(kZone33, "298.257223563", "-298.257223563"), Error::WktNoSpheroid},
         {replaced(kZone33, "D_WGS_1984", ""), Error::WktDatumUnnamed},
         {replaced(kZone33, "DATUM", "DATE"), Error::WktNoDatum},
         {"GEOCCS[\"x\"]", Error::WktWrongType},
@@ -147,15 +149,25 @@ TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
 }
 
 TEST_F(WktReader, SurvivesHostileText) {
-    const auto repeated = [](std::string_view piece) {
+    const auto repeated = [](std::string_view piece, int count = 100000) {
         std::string text;
-        for (int i = 0; i < 100000; ++i) text += piece;
+        for (int i = 0; i < count; ++i) text += piece;
         return text;
     };
     EXPECT_EQ(read(repeated("GEOGCS[\"a\",")), Error::WktMalformed);
     EXPECT_EQ(read(repeated("GEOGCS[\"a\",DATUM(\"b\",") + repeated("])")), Error::WktMalformed);
-    EXPECT_EQ(read(replaced(kZone33, "PARAMETER", repeated("PARAMETER[\"Azimuth\",0],") + "PARAMETER")), Error::None);
+    EXPECT_EQ(read(replaced(kZone33, "PARAMETER", repeated("PARAMETER[\"Azimuth\",0],", 40000) + "PARAMETER")),
+              Error::None);
     EXPECT_EQ(read(replaced(kZone33, "Site", repeated("Long name "))), Error::None);
+    // Unknown elements count as well.
+    const auto nested = [](int depth) {
+        return kZone33.substr(0, kZone33.size() - 1) + ",X" + std::string(depth - 1, '[') +
+               std::string(depth - 1, ']') + "]";
+    };
+    EXPECT_EQ(read(nested(TrcWktElement::kMaxDepth)), Error::None);
+    EXPECT_EQ(read(nested(TrcWktElement::kMaxDepth + 1)), Error::WktMalformed);
+    EXPECT_EQ(read(nested(TrcWktElement::kMaxDepth + 1), WktFlavor::Ogc), Error::WktMalformed);
+    EXPECT_EQ(read(replaced(kZone33, "Site", std::string(TrcWktElement::kMaxLength, 'n'))), Error::WktMalformed);
     for (std::size_t length = 0; length < kZone33.find("UNIT[\"Meter\",") + 14; ++length) {
         EXPECT_NE(read(kZone33.substr(0, length)), Error::None) << length;
     }
@@ -168,7 +180,7 @@ TEST_F(WktReader, TakesTheQuadrantFromTheDirections) {
     } cases[] = {
         {"Cassini", R"(,AXIS["Y",NORTH],AXIS["X",EAST])", -1},
         {"Cassini", R"(,AXIS["Y",EAST],AXIS["X",NORTH])", 1},
-        {"Cassini", R"(,AXIS["Northing",NORTH],AXIS["Easting",EAST])", 1},
+        {"Cassini", R"(,AXIS["Northing",NORTH],AXIS["Easting",EAST])", -1},
         {"Cassini", R"(,AXIS["Westing",WEST],AXIS["Southing",SOUTH])", 3},
         {"Transverse_Mercator_South_Orientated", R"(,AXIS["Y",WEST],AXIS["X",SOUTH])", 1},
         {"Transverse_Mercator_South_Orientated", R"(,AXIS["X",EAST],AXIS["Y",SOUTH])", 2},
@@ -179,6 +191,60 @@ TEST_F(WktReader, TakesTheQuadrantFromTheDirections) {
     }
 }
 
+// The registry's S-JTSK / Krovak gives a southing, then a westing; its East North variant turns both round.
+TEST_F(WktReader, ReadsKrovakAxesAsTheRegistryDoes) {
+    const std::string eastNorth =
+        R"(PROJCS["S-JTSK / Krovak East North",GEOGCS["S-JTSK",DATUM["System_of_the_Unified_Trigonometrical_)"
+        R"(Cadastral_Network",SPHEROID["Bessel 1841",6377397.155,299.1528128]],PRIMEM["Greenwich",0],)"
+        R"(UNIT["degree",0.0174532925199433]],PROJECTION["Krovak"],PARAMETER["latitude_of_center",49.5],)"
+        R"(PARAMETER["longitude_of_center",24.8333333333333],PARAMETER["azimuth",30.2881397527778],)"
+        R"(PARAMETER["pseudo_standard_parallel_1",78.5],PARAMETER["scale_factor",0.9999],)"
+        R"(PARAMETER["false_easting",0],PARAMETER["false_northing",0],UNIT["metre",1],AXIS["Easting",EAST],)"
+        R"(AXIS["Northing",NORTH]])";
+    const std::string southWest =
+        replaced(eastNorth, R"(AXIS["Easting",EAST],AXIS["Northing",NORTH])", R"(AXIS["X",SOUTH],AXIS["Y",WEST])");
+    const std::string bare = replaced(eastNorth, R"(,AXIS["Easting",EAST],AXIS["Northing",NORTH])", "");
+    const double ll[3] = {18.5814, 49.0953, 0};
+    for (const auto& [wkt, x, y] : {std::tuple{eastNorth, -456016.4863788, -1185459.2610221},
+                                    {southWest, 1185459.2610221, 456016.4863788},
+                                    {bare, 1185459.2610221, 456016.4863788}}) {
+        ASSERT_EQ(read(wkt, WktFlavor::Ogc), Error::None) << CS_lastErrorMessage;
+        const CoordsysSetupPtr system = CS_csSetupFromDefs(cs, &dt, el);
+        ASSERT_TRUE(system);
+        double xy[3];
+        CS_geographicToCs(*system, xy, ll);
+        EXPECT_NEAR(xy[0], x, 0.002) << wkt;
+        EXPECT_NEAR(xy[1], y, 0.002) << wkt;
+    }
+}
+
+// Web maps spell their sphere as a Mercator on WGS 84; only the name or a PROJ4 extension tells.
+TEST_F(WktReader, ReadsThePseudoMercatorOfWebMaps) {
+    const std::string mercator =
+        R"(PROJCS["Web",GEOGCS["WGS 84",DATUM["WGS_1984",SPHEROID["WGS 84",6378137,298.257223563]],)"
+        R"(PRIMEM["Greenwich",0],UNIT["degree",0.0174532925199433]],PROJECTION["Mercator_1SP"],)"
+        R"(PARAMETER["central_meridian",0],PARAMETER["scale_factor",1],PARAMETER["false_easting",0],)"
+        R"(PARAMETER["false_northing",0],UNIT["metre",1],AXIS["Easting",EAST],AXIS["Northing",NORTH]%s])";
+    const std::string extension =
+        R"(,EXTENSION["PROJ4","+proj=merc +a=6378137 +b=6378137 +lat_ts=0 +lon_0=0 +x_0=0 +y_0=0 +k=1 +units=m )"
+        R"(+nadgrids=@null +wktext +no_defs"],AUTHORITY["EPSG","3857"])";
+    const double ll[3] = {43.2, -15.3108, 0};
+    const auto yOf = [&](const std::string& wkt) {
+        EXPECT_EQ(read(wkt, WktFlavor::Ogc), Error::None) << CS_lastErrorMessage;
+        const CoordsysSetupPtr system = CS_csSetupFromDefs(cs, &dt, el);
+        double xy[3] = {};
+        if (system) CS_geographicToCs(*system, xy, ll);
+        EXPECT_NEAR(xy[0], 4809002.0022694, 0.002) << wkt;
+        return xy[1];
+    };
+    EXPECT_NEAR(yOf(common::format(mercator.c_str(), extension.c_str())), -1725044.9582224, 0.002);
+    EXPECT_STREQ(cs.projection, "MRCAT-PV");
+    EXPECT_NEAR(yOf(replaced(common::format(mercator.c_str(), ""), "Web", "WGS 84 / Pseudo-Mercator")),
+                -1725044.9582224, 0.002);
+    EXPECT_GT(std::fabs(yOf(common::format(mercator.c_str(), "")) + 1725044.9582224), 1000);
+    EXPECT_STREQ(cs.projection, "MRCATK");
+}
+
 TEST_F(WktReader, MakesKeysAndShiftsForUnknownObjects) {
     const std::string unknown = replaced(kZone33, "D_WGS_1984", "D_North_American_Datum_1983");
     ASSERT_EQ(read(replaced(unknown, "Site", "North American Datum 1983 / UTM zone 33N")), Error::None);
@@ -187,7 +253,7 @@ TEST_F(WktReader, MakesKeysAndShiftsForUnknownObjects) {
 
     for (const auto& [values, method] : {std::pair{"1,2,3", DatumMethod::Geocentric},
                                          {"1,2,3,0,0,0,4", DatumMethod::BursaWolf},
-                                         {"0", DatumMethod::Wgs84}}) {
+                                         {"0,0,0", DatumMethod::Wgs84}}) {
         ASSERT_EQ(read(replaced(unknown, "563]", common::format("563],TOWGS84[%s]", values))), Error::None);
         EXPECT_EQ(dt.method, method);
     }
@@ -319,11 +385,60 @@ TEST_F(WktReader, ReadsALocalSystemByItsUnitName) {
                 ElementsAre("NERTH", "Foot", "", "WGS84"));
     EXPECT_EQ(cs.quadrant, 2);
 
-    // A name that no table knows leaves the size to decide, and only a size that some unit has.
+    // A name that no table knows leaves the size to decide: a unit of the table that has it, else the text's own.
     const std::string strides = R"(LOCAL_CS["Plant",LOCAL_DATUM["d",0],UNIT["Stride",%s]])";
     ASSERT_EQ(read(common::format(strides.c_str(), "1000.0"), WktFlavor::Esri), Error::None);
-    EXPECT_EQ(CS_linearUnitFactor(cs.unit), 1000);
-    EXPECT_EQ(read(common::format(strides.c_str(), "0.7"), WktFlavor::Esri), Error::WktNoUnit);
+    EXPECT_STREQ(cs.unit, "Kilometer");
+    ASSERT_EQ(read(common::format(strides.c_str(), "0.7"), WktFlavor::Esri), Error::None);
+    EXPECT_STREQ(cs.unit, "0.7 m");
+    EXPECT_EQ(CS_linearUnitFactor(cs.unit), 0.7);
+    EXPECT_EQ(read(common::format(strides.c_str(), "0"), WktFlavor::Esri), Error::WktNoUnit);
+}
+
+// Near a unit of the table is not that unit: a metre of 1.00005 m would be 250 m short at 5,000 km.
+TEST_F(WktReader, KeepsTheSizeOfAUnitThatTheTableLacks) {
+    const auto unitOf = [this](const char* unit) {
+        const Error refusal = read(replaced(kZone33, "\"Meter\",1.0", unit), WktFlavor::Esri);
+        EXPECT_EQ(refusal, Error::None) << unit << ' ' << CS_lastErrorMessage;
+        return std::pair{std::string(cs.unit), CS_linearUnitFactor(cs.unit)};
+    };
+    EXPECT_EQ(unitOf("\"Meter\",1.0000000000001"), std::pair(std::string("Meter"), 1.0));
+    EXPECT_EQ(unitOf("\"Long metre\",1.00005"), std::pair(std::string("1.00005 m"), 1.00005));
+    EXPECT_EQ(unitOf("\"Meter\",1.00005"), std::pair(std::string("1.00005 m"), 1.00005));
+    EXPECT_EQ(unitOf("\"Meter\",0.5"), std::pair(std::string("0.5 m"), 0.5));
+
+    const std::string text = replaced(kZone33, "\"Meter\",1.0", "\"Long metre\",1.00005");
+    ASSERT_EQ(read(text, WktFlavor::Esri), Error::None);
+    const CoordsysSetupPtr system = CS_csSetupFromDefs(cs, &dt, el);
+    ASSERT_TRUE(system) << CS_lastErrorMessage;
+    const double ll[3] = {15, 45, 0};
+    double xy[3], metres[3];
+    CS_geographicToCs(*system, xy, ll);
+    ASSERT_EQ(read(kZone33), Error::None);
+    CS_geographicToCs(*CS_csSetupFromDefs(cs, &dt, el), metres, ll);
+    EXPECT_NEAR(xy[1], metres[1] / 1.00005, 1e-6);
+}
+
+// A value is a whole number or the text is refused: nothing is read as 0, or as the digits before the junk.
+TEST_F(WktReader, RefusesMalformedNumbers) {
+    for (const char* value :
+         {"abc", "9abc", "0x10", "", " ", "nan", "inf", "1e999", "9,5", "1e", "+", "1.2.3", "--1"}) {
+        EXPECT_EQ(read(replaced(kZone33, "500000", value)), Error::WktMalformed) << '"' << value << '"';
+    }
+    for (const char* value : {"+500000", "5e5", "500000.", ".5e6", "5E+5"}) {
+        EXPECT_EQ(read(replaced(kZone33, "500000", value)), Error::None) << value;
+        EXPECT_EQ(cs.falseEasting, 500000) << value;
+    }
+    for (const auto& [old, malformed] : {std::pair{"6378137.0", "6378137,0"},
+                                         {"0.0174532925199433", "0,0174532925199433"},
+                                         {"PRIMEM[\"Greenwich\",0.0]", "PRIMEM[\"Greenwich\",0.0,1]"},
+                                         {"563]", "563],TOWGS84[1,2,3,4]"},
+                                         {"563]", "563],TOWGS84[1,2,x]"}}) {
+        EXPECT_EQ(read(replaced(kZone33, old, malformed)), Error::WktMalformed) << malformed;
+    }
+    std::string withNul = kZone33;
+    withNul.insert(withNul.find("PROJECTION"), 1, '\0');
+    EXPECT_EQ(read(withNul), Error::WktMalformed);
 }
 
 TEST_F(WktReader, StoresATextUnderGivenKeys) {

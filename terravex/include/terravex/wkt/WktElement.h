@@ -2,6 +2,7 @@
 
 #include <terravex/naming/Flavours.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,9 @@ enum class WktAxisName : std::int32_t { None, Lat, Lon, X, Y, Z };
 // runs to the end of what holds it. Keywords are in upper case; brackets are square or round. Nothing posts an error.
 class TrcWktElement {
 public:
-    static constexpr int kMaxDepth = 32;
+    // Far deeper and longer than any real text goes.
+    static constexpr int kMaxDepth = 64;
+    static constexpr std::size_t kMaxLength = std::size_t{1} << 20;
 
     // The text's first known element; without one the kind is Unknown.
     explicit TrcWktElement(std::string_view wkt);
@@ -78,6 +81,13 @@ public:
     double fieldDouble(std::size_t field) const;
     std::int32_t fieldLong(std::size_t field) const;
 
+    // The value when the whole field is a finite number: a sign, digits with a point, an exponent; nothing else.
+    std::optional<double> fieldNumber(std::size_t field) const;
+
+    // Whether a text is no longer than kMaxLength, and no bracket outside quotes opens deeper than kMaxDepth. Tells in
+    // one pass what parseChildren would find, and bounds what it takes: every level of nesting scans what it holds.
+    static bool isWithinLimits(std::string_view wkt);
+
     // Each gives the first that it finds, or null. nextChildByKind starts at `index` and leaves it behind the child.
     // findByKind tries the children first, and then what lies below each.
     const TrcWktElement* childByKind(WktElementKind kind) const;
@@ -105,6 +115,7 @@ public:
 
 private:
     bool parseChildren(int depth);
+    bool split(std::string_view contents, int depth);
     void adoptChildren();
 
     const TrcWktElement* m_parent = nullptr;

@@ -4,6 +4,11 @@
 // themselves allow; what is left gets a key made from its name, which need not be a valid one. The flavour None asks
 // for detection, and any other is tried first. A reader returns 0, or -1 with an error posted, after which its records
 // must not be used. Callers take turns.
+//
+// Every number is a whole field, and every ellipsoid one that the dictionary would take. A unit stands for one of the
+// units table only when their sizes agree to 1e-12; any other joins this process's table under a name made from its
+// size, such as "1.00005 m", while the table has room. A text longer than 1 MiB, or nested deeper than 64 brackets,
+// is refused before it is parsed; the last text read keeps its tree for the next flavour that is tried on it.
 #pragma once
 
 #include <terravex/dictionary/Records.h>

@@ -1,6 +1,7 @@
 #include "wkt/reading/DefinitionBuilder.h"
 
 #include <common/Format.h>
+#include <common/NumberText.h>
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/naming/NameMapping.h>
 
@@ -19,26 +20,60 @@ std::nullopt_t refuse(Error error, std::string_view name = {}) {
     return std::nullopt;
 }
 
-bool isFinite(const TrcWktElement& element, std::size_t count) {
+// Whether an element of that kind holds so many values, all of them numbers. A decimal comma gives one too many.
+bool isCountFor(WktElementKind kind, std::size_t count) {
+    switch (kind) {
+        case Spheroid: return count == 2;
+        case Unit:
+        case Primem:
+        case Parameter: return count == 1;
+        case ToWgs84: return count == 3 || count == kShiftValues;
+        // An Oracle DATUM may hold its shift itself.
+        case Datum: return count == 0 || count == 3 || count == kShiftValues;
+        default: return true;
+    }
+}
+
+bool holdsItsNumbers(const TrcWktElement& element) {
+    if (!isAnyOf(element.getKind(), {Spheroid, Unit, Primem, Parameter, ToWgs84, Datum})) return true;
+    const std::size_t count = element.fieldCount();
+    if (!isCountFor(element.getKind(), count)) return false;
     for (std::size_t field = 0; field < count; ++field) {
-        if (!std::isfinite(element.fieldDouble(field))) return false;
+        if (!element.fieldNumber(field)) return false;
     }
     return true;
 }
 
-std::size_t numberCountOf(WktElementKind kind) {
-    return kind == ToWgs84 ? kShiftValues : kind == Spheroid ? 2 : isAnyOf(kind, {Unit, Primem, Parameter}) ? 1 : 0;
+bool holdsItsNumbersThroughout(const TrcWktElement& element) {
+    return holdsItsNumbers(element) && std::ranges::all_of(element.children(), holdsItsNumbersThroughout);
 }
 
-bool isFiniteThroughout(const TrcWktElement& element) {
-    return isFinite(element, numberCountOf(element.getKind())) &&
-           std::ranges::all_of(element.children(), isFiniteThroughout);
+// Closer than the digits of a text can tell: a unit of the table stands for the text's only then.
+bool isSameSize(double own, double factor) { return std::fabs(own - factor) <= 1e-12 * own; }
+
+// The row's own name, for a name or abbreviation of the units table; else null. Posts nothing.
+const char* tableName(UnitType type, std::string_view name) {
+    const std::string_view bare = withoutOuter(name, " ");
+    const auto row = std::ranges::find_if(UnitsTable(), [&](const cs_UnitRow_& unit) {
+        return unit.type == type && (equalsNoCase(unit.name, bare) || equalsNoCase(unit.abbreviation, bare));
+    });
+    return row == UnitsTable().end() || bare.empty() ? nullptr : row->name;
 }
 
-bool isSizeOf(UnitType type, std::string_view unit, double factor) {
-    constexpr double kTolerance = 1e-4;
-    const double own = CS_unitFactor(type, unit);
-    return std::fabs(own - factor) < kTolerance * own;
+// A unit of a size that the table lacks joins this process's table, named by that size, so that the system keeps it.
+std::optional<WktUnit> ownUnit(UnitType type, std::string_view textName, double factor) {
+    constexpr std::size_t kLongestName = sizeof cs_Csdef_::unit - 1;
+    const std::string name =
+        (common::shortestText(factor) + (type == UnitType::Angular ? " deg" : " m")).substr(0, kLongestName);
+    if (const char* known = tableName(type, name)) {
+        if (CS_unitFactor(type, known) == factor) return WktUnit{known, factor};
+        return refuse(Error::WktUnit, textName);
+    }
+    cs_UnitRow_ row{type, "", "", "", kNoUnitSystem, factor, 0};
+    setText(row.name, name);
+    setText(row.plural, name);
+    if (CS_unitsTableAdd(row) != 0) return std::nullopt;
+    return WktUnit{name, factor};
 }
 
 // A text gives radians per unit to some 14 decimals. Where these cannot tell it from a known unit it is that one, or
@@ -95,11 +130,12 @@ bool isFinite(const cs_Csdef_& cs) {
 std::optional<WktUnit> localUnitOf(const TrcWktElement& unit, WktFlavor flavour) {
     std::string name = wktUnitName(flavour, unit.getName());
     if (name == kUnknownUnit) name = unit.getName();
-    if (const double factor = CS_linearUnitFactor(name); factor != 0) return WktUnit{name, factor};
+    if (const char* known = tableName(UnitType::Linear, name)) return WktUnit{known, CS_linearUnitFactor(known)};
     const double factor = unit.fieldDouble(0);
+    if (!(factor > 0)) return std::nullopt;
     const char* nearest = CS_unitBestMatch(UnitType::Linear, factor);
-    return nearest && isSizeOf(UnitType::Linear, nearest, factor) ? std::optional(WktUnit{nearest, factor})
-                                                                  : std::nullopt;
+    if (nearest && isSameSize(CS_linearUnitFactor(nearest), factor)) return WktUnit{nearest, factor};
+    return ownUnit(UnitType::Linear, unit.getName(), factor);
 }
 
 // The element whose values are the datum's shift, or null.
@@ -121,6 +157,22 @@ void setShift(cs_Dtdef_& dt, const TrcWktElement& values, WktFlavor flavour) {
     dt.method = !isZero(rotation) || scale != 0 ? DatumMethod::BursaWolf
                 : !isZero(delta)                ? DatumMethod::Geocentric
                                                 : DatumMethod::Wgs84;
+}
+
+// Without axes, a Krovak text gives a southing and a westing, in that order, unless its method says it is turned
+// to the north. The ESRI spelling says so in its parameters.
+bool isSouthingAndWesting(const cs_Csdef_& cs, WktFlavor flavour, const TrcWktElement& root) {
+    const TrcWktElement* method = root.findByKind(Projection);
+    return textOf(cs.projection) == "KROVAK" && flavour != WktFlavor::Esri && !root.childByKind(Axis) && method &&
+           !CS_strFindNoCase(method->getName(), "North");
+}
+
+// What the ellipsoid dictionary takes: both radii those of the earth, and no flatter than 0.004.
+bool isEarthShape(const cs_Eldef_& el) {
+    constexpr double kLeastRadius = 6000000.0, kMostRadius = 7000000.0, kMostFlattening = 0.004;
+    const auto isEarthRadius = [](double radius) { return radius >= kLeastRadius && radius <= kMostRadius; };
+    return isEarthRadius(el.equatorialRadius) && isEarthRadius(el.polarRadius) && el.flattening >= 0 &&
+           el.flattening <= kMostFlattening;
 }
 
 void setDefaultEllipsoid(cs_Eldef_& el, WktFlavor flavour) {
@@ -163,6 +215,7 @@ int wktBuildCsDefinition(cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el, WktFlavor 
         if (wktBuildProjection(cs, el, flavour, root, *angles) != 0) return -1;
     }
     cs.quadrant = static_cast<std::int16_t>(wktQuadrant(root, textOf(cs.projection) == "SOTM"));
+    if (isSouthingAndWesting(cs, flavour, root)) cs.quadrant = kSouthingWesting;
     return isFinite(cs) ? findings | ownFindings : wktRefuseText(Error::WktMalformed, root.getName());
 }
 
@@ -196,7 +249,6 @@ int wktBuildDatum(cs_Dtdef_& dt, cs_Eldef_& el, WktFlavor flavour, const TrcWktE
         setText(dt.source, "Name extracted from WKT, no definition present.");
         return findings | kDatumWithoutShift;
     }
-    if (!isFinite(*shift, kShiftValues)) return wktRefuseText(Error::WktMalformed, datum->getName());
     setShift(dt, *shift, flavour);
     setText(dt.source, kSourceWithName);
     return findings;
@@ -210,19 +262,21 @@ int wktBuildEllipsoid(cs_Eldef_& el, WktFlavor flavour, const TrcWktElement* sph
     }
     if (spheroid->getKind() != Spheroid) return fail(Error::WktWrongType);
     const double radius = spheroid->fieldDouble(0), inverseFlattening = spheroid->fieldDouble(1);
-    const bool isSphere = inverseFlattening > 1000 || inverseFlattening <= 0.1;
-    if (radius < 1 || (!isSphere && inverseFlattening <= 1)) return fail(Error::WktNoSpheroid);
+    const bool isSphere = inverseFlattening > 1000 || (inverseFlattening >= 0 && inverseFlattening <= 0.1);
     el.equatorialRadius = radius;
     el.flattening = isSphere ? 0 : 1 / inverseFlattening;
     el.polarRadius = (1 - el.flattening) * radius;
     el.eccentricity = std::sqrt(el.flattening * (2 - el.flattening));
+    if (!isEarthShape(el)) return fail(Error::WktNoSpheroid);
     setText(el.source, "Extracted from WKT string; 'Description' is full WKT name.");
     return wktNameRecord(el, wktReduceEllipsoidName(spheroid->getName()), flavour, *spheroid) ? kEllipsoidKeyCut : 0;
 }
 
 std::optional<TrcWktElement> wktParse(std::string_view wkt) {
-    TrcWktElement root(wkt);
-    if (root.getKind() != Unknown && root.parseChildren() && isFiniteThroughout(root)) return root;
+    if (wkt.find('\0') == std::string_view::npos && TrcWktElement::isWithinLimits(wkt)) {
+        TrcWktElement root(wkt);
+        if (root.getKind() != Unknown && root.parseChildren() && holdsItsNumbersThroughout(root)) return root;
+    }
     wktRefuseText(Error::WktMalformed, wkt);
     return std::nullopt;
 }
@@ -238,8 +292,9 @@ int wktQuadrant(const TrcWktElement& system, bool runsWestAndSouth) {
     const TrcWktElement* first = system.nextChildByKind(Axis, index);
     const TrcWktElement* second = system.nextChildByKind(Axis, index);
     if (!second) return 1;
-    const bool isSwapped = isAnyOf(first->axisNameKind(), {WktAxisName::Lat, WktAxisName::Y}) &&
-                           isAnyOf(first->axisDirection(), {North, South});
+    // The order goes by the directions, whatever the names: a southing named X comes before a westing named Y.
+    const bool isSwapped =
+        isAnyOf(first->axisDirection(), {North, South}) && isAnyOf(second->axisDirection(), {East, West});
     if (isSwapped) std::swap(first, second);
     int quadrant = 1;
     if (isAnyOf(first->axisDirection(), {East, West})) {
@@ -259,10 +314,11 @@ std::optional<WktUnit> wktUnitOf(const TrcWktElement& system, UnitType type, Wkt
     const TrcWktElement* unit = system.childByKind(Unit);
     if (!unit) return refuse(Error::WktNoUnit);
     const double factor = type == UnitType::Angular ? degreesPerUnit(*unit) : unit->fieldDouble(0);
-    const char* nearest = CS_unitBestMatch(type, factor);
-    const std::string name = nearest ? nearest : wktUnitName(flavour, unit->getName());
-    if (!isSizeOf(type, name, factor)) return refuse(Error::WktUnit, unit->getName());
-    return WktUnit{name, factor};
+    if (!(factor > 0)) return refuse(Error::WktUnit, unit->getName());
+    for (const char* known : {CS_unitBestMatch(type, factor), tableName(type, wktUnitName(flavour, unit->getName()))}) {
+        if (known && isSameSize(CS_unitFactor(type, known), factor)) return WktUnit{known, factor};
+    }
+    return ownUnit(type, unit->getName(), factor);
 }
 
 std::optional<WktAuthority> wktAuthorityOf(const TrcWktElement& element) {

@@ -50,6 +50,7 @@ public:
         if (named == None) return fail(Error::WktProjection, method);
         if (named == Krovak95 && m_flavour != WktFlavor::Native) return fail(Error::WktProjectionUnnamed, method);
         readOrigin();
+        if (!(m_cs.scaleReduction > 0)) return fail(Error::WktParameters, m_root.getName());
         const cs_ProjectionRow_* row = findProjection(variantOf(named));
         if (!row) return fail(Error::WktParameters, m_root.getName());
         setText(m_cs.projection, row->key);
@@ -95,7 +96,23 @@ private:
             return m_values.has(kSecondParallel) ? Lm : Lm1sp;
         }
         if (named == Pstero) return stereographicVariant();
+        if (isAnyOf(named, {Mrcat, Mrcatk}) && isPseudoMercator()) return MrcatPv;
         return isAnyOf(named, {Hom1xy, Rskew, Rskewc, Rskewo}) ? obliqueMercatorVariant(named) : named;
+    }
+
+    // The spherical development of web maps, spelt as a Mercator: by its name, or by the sphere of a PROJ4 EXTENSION,
+    // which the tree keeps in the system's own text.
+    bool isPseudoMercator() const {
+        const std::string_view name = m_root.getName(), own = m_root.getText();
+        const bool isNamed = CS_strFindNoCase(name, "Pseudo-Mercator") || CS_strFindNoCase(name, "Pseudo Mercator");
+        const std::size_t extension = own.find("EXTENSION");
+        const std::string_view proj4 = extension == own.npos ? std::string_view() : own.substr(extension);
+        const auto hasTerm = [proj4](std::string_view term) {
+            const std::size_t at = proj4.find(term);
+            const std::size_t end = at + term.size();
+            return at != proj4.npos && (end == proj4.size() || !(common::isDigit(proj4[end]) || proj4[end] == '.'));
+        };
+        return isNamed || (hasTerm("+proj=merc") && hasTerm("+a=6378137") && hasTerm("+b=6378137"));
     }
 
     ProjectionCode stereographicVariant() {

@@ -53,6 +53,25 @@ bool setKey(Record& record, std::string_view name) {
     return key.has_value();
 }
 
+// Callers try a text in one flavour after another: the last text read keeps its tree, or its refusal.
+const TrcWktElement* parsedOnce(std::string_view wkt) {
+    thread_local std::string lastText;
+    thread_local std::optional<TrcWktElement> lastRoot;
+    thread_local bool isKept = false;
+    if (isKept && lastText == wkt) {
+        if (!lastRoot) wktRefuseText(Error::WktMalformed, wkt);
+        return lastRoot ? &*lastRoot : nullptr;
+    }
+    isKept = false;
+    lastText.clear();
+    lastRoot = wktParse(wkt);
+    if (wkt.size() <= TrcWktElement::kMaxLength) {
+        lastText = wkt;
+        isKept = true;
+    }
+    return lastRoot ? &*lastRoot : nullptr;
+}
+
 }  // namespace
 
 int wktToCsDefinitions(cs_Csdef_* cs, cs_Dtdef_* dt, cs_Eldef_* el, WktFlavor flavour, std::string_view wkt,
@@ -61,7 +80,7 @@ int wktToCsDefinitions(cs_Csdef_* cs, cs_Dtdef_* dt, cs_Eldef_* el, WktFlavor fl
     if (!dt) return fail(Error::Argument2);
     if (!el) return fail(Error::Argument3);
     return guardMemory([&] {
-        const std::optional<TrcWktElement> root = wktParse(wkt);
+        const TrcWktElement* root = parsedOnce(wkt);
         return root ? wktMapToDictionaryNames(*cs, *dt, *el, flavour, *root, nameSearch) : -1;
     });
 }

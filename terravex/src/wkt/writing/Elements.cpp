@@ -51,10 +51,9 @@ std::string verticalDatumElement(const WktStyle& style, const cs_Vdtdef_& vdt) {
 }
 
 WktText linearUnitElement(const WktStyle& style, std::string_view unit) {
+    // A unit that only the units table knows came from a text, which named it by its size.
     const double factor = CS_linearUnitFactor(unit);
-    if (factor == 0 || !mappedName(NameType::LinearUnit, NameFlavour::Native, NameFlavour::Native, unit)) {
-        return refuseToWrite(Error::WktUnitUnnamed, unit);
-    }
+    if (factor == 0) return refuseToWrite(Error::WktUnitUnnamed, unit);
     return common::format("UNIT[\"%s\",%.14f]", escaped(style.nameOrKey(NameType::LinearUnit, unit)).c_str(), factor);
 }
 

@@ -3,6 +3,7 @@
 #include <common/Format.h>
 #include <terravex/coordsys/Differences.h>
 #include <terravex/support/Text.h>
+#include <terravex/support/Units.h>
 
 #include "projection/conic/Krovak.h"
 #include "projection/cylindrical/Mercator.h"
@@ -32,10 +33,11 @@ public:
         return {};
     }
 
-    Parameters swissAsHotine() const {
+    // An oblique Mercator whose central line runs east, at the given scale.
+    Parameters cylinderAsHotine(double scale) const {
         return {fe,
                 fn,
-                {kScaleReduction, 1},
+                {kScaleReduction, scale},
                 {kCentreAzimuth, 90},
                 {kCentreLongitude, lng0.value},
                 {kCentreLatitude, lat0.value}};
@@ -49,6 +51,8 @@ public:
                 {kScaleReduction, zone.scaleReduction},
                 {kOriginLatitude, 0}};
     }
+
+    Parameters polarByParallel() const { return {{kOriginLatitude, m_cs.parameters[0]}, lng0, fe, fn}; }
 
     // None when no parallel has that scale.
     Parameters mercatorByParallel() const {
@@ -214,9 +218,11 @@ std::optional<Method> methodOf(const WktStyle& style, const cs_ProjectionRow_& r
     if (!name) return std::nullopt;
     const WktFlavor flavour = style.flavour();
     const ParameterLists lists(cs, el, flavour);
-    if (row.code == Swiss && !isAnyOf(flavour, {WktFlavor::Native, WktFlavor::Ogc})) {
+    const bool isObliqueCylinder =
+        row.code == Swiss || (row.code == Obqcyl && CS_doublesMatch(cs.parameters[0], cs.originLatitude));
+    if (isObliqueCylinder && flavour != WktFlavor::Native) {
         return Method{methodName(style, "RSKEWC").value_or("Rectified Skew Orthomorphic, Origin & Azimuth at Center"),
-                      lists.swissAsHotine()};
+                      lists.cylinderAsHotine(row.code == Swiss ? 1 : cs.scaleReduction)};
     }
     if (row.code == Utm && flavour != WktFlavor::Native) {
         return Method{methodName(style, "TM").value_or("Transverse_Mercator"), lists.utmAsTransverseMercator()};
@@ -229,6 +235,10 @@ std::optional<Method> methodOf(const WktStyle& style, const cs_ProjectionRow_& r
     if (row.code == Psterosl && flavour == WktFlavor::Esri) {
         return Method{cs.originLatitude < -89 ? "Stereographic_South_Pole" : "Stereographic_North_Pole",
                       lists.of(row.code)};
+    }
+    // The OGC spelling of variant B puts its standard parallel where the origin's latitude would stand.
+    if (row.code == Psterosl && flavour == WktFlavor::Ogc) {
+        return Method{methodName(style, "PSTERO").value_or("Polar_Stereographic"), lists.polarByParallel()};
     }
     return Method{*name, lists.of(row.code)};
 }
@@ -274,16 +284,25 @@ WktText projectionElements(const WktStyle& style, const cs_ProjectionRow_& row, 
     const std::optional<Method> method = methodOf(style, row, cs, el);
     if (!method) return refuseToWrite(Error::WktProjectionUnnamed, row.key);
     std::string text = common::format("PROJECTION[\"%s\"]", escaped(method->name).c_str());
+    const double unitFactor = CS_linearUnitFactor(textOf(cs.unit));
     for (const auto& [number, value] : method->parameters)
-        paramToWkt(text, style.nameFlavour(), number, value, row.code == Utm);
+        paramToWkt(text, style.nameFlavour(), number, value, row.code == Utm, unitFactor);
+    // The ESRI spelling turns a Krovak to the east and north by these; without them it gives a southing and a westing.
+    if (row.code == Krovak && style.flavour() == WktFlavor::Esri && isAnyOf<int>(cs.quadrant, {0, 1}))
+        text += R"(,PARAMETER["X_Scale",-1.0],PARAMETER["Y_Scale",1.0],PARAMETER["XY_Plane_Rotation",90.0])";
     return text;
 }
 
-bool paramToWkt(std::string& list, NameFlavour flavour, std::uint32_t number, double value, bool isUtm) {
+bool paramToWkt(std::string& list, NameFlavour flavour, std::uint32_t number, double value, bool isUtm,
+                double unitFactor) {
     const std::optional<std::string> name = paramWktName(flavour, number);
+    // A false origin keeps its millimetres in a unit larger than a metre too.
+    const int moreDecimals = isAnyOf<std::uint32_t>(number, {kFalseEasting, kFalseNorthing}) && unitFactor > 1
+                                 ? static_cast<int>(std::ceil(std::log10(unitFactor)))
+                                 : 0;
     if (name)
-        list +=
-            common::format(",PARAMETER[\"%s\",%.*f]", escaped(*name).c_str(), decimalsOf(number, value, isUtm), value);
+        list += common::format(",PARAMETER[\"%s\",%.*f]", escaped(*name).c_str(),
+                               decimalsOf(number, value, isUtm) + moreDecimals, value);
     return name.has_value();
 }
 

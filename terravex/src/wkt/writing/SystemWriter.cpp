@@ -55,9 +55,11 @@ const char* primeMeridianName(double longitude) {
     return "Unnamed";
 }
 
-std::string axisElements(int quadrant, ProjectionCode code) {
-    if (quadrant == 0 || quadrant == 1) return {};
-    if (std::abs(quadrant) > 4) quadrant = 1;
+// Without axes, a Krovak text stands for a southing and a westing: there even the usual ones are written.
+std::string axisElements(int quadrant, ProjectionCode code, WktFlavor flavour) {
+    const bool isKrovak = code == Krovak && flavour != WktFlavor::Esri;
+    if ((quadrant == 0 || quadrant == 1) && !isKrovak) return {};
+    if (quadrant == 0 || std::abs(quadrant) > 4) quadrant = 1;
     const int flags = quadrantCode(code == Sotm ? oppositeQuadrant(quadrant) : quadrant);
     const auto axis = [](const char* name, const char* direction) {
         return common::format(",AXIS[\"%s\",%s]", name, direction);
@@ -151,7 +153,7 @@ WktText geographicElement(const WktStyle& style, const System& system) {
                                   : common::format("DATUM[\"\",%s]", spheroidElement(style, system.ellipsoid).c_str());
     return common::format("GEOGCS[\"%s\",%s,%s,%s%s]", escaped(geographicName(style, system)).c_str(), datum.c_str(),
                           primeMeridianElement(style, system, factor).c_str(), unit.c_str(),
-                          isGeographic ? axisElements(system.cs.quadrant, Ll).c_str() : "");
+                          isGeographic ? axisElements(system.cs.quadrant, Ll, style.flavour()).c_str() : "");
 }
 
 WktText elementOf(const WktStyle& style, const System& system) {
@@ -164,7 +166,7 @@ WktText elementOf(const WktStyle& style, const System& system) {
     if (!geographic) return std::nullopt;
     const std::string name = style.name(NameType::ProjectedSystem, textOf(cs.key), textOf(cs.description));
     return common::format("PROJCS[\"%s\",%s,%s,%s%s]", escaped(name).c_str(), geographic->c_str(), projection->c_str(),
-                          unit->c_str(), axisElements(cs.quadrant, system.row.code).c_str());
+                          unit->c_str(), axisElements(cs.quadrant, system.row.code, style.flavour()).c_str());
 }
 
 bool needsNative(WktFlavor flavour, ProjectionCode code) { return isNativeOnly(code) || isForeignTo(flavour, code); }
