@@ -6,7 +6,7 @@
 #include <root/HvRxSystemServices.h>
 
 #include "package/PackageSections.h"
-#include "package/archive/AssertOnce.h"
+#include "package/archive/PackageRead.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -41,7 +41,7 @@ void connect(const ConnectedAssetStore& link, const HvAssetMap& assets) {
         if (const auto asset = assets.find(name); asset != assets.end()) {
             connected.append(asset->second);
         } else {
-            LUSTRINE_ASSERT_ONCE("Invalid Execution.");
+            LUSTRINE_REPORT("Invalid Execution.");
         }
     }
     link.property->setConnectedAssets(connected);
@@ -109,7 +109,7 @@ public:
     // would be too many.
     void take(bool definitionShared, std::size_t definitionValues, bool instanceShared, std::size_t instanceValues) {
         const std::uint64_t shared = (definitionShared ? definitionValues : 0) + (instanceShared ? instanceValues : 0);
-        if (shared > m_values) throw HvError(eEndOfData);
+        if (shared > m_values) throw HvError(L"Too many values shared between records", HvError(eOutOfRange));
         m_values -= shared;
     }
 
@@ -132,6 +132,7 @@ HvResult HvMaterialLibImpl::read(const HvString& path, const HvString& tempFolde
 
 HvResult HvMaterialLibImpl::read(const HvStreamBufPtr& package, const HvString& tempFolder, bool extraHead) {
     if (!m_materials.empty()) return eAlreadyOpen;
+    const lustrine::PackageRead reading(package ? std::optional(package->length()) : std::nullopt);
     auto [definitions, instances] = lustrine::readSections(package, tempFolder, m_folder, extraHead);
     if (definitions.empty() || instances.empty()) return eNoContent;
     readInternal(m_folder, instances, definitions);
@@ -169,6 +170,7 @@ void HvMaterialLibImpl::clear() {
 }
 
 HvAssetMap HvMaterialLibImpl::getAssets() const {
+    const lustrine::PackageRead reading;
     HvAssetMap assets;
     HvArray<ConnectedAssetStore> links;
     for (const auto& [code, material] : m_materials) {
