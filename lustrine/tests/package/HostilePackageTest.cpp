@@ -347,6 +347,27 @@ TEST_F(HostilePackage, ALongChainOfLinksIsReleasedWithoutRecursion) {
     EXPECT_EQ(last->numRefs(), 1);
 }
 
+TEST_F(HostilePackage, AssetsLinkedInCyclesAreFreedWithTheirMap) {
+    constexpr int kLength = 1000;
+    std::vector<Asset> cycle;
+    for (int i = 0; i < kLength; ++i) {
+        const std::vector<std::string> next = {std::to_string((i + 1) % kLength), std::to_string(i)};
+        cycle.push_back({std::to_string(i), "texture", "S", "", {integer("next", 0).linkedTo(next)}});
+    }
+    HvWeakAsset last;
+    HvAssetPtr first;
+    {
+        const HvAssetMap assets = read(streamOf(package(cycle)));
+        last = HvAssetImpl::cast(assets.at(L"999"))->weakly();
+        first = assets.at(L"0");
+        const HvArray<HvRxObjectPtr> around = propertyOf(assets.at(L"999"), L"next")->getAConnected();
+        EXPECT_EQ(around, (HvArray<HvRxObjectPtr>{assets.at(L"0"), assets.at(L"999")}));
+    }
+    EXPECT_TRUE(last.lock());  // the first holds the rest
+    first.reset();
+    EXPECT_FALSE(last.lock());
+}
+
 // Each instance has the read-only values of its schema, though they take none of its bytes.
 TEST_F(HostilePackage, ReadOnlyValuesCannotOutnumberTheBytesOfThePackage) {
     const auto withReadOnlyValues = [](int assetCount, int valueCount) {
