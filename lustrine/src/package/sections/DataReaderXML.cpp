@@ -26,10 +26,12 @@ HvString DataReaderXML::basePath(const HvString& name) const {
 
 bool DataReaderXML::setupSchema(const HvString& path) {
     if (!m_schema.setupSchema(path)) return false;
-    const HvString base = m_schema.searchAttrValue("Base", {}, "val");
-    if (!base.empty() && base != L"CommonSchema") {
-        if (const HvString found = basePath(base + L".xml"); !found.empty()) push2Queue(found);
+    const auto [known, isNew] = m_bases.try_emplace(path);
+    if (isNew) {
+        const HvString base = m_schema.searchAttrValue("Base", {}, "val");
+        if (!base.empty() && base != L"CommonSchema") known->second = basePath(base + L".xml");
     }
+    if (!known->second.empty()) push2Queue(known->second);
     return true;
 }
 

@@ -47,8 +47,9 @@ private:
     const HvString& idOfProperty();
 
     PackageFiles* m_files = nullptr;
-    HvString m_folder;  // of the entry of the common schema
-    SharedTexts m_ids;  // every section repeats the names of its schema
+    HvString m_folder;                     // of the entry of the common schema
+    SharedTexts m_ids;                     // every section repeats the names of its schema
+    std::map<HvString, HvString> m_bases;  // the path of each schema's base, empty without one
     SchemeIterator m_schema;
 };
 
