@@ -151,6 +151,18 @@ private:
 
 }  // namespace
 
+FolderInfoNode::~FolderInfoNode() {
+    std::vector<HvSharedPtr<FolderInfoNode>> waiting(children.begin(), children.end());
+    children = {};
+    while (!waiting.empty()) {
+        const HvSharedPtr<FolderInfoNode> node = std::move(waiting.back());
+        waiting.pop_back();
+        if (node.use_count() > 1) continue;
+        waiting.insert(waiting.end(), node->children.begin(), node->children.end());
+        node->children = {};
+    }
+}
+
 HvResult lustrine::readManifests(FolderInfoNode& tree, ContentTypeXML& contentTypes, PackageFiles& files) {
     const PackageRead read;
     return ManifestWalk(files, contentTypes, true).walk(tree, {});
