@@ -172,6 +172,7 @@ public:
         const std::uint64_t shared = (definitionShared ? definitionValues : 0) + (instanceShared ? instanceValues : 0);
         if (shared > m_values) throw HvError(L"Too many values shared between records", HvError(eOutOfRange));
         m_values -= shared;
+        lustrine::PackageRead::hold(sizeof(HvVariant) * shared);
     }
 
 private:
