@@ -10,11 +10,15 @@ thread_local PackageRead* current = nullptr;
 }  // namespace
 
 PackageRead::PackageRead(std::optional<std::uint64_t> packageSize) : m_isOutermost(!current) {
-    if (packageSize) m_left = kHeldBase + kHeldPerByte * *packageSize;
     if (m_isOutermost) current = this;
+    if (packageSize && !current->m_left) {
+        current->m_left = kHeldBase + kHeldPerByte * *packageSize;
+        m_setsBudget = true;
+    }
 }
 
 PackageRead::~PackageRead() {
+    if (m_setsBudget) current->m_left.reset();
     if (m_isOutermost) current = nullptr;
 }
 

@@ -9,7 +9,8 @@
 
 namespace lustrine {
 
-// One read of a package, on the thread that makes it. One made while another lives on the thread is part of that one.
+// One read of a package, on the thread that makes it. One made while another lives on the thread is part of that one,
+// and gives it a budget when it has none.
 //
 // Each text that the read reports reaches the platform once, however often the package repeats what it reports; a
 // report outside any read always does.
@@ -34,6 +35,7 @@ public:
 
 private:
     bool m_isOutermost;
+    bool m_setsBudget = false;
     std::optional<std::uint64_t> m_left;
     std::set<std::string_view> m_reported;
 };
