@@ -195,6 +195,17 @@ TEST_F(HostilePackage, UnpacksNoMoreThanItsSizeAllows) {
     EXPECT_TRUE(isTempEmpty());
 }
 
+// A file is found by a name at the start of a component, in any folder, and the first in the order of names wins.
+TEST_F(HostilePackage, FilesAreFoundAtTheStartOfAComponent) {
+    Entries entries = sound();
+    entries["sub/SSchema.xml.v2"] = entries["SSchema.xml"];
+    entries.erase("SSchema.xml");
+    for (const char* decoy : {"mySSchema.xml", "sub/mySSchema.xml", "z/SSchema.xml", "sub\\x/SSchema.xml"}) {
+        entries[decoy] = "<broken";
+    }
+    EXPECT_EQ(propertyOf(read(streamOf(entries)).at(L"Mat"), L"value")->getValue().getInt32(), 1);
+}
+
 TEST_F(HostilePackage, ABaseSchemaOutsideThePackageIsNotRead) {
     const test::TempDir outside;
     test::writeFile(outside / "Base.xml", R"(<S><String id="secret" readonly="true" val="leaked"/></S>)");
