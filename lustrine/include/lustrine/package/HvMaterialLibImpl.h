@@ -12,8 +12,8 @@ struct MaterialName {
     auto operator<=>(const MaterialName&) const = default;
 };
 
-// A material library: the raw assets of one package, grouped by material code, and the files of the package that reading
-// unpacked, which stay on disk until the library and its copies are cleared or destroyed.
+// A material library: the raw assets of one package, grouped by material code, and the files of the package that
+// reading unpacked, which stay on disk until the library and its copies are cleared or destroyed.
 class LUSTRINE_EXPORT HvMaterialLibImpl {
 public:
     // Extracts the package below `tempFolder` and reads it; see readLibraryPackage for `extraHead`. Gives eAlreadyOpen
