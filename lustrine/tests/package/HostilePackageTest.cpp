@@ -204,6 +204,15 @@ TEST_F(HostilePackage, FilesAreFoundAtTheStartOfAComponent) {
         entries[decoy] = "<broken";
     }
     EXPECT_EQ(propertyOf(read(streamOf(entries)).at(L"Mat"), L"value")->getValue().getInt32(), 1);
+
+    // A schema's name may hold a folder too.
+    entries = package({{"Mat", "texture", "sub/S", "name", {integer("value", 2)}}});
+    entries["z/sub/SSchema.xml"] = entries["sub/SSchema.xml"];
+    entries.erase("sub/SSchema.xml");
+    for (const char* decoy : {"asub/SSchema.xml", "a/sub2/SSchema.xml", "a/bsub/SSchema.xml", "sub/SSchem"}) {
+        entries[decoy] = "<broken";
+    }
+    EXPECT_EQ(propertyOf(read(streamOf(entries)).at(L"Mat"), L"value")->getValue().getInt32(), 2);
 }
 
 TEST_F(HostilePackage, ABaseSchemaOutsideThePackageIsNotRead) {

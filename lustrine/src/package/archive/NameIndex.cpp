@@ -15,7 +15,7 @@ NameIndex::NameIndex(std::vector<const HvString*> names) : m_names(std::move(nam
         const std::wstring_view name = m_names[rank]->view();
         for (std::size_t start = 0; start != name.npos;) {
             const std::size_t separator = name.find_first_of(kSeparators, start);
-            m_tails.push_back({name.substr(start, separator - start), rank});
+            m_tails.push_back({name.substr(start, separator - start), rank, static_cast<std::uint32_t>(start)});
             start = separator == name.npos ? name.npos : separator + 1;
         }
         m_byCase.try_emplace(*m_names[rank], m_names[rank]);
@@ -39,22 +39,26 @@ std::uint32_t NameIndex::leastRank(std::size_t from, std::size_t to) const {
 }
 
 const HvString* NameIndex::find(std::wstring_view name) const {
-    if (name.find_first_of(kSeparators) != name.npos) {
-        const auto holds = [&](const HvString* each) {
-            for (std::wstring_view rest = *each;; rest.remove_prefix(rest.find_first_of(kSeparators) + 1)) {
-                if (rest.starts_with(name)) return true;
-                if (rest.find_first_of(kSeparators) == rest.npos) return false;
-            }
-        };
-        const auto found = std::ranges::find_if(m_names, holds);
-        return found == m_names.end() ? nullptr : *found;
-    }
-    // Without a separator, a name that holds `name` has a component that begins with it; those lie together.
-    const auto first = std::ranges::lower_bound(m_tails, name, {}, &Tail::text);
+    // A name that holds `name` has a component that begins with its last component: those lie together. What comes
+    // before that component must then be the rest of `name`, from the start of a component.
+    const std::size_t lastSeparator = name.find_last_of(kSeparators);
+    const std::size_t lastStart = lastSeparator == name.npos ? 0 : lastSeparator + 1;
+    const std::wstring_view last = name.substr(lastStart), before = name.substr(0, lastStart);
+    const auto first = std::ranges::lower_bound(m_tails, last, {}, &Tail::text);
     const auto end =
-        std::partition_point(first, m_tails.end(), [&](const Tail& tail) { return tail.text.starts_with(name); });
+        std::partition_point(first, m_tails.end(), [&](const Tail& tail) { return tail.text.starts_with(last); });
     if (first == end) return nullptr;
-    return m_names[leastRank(first - m_tails.begin(), end - m_tails.begin())];
+    if (before.empty()) return m_names[leastRank(first - m_tails.begin(), end - m_tails.begin())];
+
+    std::uint32_t least = std::numeric_limits<std::uint32_t>::max();
+    for (auto tail = first; tail != end; ++tail) {
+        const std::wstring_view whole = *m_names[tail->rank];
+        if (tail->offset < before.size()) continue;
+        const std::size_t start = tail->offset - before.size();
+        const bool isComponentStart = start == 0 || kSeparators.find(whole[start - 1]) != kSeparators.npos;
+        if (isComponentStart && whole.substr(start, before.size()) == before) least = std::min(least, tail->rank);
+    }
+    return least < m_names.size() ? m_names[least] : nullptr;
 }
 
 const HvString* NameIndex::findIgnoringCase(const HvString& name) const {

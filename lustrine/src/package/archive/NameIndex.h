@@ -15,7 +15,8 @@ public:
     explicit NameIndex(std::vector<const HvString*> names);
 
     // The first name, in plain order, that holds `name` at its start or right after a separator of either kind. The
-    // name need not end there. Null when there is none. A name with a separator takes time in the number of names.
+    // name need not end there. Null when there is none. With a separator in `name`, the time grows with the number of
+    // components that begin with its last one.
     const HvString* find(std::wstring_view name) const;
 
     // The name itself, else the first that differs from it only in letter case; null when there is none.
@@ -25,6 +26,7 @@ private:
     struct Tail {
         std::wstring_view text;  // one component of a name
         std::uint32_t rank;      // of the name
+        std::uint32_t offset;    // of the component in the name
     };
 
     std::uint32_t leastRank(std::size_t from, std::size_t to) const;
