@@ -23,13 +23,13 @@ public:
     // The entry of exactly that name.
     bool contains(const HvString& entry) const { return exactly(entry); }
 
-    // The full path of the file of exactly that entry, or of one that differs only in letter case; empty when there is
-    // none. Throws HvError when it cannot be unpacked.
+    // The full path of the file of exactly that entry; the second also takes, without one, the first that differs only
+    // in letter case. Empty when there is none. The paths throw HvError for a file that cannot be unpacked.
     HvString pathOf(const HvString& entry);
     HvString pathIgnoringCase(const HvString& entry);
 
-    // The first entry, in the plain order of names, that holds `name` at its start or right after a separator; empty
-    // when there is none.
+    // The first entry, in the plain order of names, that holds `name` at its start or right after a separator, and the
+    // full path of its file; empty when there is none.
     std::optional<HvString> find(const HvString& name) const;
     HvString findPath(const HvString& name);
 
