@@ -25,18 +25,6 @@ public:
     std::filesystem::path temporary = sandbox / "temp";
 };
 
-// A package may connect its assets in a cycle.
-inline void disconnectAll(const HvAssetMap& assets) {
-    for (const auto& [code, asset] : assets) {
-        for (const HvAPropertyPtr& property : asset->getProperties()->properties()) {
-            property->clearConnected();
-            if (property->getValue().kind() != HvVariant::kObjectArray) continue;
-            for (const HvRxObjectPtr& item : property->getValue().getObjectArray())
-                HvAPropertyPtr(item)->clearConnected();
-        }
-    }
-}
-
 // Reads and converts a package. It may be refused, but must leave no file behind.
 inline void applyPackage(std::string_view zip) {
     static GenerousHost host;
@@ -47,7 +35,6 @@ inline void applyPackage(std::string_view zip) {
     try {
         HvRxObjectPtr cache;
         HvGiAssetImpl().applyAssetTo(&host, traits, &package, traits, cache);
-        if (cache) disconnectAll(AssetsCache::cast(cache)->m_assets);
     } catch (const HvError&) {
     } catch (const std::out_of_range&) {
     }

@@ -1,7 +1,8 @@
 // The two ways into the module, which must be loaded first: the assets of a package, and the platform's asset service.
 //
-// Each call extracts the package into a folder of its own below the host's temporary folder, and removes it on every
-// path. Threads may call at once, each with its own xdata. A damaged package throws; see HvMaterialLibImpl::read.
+// Each call unpacks what it reads of the package into a folder of its own below the host's temporary folder, and
+// removes it on every path. Threads may call at once, each with its own xdata. A damaged package throws; see
+// HvMaterialLibImpl::read.
 #pragma once
 
 #include <db/HvDbBaseHostAppServices.h>

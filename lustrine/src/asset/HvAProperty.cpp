@@ -1,5 +1,7 @@
 #include <lustrine/asset/HvAProperty.h>
 
+#include <lustrine/asset/HvAssetImpl.h>
+
 #include <vector>
 
 namespace {
@@ -37,6 +39,34 @@ void HvAPropertyImpl::copyFrom(const HvRxObject* source) {
     m_unit = other->m_unit;
     m_name = other->m_name;
     m_connected = other->m_connected;
+    m_weak = other->m_weak;
+}
+
+HvArray<HvRxObjectPtr> HvAPropertyImpl::getAConnected() const {
+    if (m_weak.empty()) return m_connected;
+    HvArray<HvRxObjectPtr> all;
+    auto strong = m_connected.begin();
+    auto weak = m_weak.begin();
+    for (std::size_t place = 0; place < m_connected.size() + m_weak.size(); ++place) {
+        if (weak != m_weak.end() && weak->first == place) {
+            if (HvRxObjectPtr asset = (weak++)->second.lock()) all.append(std::move(asset));
+        } else {
+            all.append(*strong++);
+        }
+    }
+    return all;
+}
+
+void HvAPropertyImpl::setConnectedAssets(const HvArray<HvRxObjectPtr>& assets, const std::vector<bool>& weakly) {
+    clearConnected();
+    for (std::size_t place = 0; place < assets.size(); ++place) {
+        const auto* asset = dynamic_cast<const HvAssetImpl*>(assets[place].get());
+        if (asset && place < weakly.size() && weakly[place]) {
+            m_weak.emplace_back(place, asset->weakly());
+        } else {
+            m_connected.append(assets[place]);
+        }
+    }
 }
 
 const HvVariant& HvAPropertyImpl::getValue() const {

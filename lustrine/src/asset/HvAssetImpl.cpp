@@ -2,6 +2,19 @@
 
 HVRX_DEFINE_MEMBERS(HvAssetImpl, HvAsset, HvAssetImpl);
 
+HvAssetImpl::OwnPresence::~OwnPresence() {
+    const std::lock_guard guard(presence->lock);
+    presence->object = nullptr;
+}
+
+HvRxObjectPtr HvWeakAsset::lock() const {
+    if (!m_presence) return {};
+    const std::lock_guard guard(m_presence->lock);
+    const HvRxObject* object = m_presence->object;
+    if (!object || !object->tryAddRef()) return {};
+    return HvRxObjectPtr::adopt(const_cast<HvRxObject*>(object));
+}
+
 void HvAssetImpl::copyFrom(const HvRxObject* source) {
     const auto* other = dynamic_cast<const HvAssetImpl*>(source);
     if (!other) return HvAsset::copyFrom(source);

@@ -4,6 +4,7 @@
 
 #include "conversion/HvMaterialAssetImpl.h"
 #include "package/PackageSections.h"
+#include "package/archive/PackageRead.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ struct UnclaimedAssets {
 HvResult HvMaterial::getAssets(HvAssetMap& assets, const HvDbBaseHostAppServices* services,
                                const HvMaterialFBXAssetXData* xdata) {
     if (!services || !xdata) return eInvalidInput;
+    const lustrine::PackageRead reading;
     RemoverTempFolder folder;
     HvGiAssetImpl::setupTempFolder(*services, folder);
     HvMaterialLibImpl library;

@@ -6,7 +6,7 @@
 #include <root/HvRxSystemServices.h>
 
 #include "package/PackageSections.h"
-#include "package/archive/AssertOnce.h"
+#include "package/archive/PackageRead.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -35,17 +35,78 @@ HvString materialCodeOf(const HvString& identifier) {
     return identifier.left(end);
 }
 
-void connect(const ConnectedAssetStore& link, const HvAssetMap& assets) {
-    HvArray<HvRxObjectPtr> connected;
-    for (const HvString& name : link.assetNames) {
-        if (const auto asset = assets.find(name); asset != assets.end()) {
-            connected.append(asset->second);
-        } else {
-            LUSTRINE_ASSERT_ONCE("Invalid Execution.");
+// The links of a library's assets, made strong but for one link in each cycle, so that releasing the assets frees them.
+class LinkGraph {
+public:
+    LinkGraph(const HvArray<ConnectedAssetStore>& links, const std::vector<std::size_t>& owners,
+              const HvAssetMap& assets)
+        : m_links(links), m_targets(links.size()), m_weakly(links.size()), m_edges(assets.size()) {
+        std::map<const HvRxObject*, std::size_t> nodes;
+        for (const auto& [code, asset] : assets) nodes.emplace(asset.get(), nodes.size());
+        for (std::size_t link = 0; link < links.size(); ++link) {
+            for (const HvString& name : links[link].assetNames) {
+                const auto found = assets.find(name);
+                if (found == assets.end()) {
+                    LUSTRINE_REPORT("Invalid Execution.");
+                    continue;
+                }
+                m_edges[owners[link]].push_back({link, m_targets[link].size(), nodes.at(found->second.get())});
+                m_targets[link].append(found->second);
+            }
+            m_weakly[link].resize(m_targets[link].size());
+        }
+        weakenCycles();
+    }
+
+    void connect() const {
+        for (std::size_t link = 0; link < m_links.size(); ++link) {
+            if (auto* property = dynamic_cast<HvAPropertyImpl*>(m_links[link].property.get())) {
+                property->setConnectedAssets(m_targets[link], m_weakly[link]);
+            } else {
+                m_links[link].property->setConnectedAssets(m_targets[link]);
+            }
         }
     }
-    link.property->setConnectedAssets(connected);
-}
+
+private:
+    struct Edge {
+        std::size_t link;
+        std::size_t place;
+        std::size_t target;
+    };
+
+    // A walk in depth, on a stack of its own: a link back to an asset still on the stack closes a cycle.
+    void weakenCycles() {
+        enum State : char { kUnseen, kOnStack, kDone };
+        std::vector<State> states(m_edges.size(), kUnseen);
+        std::vector<std::pair<std::size_t, std::size_t>> stack;  // an asset and its next edge
+        for (std::size_t start = 0; start < m_edges.size(); ++start) {
+            if (states[start] != kUnseen) continue;
+            states[start] = kOnStack;
+            stack.emplace_back(start, 0);
+            while (!stack.empty()) {
+                auto& [node, next] = stack.back();
+                if (next == m_edges[node].size()) {
+                    states[node] = kDone;
+                    stack.pop_back();
+                    continue;
+                }
+                const Edge& edge = m_edges[node][next++];
+                if (states[edge.target] == kOnStack) {
+                    m_weakly[edge.link][edge.place] = true;
+                } else if (states[edge.target] == kUnseen) {
+                    states[edge.target] = kOnStack;
+                    stack.emplace_back(edge.target, 0);
+                }
+            }
+        }
+    }
+
+    const HvArray<ConnectedAssetStore>& m_links;
+    std::vector<HvArray<HvRxObjectPtr>> m_targets;  // by link
+    std::vector<std::vector<bool>> m_weakly;        // by link
+    std::vector<std::vector<Edge>> m_edges;         // by asset, in the map's order
+};
 
 // The sections that the records name, each with the count of records yet to take it. A package names thousands: they
 // are kept in one sorted table, found in their map by a single walk, rather than looked up in a tree for each record.
@@ -109,8 +170,9 @@ public:
     // would be too many.
     void take(bool definitionShared, std::size_t definitionValues, bool instanceShared, std::size_t instanceValues) {
         const std::uint64_t shared = (definitionShared ? definitionValues : 0) + (instanceShared ? instanceValues : 0);
-        if (shared > m_values) throw HvError(eEndOfData);
+        if (shared > m_values) throw HvError(L"Too many values shared between records", HvError(eOutOfRange));
         m_values -= shared;
+        lustrine::PackageRead::hold(sizeof(HvVariant) * shared);
     }
 
 private:
@@ -132,6 +194,7 @@ HvResult HvMaterialLibImpl::read(const HvString& path, const HvString& tempFolde
 
 HvResult HvMaterialLibImpl::read(const HvStreamBufPtr& package, const HvString& tempFolder, bool extraHead) {
     if (!m_materials.empty()) return eAlreadyOpen;
+    const lustrine::PackageRead reading(package ? std::optional(package->length()) : std::nullopt);
     auto [definitions, instances] = lustrine::readSections(package, tempFolder, m_folder, extraHead);
     if (definitions.empty() || instances.empty()) return eNoContent;
     readInternal(m_folder, instances, definitions);
@@ -169,12 +232,15 @@ void HvMaterialLibImpl::clear() {
 }
 
 HvAssetMap HvMaterialLibImpl::getAssets() const {
+    const lustrine::PackageRead reading;
     HvAssetMap assets;
     HvArray<ConnectedAssetStore> links;
+    std::vector<std::size_t> owners;  // of each link
     for (const auto& [code, material] : m_materials) {
         assets.emplace_hint(assets.end(), code, setProps2HvAsset(material.front().get(), links));
+        owners.resize(links.size(), assets.size() - 1);
     }
-    for (const ConnectedAssetStore& link : links) connect(link, assets);
+    LinkGraph(links, owners, assets).connect();
     return assets;
 }
 

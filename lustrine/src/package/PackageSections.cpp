@@ -1,13 +1,13 @@
 #include "package/PackageSections.h"
 
-#include <lustrine/package/HvMaterialUnzip.h>
-#include <lustrine/package/Manifests.h>
-#include <root/HvAssert.h>
 #include <root/HvError.h>
 #include <root/HvRxSystemServices.h>
 
+#include "package/archive/Archive.h"
+#include "package/archive/PackageRead.h"
 #include "package/sections/ReadDefinitionIteratorProperties.h"
 #include "package/sections/ReadInstanceProperties.h"
+#include "package/xml/ReadManifests.h"
 
 namespace lustrine {
 namespace {
@@ -18,33 +18,27 @@ void require(HvResult result, const wchar_t* failure) {
     if (result != eOk) throw HvError(failure, HvError(result));
 }
 
-void extract(HvStreamBuf* package, RemoverTempFolder& folder) {
-    HvMaterialUnzip::CompressionLevels level{};
-    require(unzipMATERIAL(package, folder.root(), folder.fileMap(), folder.folders(), level), kUnzipError);
-}
-
-void checkManifests(RemoverTempFolder& folder) {
+void checkManifests(PackageFiles& files) {
     FolderInfoNode tree;
     ContentTypeXML types;
-    require(readMeterialTree(tree, types, folder.root(), folder.fileMap(), folder.folders()),
-            L"Read material tree error");
+    require(readManifests(tree, types, files), L"Read material tree error");
 }
 
-DefinitionSections readDefinitions(RemoverTempFolder& folder) {
+DefinitionSections readDefinitions(PackageFiles& files) {
     DefinitionSections sections;
     ReadDefinitionIteratorProperties reader;
-    reader.init(folder.root(), folder.fileMap());
+    reader.init(files);
     for (bool more = reader.hasSection(); more; more = reader.nextSection()) {
         sections[static_cast<int>(reader.posRation())] = reader.readSection();
     }
     return sections;
 }
 
-InstanceSections readInstances(RemoverTempFolder& folder, bool extraHead) {
+InstanceSections readInstances(PackageFiles& files, bool extraHead) {
     InstanceSections sections;
     ReadInstanceProperties reader;
-    const HvResult eRes = reader.init(folder.root(), folder.fileMap());
-    HV_ASSERT(eRes == eOk);
+    const HvResult eRes = reader.init(files);
+    LUSTRINE_ASSERT(eRes == eOk);
     for (bool more = reader.hasSection(); more; more = reader.nextSection()) {
         InstanceProperties& instance = sections[static_cast<int>(reader.posRation())];
         reader.read(instance.values, instance.schemaFile, instance.head, extraHead);
@@ -61,11 +55,18 @@ void setUpFolder(RemoverTempFolder& folder, const HvString& base) {
 PackageSections readSections(const HvStreamBufPtr& package, const HvString& baseFolder, RemoverTempFolder& extracted,
                              bool extraHead) {
     setUpFolder(extracted, baseFolder);
-    extract(package, extracted);
-    checkManifests(extracted);
-    PackageSections sections{readDefinitions(extracted), readInstances(extracted, extraHead)};
+    if (!package) require(eInvalidInput, kUnzipError);
+    const PackageRead read(package->length());
+    const HvString root = extracted.root();
+    const std::unique_ptr<Archive> archive = Archive::open(*package, root, extracted.fileMap(), extracted.folders());
+    if (!archive) require(eReadFailed, kUnzipError);
+    PackageFiles files(root, *archive);
+    checkManifests(files);
+    PackageSections sections{readDefinitions(files), readInstances(files, extraHead)};
+    files.findPath(L"AssetTableOfContents.bin");  // which the library reads next
+    if (!archive->close()) require(eCloseFailed, kUnzipError);
     if (sections.instances.size() < sections.definitions.size()) {
-        HvAssert("i + 1 == (int)sectionArr.size()", __FILE_NAME__, __LINE__);
+        LUSTRINE_REPORT("i + 1 == (int)sectionArr.size()");
     }
     return sections;
 }

@@ -1,4 +1,7 @@
 #include <lustrine/package/HvMaterialLibImpl.h>
+#include <lustrine/package/HvMaterialUnzip.h>
+
+#include <pthread.h>
 
 #include <functional>
 
@@ -50,7 +53,7 @@ TEST_F(HostilePackage, IsRefusedWithItsReason) {
     const std::string several = R"(allowmultiplevalues="true")";
     const std::pair<Entries, std::string> cases[] = {
         {{}, "Unzip error 48"},
-        {with("cnx.xml/file", ""), "Unzip error 48"},
+        {with("cnx.xml/unused", ""), ""},
         {without("core.xml"), "Read material tree error 57"},
         {with("cnx.xml", deep), "Read material tree error 42"},
         {with("cnx.xml", "<?xml "), "Read material tree error 42"},
@@ -59,7 +62,10 @@ TEST_F(HostilePackage, IsRefusedWithItsReason) {
         {with("cnx.xml", linking("<link/>")), "cnx group link is empty"},
         {without("CommonSchema.xml"), "Can't open "},
         {without("SSchema.xml"), hvResultText(eSchemaNotFound)},
-        {with("SSchema.xml", deep), "ERR section not ended"},
+        {with("SSchema.xml", deep), "Schema cannot be parsed: SSchema.xml"},
+        {with("SSchema.xml", "<S><Base val='B'/></S>", with("B.xml", "<B>")), "Schema cannot be parsed: B.xml"},
+        {with("cnx.xml", linking("") + repeated("<a/>", 250'000)), "XML file has too many elements 310"},
+        {with("core.xml", "<n v='" + Bytes(17 << 20, 'v') + "'/>"), "XML file too large 310"},
         {holding({"Float", "v", f64(1), R"(unit="Ell")"}), "unit type not defined"},
         {holding({"Float", "v", f64(1), R"(allowconnectedassets="few")"}), "allowConnectedAssets type not defined"},
         {holding({"Float", "v", f64(1) + "\1\2", R"(allowconnectedassets="single")"}),
@@ -89,26 +95,33 @@ TEST_F(HostilePackage, IsRefusedWithItsReason) {
     }
 }
 
+// A package whose first entry, the table of contents, is read, and whose links take many bytes.
+Bytes withLongLinks() {
+    return zip(with("cnx.xml", linking("") + "<!--" + Bytes(5000, 'a') + "-->"), Compression::kStored);
+}
+
 TEST_F(HostilePackage, ADamagedArchiveIsRefused) {
     constexpr std::size_t kPackedSize = 20, kUnpackedSize = 24;  // in an entry of the central directory
-    const Bytes bytes = zip(with("A", Bytes(5000, 'a')), Compression::kStored);
+    const Bytes bytes = withLongLinks();
     const auto outcome = [&](const Bytes& archive) {
         return thrownBy([&] { read(HvMemoryStream::createNew(archive)); });
     };
     ASSERT_EQ(outcome(bytes), "");
-    EXPECT_EQ(outcome(Bytes(bytes).replace(100, 1, "b")), "CRC of unzip file do not match");
+    EXPECT_EQ(outcome(Bytes(bytes).replace(bytes.find(Bytes(100, 'a')), 1, "b")), "CRC of unzip file do not match");
     EXPECT_EQ(outcome(bytes.substr(0, bytes.size() - 5)), "Unzip error 48");
     EXPECT_EQ(outcome(bytes.substr(50)), "Unzip error 48");
 
     const std::size_t directory = bytes.find("PK\1\2");
-    for (const std::size_t field : {kPackedSize, kUnpackedSize}) {
+    for (const auto& [field, refusal] :
+         {std::pair(kPackedSize, "Unzip error 48"), std::pair(kUnpackedSize, "Unpacked package too large 310")}) {
         const std::size_t localField = field - 2;
         EXPECT_EQ(outcome(Bytes(bytes).replace(directory + field, 4, i32(1e9)).replace(localField, 4, i32(1e9))),
-                  "Unzip error 48");
+                  refusal);
     }
 
-    // The first entry twice: each is sound, but they share their bytes.
-    const Bytes entry = bytes.substr(directory, bytes.find("PK\1\2", directory + 1) - directory);
+    // The entry of the links twice: each is sound, but they share their bytes.
+    const std::size_t links = bytes.rfind("PK\1\2", bytes.find("cnx.xml", directory));
+    const Bytes entry = bytes.substr(links, bytes.find("PK\1\2", links + 1) - links);
     const Bytes end = "PK\5\6" + i32(0) + i32(0x20002) + i32(2 * entry.size()) + i32(directory) + byte(0) + byte(0);
     EXPECT_EQ(outcome(bytes.substr(0, directory) + entry + entry + end), "Unzip error 48");
 }
@@ -134,7 +147,7 @@ private:
 };
 
 TEST_F(HostilePackage, AMediumThatFailsIsAnArchiveThatCannotBeRead) {
-    const Bytes bytes = zip(with("A", Bytes(5000, 'a')), Compression::kStored);
+    const Bytes bytes = withLongLinks();
     const std::size_t entry = bytes.find(Bytes(100, 'a')), directory = bytes.find("PK\1\2");
     for (const std::size_t failsAt : {std::size_t{0}, entry + 50, directory + 10, bytes.size() - 1}) {
         EXPECT_EQ(thrownBy([&] { read(FailingStream::over(bytes, failsAt)); }), "Unzip error 48") << failsAt;
@@ -151,17 +164,55 @@ TEST_F(HostilePackage, NoEntryLeavesTheFolderOrStaysBehind) {
         entries[name] = name.ends_with('/') ? "" : "content";
     }
     entries["large"] = Bytes(1'000'001, 'z');
-    HvMaterialLibImpl library;
-    ASSERT_EQ(library.read(streamOf(entries), m_host.temporaryPath, true), eOk);
+    RemoverTempFolder folder;
+    ASSERT_TRUE(folder.setupTempFolder(m_host.temporaryPath, L"all"));
+    HvMaterialUnzip::CompressionLevels level{};
+    ASSERT_EQ(HvMaterialUnzip::unzipMATERIAL(streamOf(entries).get(), folder.root(), folder.fileMap(), folder.folders(),
+                                             level),
+              eOk);
     for (const wchar_t* name : {L"absolute", L"c_d", L"z.bin", L"far.txt", L"..name"}) {
-        const HvString path = library.formatFullPath(name);
+        const HvString path = folder.findSchemeFile(name);
         EXPECT_TRUE(path.view().starts_with(m_host.temporaryPath.view()) && path.length() < 256) << path;
         EXPECT_EQ(test::readFile(path.utf8()), "content");
     }
-    for (const wchar_t* name : {L"out", L"empty", L"arge"}) EXPECT_EQ(library.formatFullPath(name), L"");
-    const std::filesystem::path large = library.formatFullPath(L"large").utf8();
+    for (const wchar_t* name : {L"out", L"empty", L"arge"}) EXPECT_EQ(folder.findSchemeFile(name), L"");
+    const std::filesystem::path large = folder.findSchemeFile(L"large").utf8();
     EXPECT_TRUE(test::readFile(large) == entries["large"]);
     EXPECT_EQ(status(large.parent_path()).permissions(), std::filesystem::perms::owner_all);
+
+    // Reading unpacks only what it reads.
+    HvMaterialLibImpl library;
+    ASSERT_EQ(library.read(streamOf(entries), m_host.temporaryPath, true), eOk);
+    EXPECT_EQ(library.formatFullPath(L"large"), L"");
+    EXPECT_NE(library.formatFullPath(L"SSchema.xml"), L"");
+}
+
+// A hundred kilobytes that unpack to a hundred megabytes, in an entry that reading uses.
+TEST_F(HostilePackage, UnpacksNoMoreThanItsSizeAllows) {
+    const Bytes zeros(std::size_t{100} << 20, '\0');
+    Entries entries = with("cnx.xml", linking("") + "<!--" + zeros + "-->");
+    EXPECT_EQ(thrownBy([&] { read(streamOf(entries)); }), "Unpacked package too large 310");
+    EXPECT_TRUE(isTempEmpty());
+}
+
+// A file is found by a name at the start of a component, in any folder, and the first in the order of names wins.
+TEST_F(HostilePackage, FilesAreFoundAtTheStartOfAComponent) {
+    Entries entries = sound();
+    entries["sub/SSchema.xml.v2"] = entries["SSchema.xml"];
+    entries.erase("SSchema.xml");
+    for (const char* decoy : {"mySSchema.xml", "sub/mySSchema.xml", "z/SSchema.xml", "sub\\x/SSchema.xml"}) {
+        entries[decoy] = "<broken";
+    }
+    EXPECT_EQ(propertyOf(read(streamOf(entries)).at(L"Mat"), L"value")->getValue().getInt32(), 1);
+
+    // A schema's name may hold a folder too.
+    entries = package({{"Mat", "texture", "sub/S", "name", {integer("value", 2)}}});
+    entries["z/sub/SSchema.xml"] = entries["sub/SSchema.xml"];
+    entries.erase("sub/SSchema.xml");
+    for (const char* decoy : {"asub/SSchema.xml", "a/sub2/SSchema.xml", "a/bsub/SSchema.xml", "sub/SSchem"}) {
+        entries[decoy] = "<broken";
+    }
+    EXPECT_EQ(propertyOf(read(streamOf(entries)).at(L"Mat"), L"value")->getValue().getInt32(), 2);
 }
 
 TEST_F(HostilePackage, ABaseSchemaOutsideThePackageIsNotRead) {
@@ -197,6 +248,78 @@ TEST_F(HostilePackage, LinksThatMultiplyAreWalkedOnce) {
     EXPECT_EQ(thrownBy([&] { read(streamOf(entries)); }), "cnx group link is empty");
 }
 
+// Each folder's manifest holds as many elements as a file may, and together they hold too many.
+TEST_F(HostilePackage, ManifestsTogetherCannotOutgrowThePackage) {
+    Entries entries = sound();
+    std::string links;
+    for (int i = 0; i < 30; ++i) {
+        links += "<link name='f" + std::to_string(i) + "'/>";
+        entries["f" + std::to_string(i) + "/cnx.xml"] = linking("") + repeated("<a/>", 199'000);
+    }
+    entries["cnx.xml"] = linking(links);
+    EXPECT_EQ(thrownBy([&] { read(streamOf(entries)); }), "Package needs too much memory 9");
+}
+
+// A worker thread's stack is small.
+template <class Operation>
+void onSmallStack(Operation operation) {
+    std::function<void()> call = operation;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    const auto run = [](void* function) -> void* {
+        (*static_cast<std::function<void()>*>(function))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, &call), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+TEST_F(HostilePackage, DeeplyNestedFoldersAreWalkedWithoutRecursion) {
+    constexpr int kDepth = 2000;
+    Entries entries = with("cnx.xml", linking(R"(<link name="d"/>)"));
+    for (int depth = 1; depth <= kDepth; ++depth) {
+        entries[repeated("d/", depth) + "cnx.xml"] = linking(depth < kDepth ? R"(<link name="d"/>)" : "<link/>");
+    }
+    std::string outcome;
+    onSmallStack([&] { outcome = thrownBy([&] { read(streamOf(entries)); }); });
+    EXPECT_EQ(outcome, "cnx group link is empty");
+    EXPECT_TRUE(isTempEmpty());
+}
+
+// Each schema of the chain names the next as its base; the last holds the property.
+Entries withBases(int count, int instances = 1) {
+    std::vector<Asset> assets;
+    for (int i = 0; i < instances; ++i)
+        assets.push_back({"M" + std::to_string(i), "texture", "S", "", {integer("value", 7)}});
+    Entries entries = package(assets);
+    entries["SSchema.xml"] = "<S><Base val='B0'/></S>";
+    for (int i = 0; i < count; ++i) {
+        entries["B" + std::to_string(i) + ".xml"] = "<B><Base val='B" + std::to_string(i + 1) + "'/></B>";
+    }
+    entries["B" + std::to_string(count) + ".xml"] = "<B><Integer id='value'/></B>";
+    return entries;
+}
+
+TEST_F(HostilePackage, BaseSchemasNestOnlySoDeep) {
+    EXPECT_EQ(propertyOf(read(streamOf(withBases(63))).at(L"M0"), L"value")->getValue().getInt32(), 7);
+    EXPECT_EQ(thrownBy([&] { read(streamOf(withBases(64))); }), "Base schemas nest too deeply");
+    EXPECT_EQ(thrownBy([&] { read(streamOf(withBases(20'000))); }), "Base schemas nest too deeply");
+}
+
+TEST_F(HostilePackage, BaseSchemasAreFoundBelowALongTemporaryFolder) {
+    const std::filesystem::path deep = m_sandbox / "temp" / repeated("folder/", 40);
+    std::filesystem::create_directories(deep);
+    m_host.temporaryPath = wide(deep.native() + "/");
+    Entries entries = withBases(2);
+    entries["b1.XML"] = entries["B1.xml"];  // packages are made where names have no case
+    entries.erase("B1.xml");
+    EXPECT_EQ(propertyOf(read(streamOf(entries)).at(L"M0"), L"value")->getValue().getInt32(), 7);
+    std::filesystem::remove_all(m_sandbox / "temp" / "folder");
+}
+
 // Where the format is only asserted, the rest of the package is still read.
 TEST_F(HostilePackage, ReadsOnPastWhatIsOnlyAsserted) {
     static std::vector<std::string> reported;
@@ -212,6 +335,12 @@ TEST_F(HostilePackage, ReadsOnPastWhatIsOnlyAsserted) {
     EXPECT_EQ(propertyOf(read(streamOf(holding(several))).at(L"Mat"), L"v")->getConnectedAssets(),
               HvArray<HvString>{L"Nobody"});
     EXPECT_TRUE(std::ranges::count(reported, "allowConnectedAssets() !=ConnectedAssetsEnum::eMultiple"));
+
+    // What a package repeats is reported once for each read.
+    reported.clear();
+    entries = with("cnx.xml", linking(repeated(R"(<link name="x"><a/></link>)", 1000)));
+    for (int round = 0; round < 2; ++round) read(streamOf(entries));
+    EXPECT_EQ(std::ranges::count(reported, "!schema->FirstChildElement()"), 2);
 }
 
 TEST_F(HostilePackage, InstancesMayOutnumberDefinitions) {
@@ -238,6 +367,27 @@ TEST_F(HostilePackage, ALongChainOfLinksIsReleasedWithoutRecursion) {
     EXPECT_EQ(last->numRefs(), 1);
 }
 
+TEST_F(HostilePackage, AssetsLinkedInCyclesAreFreedWithTheirMap) {
+    constexpr int kLength = 1000;
+    std::vector<Asset> cycle;
+    for (int i = 0; i < kLength; ++i) {
+        const std::vector<std::string> next = {std::to_string((i + 1) % kLength), std::to_string(i)};
+        cycle.push_back({std::to_string(i), "texture", "S", "", {integer("next", 0).linkedTo(next)}});
+    }
+    HvWeakAsset last;
+    HvAssetPtr first;
+    {
+        const HvAssetMap assets = read(streamOf(package(cycle)));
+        last = HvAssetImpl::cast(assets.at(L"999"))->weakly();
+        first = assets.at(L"0");
+        const HvArray<HvRxObjectPtr> around = propertyOf(assets.at(L"999"), L"next")->getAConnected();
+        EXPECT_EQ(around, (HvArray<HvRxObjectPtr>{assets.at(L"0"), assets.at(L"999")}));
+    }
+    EXPECT_TRUE(last.lock());  // the first holds the rest
+    first.reset();
+    EXPECT_FALSE(last.lock());
+}
+
 // Each instance has the read-only values of its schema, though they take none of its bytes.
 TEST_F(HostilePackage, ReadOnlyValuesCannotOutnumberTheBytesOfThePackage) {
     const auto withReadOnlyValues = [](int assetCount, int valueCount) {
@@ -250,7 +400,7 @@ TEST_F(HostilePackage, ReadOnlyValuesCannotOutnumberTheBytesOfThePackage) {
     };
     EXPECT_EQ(propertyOf(read(withReadOnlyValues(1, 1000)).at(L"M0"), L"r999")->getValue().getString(), L"x");
     EXPECT_EQ(propertyOf(read(withReadOnlyValues(100, 10)).at(L"M99"), L"r9")->getValue().getString(), L"x");
-    EXPECT_EQ(thrownBy([&] { read(withReadOnlyValues(100, 1000)); }), kEndOfData);
+    EXPECT_EQ(thrownBy([&] { read(withReadOnlyValues(100, 1000)); }), "Too many read-only values 310");
 }
 
 // Records of the table of contents may share their sections, but each gets a copy.
@@ -270,7 +420,7 @@ TEST_F(HostilePackage, SharedSectionsCannotOutgrowThePackage) {
         EXPECT_EQ(raw->instanceValues.size(), values.size() + 1);
     }
     EXPECT_EQ(library.getAssetImpl(L"A")->getAssetMMap(kTextureAsset).size(), 2);
-    EXPECT_EQ(thrownBy([&] { read(sharedBy(20)); }), kEndOfData);
+    EXPECT_EQ(thrownBy([&] { read(sharedBy(20)); }), "Too many values shared between records 310");
 }
 
 }  // namespace

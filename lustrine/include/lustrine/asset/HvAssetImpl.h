@@ -26,10 +26,25 @@ public:
 
     HvResult addAProperty(const HvAPropertyPtr& property) { return m_properties->addAProperty(property); }
 
+    // A link to this asset that does not keep it alive.
+    HvWeakAsset weakly() const { return HvWeakAsset(m_presence.presence); }
+
     HvAPropertiesImpl* operator->() { return m_properties; }
     const HvAPropertiesImpl* operator->() const { return m_properties; }
 
 private:
+    // A copy of the asset has a presence of its own.
+    struct OwnPresence {
+        explicit OwnPresence(const HvRxObject* asset) : presence(std::make_shared<HvAssetPresence>()) {
+            presence->object = asset;
+        }
+        OwnPresence(const OwnPresence&) = delete;
+        OwnPresence& operator=(const OwnPresence&) { return *this; }
+        ~OwnPresence();
+        std::shared_ptr<HvAssetPresence> presence;
+    };
+
+    OwnPresence m_presence{this};
     HvSmartPtr<HvAPropertiesImpl> m_properties = HvAPropertiesImpl::createObject();
     std::int32_t m_type = kUnsetAsset;
     HvString m_library;

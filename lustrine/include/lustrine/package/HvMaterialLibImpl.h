@@ -12,15 +12,15 @@ struct MaterialName {
     auto operator<=>(const MaterialName&) const = default;
 };
 
-// A material library: the raw assets of one package, grouped by material code, and the package's extracted files, which
-// stay on disk until the library and its copies are cleared or destroyed.
+// A material library: the raw assets of one package, grouped by material code, and the files of the package that
+// reading unpacked, which stay on disk until the library and its copies are cleared or destroyed.
 class LUSTRINE_EXPORT HvMaterialLibImpl {
 public:
     // Extracts the package below `tempFolder` and reads it; see readLibraryPackage for `extraHead`. Gives eAlreadyOpen
     // until a filled library is cleared, eNoContent for a package without sections, eInvalidInput for one without
     // materials. A damaged package, or a file that cannot be opened, throws HvError ("Unzip error" with eInvalidInput
-    // for the latter), or std::out_of_range when its table of contents names a section that is not there. After any
-    // failure the library can read again.
+    // for the latter), or std::out_of_range when its table of contents names a section that is not there; also when the
+    // package would take more disk or memory than its size allows. After any failure the library can read again.
     HvResult read(const HvString& path, const HvString& tempFolder, bool extraHead);
     HvResult read(const HvStreamBufPtr& package, const HvString& tempFolder, bool extraHead);
     void clear();
@@ -38,7 +38,7 @@ public:
     HvResult getMaterialsCodeName(std::set<MaterialName>& names) const;
     HvResult getMaterialsCodeName(HvArray<MaterialName>& names) const;
 
-    // Where a file of the package lies; empty when there is none.
+    // Where a file of the package that reading unpacked lies; empty when there is none.
     HvString formatFullPath(const HvString& fileName) const { return m_folder.findSchemeFile(fileName); }
 
 protected:

@@ -37,6 +37,13 @@ private:
 
 // What the two manifests of one folder say.
 struct LUSTRINE_EXPORT FolderInfoNode {
+    FolderInfoNode() = default;
+    FolderInfoNode(const FolderInfoNode&) = default;
+    FolderInfoNode& operator=(const FolderInfoNode&) = default;
+
+    // Folders nest as deeply as a package likes: the nodes below are released one after another, not recursively.
+    ~FolderInfoNode();
+
     HvString version;
     HvString updates;
     HvString created;

@@ -20,6 +20,9 @@ struct LUSTRINE_EXPORT SchemeIterator {
     bool step(bool definition);
     bool isDone() const { return !m_cursor; }
 
+    // Whether the last set-up found a file that parses.
+    bool isLoaded() const { return m_current != nullptr; }
+
     // Null for a missing attribute.
     const char* getAttributeValue(const char* name) const;
     bool attributeEqual(const char* name, std::string_view value) const;

@@ -1,6 +1,5 @@
 #include "package/sections/DataReader.h"
 
-#include <root/HvAssert.h>
 #include <root/HvError.h>
 #include <root/HvRxSystemServices.h>
 
@@ -8,7 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "package/archive/AssertOnce.h"
+#include "package/archive/PackageRead.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ std::string_view DataReader::readChain() {
         if (!block.hasValidLength()) throw HvError(eBadFileHeader);
         ++m_nextBlock;
         if (block.next != m_nextBlock && block.next != kLastBlock) {
-            LUSTRINE_ASSERT_ONCE("part128 == sectionNumRead || sectionNumRead == -1");
+            LUSTRINE_REPORT("part128 == sectionNumRead || sectionNumRead == -1");
         }
         bytes.append(block.payload, size - kBlockHeaderSize);
         length += block.used;
@@ -88,7 +87,11 @@ double DataReader::rdDouble() {
     return std::isnormal(value) ? value : 0;
 }
 
-HvString DataReader::rdString() { return HvString::fromUtf8(m_section.rdBytes()); }
+HvString DataReader::rdString() {
+    const std::string_view bytes = m_section.rdBytes();
+    lustrine::PackageRead::hold(sizeof(wchar_t) * bytes.size());
+    return HvString::fromUtf8(bytes);
+}
 
 HvArray<HvString> DataReader::rdStringArray() {
     HvArray<HvString> strings;
@@ -101,7 +104,7 @@ HvArray<HvString> DataReader::rdTextureURI() {
     if (form == kTextureString) return HvArray<HvString>(1, rdString());
     if (form != kTextureArray) throw HvError(L"Unknown");
     HvArray<HvString> arr = rdStringArray();
-    HV_ASSERT(arr.size() <= 1);
+    LUSTRINE_ASSERT(arr.size() <= 1);
     return arr;
 }
 
@@ -119,7 +122,7 @@ bool DataReader::rdBoolean() {
 HvArray<HvString> DataReader::rdConnectedAssets(bool read) {
     const ConnectedAssetsEnum kind = read ? allowConnectedAssets() : ConnectedAssetsEnum::eNone;
     if (kind == ConnectedAssetsEnum::eMultiple) {
-        HvAssert("allowConnectedAssets() !=ConnectedAssetsEnum::eMultiple", __FILE_NAME__, __LINE__);
+        LUSTRINE_REPORT("allowConnectedAssets() !=ConnectedAssetsEnum::eMultiple");
     }
     if (kind == ConnectedAssetsEnum::eNone || m_section.rdInt8() != kNamesFollow) return {};
     if (m_section.rdInt8() != kNamesFollow) throw HvError(L"Unknown flag for connected assets");
@@ -150,6 +153,7 @@ bool DataReader::readBinData(XmlVariableTypeEnum type, HvVariant& value, HvArray
 HvArray<HvVariant> DataReader::rdValues(XmlVariableTypeEnum type, HvArray<HvString>& connected) {
     const bool isCounted = isAllowMultipleValues() && type != XmlVariableTypeEnum::eTextureURI;
     const std::size_t count = isCounted ? m_section.rdCount(1) : 1;
+    lustrine::PackageRead::hold(sizeof(HvVariant) * count);
     HvArray<HvVariant> values;
     for (HvVariant value; values.size() < count && readBinData(type, value, connected);) {
         // The count has been checked against the section's bytes, so the room it asks for is bounded.

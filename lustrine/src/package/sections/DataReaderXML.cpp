@@ -1,43 +1,37 @@
 #include "package/sections/DataReaderXML.h"
 
-#include <root/HvRxSystemServices.h>
+#include <root/HvError.h>
 
 #include <filesystem>
 
-#include "package/archive/AssertOnce.h"
 #include "package/archive/PackagePaths.h"
+#include "package/archive/PackageRead.h"
 #include "package/xml/XmlFile.h"
 
 namespace lustrine {
 
 namespace fs = std::filesystem;
 
-void DataReaderXML::setPath(const HvString& folder) {
-    m_folder = folder;
-    m_folderListing.clear();
-    const HvString directory = folder.left(folder.findLast(L'/') + 1);
-    std::error_code failed;
-    for (fs::directory_iterator each(directory.utf8(), failed); each != fs::directory_iterator();
-         each.increment(failed)) {
-        m_folderListing.insert(directory + HvString::fromUtf8(each->path().filename().native()));
-    }
+void DataReaderXML::setFiles(PackageFiles& files, const HvString& commonSchema) {
+    m_files = &files;
+    m_folder = commonSchema.left(commonSchema.view().find_last_of(L"/\\") + 1);
 }
 
 // Packages are made where file names have no case. Empty for a name that is refused or not found.
-HvString DataReaderXML::pathInFolder(const HvString& name) const {
-    if (m_folder.empty() || climbsOut(name)) return {};
-    const HvString path = m_folder + HvString::fromUtf8(fs::path(name.utf8()).lexically_normal().native());
-    if (hvrxSystemServices()->isRegularFile(path)) return path;
-    const auto inOtherCase = m_folderListing.find(path);
-    return inOtherCase == m_folderListing.end() ? HvString() : *inOtherCase;
+HvString DataReaderXML::basePath(const HvString& name) const {
+    if (!m_files || climbsOut(name)) return {};
+    const HvString entry = HvString::fromUtf8(fs::path((m_folder + name).utf8()).lexically_normal().generic_string());
+    return m_files->pathIgnoringCase(entry);
 }
 
-bool DataReaderXML::setupSchema(const HvString& file) {
-    if (!m_schema.setupSchema(file) && !m_schema.setupSchema(pathInFolder(file))) return false;
-    const HvString base = m_schema.searchAttrValue("Base", {}, "val");
-    if (!base.empty() && base != L"CommonSchema") {
-        if (const HvString path = pathInFolder(base + L".xml"); !path.empty()) push2Queue(path);
+bool DataReaderXML::setupSchema(const HvString& path) {
+    if (!m_schema.setupSchema(path)) return false;
+    const auto [known, isNew] = m_bases.try_emplace(path);
+    if (isNew) {
+        const HvString base = m_schema.searchAttrValue("Base", {}, "val");
+        if (!base.empty() && base != L"CommonSchema") known->second = basePath(base + L".xml");
     }
+    if (!known->second.empty()) push2Queue(known->second);
     return true;
 }
 
@@ -47,7 +41,7 @@ std::pair<HvString, DefinitionValue> DataReaderXML::rdValue(bool definition) {
     const XmlVariableTypeEnum type = m_schema.getValueType();
     HvArray<HvString> connected;
     std::pair property(idOfProperty(), DefinitionValue(type, rdValues(type, connected)));
-    if (!connected.empty()) LUSTRINE_ASSERT_ONCE("connectedAssets.isEmpty()");
+    if (!connected.empty()) LUSTRINE_REPORT("connectedAssets.isEmpty()");
     step(definition);
     return property;
 }
@@ -65,7 +59,10 @@ InstanceValues DataReaderXML::rdXmlSort() {
         for (; !isEndOfScheme(); step(false)) describeProperty(properties);
         if (schemeQueueSize() == 0) return properties;
         const HvString next = m_schema.schemeQueueStep();
-        if (taken.insert(next).second) setupSchema(next);
+        if (!taken.insert(next).second) continue;
+        if (taken.size() > kMaxBases + 1) throw HvError(L"Base schemas nest too deeply");
+        if (!setupSchema(next) && !m_schema.isLoaded())
+            throw HvError(L"Schema cannot be parsed: " + next.mid(next.findLast(L'/') + 1));
     }
 }
 

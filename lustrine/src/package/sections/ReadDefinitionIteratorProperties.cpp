@@ -1,15 +1,14 @@
 #include "package/sections/ReadDefinitionIteratorProperties.h"
 
-#include <root/HvAssert.h>
 #include <root/HvError.h>
 
-#include "package/archive/PackagePaths.h"
+#include "package/archive/PackageRead.h"
 
 namespace lustrine {
 
-HvResult ReadDefinitionIteratorProperties::init(const HvString& root, const ExtractedFiles& files) {
-    if (!setupSchema(findSchemeFile(root, files, kCommonSchemaFile))) return eSchemaNotFound;
-    const HvResult opened = DataReader::init(findSchemeFile(root, files, L"DefinitionIteratorProperties.bin"));
+HvResult ReadDefinitionIteratorProperties::init(PackageFiles& files) {
+    if (!setupSchema(files.findPath(kCommonSchemaFile))) return eSchemaNotFound;
+    const HvResult opened = DataReader::init(files.findPath(L"DefinitionIteratorProperties.bin"));
     if (opened != eOk) return opened;
     DataReader::nextSection();
     return step(true) ? eOk : eEndOfData;
@@ -21,7 +20,7 @@ DefinitionValues ReadDefinitionIteratorProperties::readSection() {
         if (isEndOfScheme()) throw HvError(L"ERR section not ended");
         values.insert(rdValue(true));
     }
-    HV_ASSERT(isEndOfScheme());
+    LUSTRINE_ASSERT(isEndOfScheme());
     return values;
 }
 

@@ -11,7 +11,7 @@ class ReadDefinitionIteratorProperties : public DataReaderXML {
 public:
     // Loads the first section. Gives eSchemaNotFound, a result of DataReader::init, or eEndOfData when the schema has
     // no definition property.
-    HvResult init(const HvString& root, const ExtractedFiles& files);
+    HvResult init(PackageFiles& files);
 
     // A section may end before the schema does; the other way round throws HvError.
     DefinitionValues readSection();

@@ -2,30 +2,27 @@
 
 #include <root/HvError.h>
 
-#include <filesystem>
-
-#include "package/archive/PackagePaths.h"
+#include "package/archive/PackageRead.h"
 #include "package/sections/DataReaderArray.h"
 
 namespace lustrine {
+namespace {
 
-HvResult ReadInstanceProperties::init(const HvString& root, const ExtractedFiles& files) {
-    m_root = root;
-    m_files = files;
-    m_commonSchema = findSchemeFile(root, files, kCommonSchemaFile);
+// A described property in the map of an instance, about.
+constexpr std::uint64_t kHeldPerProperty = 160;
+
+}  // namespace
+
+HvResult ReadInstanceProperties::init(PackageFiles& files) {
+    m_files = &files;
+    const std::optional<HvString> commonSchema = files.find(kCommonSchemaFile);
+    m_commonSchema = files.findPath(kCommonSchemaFile);
     if (!m_reader.setupSchema(m_commonSchema)) throw HvError(HvString(L"Can't open ") + m_commonSchema);
+    m_reader.setFiles(files, commonSchema.value_or(HvString()));
 
-    // A schema with a long path lies in the root, under another name.
-    const std::size_t folderLength = m_commonSchema.find(kCommonSchemaFile, root.length());
-    m_reader.setPath(folderLength == HvString::npos ? root : m_commonSchema.left(folderLength));
-
-    const HvResult opened = m_reader.init(findSchemeFile(root, files, L"InstanceProperties.bin"));
+    const HvResult opened = m_reader.init(files.findPath(L"InstanceProperties.bin"));
     if (opened != eOk) return opened;
-    for (const auto& [entry, stored] : files) {
-        std::error_code failed;
-        const std::uintmax_t size = std::filesystem::file_size((root + stored).utf8(), failed);
-        if (!failed) m_readOnlyAllowance += size;
-    }
+    m_readOnlyAllowance = files.size();
     m_reader.nextSection();
     m_hasCommonProperty = m_reader.step(false);
     return m_hasCommonProperty ? eOk : eEndOfData;
@@ -44,15 +41,18 @@ HvResult ReadInstanceProperties::read(InstanceValues& values, HvString& schemaFi
     if (file == m_schemaFiles.end()) file = m_schemaFiles.emplace(schema, schema + L".xml").first;
     schemaFile = file->second;
     const Description& description = describe(schemaFile);
-    if (description.readOnlyCount > m_readOnlyAllowance) throw HvError(eEndOfData);
+    if (description.readOnlyCount > m_readOnlyAllowance) {
+        throw HvError(L"Too many read-only values", HvError(eOutOfRange));
+    }
     m_readOnlyAllowance -= description.readOnlyCount;
+    PackageRead::hold(kHeldPerProperty * description.properties.size());
     values = std::move(DataReaderArray(description.properties, m_reader).getCommonObjectMap());
     return eOk;
 }
 
 const ReadInstanceProperties::Description& ReadInstanceProperties::describe(const HvString& schemaFile) {
     if (const auto known = m_described.find(schemaFile); known != m_described.end()) return known->second;
-    const HvString path = findSchemeFile(m_root, m_files, schemaFile);
+    const HvString path = m_files->findPath(schemaFile);
     if (path.empty()) throw HvError(eSchemaNotFound);
     m_reader.setupSchema(m_commonSchema);
     m_reader.step(false);

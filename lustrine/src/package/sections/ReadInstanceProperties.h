@@ -12,7 +12,7 @@ namespace lustrine {
 struct ReadInstanceProperties {
     // Loads the first section. Gives a result of DataReader::init, or eEndOfData when the common schema has no instance
     // property; throws HvError when that schema cannot be loaded.
-    HvResult init(const HvString& root, const ExtractedFiles& files);
+    HvResult init(PackageFiles& files);
 
     // Throws HvError with eSchemaNotFound when the package lacks the section's schema, and with eEndOfData when the
     // read-only values of all instances so far outnumber the bytes of the package's files.
@@ -35,8 +35,7 @@ private:
     const Description& describe(const HvString& schemaFile);
 
     HvString m_commonSchema;
-    HvString m_root;
-    ExtractedFiles m_files;
+    PackageFiles* m_files = nullptr;
     DataReaderXML m_reader;
     bool m_hasCommonProperty = false;
     std::map<HvString, Description> m_described;  // by schema file

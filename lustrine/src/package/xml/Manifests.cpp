@@ -1,12 +1,15 @@
 #include <lustrine/package/Manifests.h>
 
 #include <common/NumberText.h>
-#include <root/HvAssert.h>
 #include <root/HvError.h>
 
+#include <optional>
 #include <set>
+#include <vector>
 
+#include "package/archive/PackageRead.h"
 #include "package/xml/ElementSearch.h"
+#include "package/xml/ReadManifests.h"
 #include "package/xml/XmlFile.h"
 
 using namespace lustrine;
@@ -14,7 +17,7 @@ using namespace lustrine;
 namespace {
 
 [[noreturn]] void refuse(const HvString& text) {
-    HvAssert("Invalid Execution.", __FILE_NAME__, __LINE__);
+    LUSTRINE_REPORT("Invalid Execution.");
     throw HvError(text);
 }
 
@@ -22,12 +25,12 @@ namespace {
 const char* checkedVersion(Element root) {
     if (!hasAttribute(*root, "name", "root")) refuse(HvString::format(L"attribute name is not %s", "root"));
     const char* version = root->Attribute("version");
-    HV_ASSERT(version && *version == '1');
+    LUSTRINE_ASSERT(version && *version == '1');
     return version ? version : "";
 }
 
 LinkGroup folderLink(Element schema) {
-    HV_ASSERT(!schema->FirstChildElement());
+    LUSTRINE_ASSERT(!schema->FirstChildElement());
     LinkGroup link(false);
     link.setFolder(fromXml(schema->Attribute("name")));
     return link;
@@ -59,7 +62,7 @@ void readCore(Element root, FolderInfoNode& node) {
     const Element asset = findNamed(findNamed(root, "group", "content"), "node", "asset");
     if (!asset) return;
     const std::string_view assetClass = asset->Attribute("class") ? asset->Attribute("class") : "";
-    HV_ASSERT(assetClass.starts_with("schema.") && assetClass.ends_with(".package.1.asset"));
+    LUSTRINE_ASSERT(assetClass.starts_with("schema.") && assetClass.ends_with(".package.1.asset"));
 
     node.identifier = textOf(findNamed(asset, "uuid", "identifier"));
     node.readOnly = textOf(findNamed(asset, "bool", "read only"));
@@ -80,44 +83,67 @@ void readContentTypes(Element root, ContentTypeXML& types) {
     }
 }
 
+// The walk of linked folders keeps its own stack: a package may nest them as deeply as it likes.
 class ManifestWalk {
 public:
-    ManifestWalk(const HvString& root, const ExtractedFiles& files, ContentTypeXML& types, bool followsLinks)
-        : m_root(root), m_files(files), m_types(types), m_followsLinks(followsLinks) {}
+    ManifestWalk(PackageFiles& files, ContentTypeXML& types, bool followsLinks)
+        : m_files(files), m_types(types), m_followsLinks(followsLinks) {}
 
-    HvResult walk(FolderInfoNode& node, const HvString& folder) {
-        if (m_walked.contains(folder)) return eOk;
+    HvResult walk(FolderInfoNode& top, const HvString& topFolder) {
+        struct Visit {
+            FolderInfoNode& node;
+            HvString folder;
+            std::size_t nextLink = 0;
+        };
+        std::vector<Visit> stack;
+        HvResult result = enter(top, topFolder).value_or(eOk);
+        if (result != eOk) return result;
+        stack.push_back({top, topFolder});
+        while (!stack.empty()) {
+            Visit& visit = stack.back();
+            const HvArray<LinkGroup>& links = visit.node.links;
+            HvString name;
+            while (visit.nextLink < links.size() && !links[visit.nextLink].getFolder(name)) ++visit.nextLink;
+            if (m_followsLinks && visit.nextLink < links.size()) {
+                ++visit.nextLink;
+                const auto child = std::make_shared<FolderInfoNode>();
+                child->parent = &visit.node;
+                visit.node.children.append(child);
+                HvString folder = visit.folder + name + L'/';
+                // A linked folder whose manifests fail only ends its own walk.
+                if (enter(*child, folder) == eOk) stack.push_back({*child, std::move(folder)});
+                continue;
+            }
+            result = leave(visit.node, visit.folder);
+            stack.pop_back();
+        }
+        return result;
+    }
+
+private:
+    // Reads the folder's links; nothing for a folder that was walked before.
+    std::optional<HvResult> enter(FolderInfoNode& node, const HvString& folder) {
+        if (m_walked.contains(folder)) return std::nullopt;
         if (m_files.contains(folder + L"cnx.xml")) m_walked.insert(folder);
-        if (const HvResult result = read(folder + L"cnx.xml", readCnx, node); result != eOk) return result;
-        if (m_followsLinks) walkLinks(node, folder);
+        return read(folder + L"cnx.xml", readCnx, node);
+    }
+
+    HvResult leave(FolderInfoNode& node, const HvString& folder) {
         if (const HvResult result = read(folder + L"core.xml", readCore, node); result != eOk) return result;
         return folder.empty() ? read(L"[Content_Types].xml", readContentTypes, m_types) : eOk;
     }
 
-private:
-    void walkLinks(FolderInfoNode& node, const HvString& folder) {
-        for (const LinkGroup& link : node.links) {
-            HvString name;
-            if (!link.getFolder(name)) continue;
-            const auto child = std::make_shared<FolderInfoNode>();
-            child->parent = &node;
-            node.children.append(child);
-            walk(*child, folder + name + L'/');
-        }
-    }
-
     template <class Content>
-    HvResult read(const HvString& entry, void (*reader)(Element, Content&), Content& content) const {
-        const auto file = m_files.find(entry);
-        if (file == m_files.end()) return eFileNotFound;
-        const auto document = loadXml(m_root + file->second);
+    HvResult read(const HvString& entry, void (*reader)(Element, Content&), Content& content) {
+        const HvString path = m_files.pathOf(entry);
+        if (path.empty()) return eFileNotFound;
+        const auto document = loadXml(path);
         if (!document) return eBadFileHeader;
         reader(document->RootElement(), content);
         return eOk;
     }
 
-    const HvString& m_root;
-    const ExtractedFiles& m_files;
+    PackageFiles& m_files;
     ContentTypeXML& m_types;
     bool m_followsLinks;
     std::set<HvString> m_walked;
@@ -125,12 +151,32 @@ private:
 
 }  // namespace
 
+FolderInfoNode::~FolderInfoNode() {
+    std::vector<HvSharedPtr<FolderInfoNode>> waiting(children.begin(), children.end());
+    children = {};
+    while (!waiting.empty()) {
+        const HvSharedPtr<FolderInfoNode> node = std::move(waiting.back());
+        waiting.pop_back();
+        if (node.use_count() > 1) continue;
+        waiting.insert(waiting.end(), node->children.begin(), node->children.end());
+        node->children = {};
+    }
+}
+
+HvResult lustrine::readManifests(FolderInfoNode& tree, ContentTypeXML& contentTypes, PackageFiles& files) {
+    const PackageRead read;
+    return ManifestWalk(files, contentTypes, true).walk(tree, {});
+}
+
 HvResult readMeterialTree(FolderInfoNode& tree, ContentTypeXML& contentTypes, const HvString& root,
                           const ExtractedFiles& files, const HvArray<HvString>&) {
-    return ManifestWalk(root, files, contentTypes, true).walk(tree, {});
+    PackageFiles extracted(root, files);
+    return readManifests(tree, contentTypes, extracted);
 }
 
 HvResult readMeterialInternel(FolderInfoNode& node, ContentTypeXML& contentTypes, const HvString& root,
                               const HvString& folder, const ExtractedFiles& files) {
-    return ManifestWalk(root, files, contentTypes, false).walk(node, folder);
+    const PackageRead read;
+    PackageFiles extracted(root, files);
+    return ManifestWalk(extracted, contentTypes, false).walk(node, folder);
 }

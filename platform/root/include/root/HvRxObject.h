@@ -20,6 +20,8 @@ public:
 
     void addRef() const { m_references.fetch_add(1, std::memory_order_relaxed); }
     void release() const;
+    // Adds a reference unless the last one is gone and the object is on its way out, as a weak link must.
+    bool tryAddRef() const;
     int numRefs() const { return m_references.load(std::memory_order_acquire); }
 
     static HvRxClass* desc();

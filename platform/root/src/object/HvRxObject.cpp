@@ -10,6 +10,13 @@ void HvRxObject::release() const {
     if (m_references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }
 
+bool HvRxObject::tryAddRef() const {
+    int count = m_references.load(std::memory_order_relaxed);
+    while (count > 0 && !m_references.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) {
+    }
+    return count > 0;
+}
+
 HvRxClass* HvRxObject::desc() {
     static HvRxClass* const type = newHvRxClass(L"HvRxObject", nullptr, nullptr);
     return type;
