@@ -223,24 +223,29 @@ TEST(RasterizingView, RefusesAViewportBeyondTheRangeOfDeviceCoordinates) {
     }
 }
 
+// With one view the boundary cuts the whole device; with two, the view's own rectangle.
 TEST(RasterizingView, DrawsThroughARingBoundaryAndNowhereElse) {
-    const Scene scene(20, 20);
-    const HvGsViewPtr other = scene.device->createView();
-    scene.device->addView(other.get());
-    other->setViewport({0, 0}, {0, 0});
-    // Two nested squares, the outer one crossing itself into a bow-tie would be two lobes; here they make a ring.
-    scene.view->setViewportClipRegion({4, 4}, {{2, 2}, {18, 2}, {18, 18}, {2, 18}, {6, 6}, {14, 6}, {14, 14}, {6, 14}});
-    scene.add(filled(scene.box(0, 0, 20, 20)));
-    scene.device->update();
-    EXPECT_EQ(scene.at(4, 4), kWhite);
-    EXPECT_EQ(scene.at(10, 10), kBlack);
-    EXPECT_EQ(scene.at(0, 0), kBlack);
-    EXPECT_EQ(scene.at(19, 10), kBlack);
+    for (const bool alone : {true, false}) {
+        const Scene scene(20, 20);
+        const HvGsViewPtr other = scene.device->createView();
+        if (!alone) scene.device->addView(other.get());
+        other->setViewport({0, 0}, {0, 0});
+        // Two nested squares, the outer one crossing itself into a bow-tie would be two lobes; here they make a ring.
+        scene.view->setViewportClipRegion({4, 4},
+                                          {{2, 2}, {18, 2}, {18, 18}, {2, 18}, {6, 6}, {14, 6}, {14, 14}, {6, 14}});
+        scene.add(filled(scene.box(0, 0, 20, 20)));
+        scene.device->update();
+        EXPECT_EQ(scene.at(4, 4), kWhite) << alone;
+        EXPECT_EQ(scene.at(10, 10), kBlack) << alone;
+        EXPECT_EQ(scene.at(0, 0), kBlack) << alone;
+        EXPECT_EQ(scene.at(19, 10), kBlack) << alone;
 
-    // Without its boundary the view draws its whole rectangle again.
-    scene.view->setViewportClipRegion({}, {});
-    scene.device->update();
-    EXPECT_EQ(scene.at(10, 10), kWhite);
+        // Without its boundary the view draws its whole rectangle again.
+        scene.view->setViewportClipRegion({}, {});
+        scene.device->update();
+        EXPECT_EQ(scene.at(10, 10), kWhite) << alone;
+        EXPECT_EQ(scene.at(0, 0), kWhite) << alone;
+    }
 }
 
 // An image of 3 by 2 pixels, red at its lower left and blue at its upper right, drawn at 10 times its size.
