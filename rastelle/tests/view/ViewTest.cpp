@@ -120,6 +120,48 @@ TEST(RasterizingView, KeepsTheNearSegmentsOfAWideLineThatReachesTooFar) {
     EXPECT_EQ(scene.at(20, 13), kWhite);
 }
 
+// Seen 0.0001 units wide, a line and a triangle 2,000 units long reach 2e9 pixels off: what crosses the picture shows.
+TEST(RasterizingView, DrawsWhatCrossesThePictureOfPrimitivesThatReachFarBeyondIt) {
+    const HvCmEntityColor white = {255, 255, 255};
+    const HvArray<HvGePoint3d> across = {{-1000, 0, 0}, {1000, 0, 0}};
+    const HvArray<HvGePoint3d> cover = {{-1000, -1000, 0}, {1000, -1000, 0}, {0, 1000, 0}};
+    const std::int32_t faceList[] = {3, 0, 1, 2};
+    const HvCmEntityColor colors[] = {white, white, white};
+    const HvGiShell shaded = {.vertices = cover, .faceList = faceList, .vertexData = {.trueColors = colors}};
+    const struct {
+        const char* name;
+        HvDbEntityPtr drawable;
+        bool smooth;
+        int pixels;
+    } cases[] = {
+        {"thin line", HvDbEntity::polyline(across, {.trueColor = white}), false, 200},
+        {"smooth line", HvDbEntity::polyline(across, {.trueColor = white}), true, 200},
+        {"wide line", HvDbEntity::polyline(across, {.trueColor = white, .lineWeight = 30}), false, 200 * 4},
+        {"triangle", filled(cover), false, 200 * 200},
+        {"shaded triangle", HvDbEntity::shell(shaded, {.fillType = kHvGiFillAlways}), false, 200 * 200},
+    };
+    for (const bool precise : {false, true}) {
+        for (const auto& c : cases) {
+            const Scene scene(200, 200);
+            setProperty(*scene.device, L"PrecisionMode", precise);
+            scene.view->setView({0, 0, 100}, {0, 0, 0}, {0, 1, 0}, 1e-4, 1e-4);
+            scene.view->setMode(c.smooth ? kWireframe2d : kWireframe3d);
+            scene.view->setSmoothLines(c.smooth);
+            scene.view->setLineweightToDcScale(0.1);
+            scene.add(c.drawable);
+            scene.device->update();
+            EXPECT_EQ(200 * 200 - scene.count(kBlack), c.pixels) << c.name << (precise ? ", precise" : "");
+        }
+    }
+
+    // A clip outline as large.
+    const Scene scene(200, 200);
+    scene.view->setViewportClipRegion({3}, {{-1e10, -1e10}, {1e10, -1e10}, {0, 1e10}});
+    scene.add(filled(scene.box(0, 0, 200, 200)));
+    scene.device->update();
+    EXPECT_EQ(scene.count(kWhite), 200 * 200);
+}
+
 TEST(RasterizingView, DrawsAPointAsOnePixelOrAsADotOfTheLineWeight) {
     const struct {
         bool pointLineWeight;
