@@ -1,6 +1,8 @@
 // Filled triangles, in device coordinates. They are clipped, and blended by their alpha.
 //
-// A row includes both of its ends, so neighbours share the pixels of their common edge.
+// An opaque row includes both of its ends, so neighbours share the pixels of their common edge. A blended triangle
+// covers the pixels on its left edges and first row but not those on its right edges and last row, so that each pixel
+// of a translucent mesh is blended once.
 #pragma once
 
 #include <span>

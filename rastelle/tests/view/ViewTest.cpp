@@ -42,6 +42,26 @@ TEST(RasterizingView, FillsAFaceExactlyOverItsPixels) {
     }
 }
 
+// A translucent square, and a hexagon that reaches beyond the picture: their triangles share edges, and the clipping
+// cuts them, yet each pixel is blended once.
+TEST(RasterizingView, BlendsEachPixelOfATranslucentFaceOnce) {
+    for (const bool precise : {false, true}) {
+        const Scene scene(40, 20);
+        setProperty(*scene.device, L"PrecisionMode", precise);
+        scene.add(filled(scene.box(2, 2, 12, 12), {255, 255, 255}, 128));
+        scene.add(filled({scene.point(20, -30), scene.point(60, -10), scene.point(60, 30), scene.point(20, 50),
+                          scene.point(15, 30), scene.point(15, -10)},
+                         {255, 255, 255}, 128));
+        scene.device->update();
+        const raster::Color half = raster::makeColor(128, 128, 128);
+        EXPECT_EQ(scene.count(half) + scene.count(kBlack), 40 * 20) << precise;
+        EXPECT_EQ(scene.at(2, 2), half);
+        EXPECT_EQ(scene.at(11, 11), half);
+        EXPECT_EQ(scene.at(16, 10), half);
+        EXPECT_EQ(scene.at(39, 0), half);
+    }
+}
+
 TEST(RasterizingView, DrawsEdgesInTheTraitsColourAndWeight) {
     const Scene scene(30, 20);
     scene.add(HvDbEntity::polyline({scene.point(2, 10), scene.point(27, 10)}, {.trueColor = {255, 0, 0}}));
