@@ -129,9 +129,10 @@ private:
         };
         const auto [longX, longY] = delta(top, bottom);
         const auto [middleX, middleY] = delta(top, middle);
-        const std::int64_t turn = longX * middleY - longY * middleX;
-        if (turn == 0) return;
-        const bool isLongLeft = turn < 0;
+        // Each product fits 64 bits; their difference may not.
+        const std::int64_t along = longX * middleY, aside = longY * middleX;
+        if (along == aside) return;
+        const bool isLongLeft = along < aside;
 
         const std::int32_t firstY = std::max(top.point.y, m_bounds.top);
         const std::int32_t endY = std::min(bottom.point.y, m_bounds.bottom);
@@ -159,9 +160,8 @@ private:
     // The first whole column at or right of where the edge crosses row y; the edge is not level.
     static std::int64_t firstColumnAt(const Corner& from, const Corner& to, std::int32_t y) {
         const std::int64_t dy = std::int64_t{to.point.y} - from.point.y;
-        const std::int64_t across = std::int64_t{from.point.x} * dy +
-                                    (std::int64_t{y} - from.point.y) * (std::int64_t{to.point.x} - from.point.x);
-        return across / dy + std::int64_t{across % dy > 0};
+        const std::int64_t across = (std::int64_t{y} - from.point.y) * (std::int64_t{to.point.x} - from.point.x);
+        return from.point.x + across / dy + std::int64_t{across % dy > 0};
     }
 
     // Each row lies in another page, where the processor's own prefetching does not look.
