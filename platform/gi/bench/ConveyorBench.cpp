@@ -32,8 +32,8 @@ BENCHMARK(hiddenLines)->Name("hidden-lines")->Arg(10000)->Arg(100000)->Unit(benc
 
 }  // namespace
 
-// A star whose points alternate between two radii, filled as one concave face: the tessellator's sweep meets every
-// point at once. The times show how triangulation grows with the number of corners.
+// A star whose points alternate between two radii, filled as one concave face: a sweep across it meets every point at
+// once. The times show how triangulation grows with the number of corners.
 void triangulateStar(benchmark::State& state) {
     const auto corners = static_cast<std::int32_t>(state.range(0));
     std::vector<HvGePoint3d> vertices;
@@ -57,5 +57,8 @@ BENCHMARK(triangulateStar)
     ->Arg(1000)
     ->Arg(4000)
     ->Arg(16000)
+    ->Arg(64000)
+    ->Arg(256000)
+    ->Arg(1000000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
