@@ -36,6 +36,7 @@ public:
     // Moves the ends of a segment onto the band's edges. False when none of it lies within, or a number is not finite.
     template <std::size_t kValues>
     bool cut(CutCorner<kValues>& a, CutCorner<kValues>& b) const {
+        if (holds(a) && holds(b) && kValues == 0) return true;
         if (!isFinite(a) || !isFinite(b)) return false;
         for (int side = 0; side < kSides; ++side) {
             const bool aIn = isInside(a, side), bIn = isInside(b, side);
