@@ -12,9 +12,13 @@
 #include <root/HvVariant.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <map>
+#include <numeric>
 
 using namespace Facetry;
 
@@ -82,6 +86,72 @@ std::vector<Face> facesOf(HvObjDb& database) {
     return faces;
 }
 
+bool isFinite(const HvGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// The number in the file of the first vertex that is not a finite point, or 0 when all are.
+std::int32_t firstUnboundedVertex(const HvObjDb& database) {
+    HvArray<HvGePoint3d> points;
+    HvObjIndices indices;
+    // The database numbers vertices as the file does, from 1.
+    std::int32_t first = 1;
+    // Batches that halve near the end find the number of vertices without asking for each alone.
+    for (std::int32_t size = 4096; size > 0;) {
+        indices.clear();
+        for (std::int32_t i = 0; i < size; ++i) indices.append(first + i);
+        points.clear();
+        if (!database.getVertices(points, indices)) {
+            size /= 2;
+            continue;
+        }
+        const auto found = std::ranges::find_if_not(points, isFinite);
+        if (found != points.end()) return first + static_cast<std::int32_t>(found - points.begin());
+        first += size;
+    }
+    return 0;
+}
+
+// For each face, whether it belongs to a closed part of the model: one where every edge of a face is the edge of just
+// one other face, which runs along it the other way. A closed part has an outside, and its faces that turn their backs
+// to the camera are hidden by others. Faces that share an edge make up a part.
+std::vector<bool> closedFaces(const std::vector<Face>& faces) {
+    using Edge = std::array<double, 6>;
+    struct Uses {
+        int count = 0;
+        std::size_t face = 0;
+    };
+    std::map<Edge, Uses> edges;
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        const std::vector<HvGePoint3d>& corners = faces[f].corners;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const HvGePoint3d &a = corners[i], &b = corners[(i + 1) % corners.size()];
+            if (a == b) continue;
+            Uses& uses = edges[{a.x, a.y, a.z, b.x, b.y, b.z}];
+            ++uses.count;
+            uses.face = f;
+        }
+    }
+
+    std::vector<std::size_t> part(faces.size());
+    std::iota(part.begin(), part.end(), std::size_t{0});
+    const auto root = [&](std::size_t f) {
+        while (part[f] != f) f = part[f] = part[part[f]];
+        return f;
+    };
+    std::vector<bool> isOpen(faces.size(), false);
+    for (const auto& [edge, uses] : edges) {
+        const auto back = edges.find({edge[3], edge[4], edge[5], edge[0], edge[1], edge[2]});
+        if (back != edges.end()) part[root(uses.face)] = root(back->second.face);
+        if (uses.count != 1 || back == edges.end() || back->second.count != 1) isOpen[uses.face] = true;
+    }
+    std::vector<bool> openParts(faces.size(), false);
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        if (isOpen[f]) openParts[root(f)] = true;
+    }
+    std::vector<bool> closed(faces.size());
+    for (std::size_t f = 0; f < faces.size(); ++f) closed[f] = !openParts[root(f)];
+    return closed;
+}
+
 // Newell's normal, which does not mind a face that is not quite flat.
 HvGeVector3d normalOf(const std::vector<HvGePoint3d>& corners) {
     HvGeVector3d normal;
@@ -92,25 +162,29 @@ HvGeVector3d normalOf(const std::vector<HvGePoint3d>& corners) {
     return normal.normal();
 }
 
-// The model as one shell of unshared corners, lit in eye space and sorted far to near at every draw. It takes the
-// model to be closed.
+// The model as one shell of unshared corners, lit in eye space and sorted far to near at every draw.
 class LitModel : public HvGiDrawable {
 public:
-    explicit LitModel(std::vector<Face> faces) : m_faces(std::move(faces)) {}
+    explicit LitModel(std::vector<Face> faces) : m_faces(std::move(faces)), m_isClosed(closedFaces(m_faces)) {}
 
     void draw(HvGiViewportDraw& viewport) const override {
         const HvGeMatrix3d toEye = viewport.getModelToEyeTransform();
         const HvGeMatrix3d toDevice = viewport.getEyeToDeviceTransform() * toEye;
         const HvGeMatrix3d normalsToEye = toEye.normalTransform();
         // A face is drawn before those that reach less far back. Sorting by centres would let a wide ground face be
-        // painted over the foot of what stands on it.
+        // painted over the foot of what stands on it. The backs of an open part come before every front, which
+        // covers them wherever the part is not open towards the camera.
         std::vector<double> depth(m_faces.size(), std::numeric_limits<double>::infinity());
+        std::vector<bool> isBack(m_faces.size());
         std::vector<std::size_t> order;
         for (std::size_t i = 0; i < m_faces.size(); ++i) {
             for (const HvGePoint3d& p : m_faces[i].corners) depth[i] = std::min(depth[i], (toEye * p).z);
-            if (facesTheCamera(m_faces[i].corners, toDevice)) order.push_back(i);
+            isBack[i] = !facesTheCamera(m_faces[i].corners, toDevice);
+            if (!isBack[i] || !m_isClosed[i]) order.push_back(i);
         }
-        std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) { return depth[a] < depth[b]; });
+        std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
+            return isBack[a] != isBack[b] ? bool(isBack[a]) : depth[a] < depth[b];
+        });
 
         std::vector<HvGePoint3d> vertices;
         std::vector<HvCmEntityColor> colors;
@@ -134,7 +208,8 @@ public:
 
 private:
     // The faces of a closed model run counter-clockwise seen from outside; those that turn their back are hidden
-    // anyway, and drawing them could only spoil the order. Device y runs down, which turns the sense round.
+    // anyway, and drawing them could only spoil the order. An open part shows the backs of its faces. Device y runs
+    // down, which turns the sense round.
     static bool facesTheCamera(const std::vector<HvGePoint3d>& corners, const HvGeMatrix3d& toDevice) {
         double twiceArea = 0;
         for (std::size_t i = 0; i < corners.size(); ++i) {
@@ -157,6 +232,7 @@ private:
     }
 
     std::vector<Face> m_faces;
+    std::vector<bool> m_isClosed;
 };
 
 // The faces one by one, each with the darkened colour of its material for its edges.
@@ -209,6 +285,10 @@ int renderFile(const char* in, const char* out, Style style) {
         dynamic_cast<HvFacetryModule*>(hvrxDynamicLinker()->loadModule(L"Facetry").get());
     const HvObjImportPtr reader = facetry->createObjImport();
     if (reader->importFile(HvString::fromUtf8(in)) != eOk) return fail("read", in);
+    if (const std::int32_t vertex = firstUnboundedVertex(*reader->objDb())) {
+        std::cerr << "render-obj: vertex " << vertex << " of " << in << " is not a finite point\n";
+        return 1;
+    }
     const std::vector<Face> faces = facesOf(*reader->objDb());
     if (faces.empty()) return fail("find faces in", in);
 

@@ -31,3 +31,34 @@ void hiddenLines(benchmark::State& state) {
 BENCHMARK(hiddenLines)->Name("hidden-lines")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A star whose points alternate between two radii, filled as one concave face: a sweep across it meets every point at
+// once. The times show how triangulation grows with the number of corners.
+void triangulateStar(benchmark::State& state) {
+    const auto corners = static_cast<std::int32_t>(state.range(0));
+    std::vector<HvGePoint3d> vertices;
+    std::vector<std::int32_t> faces{corners};
+    for (std::int32_t i = 0; i < corners; ++i) {
+        const double angle = 2 * M_PI * i / corners, radius = i % 2 == 0 ? 1000 : 400;
+        vertices.emplace_back(radius * std::cos(angle), radius * std::sin(angle), 0);
+        faces.push_back(i);
+    }
+    Conveyor conveyor({});
+    conveyor.subEntityTraits().setFillType(kHvGiFillAlways);
+    for (auto _ : state) {
+        conveyor.triangles.clear();
+        conveyor.geometry().shellProc({vertices, faces});
+    }
+    state.SetComplexityN(corners);
+}
+
+BENCHMARK(triangulateStar)
+    ->Name("triangulate-star")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Arg(256000)
+    ->Arg(1000000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);

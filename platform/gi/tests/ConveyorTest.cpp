@@ -48,6 +48,86 @@ TEST(Simplifier, FillsEveryKindOfPolygonOnceAndKeepsItsSense) {
     }
 }
 
+// Whether no two corners lie at one place and no two edges meet but at the corner they share.
+bool isSimple(const Points& corners) {
+    const auto turn = [](const HvGePoint3d& a, const HvGePoint3d& b, const HvGePoint3d& c) {
+        const double value = (b - a).crossProduct(c - a).z;
+        return (value > 0) - (value < 0);
+    };
+    const auto within = [](const HvGePoint3d& a, const HvGePoint3d& b, const HvGePoint3d& p) {
+        return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+               p.y <= std::max(a.y, b.y);
+    };
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (corners[i] == corners[j]) return false;
+            const HvGePoint3d &a = corners[i], &b = corners[(i + 1) % n], &c = corners[j], &d = corners[(j + 1) % n];
+            if (j == i + 1 || (i == 0 && j == n - 1)) {
+                const HvGePoint3d& shared = j == i + 1 ? b : a;
+                const HvGePoint3d& from = j == i + 1 ? a : b;
+                const HvGePoint3d& to = j == i + 1 ? d : c;
+                if (turn(shared, from, to) == 0 && (from - shared).dotProduct(to - shared) > 0) return false;
+                continue;
+            }
+            const int o1 = turn(a, b, c), o2 = turn(a, b, d), o3 = turn(c, d, a), o4 = turn(c, d, b);
+            if (o1 * o2 < 0 && o3 * o4 < 0) return false;
+            if ((o1 == 0 && within(a, b, c)) || (o2 == 0 && within(a, b, d)) || (o3 == 0 && within(c, d, a)) ||
+                (o4 == 0 && within(c, d, b)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Stars of random points, combs with level and upright edges, either way round: a simple face of n corners takes n - 2
+// triangles that turn as it does and cover it once.
+TEST(Simplifier, CutsASimpleFaceIntoTwoTrianglesFewerThanItHasCorners) {
+    std::mt19937 random(5);
+    int simple = 0;
+    for (int round = 0; round < 300; ++round) {
+        Points corners;
+        if (round % 3 == 0) {
+            const int teeth = 1 + round % 40;
+            for (int i = 0; i < teeth; ++i) {
+                const double height = 2 + static_cast<double>(random() % 5);
+                corners.insert(
+                    corners.end(),
+                    {{4.0 * i, height, 0}, {4.0 * i + 2, height, 0}, {4.0 * i + 2, 1, 0}, {4.0 * i + 4, 1, 0}});
+            }
+            corners.insert(corners.end(), {{4.0 * teeth, 0, 0}, {0, 0, 0}});
+            std::ranges::reverse(corners);
+        } else {
+            std::vector<double> angles(3 + random() % 200);
+            for (double& angle : angles) angle = static_cast<double>(random() % 100000) / 100000 * 2 * std::numbers::pi;
+            std::ranges::sort(angles);
+            angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
+            for (const double angle : angles) {
+                const double radius = 1 + static_cast<double>(random() % 1000);
+                corners.emplace_back(std::round(radius * std::cos(angle)), std::round(radius * std::sin(angle)), 0);
+            }
+        }
+        if (round % 2 == 1) std::ranges::reverse(corners);
+        double area = 0;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const HvGePoint3d &a = corners[i], &b = corners[(i + 1) % corners.size()];
+            area += (a.x * b.y - b.x * a.y) / 2;
+        }
+        // Rounding may put two corners of a star at one place, or make it cross itself.
+        if (!isSimple(corners)) continue;
+        ++simple;
+        Conveyor conveyor({.renderMode = kFlatShaded});
+        conveyor.geometry().polygonProc(corners);
+        EXPECT_EQ(conveyor.triangles.size(), corners.size() - 2) << round;
+        EXPECT_NEAR(conveyor.area(), area, 1e-9 * std::abs(area)) << round;
+        for (const auto& t : conveyor.triangles) {
+            const double turn = (t.corners[1] - t.corners[0]).crossProduct(t.corners[2] - t.corners[0]).z;
+            ASSERT_GE(turn * area, 0) << round;
+        }
+    }
+    EXPECT_GT(simple, 200);
+}
+
 TEST(Simplifier, LeavesHolesOpenInEveryPlaneAndRepeatsTheFaceData) {
     for (const HvGeVector3d& axis : {HvGeVector3d(0, 0, 1), {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {3, 1, 2}}) {
         Conveyor conveyor({.renderMode = kFlatShaded});

@@ -9,6 +9,7 @@
 // clang-format on
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace raster {
@@ -17,8 +18,19 @@ namespace {
 
 constexpr int kQuality = 90;
 
-// A block of 64 pixels takes at least a bit.
-constexpr std::uint64_t kMostPixelsPerByte = 512;
+// What the entropy-coded data must spend on each block of 64 samples of a component: a code for its first coefficient
+// and, in the same scan, one that ends the others. A progressive file codes the first coefficients in a scan of their
+// own, at a bit at least; an arithmetic-coded one is held to that bit too.
+int leastBitsPerBlock(const jpeg_decompress_struct& jpeg) { return jpeg.progressive_mode || jpeg.arith_code ? 1 : 2; }
+
+// The blocks of every component, as the header lays them out.
+std::uint64_t blocksOf(const jpeg_decompress_struct& jpeg) {
+    std::uint64_t blocks = 0;
+    for (const jpeg_component_info& component : std::span(jpeg.comp_info, jpeg.num_components)) {
+        blocks += std::uint64_t{component.width_in_blocks} * component.height_in_blocks;
+    }
+    return blocks;
+}
 
 // Each scan of a progressive file goes over the whole image, however short it is. Real files have about ten.
 constexpr int kMaxScans = 200;
@@ -85,7 +97,7 @@ HvGiRasterImagePtr decode(std::string_view file, HvGiRasterImageDesc description
         jpeg_mem_src(&jpeg, reinterpret_cast<const unsigned char*>(file.data()), file.size());
         jpeg_read_header(&jpeg, TRUE);
     });
-    requireValid(std::uint64_t{jpeg.image_width} * jpeg.image_height <= kMostPixelsPerByte * file.size());
+    requireValid(blocksOf(jpeg) * leastBitsPerBlock(jpeg) <= std::uint64_t{8} * file.size());
 
     description.pixelWidth = jpeg.image_width;
     description.pixelHeight = jpeg.image_height;

@@ -162,11 +162,12 @@ TEST(RasterServices, RefusesAHeaderThatCannotBeTrue) {
         std::string_view bytes;
     } faults[] = {
         {"grey.jpg", jpegSizeAt, "\x3f\xff\x3f\xff"},
-        {"grey-1.png", 16, "\x7f"},                // the width, and so the checksum
-        {"plain-32.bmp", 10, "\xff\xff\xff\xff"},  // the pixels' offset
-        {"plain-32.bmp", 18, "\xff\xff\xff\x7f"},  // the width
-        {"plain-32.bmp", 22, "\0\0\0\x80"sv},      // the height
-        {"plain-32.bmp", 28, "\0"sv},              // the depth
+        {"grey.jpg", jpegSizeAt, "\x01\x2e\x01\x2e"},  // 302 by 302: 1,444 blocks of two bits each in 228 bytes
+        {"grey-1.png", 16, "\x7f"},                    // the width, and so the checksum
+        {"plain-32.bmp", 10, "\xff\xff\xff\xff"},      // the pixels' offset
+        {"plain-32.bmp", 18, "\xff\xff\xff\x7f"},      // the width
+        {"plain-32.bmp", 22, "\0\0\0\x80"sv},          // the height
+        {"plain-32.bmp", 28, "\0"sv},                  // the depth
         {"plain-32.bmp", 28, "\x11"},
         {"palette-8.bmp", 30, "\1"},  // run-length compression
         {"masks-565.bmp", 54, "\5"},  // a mask with gaps

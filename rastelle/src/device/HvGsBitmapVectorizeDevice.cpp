@@ -1,5 +1,6 @@
 #include "device/HvGsBitmapVectorizeDevice.h"
 
+#include <gi/HvGiMemoryImage.h>
 #include <root/HvAssert.h>
 
 #include "snapshot/SnapshotImage.h"
@@ -15,6 +16,8 @@ void HvGsBitmapVectorizeDevice::update(HvGsDCRect* updated) {
 }
 
 void HvGsBitmapVectorizeDevice::prepareFrameBuffer() {
+    // The buffer is the device's image, and no image may be larger.
+    if (raster::FrameBuffer::bytesFor(width(), height()) > HvGiMemoryImage::kMaxBytes) throw HvError(eOutOfMemory);
     HvColorRef background = getBackgroundColor();
     const HvGiColorConverter* converter = m_bypassesConverter ? nullptr : findColorConverter();
     if (converter && converter->convertsBackground()) {

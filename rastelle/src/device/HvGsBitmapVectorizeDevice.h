@@ -17,7 +17,7 @@ public:
     HvRxObject* queryX(const HvRxClass* type) const override;
     HvRxObjectPtr clone() const override { return HvGiRasterImage::clone(); }
 
-    // Clears the buffer to the background first when the device is not valid.
+    // Clears the buffer to the background first when the device is not valid. Throws as prepareFrameBuffer does.
     void update(HvGsDCRect* updated = nullptr) override;
 
     // The whole device, or what one view of it shows. The rest of the region stays zero.
@@ -25,6 +25,7 @@ public:
     void getSnapShot(HvGiRasterImagePtr& image, const HvGsDCRect& region, const HvGsView* view);
 
     // Sizes the buffer to the device and fills it with the background, converted when the converter asks for that.
+    // Throws eOutOfMemory, before allocating, for a buffer larger than an image may be.
     void prepareFrameBuffer();
 
     // The "ColorConverter" of the device's properties, when it is one; borrowed.

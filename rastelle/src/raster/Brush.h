@@ -9,6 +9,8 @@ class Brush {
 public:
     explicit Brush(Color color) : m_alpha(alphaOf(color)) { m_pattern.fill(pixelOf(color)); }
 
+    std::uint8_t alpha() const { return m_alpha; }
+
     // `count` is 1 or more.
     void paint(std::uint8_t* pixels, std::int64_t count) const {
         if (m_alpha == kOpaque) return store(pixels, count);

@@ -4,11 +4,23 @@
 
 namespace raster {
 
+namespace {
+
+std::size_t rowSizeFor(std::int32_t width) {
+    const std::size_t usedBytes = static_cast<std::size_t>(std::max(width, 0)) * kPixelSize;
+    return (usedBytes + FrameBuffer::kRowAlignment - 1) / FrameBuffer::kRowAlignment * FrameBuffer::kRowAlignment;
+}
+
+}  // namespace
+
+std::uint64_t FrameBuffer::bytesFor(std::int32_t width, std::int32_t height) {
+    return std::uint64_t{rowSizeFor(width)} * static_cast<std::uint64_t>(std::max(height, 0));
+}
+
 void FrameBuffer::prepare(std::int32_t width, std::int32_t height, Color background) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    const std::size_t usedBytes = static_cast<std::size_t>(width) * kPixelSize;
-    const std::size_t rowSize = (usedBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    const std::size_t rowSize = rowSizeFor(width);
     m_frameBuffer.resize(rowSize * height + kSlack);
     m_pFrame = m_frameBuffer.edit().data();
     m_width = width;

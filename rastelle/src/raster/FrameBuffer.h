@@ -43,6 +43,9 @@ public:
     // Sizes the buffer, fills it with the colour, whatever its alpha, and opens all of it to drawing.
     void prepare(std::int32_t width, std::int32_t height, Color background);
 
+    // The bytes of the rows that prepare gives a buffer of that size; a negative size counts as 0.
+    static std::uint64_t bytesFor(std::int32_t width, std::int32_t height);
+
     std::int32_t width() const { return m_width; }
     std::int32_t height() const { return m_height; }
     std::size_t scanLineSize() const { return m_scanLineSize; }

@@ -24,11 +24,11 @@ void drawThickLine(FrameBuffer& frame, Precision precision, PixelPoint from, Pix
         const double dy = static_cast<double>(to.y) - from.y;
         const double length = std::sqrt(dx * dx + dy * dy);
         const auto beside = [&](PixelPoint end, double distance) {
-            return toPixel(end.x - dy / length * distance, end.y + dx / length * distance);
+            return CutCorner<0>{end.x - dy / length * distance, end.y + dx / length * distance};
         };
-        const std::optional<PixelPoint> corners[] = {beside(from, radius), beside(to, radius), beside(to, -radius),
-                                                     beside(from, -radius)};
-        fillFlatFan(frame, precision, corners, color);
+        const CutCorner<0> corners[] = {beside(from, radius), beside(to, radius), beside(to, -radius),
+                                        beside(from, -radius)};
+        fillFlatPolygon(frame, precision, corners, color);
         drawRoundDot(frame, from, radius, color);
     }
     drawRoundDot(frame, to, radius, color);

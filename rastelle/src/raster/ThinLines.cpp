@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "raster/GuardBand.h"
+
 namespace raster {
 namespace {
 
@@ -91,9 +93,10 @@ void drawLine(FrameBuffer& frame, PixelPoint from, PixelPoint to, Color color) {
 }
 
 void drawSmoothLine(FrameBuffer& frame, double x0, double y0, double x1, double y1, Color color) {
-    if (!isDrawable(x0, y0) || !isDrawable(x1, y1)) return;
-    Place<double> a = {x0, frame.height() - y0};
-    Place<double> b = {x1, frame.height() - y1};
+    CutCorner<0> from{x0, y0}, to{x1, y1};
+    if (!GuardBand(frame).cut(from, to)) return;
+    Place<double> a = {from.x, frame.height() - from.y};
+    Place<double> b = {to.x, frame.height() - to.y};
     if (!clipLine(a, b, frame.clipRegion())) return;
 
     const Axis major = std::abs(b[kRow] - a[kRow]) < std::abs(b[kColumn] - a[kColumn]) ? kColumn : kRow;

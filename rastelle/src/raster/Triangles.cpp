@@ -23,12 +23,20 @@ void fillFlatTriangle(FrameBuffer& frame, Precision precision, const std::array<
     fillTriangle(frame, precision, FlatFill(color), corners, [](PixelPoint point) { return FlatFill::Corner{point}; });
 }
 
-void fillFlatFan(FrameBuffer& frame, Precision precision, std::span<const std::optional<PixelPoint>> corners,
-                 Color color) {
-    for (std::size_t i = 2; i < corners.size(); ++i) {
-        if (corners[0] && corners[i - 1] && corners[i]) {
-            fillFlatTriangle(frame, precision, {*corners[0], *corners[i - 1], *corners[i]}, color);
-        }
+void fillFlatPolygon(FrameBuffer& frame, Precision precision, std::span<const CutCorner<0>> corners, Color color) {
+    std::vector<CutCorner<0>> polygon(corners.begin(), corners.end());
+    const GuardBand band(frame);
+    if (!std::ranges::all_of(polygon, [&band](const CutCorner<0>& corner) { return band.holds(corner); })) {
+        band.cut(polygon);
+    }
+    std::vector<PixelPoint> pixels;
+    for (const CutCorner<0>& corner : polygon) {
+        const auto pixel = toPixel(corner.x, corner.y);
+        if (!pixel) return;
+        pixels.push_back(*pixel);
+    }
+    for (std::size_t i = 2; i < pixels.size(); ++i) {
+        fillFlatTriangle(frame, precision, {pixels[0], pixels[i - 1], pixels[i]}, color);
     }
 }
 

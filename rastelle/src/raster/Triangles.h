@@ -1,11 +1,14 @@
 // Filled triangles, in device coordinates. They are clipped, and blended by their alpha.
 //
-// A row includes both of its ends, so neighbours share the pixels of their common edge.
+// An opaque row includes both of its ends, so neighbours share the pixels of their common edge. A blended triangle
+// covers the pixels on its left edges and first row but not those on its right edges and last row, so that each pixel
+// of a translucent mesh is blended once.
 #pragma once
 
 #include <span>
 
 #include "raster/FrameBuffer.h"
+#include "raster/GuardBand.h"
 #include "raster/Texture.h"
 
 namespace raster {
@@ -27,9 +30,9 @@ struct TexturedCorner {
 
 void fillFlatTriangle(FrameBuffer& frame, Precision precision, const std::array<PixelPoint, 3>& corners, Color color);
 
-// The triangles (0, 1, 2), (0, 2, 3) and so on, but for those that lack a corner.
-void fillFlatFan(FrameBuffer& frame, Precision precision, std::span<const std::optional<PixelPoint>> corners,
-                 Color color);
+// A convex polygon in device coordinates, cut to the frame's guard band and then filled as the triangles (0, 1, 2),
+// (0, 2, 3) and so on of its rounded corners. Nothing is drawn when a coordinate is not finite.
+void fillFlatPolygon(FrameBuffer& frame, Precision precision, std::span<const CutCorner<0>> corners, Color color);
 
 void fillGouraudTriangle(FrameBuffer& frame, Precision precision, const std::array<ShadedCorner, 3>& corners,
                          std::uint8_t alpha);

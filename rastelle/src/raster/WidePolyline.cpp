@@ -72,8 +72,8 @@ public:
 
 private:
     void polygonOut(auto... corners) const {
-        const std::array pixels = {toPixel(corners.real(), corners.imag())...};
-        fillFlatFan(m_frame, m_precision, pixels, m_color);
+        const std::array polygon = {CutCorner<0>{corners.real(), corners.imag()}...};
+        fillFlatPolygon(m_frame, m_precision, polygon, m_color);
     }
 
     void dotOut(PlanePoint center) const {

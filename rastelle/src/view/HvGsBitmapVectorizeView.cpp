@@ -151,10 +151,16 @@ HvGsDCRect HvGsBitmapVectorizeView::viewRectangle() const {
 
 void HvGsBitmapVectorizeView::loadViewport() {
     raster::FrameBuffer& frame = bitmapDevice().frame();
-    if (bitmapDevice().numViews() <= 1) return frame.clearClipMask();
-    const HvGsDCRect rectangle = viewRectangle();
-    frame.setClipRegion(rectangle.m_min.x, rectangle.m_min.y, rectangle.m_max.x, rectangle.m_max.y);
-    if (isNonRectClipped()) buildClipMask();
+    // A view alone draws on the whole buffer, as the preparation and the last frame left it open.
+    if (bitmapDevice().numViews() > 1) {
+        const HvGsDCRect rectangle = viewRectangle();
+        frame.setClipRegion(rectangle.m_min.x, rectangle.m_min.y, rectangle.m_max.x, rectangle.m_max.y);
+    }
+    if (isNonRectClipped()) {
+        buildClipMask();
+    } else {
+        frame.clearClipMask();
+    }
 }
 
 // The mask opens where an odd number of the boundary's contours cover a pixel.

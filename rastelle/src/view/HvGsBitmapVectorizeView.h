@@ -7,6 +7,7 @@
 #include <gs/HvGsBaseVectorizer.h>
 
 #include "device/HvGsBitmapVectorizeDevice.h"
+#include "raster/GuardBand.h"
 #include "view/ColorCache.h"
 
 // The view of a frame-buffer device. Its drawables go down a conveyor (front and back clipping, perspective, the
@@ -62,6 +63,10 @@ private:
     void buildClipMask();
     raster::Color directColor(HvCmEntityColor color);
     void drawSegments(HvGiPoints points);
+
+    // A corner in device coordinates, with its depth and, for a shaded triangle, its red, green and blue.
+    using TriangleCorner = raster::CutCorner<4>;
+    void drawTriangle(const std::array<TriangleCorner, 3>& triangle, bool isShaded);
 
     // The image in a depth that the device binds, and with the style's colours.
     HvSmartPtr<const HvGiRasterImage> bindableImage(const HvGiRasterImage* image, const HvGiImageStyle& style,

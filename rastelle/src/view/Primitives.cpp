@@ -1,13 +1,13 @@
 // How the view hands points, lines and triangles to the rasterizers.
 #include "view/HvGsBitmapVectorizeView.h"
 
+#include "raster/GuardBand.h"
 #include "raster/RoundedLines.h"
 #include "raster/ThinLines.h"
 #include "raster/WidePolyline.h"
 #include "view/Pixels.h"
 
 using view::pixelOf;
-using view::pixelsOf;
 
 void HvGsBitmapVectorizeView::polypointProc(HvGiPoints points, std::int32_t pointSize) {
     if (pointSize < 1) return HvGiGeometrySimplifier::polypointProc(points, pointSize);
@@ -47,13 +47,16 @@ void HvGsBitmapVectorizeView::polylineOut(HvGiPoints points) {
 void HvGsBitmapVectorizeView::drawSegments(HvGiPoints points) {
     HvGsBitmapVectorizeDevice& device = bitmapDevice();
     raster::FrameBuffer& frame = device.frame();
+    const raster::GuardBand band(frame);
     for (std::size_t i = 1; i < points.size(); ++i) {
         const HvGePoint3d &from = points[i - 1], &to = points[i];
         if (m_lineWeight < 2 && m_smoothLines) {
             raster::drawSmoothLine(frame, from.x, from.y, to.x, to.y, m_color);
             continue;
         }
-        const auto a = pixelOf(from), b = pixelOf(to);
+        raster::CutCorner<0> start{from.x, from.y}, end{to.x, to.y};
+        if (!band.cut(start, end)) continue;
+        const auto a = raster::toPixel(start.x, start.y), b = raster::toPixel(end.x, end.y);
         if (!a || !b) continue;
         if (m_lineWeight < 2) {
             raster::drawLine(frame, *a, *b, m_color);
@@ -69,23 +72,57 @@ void HvGsBitmapVectorizeView::generateMeshFaces(const HvGiMesh& mesh) {
 }
 
 void HvGsBitmapVectorizeView::triangleOut(std::span<const std::int32_t, 3> corners, const HvGeVector3d*) {
-    HvGsBitmapVectorizeDevice& device = bitmapDevice();
     const HvGiPoints vertices = vertexDataList();
-    const HvGePoint3d &a = vertices[corners[0]], &b = vertices[corners[1]], &c = vertices[corners[2]];
-    const auto pixels = pixelsOf(a, b, c);
-    if (!pixels) return;
+    const std::span<const HvCmEntityColor> colors = vertexData().trueColors;
+    std::array<TriangleCorner, 3> triangle;
+    for (int i = 0; i < 3; ++i) {
+        const HvGePoint3d& p = vertices[corners[i]];
+        triangle[i] = {p.x, p.y, {p.z, 0, 0, 0}};
+        if (!colors.empty()) {
+            const HvColorRef color = colors[corners[i]].colorRef();
+            triangle[i].values = {p.z, double(hvRed(color)), double(hvGreen(color)), double(hvBlue(color))};
+        }
+    }
+    const raster::GuardBand band(bitmapDevice().frame());
+    if (std::ranges::all_of(triangle, [&band](const TriangleCorner& corner) { return band.holds(corner); })) {
+        return drawTriangle(triangle, !colors.empty());
+    }
+    // A triangle that reaches far beyond the picture is cut first, and what is left drawn as a fan.
+    std::vector<TriangleCorner> polygon(triangle.begin(), triangle.end());
+    band.cut(polygon);
+    for (std::size_t i = 2; i < polygon.size(); ++i) {
+        drawTriangle({polygon[0], polygon[i - 1], polygon[i]}, !colors.empty());
+    }
+}
+
+void HvGsBitmapVectorizeView::drawTriangle(const std::array<TriangleCorner, 3>& triangle, bool isShaded) {
+    HvGsBitmapVectorizeDevice& device = bitmapDevice();
     raster::FrameBuffer& frame = device.frame();
-    if (m_drawingClipMask) return frame.fillTriangleMask((*pixels)[0], (*pixels)[1], (*pixels)[2]);
+    std::array<raster::PixelPoint, 3> pixels;
+    for (int i = 0; i < 3; ++i) {
+        const auto pixel = raster::toPixel(triangle[i].x, triangle[i].y);
+        if (!pixel) return;
+        pixels[i] = *pixel;
+    }
+    if (m_drawingClipMask) return frame.fillTriangleMask(pixels[0], pixels[1], pixels[2]);
 
     const std::uint8_t alpha = raster::alphaOf(m_color);
-    const std::span<const HvCmEntityColor> colors = vertexData().trueColors;
-    if (!colors.empty()) {
+    if (isShaded) {
         std::array<raster::ShadedCorner, 3> shaded;
         for (int i = 0; i < 3; ++i) {
-            shaded[i] = {(*pixels)[i], m_colorCache.convert(colors[corners[i]].colorRef())};
+            const auto channel = [&](int k) {
+                return static_cast<std::uint8_t>(std::clamp(std::lround(triangle[i].values[k]), 0L, 255L));
+            };
+            shaded[i] = {pixels[i], m_colorCache.convert(hvRgba(channel(1), channel(2), channel(3)))};
         }
         return raster::fillGouraudTriangle(frame, device.precision(), shaded, alpha);
     }
-    if (device.texture().hasTexture()) return device.fillTexturedTriangle(*pixels, {a, b, c}, alpha);
-    raster::fillFlatTriangle(frame, device.precision(), *pixels, m_color);
+    if (device.texture().hasTexture()) {
+        const auto positionOf = [](const TriangleCorner& corner) {
+            return HvGePoint3d(corner.x, corner.y, corner.values[0]);
+        };
+        return device.fillTexturedTriangle(
+            pixels, {positionOf(triangle[0]), positionOf(triangle[1]), positionOf(triangle[2])}, alpha);
+    }
+    raster::fillFlatTriangle(frame, device.precision(), pixels, m_color);
 }

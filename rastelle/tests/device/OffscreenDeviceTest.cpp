@@ -91,6 +91,24 @@ TEST(OffscreenDevice, ClearsItsRowsToTheBackgroundOnlyWhenInvalid) {
     EXPECT_EQ(scene.at(0, 1), raster::kWhite);
 }
 
+// 70,000 pixels square would take 14.7 GB; the device keeps the picture it had and stays invalid.
+TEST(OffscreenDevice, RefusesAFrameBufferLargerThanAnImageBeforeAllocating) {
+    const Scene scene(3, 2, hvRgba(255, 0, 0));
+    scene.device->update();
+    for (const auto& [width, height] : {std::pair{70'000, 70'000}, {INT32_MAX, 1}, {1, 715'827'883}}) {
+        scene.device->onSize({{0, height}, {width, 0}});
+        try {
+            scene.device->update();
+            ADD_FAILURE() << width << " x " << height;
+        } catch (const HvError& error) {
+            EXPECT_EQ(error.code(), eOutOfMemory);
+        }
+        EXPECT_FALSE(scene.device->isValid());
+        EXPECT_EQ(scene.bitmap().frame().width(), 3);
+        EXPECT_EQ(scene.at(2, 1), raster::makeColor(255, 0, 0));
+    }
+}
+
 TEST(OffscreenDevice, HandsOutThePictureAtEachDepth) {
     const Scene scene(4, 2, hvRgba(0, 0, 0));
     scene.add(filled(scene.box(0, 0, 1, 1), {255, 255, 255}));

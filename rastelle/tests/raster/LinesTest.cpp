@@ -156,12 +156,14 @@ TEST(WidePolyline, JoinsFillEveryOuterCornerOfAClosedLineInEitherDirection) {
     }
 }
 
-TEST(WidePolyline, DropsAMitreThatLeavesTheRangeOfCoordinates) {
+// The mitre of a hairpin has no limit: its point lies some 8e9 pixels off, and what crosses the picture is drawn.
+TEST(WidePolyline, DrawsWhatAFarMitreShowsOfItself) {
     TestFrame frame(40, 20);
     const PlanePoint hairpin[] = {{0, 10}, {20, 10}, {0, 10 + 1e-8}};
     drawLineweightOutline(frame, Precision::Default, hairpin, false, {8, LineCap::Butt, LineJoin::Mitre}, kWhite);
     EXPECT_EQ(frame.atY(15, 10), kWhite);
-    EXPECT_EQ(frame.atY(25, 10), kBlack);
+    EXPECT_EQ(frame.atY(39, 10), kWhite);
+    EXPECT_EQ(frame.atY(39, 16), kBlack);
 }
 
 }  // namespace

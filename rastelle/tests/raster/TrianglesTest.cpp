@@ -70,13 +70,53 @@ TEST_P(EveryPrecision, KeepsALongEdgeOnItsLine) {
     EXPECT_EQ(frame.atY(2000, 1999), kBlack);
 }
 
-TEST_P(EveryPrecision, BlendsLevelEdgesOnce) {
+// A blended triangle covers the pixels of its left edges and first row, and not those of its right edges and last
+// row, which its neighbours cover.
+TEST_P(EveryPrecision, BlendsTheLeftEdgesAndFirstRowOfATriangle) {
     TestFrame frame(9, 4);
     fillFlatTriangle(frame, GetParam(), {{{0, 0}, {3, 0}, {0, 3}}}, withAlpha(kWhite, 128));
     fillFlatTriangle(frame, GetParam(), {{{8, 0}, {8, 3}, {5, 3}}}, withAlpha(kWhite, 128));
-    EXPECT_THAT(frame.picture(), ElementsAre("++++....+", "+++....++", "++....+++", ".....++++"));
-    EXPECT_EQ(frame.atY(1, 0), grey(128));
-    EXPECT_EQ(frame.atY(6, 3), grey(128));
+    EXPECT_THAT(frame.picture(), ElementsAre("+++......", "++.....+.", "+.....++.", "........."));
+    EXPECT_EQ(frame.atY(0, 0), grey(128));
+    EXPECT_EQ(frame.atY(7, 2), grey(128));
+}
+
+// Fans of a convex polygon round a point inside it, and the two halves of a square, some crossing the clip region:
+// each pixel inside is blended once, by one triangle, whether the triangles meet along a row, a column or a slope.
+TEST_P(EveryPrecision, BlendsEachPixelOfAMeshOnce) {
+    std::mt19937 random(4);
+    std::uniform_int_distribution<int> offset(-60, 60);
+    for (int i = 0; i < 300; ++i) {
+        TestFrame frame(100, 100);
+        frame.setClipRegion(10, 8, 90, 85);
+        const PixelPoint centre = {50 + offset(random) / 2, 50 + offset(random) / 2};
+        std::vector<PixelPoint> ring;
+        if (i % 4 == 0) {
+            const int left = 30 + offset(random) / 2, top = 30 + offset(random) / 2,
+                      size = 5 + std::abs(offset(random));
+            ring = {{left, top}, {left + size, top}, {left + size, top + size}, {left, top + size}};
+        } else {
+            const int corners = 3 + i % 9, radius = 5 + std::abs(offset(random));
+            for (int k = 0; k < corners; ++k) {
+                const double angle = 2 * M_PI * k / corners;
+                ring.push_back({centre.x + int(std::lround(radius * std::cos(angle))),
+                                centre.y + int(std::lround(radius * std::sin(angle)))});
+            }
+        }
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            const Corners triangle = {i % 4 == 0 ? ring[0] : centre, ring[k], ring[(k + 1) % ring.size()]};
+            if (i % 4 == 0 && (k == 0 || k + 1 == ring.size())) continue;
+            fillFlatTriangle(frame, GetParam(), triangle, withAlpha(kWhite, 128));
+        }
+        int blended = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                ASSERT_THAT(frame.atY(x, y), testing::AnyOf(kBlack, grey(128))) << i << ": " << x << ' ' << y;
+                blended += frame.atY(x, y) == grey(128);
+            }
+        }
+        EXPECT_GT(blended, 0) << i;
+    }
 }
 
 TEST_P(EveryPrecision, IgnoresALevelEdgeAboveTheClipRegionAndTheMiddleOfASingleRow) {
@@ -99,41 +139,44 @@ TEST_P(EveryPrecision, ShadesARowUpToOneStepShortOfItsRightColour) {
                 ElementsAre(kRed, makeColor(191, 0, 63), makeColor(127, 0, 127), makeColor(63, 0, 191)));
 }
 
+// Blended over black at 254 in 256, a level loses a little more than one.
 TEST_P(EveryPrecision, ShadesByBarycentricWeightsAcrossCuts) {
     std::mt19937 random(2);
     for (int i = 0; i < 100; ++i) {
-        TestFrame frame(100, 100, kWhite);
         const Corners t = randomTriangle(random, 200);
         const double area = cross(t[0], t[1], t[2]);
         if (std::abs(area) < 40000) continue;
-        fillGouraudTriangle(frame, GetParam(), {{{t[0], kBlue}, {t[1], kGreen}, {t[2], kRed}}}, kOpaque);
-        for (int y = 0; y < 100; ++y) {
-            for (int x = 0; x < 100; ++x) {
-                if (depthIn(t, {x, y}) <= 3) continue;
-                const Pixel pixel = pixelOf(frame.atY(x, y));
-                for (int k = 0; k < 3; ++k) {
-                    ASSERT_NEAR(pixel[k], 255 * cross(t[(k + 1) % 3], t[(k + 2) % 3], {x, y}) / area, 7) << i;
+        for (const std::uint8_t alpha : {kOpaque, std::uint8_t{254}}) {
+            TestFrame frame(100, 100, alpha == kOpaque ? kWhite : kBlack);
+            fillGouraudTriangle(frame, GetParam(), {{{t[0], kBlue}, {t[1], kGreen}, {t[2], kRed}}}, alpha);
+            for (int y = 0; y < 100; ++y) {
+                for (int x = 0; x < 100; ++x) {
+                    if (depthIn(t, {x, y}) <= 3) continue;
+                    const Pixel pixel = pixelOf(frame.atY(x, y));
+                    for (int k = 0; k < 3; ++k) {
+                        const double weight = cross(t[(k + 1) % 3], t[(k + 2) % 3], {x, y}) / area;
+                        ASSERT_NEAR(pixel[k], 255 * weight, alpha == kOpaque ? 7 : 9) << i;
+                    }
                 }
             }
         }
     }
 }
 
-// Opaque rows take a vectorized path. A blend of 254 in 256 over black takes the plain one, and loses two levels at
-// most.
-TEST_P(EveryPrecision, ShadesTheSamePixelsOpaqueAndBlendedWithoutWrappingBelowZero) {
+// Channels that run from 0 to 1 stay within that range, whichever path a row takes: opaque rows take a vectorized one,
+// blended rows the plain one.
+TEST_P(EveryPrecision, ShadesWithoutWrappingBelowZero) {
     std::mt19937 random(3);
     for (int i = 0; i < 200; ++i) {
         const Corners t = randomTriangle(random, 49);
         const std::array<ShadedCorner, 3> corners = {
             {{t[0], Color(random()) & ~0xfeU}, {t[1], Color(random()) & ~0xffU}, {t[2], Color(random()) & ~0xffU}}};
-        TestFrame opaque(100, 100), blended(100, 100);
-        fillGouraudTriangle(opaque, GetParam(), corners, kOpaque);
-        fillGouraudTriangle(blended, GetParam(), corners, 254);
-        for (std::size_t byte = 0; byte < 100 * opaque.scanLineSize(); ++byte) {
-            const int level = opaque.scanLines()[byte];
-            ASSERT_EQ(blended.scanLines()[byte], -(-level * 254 >> 8));
-            ASSERT_LE(level, byte % 3 == 2 ? 1 : 255);
+        for (const std::uint8_t alpha : {kOpaque, std::uint8_t{254}}) {
+            TestFrame frame(100, 100);
+            fillGouraudTriangle(frame, GetParam(), corners, alpha);
+            for (std::size_t byte = 2; byte < 100 * frame.scanLineSize(); byte += 3) {
+                ASSERT_LE(frame.scanLines()[byte], 1) << i << ' ' << int(alpha);
+            }
         }
     }
 }
@@ -142,8 +185,11 @@ TEST_P(EveryPrecision, ShadesTheSamePixelsOpaqueAndBlendedWithoutWrappingBelowZe
 std::vector<Color> texelsOver(Color background, const Texture& texture, int count,
                               TexelAddressMode addressMode = clampTexel, std::uint8_t alpha = kOpaque) {
     TestFrame frame(count, 1, background);
-    const TexturedCorner start = {{0, 0}, 0, 0}, end = {{count - 1, 0}, double(count) / double(texture.width), 0};
-    fillImageTriangle(frame, Precision::Default, {start, start, end}, texture, addressMode, alpha);
+    // The first row of a triangle twice as wide, from texel 0 on: a blended fill stops a pixel short of its right
+    // corner, an opaque one stretches its texels to reach it, and both take texel x at column x.
+    const TexturedCorner start = {{0, 0}, 0, 0}, end = {{2 * count, 0}, 2.0 * count / double(texture.width), 0},
+                         below = {{0, 2}, 0, 0};
+    fillImageTriangle(frame, Precision::Default, {start, end, below}, texture, addressMode, alpha);
     std::vector<Color> colors;
     for (int x = 0; x < count; ++x) colors.push_back(frame.at(x, 0));
     return colors;

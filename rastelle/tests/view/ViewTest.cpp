@@ -42,6 +42,26 @@ TEST(RasterizingView, FillsAFaceExactlyOverItsPixels) {
     }
 }
 
+// A translucent square, and a hexagon that reaches beyond the picture: their triangles share edges, and the clipping
+// cuts them, yet each pixel is blended once.
+TEST(RasterizingView, BlendsEachPixelOfATranslucentFaceOnce) {
+    for (const bool precise : {false, true}) {
+        const Scene scene(40, 20);
+        setProperty(*scene.device, L"PrecisionMode", precise);
+        scene.add(filled(scene.box(2, 2, 12, 12), {255, 255, 255}, 128));
+        scene.add(filled({scene.point(20, -30), scene.point(60, -10), scene.point(60, 30), scene.point(20, 50),
+                          scene.point(15, 30), scene.point(15, -10)},
+                         {255, 255, 255}, 128));
+        scene.device->update();
+        const raster::Color half = raster::makeColor(128, 128, 128);
+        EXPECT_EQ(scene.count(half) + scene.count(kBlack), 40 * 20) << precise;
+        EXPECT_EQ(scene.at(2, 2), half);
+        EXPECT_EQ(scene.at(11, 11), half);
+        EXPECT_EQ(scene.at(16, 10), half);
+        EXPECT_EQ(scene.at(39, 0), half);
+    }
+}
+
 TEST(RasterizingView, DrawsEdgesInTheTraitsColourAndWeight) {
     const Scene scene(30, 20);
     scene.add(HvDbEntity::polyline({scene.point(2, 10), scene.point(27, 10)}, {.trueColor = {255, 0, 0}}));
@@ -118,6 +138,48 @@ TEST(RasterizingView, KeepsTheNearSegmentsOfAWideLineThatReachesTooFar) {
     scene.device->update();
     EXPECT_EQ(scene.at(7, 10), kWhite);
     EXPECT_EQ(scene.at(20, 13), kWhite);
+}
+
+// Seen 0.0001 units wide, a line and a triangle 2,000 units long reach 2e9 pixels off: what crosses the picture shows.
+TEST(RasterizingView, DrawsWhatCrossesThePictureOfPrimitivesThatReachFarBeyondIt) {
+    const HvCmEntityColor white = {255, 255, 255};
+    const HvArray<HvGePoint3d> across = {{-1000, 0, 0}, {1000, 0, 0}};
+    const HvArray<HvGePoint3d> cover = {{-1000, -1000, 0}, {1000, -1000, 0}, {0, 1000, 0}};
+    const std::int32_t faceList[] = {3, 0, 1, 2};
+    const HvCmEntityColor colors[] = {white, white, white};
+    const HvGiShell shaded = {.vertices = cover, .faceList = faceList, .vertexData = {.trueColors = colors}};
+    const struct {
+        const char* name;
+        HvDbEntityPtr drawable;
+        bool smooth;
+        int pixels;
+    } cases[] = {
+        {"thin line", HvDbEntity::polyline(across, {.trueColor = white}), false, 200},
+        {"smooth line", HvDbEntity::polyline(across, {.trueColor = white}), true, 200},
+        {"wide line", HvDbEntity::polyline(across, {.trueColor = white, .lineWeight = 30}), false, 200 * 4},
+        {"triangle", filled(cover), false, 200 * 200},
+        {"shaded triangle", HvDbEntity::shell(shaded, {.fillType = kHvGiFillAlways}), false, 200 * 200},
+    };
+    for (const bool precise : {false, true}) {
+        for (const auto& c : cases) {
+            const Scene scene(200, 200);
+            setProperty(*scene.device, L"PrecisionMode", precise);
+            scene.view->setView({0, 0, 100}, {0, 0, 0}, {0, 1, 0}, 1e-4, 1e-4);
+            scene.view->setMode(c.smooth ? kWireframe2d : kWireframe3d);
+            scene.view->setSmoothLines(c.smooth);
+            scene.view->setLineweightToDcScale(0.1);
+            scene.add(c.drawable);
+            scene.device->update();
+            EXPECT_EQ(200 * 200 - scene.count(kBlack), c.pixels) << c.name << (precise ? ", precise" : "");
+        }
+    }
+
+    // A clip outline as large.
+    const Scene scene(200, 200);
+    scene.view->setViewportClipRegion({3}, {{-1e10, -1e10}, {1e10, -1e10}, {0, 1e10}});
+    scene.add(filled(scene.box(0, 0, 200, 200)));
+    scene.device->update();
+    EXPECT_EQ(scene.count(kWhite), 200 * 200);
 }
 
 TEST(RasterizingView, DrawsAPointAsOnePixelOrAsADotOfTheLineWeight) {
@@ -223,24 +285,29 @@ TEST(RasterizingView, RefusesAViewportBeyondTheRangeOfDeviceCoordinates) {
     }
 }
 
+// With one view the boundary cuts the whole device; with two, the view's own rectangle.
 TEST(RasterizingView, DrawsThroughARingBoundaryAndNowhereElse) {
-    const Scene scene(20, 20);
-    const HvGsViewPtr other = scene.device->createView();
-    scene.device->addView(other.get());
-    other->setViewport({0, 0}, {0, 0});
-    // Two nested squares, the outer one crossing itself into a bow-tie would be two lobes; here they make a ring.
-    scene.view->setViewportClipRegion({4, 4}, {{2, 2}, {18, 2}, {18, 18}, {2, 18}, {6, 6}, {14, 6}, {14, 14}, {6, 14}});
-    scene.add(filled(scene.box(0, 0, 20, 20)));
-    scene.device->update();
-    EXPECT_EQ(scene.at(4, 4), kWhite);
-    EXPECT_EQ(scene.at(10, 10), kBlack);
-    EXPECT_EQ(scene.at(0, 0), kBlack);
-    EXPECT_EQ(scene.at(19, 10), kBlack);
+    for (const bool alone : {true, false}) {
+        const Scene scene(20, 20);
+        const HvGsViewPtr other = scene.device->createView();
+        if (!alone) scene.device->addView(other.get());
+        other->setViewport({0, 0}, {0, 0});
+        // Two nested squares, the outer one crossing itself into a bow-tie would be two lobes; here they make a ring.
+        scene.view->setViewportClipRegion({4, 4},
+                                          {{2, 2}, {18, 2}, {18, 18}, {2, 18}, {6, 6}, {14, 6}, {14, 14}, {6, 14}});
+        scene.add(filled(scene.box(0, 0, 20, 20)));
+        scene.device->update();
+        EXPECT_EQ(scene.at(4, 4), kWhite) << alone;
+        EXPECT_EQ(scene.at(10, 10), kBlack) << alone;
+        EXPECT_EQ(scene.at(0, 0), kBlack) << alone;
+        EXPECT_EQ(scene.at(19, 10), kBlack) << alone;
 
-    // Without its boundary the view draws its whole rectangle again.
-    scene.view->setViewportClipRegion({}, {});
-    scene.device->update();
-    EXPECT_EQ(scene.at(10, 10), kWhite);
+        // Without its boundary the view draws its whole rectangle again.
+        scene.view->setViewportClipRegion({}, {});
+        scene.device->update();
+        EXPECT_EQ(scene.at(10, 10), kWhite) << alone;
+        EXPECT_EQ(scene.at(0, 0), kWhite) << alone;
+    }
 }
 
 // An image of 3 by 2 pixels, red at its lower left and blue at its upper right, drawn at 10 times its size.

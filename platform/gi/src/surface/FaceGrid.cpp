@@ -104,6 +104,8 @@ void FaceGrid::layFlat(HvGiPoints vertices) {
 // Rounding a crossing to the grid can make new ones. A face that never comes to rest is left out.
 void FaceGrid::untangle() {
     m_untangled = m_places;
+    // A simple loop has nothing to untangle, and is cut into triangles at once.
+    if (m_places.size() == 1 && (m_simpleTriangles = triangulateSimpleLoop(m_places.front()))) return;
     for (int round = 0; hasCrossing(m_untangled); ++round) {
         ClipperLib::Clipper clipper;
         clipper.AddPaths(std::exchange(m_untangled, {}), ClipperLib::ptSubject, true);

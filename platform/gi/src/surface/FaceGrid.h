@@ -3,6 +3,7 @@
 #include <clipper.hpp>
 #include <map>
 
+#include "surface/SimpleLoop.h"
 #include "surface/TriangleShell.h"
 
 namespace gi {
@@ -21,6 +22,9 @@ public:
     bool fillsEveryWinding() const { return m_corners.size() == 1; }
     const ClipperLib::Paths& loops() const { return m_untangled; }
 
+    // The triangles of the one loop, by its positions, when it is simple; none otherwise.
+    const std::optional<std::vector<LoopTriangle>>& simpleTriangles() const { return m_simpleTriangles; }
+
     // The corner at that place; or a new vertex of the shell, on the face's nearest edge.
     std::int32_t vertexAt(const ClipperLib::IntPoint& place, TriangleShell& shell);
 
@@ -31,6 +35,7 @@ private:
     std::span<const Indices> m_corners;
     ClipperLib::Paths m_places;  // of the corners
     ClipperLib::Paths m_untangled;
+    std::optional<std::vector<LoopTriangle>> m_simpleTriangles;
     std::map<std::pair<ClipperLib::cInt, ClipperLib::cInt>, std::int32_t> m_vertices;
 };
 

@@ -24,6 +24,14 @@ public:
     }
 
     void addFace(FaceGrid grid, std::size_t face) {
+        if (const auto& triangles = grid.simpleTriangles()) {
+            const ClipperLib::Path& loop = grid.loops().front();
+            for (const LoopTriangle& t : *triangles) {
+                m_target.addTriangle(grid.vertexAt(loop[t[0]], m_target), grid.vertexAt(loop[t[1]], m_target),
+                                     grid.vertexAt(loop[t[2]], m_target), face);
+            }
+            return;
+        }
         m_grid = &grid;
         m_face = face;
         gluTessProperty(m_glu.get(), GLU_TESS_WINDING_RULE,

@@ -14,6 +14,8 @@ public:
 
     explicit FlatFill(Color color) : m_brush(color) {}
 
+    bool blends() const { return m_brush.alpha() != kOpaque; }
+
     static std::array<Ramp<double>, 0> rampsOf(const Corner&, const Corner&, auto) { return {}; }
 
     void paintRow(const FrameBuffer::Rows& frame, std::int64_t row, std::int64_t first, std::int64_t last, const auto&,
@@ -36,6 +38,8 @@ public:
     using DoubleRamps = std::array<Ramp<double>, kPixelSize>;
 
     explicit GouraudFill(std::uint8_t alpha) : m_alpha(alpha) {}
+
+    bool blends() const { return m_alpha != kOpaque; }
 
     static FixedRamps rampsOf(const Corner& from, const Corner& to, std::int64_t dy) {
         return {
@@ -107,6 +111,8 @@ public:
 
     TextureFill(const Texture& texture, TexelAddressMode addressMode, std::uint8_t alpha)
         : m_texture(texture), m_fetch(texelFetcher(texture)), m_address(addressMode), m_alpha(alpha) {}
+
+    bool blends() const { return m_alpha != kOpaque; }
 
     static Coordinates rampsOf(const Corner& from, const Corner& to, auto dy) {
         return {ramp(from.values[0], to.values[0], dy), ramp(from.values[1], to.values[1], dy)};

@@ -3,6 +3,7 @@
 
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "raster/FrameBuffer.h"
 #include "raster/triangle/Ramp.h"
@@ -29,6 +30,7 @@ struct DoubleArithmetic {
 
 // A Fill has:
 //  - the type `Corner`, a Vertex;
+//  - blends(), true when it mixes its colours with what is there;
 //  - rampsOf(from, to, dy), an array of Ramps: how the corners' values run down an edge. `dy` is a Number of the
 //    arithmetic;
 //  - paintRow(rows, row, first, last, leftRamps, rightRamps), which paints the visible pixels of those columns
@@ -50,6 +52,7 @@ public:
         const unsigned b = m_bounds.outcode(triangle[1].point);
         const unsigned c = m_bounds.outcode(triangle[2].point);
         if ((a & b & c) != 0) return;
+        if (m_fill.blends()) return walkOnce(triangle[0], triangle[1], triangle[2]);
         if (kIsFixedPoint && (a | b | c) != 0 && clipTriangle(triangle, a | b | c)) return;
         walk(triangle[0], triangle[1], triangle[2]);
     }
@@ -109,6 +112,56 @@ private:
         } else if (middle.point.y == bottom.point.y) {
             fillRow(middle, bottom);
         }
+    }
+
+    // Where triangles are blended, those of a mesh must not both paint the pixels of the edge that they share. A
+    // pixel's centre, at whole coordinates, is covered when it lies inside, or on an edge that bounds the triangle on
+    // the left or on its first row: a row covers the columns from the left edge up to but not including the right
+    // one, and the rows run from the first corner's up to but not including the last one's. The columns follow from
+    // the corners exactly, in integers, and the triangle is walked whole, since pieces cut at the clip region would
+    // share their cuts.
+    void walkOnce(Corner top, Corner middle, Corner bottom) const {
+        if (middle.point.y < top.point.y) std::swap(top, middle);
+        if (bottom.point.y < middle.point.y) std::swap(middle, bottom);
+        if (middle.point.y < top.point.y) std::swap(top, middle);
+        const auto delta = [](const Corner& from, const Corner& to) {
+            return std::pair{std::int64_t{to.point.x} - from.point.x, std::int64_t{to.point.y} - from.point.y};
+        };
+        const auto [longX, longY] = delta(top, bottom);
+        const auto [middleX, middleY] = delta(top, middle);
+        // Each product fits 64 bits; their difference may not.
+        const std::int64_t along = longX * middleY, aside = longY * middleX;
+        if (along == aside) return;
+        const bool isLongLeft = along < aside;
+
+        const std::int32_t firstY = std::max(top.point.y, m_bounds.top);
+        const std::int32_t endY = std::min(bottom.point.y, m_bounds.bottom);
+        if (firstY >= endY) return;
+        const FrameBuffer::Rows rows(m_frame);
+        Edge longEdge = setupEdge(top, bottom, firstY);
+        const auto sweep = [&](const Corner& from, const Corner& to, std::int32_t startY, std::int32_t stopY) {
+            if (startY >= stopY) return;
+            Edge shortEdge = setupEdge(from, to, startY);
+            const Edge &left = isLongLeft ? longEdge : shortEdge, &right = isLongLeft ? shortEdge : longEdge;
+            const Corner &leftFrom = isLongLeft ? top : from, &leftTo = isLongLeft ? bottom : to;
+            const Corner &rightFrom = isLongLeft ? from : top, &rightTo = isLongLeft ? to : bottom;
+            for (std::int32_t y = startY; y < stopY; ++y) {
+                const std::int64_t first = firstColumnAt(leftFrom, leftTo, y);
+                const std::int64_t end = firstColumnAt(rightFrom, rightTo, y);
+                if (first < end) m_fill.paintRow(rows, m_frame.rowOf(y) - 1, first, end - 1, left.values, right.values);
+                longEdge.advance(1);
+                shortEdge.advance(1);
+            }
+        };
+        sweep(top, middle, firstY, std::min(middle.point.y, endY));
+        sweep(middle, bottom, std::max(middle.point.y, firstY), endY);
+    }
+
+    // The first whole column at or right of where the edge crosses row y; the edge is not level.
+    static std::int64_t firstColumnAt(const Corner& from, const Corner& to, std::int32_t y) {
+        const std::int64_t dy = std::int64_t{to.point.y} - from.point.y;
+        const std::int64_t across = (std::int64_t{y} - from.point.y) * (std::int64_t{to.point.x} - from.point.x);
+        return from.point.x + across / dy + std::int64_t{across % dy > 0};
     }
 
     // Each row lies in another page, where the processor's own prefetching does not look.
