@@ -4,8 +4,12 @@
 #include <common/NumberText.h>
 #include <data/NameTable.h>
 #include <terravex/coordsys/DefinitionCheck.h>
+#include <terravex/coordsys/Setup.h>
+#include <terravex/datum/GeodeticTransformation.h>
 #include <terravex/dictionary/Categories.h>
 #include <terravex/dictionary/Definitions.h>
+#include <terravex/dictionary/NameLists.h>
+#include <terravex/vertical/VerticalTransformation.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -289,13 +293,43 @@ const Fields<cs_VerticalTransform_> kVerticalTransformationFields = {
     {"accuracy", number(&cs_VerticalTransform_::accuracy)},
 };
 
+[[noreturn]] void failWithLastError(const Block& block) {
+    char message[256];
+    CS_lastErrorText(message, sizeof message);
+    throw std::runtime_error(block.where + ": " + message);
+}
+
+// The engine's check of each record kind that its put does not run itself, posting what it finds; true when the
+// record passes. Systems and ellipsoids are checked by their puts.
+template <class Record>
+bool passes(const Record&) {
+    return true;
+}
+
+// A grid file that is not there is no fault of the record: users copy the grids that they need into the folder.
+bool passes(const cs_GeodeticTransform_& record) {
+    const ErrorList found = CS_gxDefCheck(record, kCheckDatumNames);
+    ErrorList errors;
+    for (const Error error : found.errors()) {
+        if (error != Error::GridFileMissing) errors.add(error);
+    }
+    errors.post(textOf(record.key));
+    return errors.empty();
+}
+
+bool passes(const cs_VerticalTransform_& record) {
+    const ErrorList errors = CS_vxDefCheck(record, kCheckDatumNames);
+    errors.post(textOf(record.key));
+    return errors.empty();
+}
+
 template <class Record, class Put>
 void store(const Block& block, const Fields<Record>& fields, Put put) {
     Record record = recordOf(block, fields);
-    if (put(record) < 0) {
-        char message[256];
-        CS_lastErrorText(message, sizeof message);
-        throw std::runtime_error(block.where + ": " + message);
+    if (!passes(record) || put(record) < 0) failWithLastError(block);
+    // A datum is checked as the engine sets it up: its ellipsoid must be there, and its shift acceptable.
+    if constexpr (std::is_same_v<Record, cs_Dtdef_>) {
+        if (!CS_datumSetupByName(textOf(record.key))) failWithLastError(block);
     }
 }
 
@@ -331,7 +365,9 @@ void writeCategories(const fs::path& path, const fs::path& output) {
             if (name != "systems" && name != "vertical-systems")
                 throw std::runtime_error(block.where + ": no field \"" + name + "\"");
             CategoryItems& items = name == "systems" ? category.systems : category.verticalSystems;
-            for (const std::string& item : CS_splitWords(value, 1000)) {
+            for (const std::string& item : CS_splitWords(value, 100000)) {
+                const int known = name == "systems" ? CS_csNameKnown(item) : CS_vcsNameKnown(item);
+                if (known <= 0) throw std::runtime_error(block.where + ": no system \"" + item + "\"");
                 if (items.add(item) != 0) throw std::runtime_error(block.where + ": \"" + item + "\" cannot be added");
             }
         }
