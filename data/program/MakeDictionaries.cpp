@@ -233,6 +233,7 @@ const Fields<cs_GeodeticTransform_> kTransformationFields = {
     {"rotation-point", numbers(
                            +[](cs_GeodeticTransform_& t) { return t.block.analytical.rotationPoint; }, 3)},
     {"grid-file", gridFile},
+    {"epsg-variant", number(&cs_GeodeticTransform_::epsgVariant)},
     {"inverse-supported", number(&cs_GeodeticTransform_::inverseSupported)},
     {"max-iterations", number(&cs_GeodeticTransform_::maxIterations)},
     {"convergence", number(&cs_GeodeticTransform_::convergence)},

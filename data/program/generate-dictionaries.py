@@ -147,6 +147,12 @@ class Registry:
         return re.sub(r"[^A-Za-z0-9 ()'.,-]", "", name.split(" - ")[0]).strip() or "World"
 
 
+def variant_of(name):
+    """The registry numbers the transformations between the same two systems: "DHDN to WGS 84 (4)"."""
+    found = re.search(r"\((\d+)\)$", name)
+    return int(found.group(1)) if found else None
+
+
 def extent_text(box):
     return " ".join(number(round(v, 9)) for v in box) if box else None
 
@@ -299,6 +305,16 @@ def krovak(p, ellipsoid):
 krovak.needs_ellipsoid = True
 
 
+def south_west_krovak(p, ellipsoid):
+    """The registry's own Krovak counts southing and westing, positive."""
+    key, fields = krovak(p, ellipsoid)
+    fields["quadrant"] = 3
+    return key, fields
+
+
+south_west_krovak.needs_ellipsoid = True
+
+
 def west_lambert(p):
     key, fields = one_parallel_lambert(p)
     fields["quadrant"] = 2
@@ -331,7 +347,7 @@ METHODS = {
                                 "false-northing": p[8807]}),
     9812: hotine("A"),
     9815: hotine("B"),
-    9819: krovak,
+    9819: south_west_krovak,
     1041: krovak,
 }
 LONGITUDE_PARAMETERS = {8802, 8812, 8822, 8833}
@@ -518,7 +534,7 @@ class Generator:
         return [("description", text_field(name + (" [%s]" % version if version else ""), 128)),
                 ("source", "EPSG registry, transformation %d" % code), ("group", "EPSG"),
                 ("source-datum", self.datums[source]), ("target-datum", self.datums[target]), ("method", method),
-                ("inverse-supported", 1), ("max-iterations", 8), ("convergence", "1.0E-09"),
+                ("epsg-variant", variant_of(name)), ("inverse-supported", 1), ("max-iterations", 8), ("convergence", "1.0E-09"),
                 ("error-value", "5.0E-08"), ("accuracy", number(accuracy) if accuracy is not None else None)]
 
     def transformation_tail(self, table, code):
