@@ -3,9 +3,11 @@
 #include <common/Format.h>
 #include <common/NumberText.h>
 #include <gtest/gtest.h>
+#include <terravex/coordsys/Setup.h>
 #include <terravex/datum/GeodeticTransformation.h>
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/dictionary/Directories.h>
+#include <terravex/projection/ProjectionTable.h>
 #include <terravex/support/Text.h>
 #include <testing/Files.h>
 #include <testing/Paths.h>
@@ -157,3 +159,38 @@ TEST(RegistryReference, MeetsEveryGridCaseThroughTheTransformationItNames) {
 }
 
 }  // namespace
+
+// Every system that the registry gave the dictionaries sets up, and takes the middle of its area of use to the grid
+// and back: a parameter lost or misplaced on the way from the registry shows as a refusal or a point that moves.
+TEST(RegistryReference, SetsUpEverySystemAndReturnsTheMiddleOfItsArea) {
+    ASSERT_EQ(CS_dictionaryDirSet(test::buildPath("lib/CSDicts").c_str()), 0);
+    CS_userDictionaryDirSet(nullptr);
+    std::vector<cs_Csdef_> systems;
+    ASSERT_GT(CS_csDictGetAll(systems), 5000);
+    std::string faults;
+    int tried = 0;
+    for (const cs_Csdef_& system : systems) {
+        if (system.epsgCode == 0 || !system.geographicRange.isSet()) continue;
+        ++tried;
+        const CoordsysSetupPtr setup = CS_csSetupByName(textOf(system.key));
+        if (!setup) {
+            faults += common::format("%s: %s\n", textOf(system.key).data(), CS_lastErrorMessage);
+            continue;
+        }
+        // An area across the antimeridian is stored as the whole circle of longitude; its system's origin is in it.
+        const Box& range = system.geographicRange;
+        const bool isCircle = range.max.x - range.min.x >= 360;
+        cs_Csdef_ origin = system;
+        CS_csDefOriginFill(origin);
+        const double ll[3] = {isCircle ? origin.originLongitude : (range.min.x + range.max.x) / 2,
+                              (range.min.y + range.max.y) / 2, 0};
+        double xy[3], back[3];
+        const int there = CS_geographicToCs(*setup, xy, ll);
+        const int again = CS_csToGeographic(*setup, back, xy);
+        if (there < 0 || again < 0 || std::fabs(back[0] - ll[0]) > 1e-7 || std::fabs(back[1] - ll[1]) > 1e-7)
+            faults += common::format("%s: %.9f %.9f to %.9f %.9f\n", textOf(system.key).data(), ll[0], ll[1], back[0],
+                                     back[1]);
+    }
+    EXPECT_GT(tried, 5000);
+    EXPECT_TRUE(faults.empty()) << faults;
+}
