@@ -252,9 +252,11 @@ def hotine(variant):
         else:
             fields["false-easting"], fields["false-northing"] = p[8806], p[8807]
         if abs(abs(azimuth) - 90) < 1e-4 and variant == "B":
-            if abs(p[8815] - 1) > 1e-12:
-                raise LeftOut("an oblique cylindrical form with a scale")
-            return "SWISS", fields
+            # The cylinder touches along the parallel of the centre; with a scale it is the general oblique form.
+            if abs(p[8815] - 1) <= 1e-12:
+                return "SWISS", fields
+            fields["parameters"] = [latitude]
+            return "OBQCYL", fields
         fields["parameters"] = [longitude, latitude, azimuth]
         computed = skew_angle(ellipsoid, latitude, azimuth)
         if same_direction(skew, computed):
