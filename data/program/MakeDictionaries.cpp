@@ -1,5 +1,6 @@
-// Builds the starter dictionaries from their text: make-dictionaries <text folder> <names folder> <output directory>.
-// Every definition is stored with the engine's own put, so each passes the checks that a user's definition would.
+// Builds the distribution dictionaries from their text: make-dictionaries <text folder> <names folder> <output directory>.
+// Every definition passes the checks that a user's definition would: the engine's put, or the same checks before a
+// dictionary is written in one pass.
 // They are distribution definitions (stamp 1), hence protected.
 #include <common/NumberText.h>
 #include <data/NameTable.h>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -339,6 +341,46 @@ void storeAll(const fs::path& path, const Fields<Record>& fields, Put put) {
     for (const Block& block : readBlocks(path)) store(block, fields, put);
 }
 
+// What the puts of the two most numerous kinds do before they store a record, done here so that each dictionary is
+// written once rather than once a record.
+bool prepare(cs_Csdef_& record) {
+    constexpr double kClarke1866 = 6378206.4;
+    const std::optional<std::string_view> key = CS_keyNameCheck(textOf(record.key));
+    if (!key || !passesCheck(record, kCheckDatum | kCheckEllipsoid)) return false;
+    setText(record.key, *key);
+    double radius = kClarke1866;
+    if (*record.datum) {
+        if (const auto datum = CS_datumSetupByName(textOf(record.datum))) radius = datum->equatorialRadius;
+    } else if (const auto ellipsoid = *record.ellipsoid ? CS_elDictGet(textOf(record.ellipsoid)) : nullptr) {
+        radius = ellipsoid->equatorialRadius;
+    }
+    computeScales(record, radius);
+    return true;
+}
+
+bool prepare(cs_GeodeticTransform_& record) {
+    const std::optional<std::string_view> key = CS_keyNameCheck64(textOf(record.key));
+    if (!key || !passes(record)) return false;
+    setText(record.key, *key);
+    return true;
+}
+
+template <class Record>
+void createAll(const fs::path& path, const Fields<Record>& fields, const fs::path& output) {
+    std::vector<Record> records;
+    std::set<std::string> keys;
+    for (const Block& block : readBlocks(path)) {
+        Record record = recordOf(block, fields);
+        if (!prepare(record)) failWithLastError(block);
+        std::string folded(textOf(record.key));
+        std::ranges::transform(folded, folded.begin(), [](char c) { return static_cast<char>(CS_toLower(c)); });
+        if (!keys.insert(folded).second) throw std::runtime_error(block.where + ": " + folded + " is defined twice");
+        records.push_back(record);
+    }
+    if (Dictionary<Record>::create(output.string(), records) != 0)
+        throw std::runtime_error(path.filename().string() + " cannot be written");
+}
+
 void storeVertical(const fs::path& path) {
     // Datums first, then the systems that name them, then the transformations between them.
     const std::vector<Block> blocks = readBlocks(path);
@@ -419,8 +461,8 @@ void build(const fs::path& source, const fs::path& namesFolder, const fs::path& 
     writeNames(source / "names.tsv", namesFolder, output);
     storeAll(source / "ellipsoids.txt", kEllipsoidFields, CS_elDictPut);
     storeAll(source / "datums.txt", kDatumFields, CS_dtDictPut);
-    storeAll(source / "coordsys.txt", kSystemFields, CS_csDictPut);
-    storeAll(source / "transformations.txt", kTransformationFields, CS_gxDictPut);
+    createAll(source / "coordsys.txt", kSystemFields, output);
+    createAll(source / "transformations.txt", kTransformationFields, output);
     storeVertical(source / "vertical.txt");
     writeCategories(source / "categories.txt", output);
     fs::remove_all(target);
