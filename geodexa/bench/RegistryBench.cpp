@@ -5,20 +5,31 @@
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <root/HvRxDynamicLinker.h>
 #include <testing/Paths.h>
-#include <testing/ScopedVariable.h>
+
+#include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Geodexa;
 
 namespace {
 
-// Starts the module afresh over the built dictionaries, outside the timing.
-void restart(benchmark::State& state) {
-    state.PauseTiming();
+// Runs the work in a child process whose module starts afresh over the built dictionaries, so that nothing of it is
+// cached and this process's module is left as it was. The time includes the fork and the module's start.
+template <class Work>
+void inFreshModule(benchmark::State& state, Work work) {
     static const std::string path = test::buildPath("lib/CSDicts").string();
-    const test::ScopedVariable variable("KESTRAND_DICTIONARY_PATH", path.c_str());
-    hvrxDynamicLinker()->unloadModule(L"Geodexa");
-    hvrxDynamicLinker()->loadModule(L"Geodexa");
-    state.ResumeTiming();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("KESTRAND_DICTIONARY_PATH", path.c_str(), 1);
+        hvrxDynamicLinker()->unloadModule(L"Geodexa");
+        hvrxDynamicLinker()->loadModule(L"Geodexa");
+        ::_exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        state.SkipWithError("the work failed");
 }
 
 HvCoordinateReferenceSystemDefinitionPtr systemOf(const wchar_t* code) {
@@ -29,25 +40,32 @@ HvCoordinateReferenceSystemDefinitionPtr systemOf(const wchar_t* code) {
 
 void firstEpsgLookUp(benchmark::State& state) {
     for (auto _ : state) {
-        restart(state);
-        HvString key;
-        if (FormatConverter::idToId(kEpsgCode, L"EPSG:32633", kKeyName, key) != eOk) state.SkipWithError("no 32633");
+        inFreshModule(state, [] {
+            HvString key;
+            return FormatConverter::idToId(kEpsgCode, L"EPSG:32633", kKeyName, key) == eOk;
+        });
     }
 }
 
 // From the German datum to WGS84, as transform-points loads it.
 void firstTransformationLoad(benchmark::State& state) {
     for (auto _ : state) {
-        restart(state);
-        const auto source = systemOf(L"EPSG:4314"), target = systemOf(L"EPSG:4326");
-        HvCoordinateReferenceSystemTransformationPtr transformation;
-        if (!source || !target ||
-            HvCoordinateReferenceSystemTransformation::load(source, target, transformation) != eOk)
-            state.SkipWithError("no transformation from 4314 to 4326");
+        inFreshModule(state, [] {
+            const auto source = systemOf(L"EPSG:4314"), target = systemOf(L"EPSG:4326");
+            HvCoordinateReferenceSystemTransformationPtr transformation;
+            return source && target &&
+                   HvCoordinateReferenceSystemTransformation::load(source, target, transformation) == eOk;
+        });
     }
 }
 
-BENCHMARK(firstEpsgLookUp)->Name("registry-first-epsg")->Unit(benchmark::kMillisecond);
-BENCHMARK(firstTransformationLoad)->Name("registry-first-load")->Unit(benchmark::kMillisecond);
+// A fresh module that looks nothing up: what the two above spend besides their work.
+void freshModule(benchmark::State& state) {
+    for (auto _ : state) inFreshModule(state, [] { return true; });
+}
+
+BENCHMARK(firstEpsgLookUp)->Name("registry-first-epsg")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(firstTransformationLoad)->Name("registry-first-load")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(freshModule)->Name("registry-fresh-module")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
