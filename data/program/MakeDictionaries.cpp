@@ -1,17 +1,24 @@
-// Builds the starter dictionaries from their text: make-dictionaries <text folder> <names folder> <output directory>.
-// Every definition is stored with the engine's own put, so each passes the checks that a user's definition would.
+// Builds the distribution dictionaries from their text: make-dictionaries <text folder> <names folder> <output directory>.
+// Every definition passes the checks that a user's definition would: the engine's put, or the same checks before a
+// dictionary is written in one pass.
 // They are distribution definitions (stamp 1), hence protected.
 #include <common/NumberText.h>
 #include <data/NameTable.h>
 #include <terravex/coordsys/DefinitionCheck.h>
+#include <terravex/coordsys/Setup.h>
+#include <terravex/datum/GeodeticTransformation.h>
 #include <terravex/dictionary/Categories.h>
 #include <terravex/dictionary/Definitions.h>
+#include <terravex/dictionary/NameLists.h>
+#include <terravex/vertical/VerticalTransformation.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -37,8 +44,9 @@ std::vector<Block> readBlocks(const fs::path& path) {
         const std::string where = path.filename().string() + ":" + std::to_string(number);
         if (text.empty() || text.front() == '#') continue;
         if (text.front() == '[' && text.back() == ']') {
+            // Only the vertical kinds stand before a key; a category's name may have blanks.
             const std::string_view head = text.substr(1, text.size() - 2);
-            const std::size_t blank = head.rfind(' ');
+            const std::size_t blank = head.starts_with("vertical-") ? head.find(' ') : std::string_view::npos;
             blocks.push_back({blank == std::string_view::npos ? "" : std::string(head.substr(0, blank)),
                               std::string(head.substr(blank == std::string_view::npos ? 0 : blank + 1)),
                               {},
@@ -165,9 +173,36 @@ const Fields<cs_Csdef_> kSystemFields = {
     {"false-northing", number(&cs_Csdef_::falseNorthing)},
     {"scale-reduction", number(&cs_Csdef_::scaleReduction)},
     {"map-scale", number(&cs_Csdef_::mapScale)},
+    {"quadrant", number(&cs_Csdef_::quadrant)},
     {"extent", extent(&cs_Csdef_::geographicRange)},
     {"epsg", number(&cs_Csdef_::epsgCode)},
 };
+
+// "FORMAT DIRECTION PATH": one more file of a grid transformation. The format is named as in the grid-format
+// table, without case; the direction is F or I.
+void gridFile(cs_GeodeticTransform_& record, const std::string& value) {
+    static const std::pair<std::string_view, GridFormat> formats[] = {
+        {"ntv1", GridFormat::Ntv1},     {"ntv2", GridFormat::Ntv2},      {"nadcon", GridFormat::Nadcon},
+        {"frgeo", GridFormat::French},  {"jppar", GridFormat::Japanese}, {"ats77", GridFormat::Ats77},
+        {"ostn97", GridFormat::Ostn97}, {"ostn02", GridFormat::Ostn02},  {"ostn15", GridFormat::Ostn15},
+        {"geocon", GridFormat::Geocon}};
+    // The path is the rest of the line, blanks and all.
+    std::vector<std::string> words = CS_splitWords(value, 2);
+    if (words.size() == 2) words.push_back(CS_trimSpaces(value.substr(words[0].size() + words[1].size() + 2)));
+    GridBlock& grid = record.block.grid;
+    if (words.size() != 3 || words[2].empty() || words[1].size() != 1 || (words[1] != "F" && words[1] != "I"))
+        throw std::runtime_error("a grid file is a format, F or I, and a path");
+    const auto* format =
+        std::ranges::find_if(formats, [&](const auto& row) { return equalsNoCase(row.first, words[0]); });
+    if (format == std::end(formats)) throw std::runtime_error("no grid format \"" + words[0] + "\"");
+    if (grid.fileCount >= GridBlock::kMaxFiles) throw std::runtime_error("too many grid files");
+    GridFileEntry& entry = grid.files[grid.fileCount];
+    if (words[2].size() >= sizeof entry.path) throw std::runtime_error("\"" + words[2] + "\" is too long");
+    entry.format = format->second;
+    entry.direction = words[1].front();
+    setText(entry.path, words[2]);
+    ++grid.fileCount;
+}
 
 const Fields<cs_GeodeticTransform_> kTransformationFields = {
     {"description", text(&cs_GeodeticTransform_::description)},
@@ -182,7 +217,10 @@ const Fields<cs_GeodeticTransform_> kTransformationFields = {
              {"molodensky", GxMethod::Molodensky},
              {"geocentric-translation", GxMethod::Geocentric},
              {"bursa-wolf", GxMethod::BursaWolf},
+             {"coordinate-frame", GxMethod::BursaFrame},
              {"seven-parameter", GxMethod::SevenParameter},
+             {"molodensky-badekas", GxMethod::MolodenskyBadekas},
+             {"grid", GxMethod::GridInterpolation},
          };
          const auto method = methods.find(value);
          if (method == methods.end()) throw std::runtime_error("no method \"" + value + "\"");
@@ -194,6 +232,10 @@ const Fields<cs_GeodeticTransform_> kTransformationFields = {
                      +[](cs_GeodeticTransform_& t) { return t.block.analytical.shift.rotation; }, 3)},
     {"scale", numbers(
                   +[](cs_GeodeticTransform_& t) { return &t.block.analytical.shift.scale; }, 1)},
+    {"rotation-point", numbers(
+                           +[](cs_GeodeticTransform_& t) { return t.block.analytical.rotationPoint; }, 3)},
+    {"grid-file", gridFile},
+    {"epsg-variant", number(&cs_GeodeticTransform_::epsgVariant)},
     {"inverse-supported", number(&cs_GeodeticTransform_::inverseSupported)},
     {"max-iterations", number(&cs_GeodeticTransform_::maxIterations)},
     {"convergence", number(&cs_GeodeticTransform_::convergence)},
@@ -254,19 +296,89 @@ const Fields<cs_VerticalTransform_> kVerticalTransformationFields = {
     {"accuracy", number(&cs_VerticalTransform_::accuracy)},
 };
 
+[[noreturn]] void failWithLastError(const Block& block) {
+    char message[256];
+    CS_lastErrorText(message, sizeof message);
+    throw std::runtime_error(block.where + ": " + message);
+}
+
+// The engine's check of each record kind that its put does not run itself, posting what it finds; true when the
+// record passes. Systems and ellipsoids are checked by their puts.
+template <class Record>
+bool passes(const Record&) {
+    return true;
+}
+
+// A grid file that is not there is no fault of the record: users copy the grids that they need into the folder.
+bool passes(const cs_GeodeticTransform_& record) {
+    const ErrorList found = CS_gxDefCheck(record, kCheckDatumNames);
+    ErrorList errors;
+    for (const Error error : found.errors()) {
+        if (error != Error::GridFileMissing) errors.add(error);
+    }
+    errors.post(textOf(record.key));
+    return errors.empty();
+}
+
+bool passes(const cs_VerticalTransform_& record) {
+    const ErrorList errors = CS_vxDefCheck(record, kCheckDatumNames);
+    errors.post(textOf(record.key));
+    return errors.empty();
+}
+
 template <class Record, class Put>
 void store(const Block& block, const Fields<Record>& fields, Put put) {
     Record record = recordOf(block, fields);
-    if (put(record) < 0) {
-        char message[256];
-        CS_lastErrorText(message, sizeof message);
-        throw std::runtime_error(block.where + ": " + message);
+    if (!passes(record) || put(record) < 0) failWithLastError(block);
+    // A datum is checked as the engine sets it up: its ellipsoid must be there, and its shift acceptable.
+    if constexpr (std::is_same_v<Record, cs_Dtdef_>) {
+        if (!CS_datumSetupByName(textOf(record.key))) failWithLastError(block);
     }
 }
 
 template <class Record, class Put>
 void storeAll(const fs::path& path, const Fields<Record>& fields, Put put) {
     for (const Block& block : readBlocks(path)) store(block, fields, put);
+}
+
+// What the puts of the two most numerous kinds do before they store a record, done here so that each dictionary is
+// written once rather than once a record.
+bool prepare(cs_Csdef_& record) {
+    constexpr double kClarke1866 = 6378206.4;
+    const std::optional<std::string_view> key = CS_keyNameCheck(textOf(record.key));
+    if (!key || !passesCheck(record, kCheckDatum | kCheckEllipsoid)) return false;
+    setText(record.key, *key);
+    double radius = kClarke1866;
+    if (*record.datum) {
+        if (const auto datum = CS_datumSetupByName(textOf(record.datum))) radius = datum->equatorialRadius;
+    } else if (const auto ellipsoid = *record.ellipsoid ? CS_elDictGet(textOf(record.ellipsoid)) : nullptr) {
+        radius = ellipsoid->equatorialRadius;
+    }
+    computeScales(record, radius);
+    return true;
+}
+
+bool prepare(cs_GeodeticTransform_& record) {
+    const std::optional<std::string_view> key = CS_keyNameCheck64(textOf(record.key));
+    if (!key || !passes(record)) return false;
+    setText(record.key, *key);
+    return true;
+}
+
+template <class Record>
+void createAll(const fs::path& path, const Fields<Record>& fields, const fs::path& output) {
+    std::vector<Record> records;
+    std::set<std::string> keys;
+    for (const Block& block : readBlocks(path)) {
+        Record record = recordOf(block, fields);
+        if (!prepare(record)) failWithLastError(block);
+        std::string folded(textOf(record.key));
+        std::ranges::transform(folded, folded.begin(), [](char c) { return static_cast<char>(CS_toLower(c)); });
+        if (!keys.insert(folded).second) throw std::runtime_error(block.where + ": " + folded + " is defined twice");
+        records.push_back(record);
+    }
+    if (Dictionary<Record>::create(output.string(), records) != 0)
+        throw std::runtime_error(path.filename().string() + " cannot be written");
 }
 
 void storeVertical(const fs::path& path) {
@@ -296,7 +408,9 @@ void writeCategories(const fs::path& path, const fs::path& output) {
             if (name != "systems" && name != "vertical-systems")
                 throw std::runtime_error(block.where + ": no field \"" + name + "\"");
             CategoryItems& items = name == "systems" ? category.systems : category.verticalSystems;
-            for (const std::string& item : CS_splitWords(value, 1000)) {
+            for (const std::string& item : CS_splitWords(value, 100000)) {
+                const int known = name == "systems" ? CS_csNameKnown(item) : CS_vcsNameKnown(item);
+                if (known <= 0) throw std::runtime_error(block.where + ": no system \"" + item + "\"");
                 if (items.add(item) != 0) throw std::runtime_error(block.where + ": \"" + item + "\" cannot be added");
             }
         }
@@ -307,10 +421,9 @@ void writeCategories(const fs::path& path, const fs::path& output) {
 
 void writeNames(const fs::path& path, const fs::path& namesFolder, const fs::path& output) {
     static const std::map<std::string, NameType> types = {
-        {"ellipsoid", NameType::Ellipsoid},
-        {"datum", NameType::Datum},
-        {"geographic", NameType::GeographicSystem},
-        {"projected", NameType::ProjectedSystem},
+        {"ellipsoid", NameType::Ellipsoid},          {"datum", NameType::Datum},
+        {"geographic", NameType::GeographicSystem},  {"projected", NameType::ProjectedSystem},
+        {"vertical-datum", NameType::VerticalDatum}, {"vertical-system", NameType::VerticalSystem},
     };
     NameTable names(namesFolder);
     std::ifstream file(path);
@@ -348,8 +461,8 @@ void build(const fs::path& source, const fs::path& namesFolder, const fs::path& 
     writeNames(source / "names.tsv", namesFolder, output);
     storeAll(source / "ellipsoids.txt", kEllipsoidFields, CS_elDictPut);
     storeAll(source / "datums.txt", kDatumFields, CS_dtDictPut);
-    storeAll(source / "coordsys.txt", kSystemFields, CS_csDictPut);
-    storeAll(source / "transformations.txt", kTransformationFields, CS_gxDictPut);
+    createAll(source / "coordsys.txt", kSystemFields, output);
+    createAll(source / "transformations.txt", kTransformationFields, output);
     storeVertical(source / "vertical.txt");
     writeCategories(source / "categories.txt", output);
     fs::remove_all(target);

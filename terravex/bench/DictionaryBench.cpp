@@ -2,6 +2,7 @@
 #include <common/Format.h>
 #include <terravex/dictionary/Definitions.h>
 #include <testing/Files.h>
+#include <testing/Paths.h>
 
 namespace {
 
@@ -50,5 +51,24 @@ void replaceSystem(benchmark::State& state) {
 
 BENCHMARK(getSystem)->Name("dictionary-get")->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(replaceSystem)->Name("dictionary-replace")->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A get from the distribution dictionaries that the build made of the EPSG registry, by all their names in turn.
+void getRegistrySystem(benchmark::State& state) {
+    CS_userDictionaryDirSet(nullptr);
+    if (CS_dictionaryDirSet(test::buildPath("lib/CSDicts").c_str()) != 0) state.SkipWithError("no dictionaries");
+    std::vector<cs_Csdef_> systems;
+    CS_csDictGetAll(systems);
+    std::vector<std::string> names;
+    for (const cs_Csdef_& system : systems) names.emplace_back(textOf(system.key));
+    if (names.empty()) state.SkipWithError("no systems");
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (!CS_csDictGet(names[next])) state.SkipWithError(CS_lastErrorMessage);
+        next = (next + 7919) % names.size();
+    }
+    state.counters["systems"] = static_cast<double>(names.size());
+}
+
+BENCHMARK(getRegistrySystem)->Name("dictionary-get-registry")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
