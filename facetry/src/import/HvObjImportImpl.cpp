@@ -1,6 +1,10 @@
 #include "import/HvObjImportImpl.h"
 
 #include <root/HvRxSystemServices.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
 
 #include "import/HvMtlImportImpl.h"
 #include "text/HvObjFileReader.h"
@@ -67,6 +71,15 @@ bool readNormal(Tokens tokens, VertexData& data) {
     const auto n = tokens.nextReals<3>();
     if (n) data.normals.append({(*n)[0], (*n)[1], (*n)[2]});
     return n.has_value();
+}
+
+// What tells one file from another however its path is spelled: its device and node, or for a file that is not there,
+// its path made plain.
+std::string fileIdentity(const HvString& path) {
+    const std::string bytes = path.utf8();
+    if (struct stat status; stat(bytes.c_str(), &status) == 0)
+        return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino);
+    return std::filesystem::path(bytes).lexically_normal().string();
 }
 
 }  // namespace
@@ -143,7 +156,7 @@ void HvObjImportImpl::readMaterialFiles(Tokens tokens) {
         if (!name.ends_with(".mtl")) continue;
         const HvString path = FilePath(m_path.folder + nameFrom(name)).full();
         name.clear();
-        if (!m_materialFiles.insert(path).second) continue;
+        if (!m_materialFiles.insert(fileIdentity(path)).second) continue;
         const HvSmartPtr<HvMtlImportImpl> reader = HvMtlImportImpl::createObject();
         if (reader->importFile(path) == eOk) m_database->library().moveMaterialsFrom(reader->library());
     }

@@ -34,8 +34,8 @@ private:
     CornerReader m_corners{m_database->vertexData()};
     FreeFormReader m_freeForm{*m_database};
     FilePath m_path;
-    std::uint32_t m_line = 0;            // of the statement being read
-    std::set<HvString> m_materialFiles;  // named by the text being read
+    std::uint32_t m_line = 0;               // of the statement being read
+    std::set<std::string> m_materialFiles;  // the files named by the text being read
 };
 
 }  // namespace Facetry

@@ -119,7 +119,7 @@ TEST(ObjImport, TakesMaterialsFromTheFilesBesideIt) {
 TEST(ObjImport, ReadsAMaterialFileOnceHoweverOftenItIsNamed) {
     const test::TempDir folder;
     test::writeFile(folder / "a.mtl", "newmtl Oak\n");
-    test::writeFile(folder / "a.obj", "mtllib a.mtl\nusemtl Oak\nf 1\nmtllib a.mtl a.mtl\nf 1\n");
+    test::writeFile(folder / "a.obj", "mtllib a.mtl\nusemtl Oak\nf 1\nmtllib a.mtl ./a.mtl .//a.mtl\nf 1\n");
     const HvObjDbPtr database = readObjFile(folder / "a.obj");
     const HvMtlPtr oak = database->mtlDb()->findMaterial(L"Oak");
     for (const HvObjFace* face : all<HvObjFace>(database)) EXPECT_EQ(face->material.get(), oak.get());
