@@ -39,6 +39,13 @@ HvResult readMeasure(const XmlElement& element, std::string_view uom, double& va
     return eOk;
 }
 
+// What the definition class refuses to be given, its element may not hold either. A polar radius of 0 is a sphere.
+bool isLegal(const cs_Eldef_& definition) {
+    return HvEllipsoidDefinition::isLegalRadius(definition.equatorialRadius) &&
+           (definition.polarRadius == 0 || HvEllipsoidDefinition::isLegalRadius(definition.polarRadius)) &&
+           HvEllipsoidDefinition::isLegalFlatteningRatio(definition.flattening);
+}
+
 }  // namespace
 
 HvResult writeEllipsoidXml(TiXmlElement& dictionary, const cs_Eldef_& definition) {
@@ -74,12 +81,15 @@ HvResult readEllipsoidXml(const XmlElement& element, cs_Eldef_& definition) {
             if (readMeasure(*minor, "meter", definition.polarRadius) != eOk) return eNotApplicable;
         } else if (const XmlElement* flattening = findXmlChild(*second, "InverseFlattening")) {
             if (readMeasure(*flattening, "unity", definition.flattening) != eOk) return eNotApplicable;
+            // Stored documents hold the flattening itself under this name; a value above 1 can only be what the
+            // name says, as other writers write it.
+            if (definition.flattening > 1) definition.flattening = 1 / definition.flattening;
         } else if (const XmlElement* sphere = findXmlChild(*second, "IsSphere")) {
             if (equalsNoCase(textOf(sphere->text()), "true")) definition.polarRadius = definition.equatorialRadius;
         }
     }
     complete(definition);
-    return eOk;
+    return isLegal(definition) ? eOk : eNotApplicable;
 }
 
 }  // namespace Geodexa::xml

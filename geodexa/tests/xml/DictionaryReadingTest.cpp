@@ -161,6 +161,9 @@ const TextCase kTexts[] = {
     {"EightSteps", dictionary(path(8)), eOk},
     {"KeyOf22Bytes", dictionary(ellipsoid(repeated("\xc3\xa9", 11))), eOk},
     {"HugeAndBadNumbers", dictionary(ellipsoid("E", "1e999999", "twelve")), eNotApplicable},
+    {"EllipsoidOfRadius5", dictionary(ellipsoid("E", "5", "5")), eNotApplicable},
+    {"EllipsoidOfNegativeRadius", dictionary(ellipsoid("E", "-6378137", "-6356752.3")), eNotApplicable},
+    {"EllipsoidTooFlat", dictionary(ellipsoid("E", "6378137", "6300000")), eNotApplicable},
     {"NestedAndLowerCase", "<dictionary><dictionarygroup>" + ellipsoid("E") + "</dictionarygroup></dictionary>", eOk},
     {"TwoRoots", dictionary(ellipsoid("E")) + dictionary(ellipsoid("F")), eNotApplicable},
     {"JunkAfterTheRoot", dictionary(ellipsoid("E")) + "junk", eNotApplicable},
@@ -296,7 +299,7 @@ TEST_F(XmlReadingTest, KeepsTheLobesAndMapScaleOfAnInterruptedProjection) {
     EXPECT_EQ(text.find("ProjectionParameter25"), std::string::npos);
 }
 
-// A true inverse flattening gives no polar radius and travels on as it came; a lone equatorial radius is a sphere. A
+// A true inverse flattening is read as one, and so gives its polar radius; a lone equatorial radius is a sphere. A
 // system on a bare ellipsoid names that ellipsoid.
 TEST_F(XmlReadingTest, WritesBackWhatAnEllipsoidOrABareSystemHeld) {
     const std::string text = rewritten(
@@ -306,7 +309,7 @@ TEST_F(XmlReadingTest, WritesBackWhatAnEllipsoidOrABareSystemHeld) {
                    "<InverseFlattening uom=\"unity\">298.25</InverseFlattening></SecondDefiningParameter></Ellipsoid>"
                    "<Ellipsoid id=\"R\"><SemiMajorAxis uom=\"meter\">6370997</SemiMajorAxis></Ellipsoid>"));
     for (const char* element :
-         {"<EllipsoidId>F</EllipsoidId>", "<InverseFlattening uom=\"unity\">298.25<", "<IsSphere>true</IsSphere>"})
+         {"<EllipsoidId>F</EllipsoidId>", "<SemiMinorAxis uom=\"meter\">6356751.796", "<IsSphere>true</IsSphere>"})
         EXPECT_NE(text.find(element), std::string::npos) << element << "\n" << text;
     EXPECT_EQ(text.find("DatumId"), std::string::npos) << text;
 }
