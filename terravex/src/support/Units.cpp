@@ -2,6 +2,8 @@
 #include <terravex/support/Text.h>
 #include <terravex/support/Units.h>
 
+#include <common/NumberText.h>
+
 #include <cmath>
 
 namespace {
@@ -114,6 +116,15 @@ int enumerate(int index, UnitType type, const char* caller, Take take) {
     return 0;
 }
 
+// A unit that a text brought is named by its size, "1.00005 m" or "0.0175 deg": that name stands for that size in any
+// process, so a system stored with it loads where the text was never read.
+double sizeNamed(UnitType type, std::string_view name) {
+    const std::string_view suffix = type == UnitType::Angular ? kSizedAngularUnit : kSizedLinearUnit;
+    if (!name.ends_with(suffix)) return 0;
+    const std::optional<double> size = common::parseDouble(name.substr(0, name.size() - suffix.size()));
+    return size && std::isfinite(*size) && *size > 0 ? *size : 0;
+}
+
 }  // namespace
 
 std::span<const cs_UnitRow_> UnitsTable() { return g_units; }
@@ -126,8 +137,10 @@ double CS_unitFactor(UnitType type, std::string_view name) {
     const std::string_view bare = bareName(name, 23);
     const cs_UnitRow_* unit = bare.empty() ? nullptr : findUnit(type, bare, &cs_UnitRow_::name);
     if (!unit && !bare.empty()) unit = findUnit(type, bare, &cs_UnitRow_::abbreviation);
-    if (!unit) fail(Error::UnknownUnit, name);
-    return unit ? unit->factor : 0.0;
+    if (unit) return unit->factor;
+    if (const double size = sizeNamed(type, bare); size != 0) return size;
+    fail(Error::UnknownUnit, name);
+    return 0.0;
 }
 
 const char* CS_unitBestMatch(UnitType type, double factor) {

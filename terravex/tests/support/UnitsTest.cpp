@@ -38,6 +38,11 @@ TEST(Units, FindAFactorByNameThenByAbbreviation) {
         {Linear, "Degree", 0.0},
         {Linear, "", 0.0},
         {Linear, "   ", 0.0},
+        {Linear, "1.00005 m", 1.00005},
+        {Angular, "0.9999 deg", 0.9999},
+        {Angular, "1.00005 m", 0.0},
+        {Linear, "-2 m", 0.0},
+        {Linear, "1,5 m", 0.0},
     };
     for (const auto& [type, name, factor] : cases) {
         CS_lastErrorCode = Error::None;

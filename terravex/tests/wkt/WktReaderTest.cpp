@@ -406,6 +406,8 @@ TEST_F(WktReader, KeepsTheSizeOfAUnitThatTheTableLacks) {
     EXPECT_EQ(unitOf("\"Long metre\",1.00005"), std::pair(std::string("1.00005 m"), 1.00005));
     EXPECT_EQ(unitOf("\"Meter\",1.00005"), std::pair(std::string("1.00005 m"), 1.00005));
     EXPECT_EQ(unitOf("\"Meter\",0.5"), std::pair(std::string("0.5 m"), 0.5));
+    // A size whose name would not fit a system's unit field has no name that tells it.
+    EXPECT_EQ(read(replaced(kZone33, "\"Meter\",1.0", "\"Meter\",1.000000000002"), WktFlavor::Esri), Error::WktUnit);
 
     const std::string text = replaced(kZone33, "\"Meter\",1.0", "\"Long metre\",1.00005");
     ASSERT_EQ(read(text, WktFlavor::Esri), Error::None);

@@ -60,11 +60,13 @@ const char* tableName(UnitType type, std::string_view name) {
     return row == UnitsTable().end() || bare.empty() ? nullptr : row->name;
 }
 
-// A unit of a size that the table lacks joins this process's table, named by that size, so that the system keeps it.
+// A unit of a size that the table lacks joins this process's table, named by that size, so that the system keeps it
+// and any process reads it back. A size whose name would not fit a system's unit field is refused, not cut.
 std::optional<WktUnit> ownUnit(UnitType type, std::string_view textName, double factor) {
     constexpr std::size_t kLongestName = sizeof cs_Csdef_::unit - 1;
     const std::string name =
-        (common::shortestText(factor) + (type == UnitType::Angular ? " deg" : " m")).substr(0, kLongestName);
+        common::shortestText(factor) + std::string(type == UnitType::Angular ? kSizedAngularUnit : kSizedLinearUnit);
+    if (name.size() > kLongestName) return refuse(Error::WktUnit, textName);
     if (const char* known = tableName(type, name)) {
         if (CS_unitFactor(type, known) == factor) return WktUnit{known, factor};
         return refuse(Error::WktUnit, textName);
