@@ -69,4 +69,22 @@ TEST_F(TransformationTest, ThreadsShareOneGridTransformationWhileOthersLoadAndRe
     for (const std::vector<double>& result : unlockedResults) EXPECT_EQ(result, unlockedAlone);
 }
 
+// The polar stereographic of a standard parallel keeps nothing of a conversion in its set-up, so it runs unlocked.
+TEST_F(TransformationTest, ThreadsShareOnePolarStereographicOfAStandardParallel) {
+    cs_Csdef_ polar = fixture::system("PS-71S", "PSTEROSL", "METER", {-71});
+    polar.originLatitude = -90;
+    fixture::put(polar);
+    start();
+    HvCoordinateReferenceSystemTransformationPtr shared;
+    ASSERT_EQ(HvCoordinateReferenceSystemTransformation::load(L"LL84", L"PS-71S", shared), eOk);
+    const auto around = [&] { return sweep(*shared, -170, -75); };
+    const std::vector<double> alone = around();
+    ASSERT_EQ(alone.back(), eOk);
+    std::vector<double> results[8];
+    std::vector<std::thread> threads;
+    for (std::vector<double>& result : results) threads.emplace_back([&] { result = around(); });
+    for (std::thread& thread : threads) thread.join();
+    for (const std::vector<double>& result : results) EXPECT_EQ(result, alone);
+}
+
 }  // namespace
