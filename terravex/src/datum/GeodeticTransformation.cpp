@@ -42,9 +42,9 @@ struct LegacyMethod {
 };
 
 constexpr LegacyMethod kLegacyMethods[] = {
-    {DatumMethod::Molodensky, GxMethod::Molodensky, 8},
-    {DatumMethod::BursaWolf, GxMethod::BursaWolf, 5},
-    {DatumMethod::SevenParameter, GxMethod::SevenParameter, 3},
+    {DatumMethod::Molodensky, GxMethod::Molodensky, 8},         {DatumMethod::BursaWolf, GxMethod::BursaWolf, 5},
+    {DatumMethod::SevenParameter, GxMethod::SevenParameter, 3}, {DatumMethod::Geocentric, GxMethod::Geocentric, 8},
+    {DatumMethod::ThreeParameter, GxMethod::Geocentric, 8},
 };
 
 bool isDatumName(std::string_view name, int mode) {
@@ -108,7 +108,11 @@ GxObjectPtr CS_gxObjectCreateByName(std::string_view name, Direction direction) 
     return definition ? CS_gxObjectCreate(*definition, direction) : nullptr;
 }
 
-GxObjectPtr CS_gxLegacyObjectCreate(const cs_DatumSetup_& source, const cs_DatumSetup_& target) {
+bool CS_gxHasLegacyMethod(DatumMethod method) {
+    return std::ranges::find(kLegacyMethods, method, &LegacyMethod::datumMethod) != std::end(kLegacyMethods);
+}
+
+GxObjectPtr CS_gxLegacyObjectCreate(const cs_DatumSetup_& source, const cs_DatumSetup_& target, Direction direction) {
     const auto* legacy = std::ranges::find(kLegacyMethods, source.method, &LegacyMethod::datumMethod);
     if (legacy == std::end(kLegacyMethods) || target.method != DatumMethod::Wgs84) return nullptr;
     cs_GeodeticTransform_ definition{};
@@ -124,7 +128,7 @@ GxObjectPtr CS_gxLegacyObjectCreate(const cs_DatumSetup_& source, const cs_Datum
     definition.convergence = kUsualLimits.convergenceValue;
     definition.errorValue = kUsualLimits.errorValue;
     definition.block.analytical.shift = source.shift;
-    return makeObject(definition, source, target, Direction::Forward);
+    return makeObject(definition, source, target, direction);
 }
 
 int CS_gxDefIsReentrant(const cs_GeodeticTransform_& definition) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* CS_datumPivotTable[] = {"WGS84"};
+constexpr const char* CS_datumPivotTable[] = {kPivotDatum};
 
 enum class Progress { Open, Complete, Failed };
 

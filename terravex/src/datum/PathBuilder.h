@@ -8,6 +8,9 @@
 #include <optional>
 #include <vector>
 
+// The datum through which the path builder bridges two others, and to which a datum's own shift leads.
+inline constexpr const char* kPivotDatum = "WGS84";
+
 struct Hop {
     const cs_GxIndexEntry_* entry;
     Direction direction;
