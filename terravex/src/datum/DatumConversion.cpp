@@ -45,6 +45,7 @@ bool appendPath(cs_DatumConversion_& conversion, std::string_view source, std::s
     const std::optional<DatumPath> path = findDatumPath(source, target);
     if (!path) return false;
     if (path->stored) nameAfter(conversion, *path->stored);
+    conversion.passedOver.insert(conversion.passedOver.end(), path->passedOver.begin(), path->passedOver.end());
     return std::ranges::all_of(path->hops, [&](const Hop& hop) {
         return append(conversion, CS_gxObjectCreateByName(hop.entry->name, hop.direction));
     });
@@ -83,6 +84,7 @@ bool joinThroughOwnShifts(cs_DatumConversion_& conversion, const cs_DatumSetup_&
     const Owned<cs_DatumSetup_> pivot = CS_datumSetupByName(kPivotDatum);
     if (!pivot) return false;
     conversion.steps.clear();
+    conversion.passedOver.clear();
     conversion.pathName.clear();
     describeAsLegacy(conversion, sourceJoins ? source : target);
     if (sourceJoins && source.method != DatumMethod::Wgs84 &&

@@ -2,6 +2,7 @@
 // backwards from the target until the two ends meet.
 #pragma once
 
+#include <terravex/datum/DatumConversion.h>
 #include <terravex/datum/TransformationIndex.h>
 #include <terravex/support/Memory.h>
 
@@ -19,6 +20,7 @@ struct Hop {
 struct DatumPath {
     std::vector<Hop> hops;
     Owned<cs_GeodeticPath_> stored;  // the stored path that leads all the way, if one does
+    std::vector<cs_PassedOver_> passedOver = {};
 };
 
 // Nothing on failure; the error is Error::NoStoredPath when there is merely no way.

@@ -161,6 +161,40 @@ TEST_F(DatumConversion, AnOldStyleDatumReachesWgs84ByItsOwnParametersUntilATrans
     EXPECT_EQ(chainOf(between("OLD", "WGS84")), "OLD_A A_WGS84");
 }
 
+// The default between two datums is the most accurate transformation that can be set up, and the more accurate ones
+// that could not are named with the file that they miss.
+TEST_F(DatumConversion, ChoosesTheMostAccurateTransformationWhoseGridIsFound) {
+    const auto addLink = [](const char* name, GxMethod method, double accuracy, const char* source = "A",
+                            const char* target = "WGS84") {
+        cs_GeodeticTransform_ shift = makeShift(source, target, method, {{0, 0, accuracy}, {}, 0});
+        setText(shift.key, name);
+        shift.accuracy = accuracy;
+        if (method == GxMethod::GridInterpolation) addFile(shift.block, GridFormat::Nadcon, "./fine.l?s");
+        put(shift);
+    };
+    addLink("A_unknown", GxMethod::Geocentric, 0);
+    addLink("A_coarse", GxMethod::Geocentric, 5);
+    addLink("A_fine", GxMethod::GridInterpolation, 0.1);
+    addLink("A_better", GxMethod::Geocentric, 2, "WGS84", "A");
+    addLink("B_only", GxMethod::Geocentric, 0, "B");
+    const auto conversion = between("A", "WGS84");
+    ASSERT_EQ(chainOf(conversion), "-A_better");
+    ASSERT_EQ(conversion->passedOver.size(), 1U);
+    EXPECT_EQ(conversion->passedOver[0].transformation, "A_fine");
+    EXPECT_EQ(conversion->passedOver[0].file, (systemDirectory / "fine.l?s").string());
+    EXPECT_THAT(conversion->passedOver[0].reason,
+                testing::HasSubstr("fine.l?s :: Referenced grid file does not exist"));
+    // Through the pivot, each half is chosen so.
+    const auto bridged = between("B", "A");
+    EXPECT_EQ(chainOf(bridged), "B_only A_better");
+    EXPECT_EQ(bridged->passedOver.size(), 1U);
+
+    writeNadcon("fine", 3);
+    const auto withGrid = between("A", "WGS84");
+    EXPECT_EQ(chainOf(withGrid), "A_fine");
+    EXPECT_TRUE(withGrid->passedOver.empty());
+}
+
 // As a text may give it: a datum that no dictionary holds, with three, seven or no parameters of its own.
 TEST_F(DatumConversion, ADatumOfItsOwnShiftJoinsAnyOtherThroughWgs84BothWays) {
     link({{"A", "WGS84"}, {"B", "WGS84"}});
