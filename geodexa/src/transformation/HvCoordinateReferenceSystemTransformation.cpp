@@ -164,6 +164,18 @@ HvResult HvCoordinateReferenceSystemTransformationImpl::getDatumShift(HvSmartPtr
     return HvDatumShiftImpl::create(*m_source, *m_target, nullptr, shift);
 }
 
+HvResult HvCoordinateReferenceSystemTransformationImpl::getTransformationInfo(
+    HvArray<HvSmartPtr<HvTransformationInfo>>& used) const {
+    if (!isLoaded()) return eNotInitialized;
+    return m_shift->getUsed(used);
+}
+
+HvResult HvCoordinateReferenceSystemTransformationImpl::getPassedOver(
+    HvArray<HvSmartPtr<HvTransformationInfo>>& transformations, HvArray<HvString>& reasons) const {
+    if (!isLoaded()) return eNotInitialized;
+    return m_shift->getPassedOver(transformations, reasons);
+}
+
 HVRX_DEFINE_MEMBERS(HvCoordinateReferenceSystemTransformation, HvRxObject, HvCoordinateReferenceSystemTransformation);
 
 HvCoordinateReferenceSystemTransformation::HvCoordinateReferenceSystemTransformation()
@@ -228,6 +240,16 @@ HvResult HvCoordinateReferenceSystemTransformation::getTarget(
 
 HvResult HvCoordinateReferenceSystemTransformation::getDatumShift(HvSmartPtr<HvDatumShift>& shift) const {
     return m_impl->getDatumShift(shift);
+}
+
+HvResult HvCoordinateReferenceSystemTransformation::getTransformationInfo(
+    HvArray<HvSmartPtr<HvTransformationInfo>>& used) const {
+    return m_impl->getTransformationInfo(used);
+}
+
+HvResult HvCoordinateReferenceSystemTransformation::getPassedOver(
+    HvArray<HvSmartPtr<HvTransformationInfo>>& transformations, HvArray<HvString>& reasons) const {
+    return m_impl->getPassedOver(transformations, reasons);
 }
 
 }  // namespace Geodexa

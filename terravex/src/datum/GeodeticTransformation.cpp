@@ -64,6 +64,23 @@ GxObjectPtr makeObject(const cs_GeodeticTransform_& definition, const cs_DatumSe
     return object;
 }
 
+bool isGridFileError(Error error) {
+    return error == Error::GridFileMissing || error == Error::GridFileFormat || error == Error::GridFileName;
+}
+
+// What a refusal names: for a grid file that is missing or damaged, that file, else the transformation.
+std::string refusedName(const cs_GeodeticTransform_& definition, Error error) {
+    if (definition.method != GxMethod::GridInterpolation || !isGridFileError(error))
+        return std::string(textOf(definition.key));
+    for (const GridFileEntry& entry : gridEntries(definition.block.grid)) {
+        const cs_GridFormatRow_* format = findGridFormat(entry.format);
+        ErrorList errors;
+        if (format) format->check(pathOf(entry), errors);
+        if (!errors.empty() && errors.errors().front() == error) return pathOf(entry);
+    }
+    return std::string(textOf(definition.key));
+}
+
 }  // namespace
 
 std::span<const cs_GxMethodRow_> GxMethodTable() { return kMethods; }
@@ -96,7 +113,7 @@ ErrorList CS_gxDefCheck(const cs_GeodeticTransform_& definition, int mode) {
 GxObjectPtr CS_gxObjectCreate(const cs_GeodeticTransform_& definition, Direction direction) {
     return guardMemory([&]() -> GxObjectPtr {
         if (const ErrorList errors = CS_gxDefCheck(definition, 0); !errors.empty())
-            return fail(errors.errors().front(), textOf(definition.key));
+            return fail(errors.errors().front(), refusedName(definition, errors.errors().front()));
         const Owned<cs_DatumSetup_> source = CS_datumSetupByName(textOf(definition.sourceDatum));
         const Owned<cs_DatumSetup_> target = source ? CS_datumSetupByName(textOf(definition.targetDatum)) : nullptr;
         return target ? makeObject(definition, *source, *target, direction) : nullptr;

@@ -8,8 +8,6 @@
 #include <limits>
 
 #include "datum/PathElements.h"
-#include "datum/methods/GridEntries.h"
-#include "grid/GridFile.h"
 
 namespace {
 
@@ -93,26 +91,6 @@ double rankOf(const Hop& hop) {
     return hop.entry->accuracy > 0 ? hop.entry->accuracy : std::numeric_limits<double>::infinity();
 }
 
-// Why a grid transformation cannot be set up: the first of its files that its format refuses, and the message.
-cs_PassedOver_ refusal(std::string_view transformation) {
-    cs_PassedOver_ refusal{std::string(transformation), "", CS_lastErrorMessage};
-    const Owned<cs_GeodeticTransform_> definition = CS_gxDictGet(transformation);
-    for (const GridFileEntry& entry : definition ? gridEntries(definition->block.grid) : std::span<GridFileEntry>()) {
-        const cs_GridFormatRow_* format = findGridFormat(entry.format);
-        ErrorList errors;
-        refusal.file = pathOf(entry);
-        if (format) format->check(refusal.file, errors);
-        if (errors.empty()) continue;
-        CS_errorNameSet(refusal.file);
-        char message[sizeof CS_lastErrorMessage];
-        CS_errorMessageFormat(message, sizeof message, errors.errors().front());
-        refusal.reason = message;
-        return refusal;
-    }
-    refusal.file.clear();
-    return refusal;
-}
-
 // Whether a grid transformation's files are found, which its set-up tells by opening them. Why it cannot be set up is
 // kept, and the error report is left as it was.
 bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
@@ -120,7 +98,12 @@ bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
     const Error error = CS_lastErrorCode;
     const std::string message = CS_lastErrorMessage, name = CS_errorName;
     const bool usable = CS_gxObjectCreateByName(hop.entry->name, hop.direction) != nullptr;
-    if (!usable) passedOver.push_back(refusal(hop.entry->name));
+    if (!usable) {
+        const bool namesFile = CS_lastErrorCode == Error::GridFileMissing ||
+                               CS_lastErrorCode == Error::GridFileFormat || CS_lastErrorCode == Error::GridFileName ||
+                               CS_lastErrorCode == Error::GridFileOpen;
+        passedOver.push_back({hop.entry->name, namesFile ? CS_errorName : "", CS_lastErrorMessage});
+    }
     CS_lastErrorCode = error;
     setText(CS_lastErrorMessage, message);
     setText(CS_errorName, name);

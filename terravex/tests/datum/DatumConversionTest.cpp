@@ -183,7 +183,7 @@ TEST_F(DatumConversion, ChoosesTheMostAccurateTransformationWhoseGridIsFound) {
     EXPECT_EQ(conversion->passedOver[0].transformation, "A_fine");
     EXPECT_EQ(conversion->passedOver[0].file, (systemDirectory / "fine.l?s").string());
     EXPECT_THAT(conversion->passedOver[0].reason,
-                testing::HasSubstr("fine.l?s :: Referenced grid file does not exist"));
+                testing::StartsWith(conversion->passedOver[0].file + " :: Referenced grid file does not exist"));
     // Through the pivot, each half is chosen so.
     const auto bridged = between("B", "A");
     EXPECT_EQ(chainOf(bridged), "B_only A_better");
