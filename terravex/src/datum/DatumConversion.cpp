@@ -51,11 +51,10 @@ bool appendPath(cs_DatumConversion_& conversion, std::string_view source, std::s
     });
 }
 
-// A datum that no transformation leaves or reaches is joined to WGS84 by what it carries: its own shift, or nothing
-// at all when it is WGS84 by another name.
+// Where the dictionaries have no way, a datum is joined to WGS84 by what it carries: its own shift, or nothing at all
+// when it is WGS84 by another name.
 bool joinsWgs84ByItself(const cs_DatumSetup_& datum) {
-    return isLegacyDatum(textOf(datum.key)) &&
-           (datum.method == DatumMethod::Wgs84 || CS_gxHasLegacyMethod(datum.method));
+    return datum.method == DatumMethod::Wgs84 || CS_gxHasLegacyMethod(datum.method);
 }
 
 // Whether the dictionaries hold the datum, asked without disturbing the error that the search for a path posted.
@@ -101,8 +100,9 @@ bool chooseSteps(cs_DatumConversion_& conversion, const cs_DatumSetup_& source, 
         describeAsLegacy(conversion, source);
         if (append(conversion, CS_gxLegacyObjectCreate(source, target))) return true;
     }
-    return appendPath(conversion, conversion.sourceDatum, conversion.targetDatum) ||
-           joinThroughOwnShifts(conversion, source, target);
+    if (appendPath(conversion, conversion.sourceDatum, conversion.targetDatum)) return true;
+    // Only where there is merely no way: a damaged dictionary or a missing grid file is not passed over.
+    return CS_lastErrorCode == Error::NoStoredPath && joinThroughOwnShifts(conversion, source, target);
 }
 
 }  // namespace

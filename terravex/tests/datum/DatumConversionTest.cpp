@@ -159,6 +159,12 @@ TEST_F(DatumConversion, AnOldStyleDatumReachesWgs84ByItsOwnParametersUntilATrans
     EXPECT_EQ(chainOf(between("WGS84", "OLD")), "-OLD_to_WGS84");
     link({{"OLD", "A"}});
     EXPECT_EQ(chainOf(between("OLD", "WGS84")), "OLD_A A_WGS84");
+    // Where the transformations that leave it lead nowhere, its own parameters still do.
+    datum = makeDatum("LINKED");
+    datum.method = DatumMethod::Geocentric;
+    put(datum);
+    link({{"LINKED", "C"}, {"LINKED", "D"}});
+    EXPECT_EQ(chainOf(between("LINKED", "B")), "LINKED_to_WGS84 -B_WGS84");
 }
 
 // The default between two datums is the most accurate transformation that can be set up, and the more accurate ones
