@@ -7,6 +7,7 @@
 #include <terravex/dictionary/Categories.h>
 #include <terravex/dictionary/Definitions.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,8 +38,9 @@ std::vector<Block> readBlocks(const fs::path& path) {
         const std::string where = path.filename().string() + ":" + std::to_string(number);
         if (text.empty() || text.front() == '#') continue;
         if (text.front() == '[' && text.back() == ']') {
+            // Only the vertical kinds stand before a key; a category's name may have blanks.
             const std::string_view head = text.substr(1, text.size() - 2);
-            const std::size_t blank = head.rfind(' ');
+            const std::size_t blank = head.starts_with("vertical-") ? head.find(' ') : std::string_view::npos;
             blocks.push_back({blank == std::string_view::npos ? "" : std::string(head.substr(0, blank)),
                               std::string(head.substr(blank == std::string_view::npos ? 0 : blank + 1)),
                               {},
@@ -165,9 +167,36 @@ const Fields<cs_Csdef_> kSystemFields = {
     {"false-northing", number(&cs_Csdef_::falseNorthing)},
     {"scale-reduction", number(&cs_Csdef_::scaleReduction)},
     {"map-scale", number(&cs_Csdef_::mapScale)},
+    {"quadrant", number(&cs_Csdef_::quadrant)},
     {"extent", extent(&cs_Csdef_::geographicRange)},
     {"epsg", number(&cs_Csdef_::epsgCode)},
 };
+
+// "FORMAT DIRECTION PATH": one more file of a grid transformation. The format is named as in the grid-format
+// table, without case; the direction is F or I.
+void gridFile(cs_GeodeticTransform_& record, const std::string& value) {
+    static const std::pair<std::string_view, GridFormat> formats[] = {
+        {"ntv1", GridFormat::Ntv1},     {"ntv2", GridFormat::Ntv2},      {"nadcon", GridFormat::Nadcon},
+        {"frgeo", GridFormat::French},  {"jppar", GridFormat::Japanese}, {"ats77", GridFormat::Ats77},
+        {"ostn97", GridFormat::Ostn97}, {"ostn02", GridFormat::Ostn02},  {"ostn15", GridFormat::Ostn15},
+        {"geocon", GridFormat::Geocon}};
+    // The path is the rest of the line, blanks and all.
+    std::vector<std::string> words = CS_splitWords(value, 2);
+    if (words.size() == 2) words.push_back(CS_trimSpaces(value.substr(words[0].size() + words[1].size() + 2)));
+    GridBlock& grid = record.block.grid;
+    if (words.size() != 3 || words[2].empty() || words[1].size() != 1 || (words[1] != "F" && words[1] != "I"))
+        throw std::runtime_error("a grid file is a format, F or I, and a path");
+    const auto* format =
+        std::ranges::find_if(formats, [&](const auto& row) { return equalsNoCase(row.first, words[0]); });
+    if (format == std::end(formats)) throw std::runtime_error("no grid format \"" + words[0] + "\"");
+    if (grid.fileCount >= GridBlock::kMaxFiles) throw std::runtime_error("too many grid files");
+    GridFileEntry& entry = grid.files[grid.fileCount];
+    if (words[2].size() >= sizeof entry.path) throw std::runtime_error("\"" + words[2] + "\" is too long");
+    entry.format = format->second;
+    entry.direction = words[1].front();
+    setText(entry.path, words[2]);
+    ++grid.fileCount;
+}
 
 const Fields<cs_GeodeticTransform_> kTransformationFields = {
     {"description", text(&cs_GeodeticTransform_::description)},
@@ -182,7 +211,10 @@ const Fields<cs_GeodeticTransform_> kTransformationFields = {
              {"molodensky", GxMethod::Molodensky},
              {"geocentric-translation", GxMethod::Geocentric},
              {"bursa-wolf", GxMethod::BursaWolf},
+             {"coordinate-frame", GxMethod::BursaFrame},
              {"seven-parameter", GxMethod::SevenParameter},
+             {"molodensky-badekas", GxMethod::MolodenskyBadekas},
+             {"grid", GxMethod::GridInterpolation},
          };
          const auto method = methods.find(value);
          if (method == methods.end()) throw std::runtime_error("no method \"" + value + "\"");
@@ -194,6 +226,9 @@ const Fields<cs_GeodeticTransform_> kTransformationFields = {
                      +[](cs_GeodeticTransform_& t) { return t.block.analytical.shift.rotation; }, 3)},
     {"scale", numbers(
                   +[](cs_GeodeticTransform_& t) { return &t.block.analytical.shift.scale; }, 1)},
+    {"rotation-point", numbers(
+                           +[](cs_GeodeticTransform_& t) { return t.block.analytical.rotationPoint; }, 3)},
+    {"grid-file", gridFile},
     {"inverse-supported", number(&cs_GeodeticTransform_::inverseSupported)},
     {"max-iterations", number(&cs_GeodeticTransform_::maxIterations)},
     {"convergence", number(&cs_GeodeticTransform_::convergence)},
@@ -307,10 +342,9 @@ void writeCategories(const fs::path& path, const fs::path& output) {
 
 void writeNames(const fs::path& path, const fs::path& namesFolder, const fs::path& output) {
     static const std::map<std::string, NameType> types = {
-        {"ellipsoid", NameType::Ellipsoid},
-        {"datum", NameType::Datum},
-        {"geographic", NameType::GeographicSystem},
-        {"projected", NameType::ProjectedSystem},
+        {"ellipsoid", NameType::Ellipsoid},          {"datum", NameType::Datum},
+        {"geographic", NameType::GeographicSystem},  {"projected", NameType::ProjectedSystem},
+        {"vertical-datum", NameType::VerticalDatum}, {"vertical-system", NameType::VerticalSystem},
     };
     NameTable names(namesFolder);
     std::ifstream file(path);

@@ -1,0 +1,159 @@
+// The EPSG registry in the distribution dictionaries, against points that another library computed from the same
+// registry: each case is converted by transform-points between the two EPSG codes, as a user would.
+#include <common/Format.h>
+#include <common/NumberText.h>
+#include <gtest/gtest.h>
+#include <terravex/datum/GeodeticTransformation.h>
+#include <terravex/dictionary/Definitions.h>
+#include <terravex/dictionary/Directories.h>
+#include <terravex/support/Text.h>
+#include <testing/Files.h>
+#include <testing/Paths.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace {
+
+struct RegistryCase {
+    std::string kind, source, target;
+    double lon, lat, x, y;
+    std::string operation;  // the registry's transformation for a grid case, as the file's comment names it
+    std::string line;
+};
+
+std::vector<RegistryCase> registryCases() {
+    std::vector<RegistryCase> cases;
+    std::istringstream file(test::readFile(test::referencePath("registry.tsv")));
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line.starts_with('#')) continue;
+        std::vector<std::string> columns;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) columns.push_back(cell);
+        if (columns.size() < 7) ADD_FAILURE() << line;
+        if (columns.size() < 7) continue;
+        const auto number = [&](int column) { return common::doublePrefix(columns[column]).value; };
+        std::string operation = columns.size() > 7 ? columns[7] : "";
+        const std::size_t plus = operation.find(" + "), last = operation.rfind(" + ");
+        operation = plus != last ? operation.substr(plus + 3, last - plus - 3) : "";
+        cases.push_back(
+            {columns[0], columns[1], columns[2], number(3), number(4), number(5), number(6), operation, line});
+    }
+    return cases;
+}
+
+// The tolerance of the file's header: the arithmetic of a conversion, not the accuracy of a shift.
+double toleranceOf(const RegistryCase& c) { return c.kind == "projected" ? 0.002 : 1e-7; }
+
+struct Answer {
+    bool converted = false;
+    double x = 0, y = 0;
+    std::string text;
+};
+
+// What transform-points answers for the points of cases that share their pair of systems, in order.
+std::vector<Answer> transformPoints(const std::vector<const RegistryCase*>& cases) {
+    const std::filesystem::path points =
+        std::filesystem::temp_directory_path() / ("registry-points-" + std::to_string(::getpid()));
+    std::string lines;
+    for (const RegistryCase* c : cases) lines += common::format("%.9f %.9f\n", c->lon, c->lat);
+    test::writeFile(points, lines);
+    const std::string command = test::buildPath("bin/transform-points").string() + " EPSG:" + cases.front()->source +
+                                " EPSG:" + cases.front()->target + " < " + points.string() + " 2>&1";
+    std::string output;
+    if (const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose); pipe) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, n);
+    }
+    std::filesystem::remove(points);
+    std::vector<Answer> answers;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);) {
+        const common::Prefix<double> x = common::doublePrefix(line);
+        const std::string_view rest = CS_strTrim(std::string_view(line).substr(x.length));
+        const common::Prefix<double> y = common::doublePrefix(rest);
+        const bool isPoint = x.length > 0 && y.length > 0 && CS_strTrim(rest.substr(y.length)).empty();
+        // A line of stderr that is not a point refuses the point that it names, or all of them.
+        if (isPoint) answers.push_back({true, x.value, y.value, line});
+        if (!isPoint) answers.push_back({false, 0, 0, line});
+    }
+    return answers;
+}
+
+TEST(RegistryReference, ConvertsNearlyEveryCaseAndNoneWrongWithSuccess) {
+    const std::vector<RegistryCase> cases = registryCases();
+    ASSERT_GT(cases.size(), 100U);
+    std::map<std::pair<std::string, std::string>, std::vector<const RegistryCase*>> pairs;
+    for (const RegistryCase& c : cases) pairs[{c.source, c.target}].push_back(&c);
+
+    int right = 0, refused = 0;
+    std::vector<std::string> wrong, gridFaults;
+    for (const auto& [pair, group] : pairs) {
+        const std::vector<Answer> answers = transformPoints(group);
+        const bool isWhole =
+            answers.size() == group.size() && std::ranges::all_of(answers, [](const Answer& a) { return a.converted; });
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            const RegistryCase& c = *group[i];
+            if (!isWhole) {
+                ++refused;
+                if (c.kind == "grid") gridFaults.push_back(c.line + "\n    refused: " + answers.front().text);
+                continue;
+            }
+            const double dx = answers[i].x - c.x, dy = answers[i].y - c.y;
+            if (std::hypot(dx, dy) <= toleranceOf(c)) {
+                right += c.kind != "grid";
+            } else if (c.kind == "grid") {
+                gridFaults.push_back(c.line + common::format("\n    off by %.3g %.3g", dx, dy));
+            } else {
+                wrong.push_back(c.line + common::format("\n    off by %.3g %.3g", dx, dy));
+            }
+        }
+    }
+    const std::size_t total = cases.size() - std::ranges::count(cases, std::string("grid"), &RegistryCase::kind);
+    std::string report;
+    for (const std::string& text : wrong) report += text + "\n";
+    EXPECT_TRUE(wrong.empty()) << "converted wrong with success:\n" << report;
+    EXPECT_GE(right * 100, total * 97) << right << " of " << total << " right, " << refused << " refused";
+    // A grid case is right only through its grid file, and which of the shifts between two datums is taken is the
+    // datum conversion's choice: the data is tested below on the transformation that the registry names.
+    for (const std::string& text : gridFaults) std::cout << "grid case not met by default: " << text << "\n";
+}
+
+// The grid transformation that the registry names for each grid case, run on its own.
+TEST(RegistryReference, MeetsEveryGridCaseThroughTheTransformationItNames) {
+    const std::filesystem::path dictionaries = test::buildPath("lib/CSDicts");
+    ASSERT_EQ(CS_dictionaryDirSet(dictionaries.c_str()), 0);
+    CS_userDictionaryDirSet(nullptr);
+    std::vector<cs_GeodeticTransform_> transformations;
+    ASSERT_GT(CS_gxDictGetAll(transformations), 0);
+    int grids = 0;
+    for (const RegistryCase& c : registryCases()) {
+        if (c.kind != "grid") continue;
+        ++grids;
+        const bool isInverse = c.operation.starts_with("Inverse of ");
+        const std::string name = isInverse ? c.operation.substr(11) : c.operation;
+        const auto named = std::ranges::find_if(transformations, [&](const cs_GeodeticTransform_& t) {
+            return t.method == GxMethod::GridInterpolation && textOf(t.description).starts_with(name + " [");
+        });
+        ASSERT_NE(named, transformations.end()) << c.line;
+        if (!std::filesystem::exists(dictionaries / named->block.grid.files[0].path))
+            GTEST_SKIP() << "no grid file " << named->block.grid.files[0].path;
+        const GxObjectPtr object = CS_gxObjectCreate(*named, isInverse ? Direction::Inverse : Direction::Forward);
+        ASSERT_TRUE(object) << c.line;
+        const double in[3] = {c.lon, c.lat, 0};
+        double out[3];
+        const int status = isInverse ? CS_gxObjectInverse2D(*object, out, in) : CS_gxObjectForward2D(*object, out, in);
+        EXPECT_EQ(status, 0) << c.line;
+        EXPECT_NEAR(out[0], c.x, 1e-7) << c.line;
+        EXPECT_NEAR(out[1], c.y, 1e-7) << c.line;
+    }
+    EXPECT_GT(grids, 0);
+}
+
+}  // namespace
