@@ -3,8 +3,8 @@
 // whose first character other than a blank is '#' are copied as they stand. Lines may end in "\r\n".
 //
 // Between two datums the engine takes the most accurate transformation whose grid files are found; --via names the
-// geodetic transformation or path to take instead. Which one is used, and which more accurate ones were passed over
-// for a missing grid file, is said on stderr.
+// geodetic transformation or path to take instead. When a more accurate one was passed over for a missing grid file,
+// stderr says so, with the file, and which transformation is used instead.
 #include <common/NumberText.h>
 #include <geodexa/FormatConverter.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
@@ -83,13 +83,14 @@ std::string namesOf(const HvArray<HvTransformationInfoPtr>& ways) {
     return names;
 }
 
-// The fallback is never silent: what was used between the two datums, and what was passed over and why.
-void reportWay(const HvCoordinateReferenceSystemTransformation& transformation) {
+// A fallback is never silent: when a more accurate transformation could not be set up, what is used between the two
+// datums instead, and what was passed over and why.
+void reportFallback(const HvCoordinateReferenceSystemTransformation& transformation) {
     HvArray<HvTransformationInfoPtr> used, passedOver;
     HvArray<HvString> reasons;
-    if (transformation.getTransformationInfo(used) == eOk && used.size() > 0)
-        std::cerr << "transform-points: using " << namesOf(used) << '\n';
-    if (transformation.getPassedOver(passedOver, reasons) != eOk) return;
+    if (transformation.getPassedOver(passedOver, reasons) != eOk || passedOver.size() == 0) return;
+    if (transformation.getTransformationInfo(used) == eOk)
+        std::cerr << "transform-points: using " << (used.size() > 0 ? namesOf(used) : "no shift") << '\n';
     for (std::size_t i = 0; i < passedOver.size() && i < reasons.size(); ++i)
         std::cerr << "transform-points: not using " << passedOver[i]->getCode().utf8() << ": " << reasons[i].utf8()
                   << '\n';
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
             result != eOk) {
             return fail(std::string("cannot convert from ") + argv[1] + " to " + argv[2] + ": " + hvResultText(result));
         }
-        reportWay(*transformation);
+        reportFallback(*transformation);
         return transformLines(*transformation, isGeographic(*target));
     } catch (const HvError& error) {
         const HvError* cause = error.previousError();
