@@ -110,6 +110,8 @@ bool chooseSteps(cs_DatumConversion_& conversion, const cs_DatumSetup_& source, 
 DatumConversionPtr CS_datumShiftSetUp(const cs_DatumSetup_& source, const cs_DatumSetup_& target, ErrorMode mode) {
     return guardMemory([&]() -> DatumConversionPtr {
         DatumConversionPtr conversion = withoutSteps(textOf(source.key), textOf(target.key), mode);
+        // One datum needs no step, and no look at the transformations: the search would end where it starts.
+        if (equalsNoCase(conversion->sourceDatum, conversion->targetDatum)) return conversion;
         if (*source.key && *target.key && !chooseSteps(*conversion, source, target)) return nullptr;
         return conversion;
     });
