@@ -8,7 +8,7 @@
 #include <common/NumberText.h>
 #include <geodexa/FormatConverter.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
-#include <geodexa/HvGeodeticTransformationDefinition.h>
+#include <geodexa/HvGeodeticPathDefinition.h>
 #include <root/HvError.h>
 #include <root/HvRxDynamicLinker.h>
 
@@ -65,14 +65,13 @@ bool isGeographic(const HvCoordinateReferenceSystemDefinition& system) {
     return type == kGeographic;
 }
 
-// The information that names the transformation, or else the stored path, of that name.
+// The information that names the stored path of that name, or else the transformation, whose absence the load reports.
 HvTransformationInfoPtr wayNamed(const char* name) {
     HvTransformationInfoPtr info = HvTransformationInfo::createObject();
     info->setCode(HvString::fromUtf8(name));
-    HvSmartPtr<HvGeodeticTransformationDefinition> transformation;
-    const bool isTransformation = HvGeodeticTransformationDefinition::load(info->getCode(), transformation) == eOk;
-    info->setType(isTransformation ? HvTransformationInfo::kGeodeticTransformation
-                                   : HvTransformationInfo::kGeodeticPath);
+    HvSmartPtr<HvGeodeticPathDefinition> path;
+    const bool isPath = HvGeodeticPathDefinition::load(info->getCode(), path) == eOk;
+    info->setType(isPath ? HvTransformationInfo::kGeodeticPath : HvTransformationInfo::kGeodeticTransformation);
     return info;
 }
 
