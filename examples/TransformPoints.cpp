@@ -1,10 +1,15 @@
-// transform-points SOURCE TARGET: reads lines of "x y [z]" and prints them converted from one coordinate reference
-// system to another. Each system is a key name of the dictionaries, "EPSG:n" or WKT. Blank lines and lines whose first
-// character other than a blank is '#' are copied as they stand. Lines may end in "\r\n".
+// transform-points [--via NAME] SOURCE TARGET: reads lines of "x y [z]" and prints them converted from one coordinate
+// reference system to another. Each system is a key name of the dictionaries, "EPSG:n" or WKT. Blank lines and lines
+// whose first character other than a blank is '#' are copied as they stand. Lines may end in "\r\n".
+//
+// Between two datums the engine takes the most accurate transformation whose grid files are found; --via names the
+// geodetic transformation or path to take instead. When a more accurate one was passed over for a missing grid file,
+// stderr says so, with the file, and which transformation is used instead.
 #include <common/NumberText.h>
 #include <geodexa/EngineMessage.h>
 #include <geodexa/FormatConverter.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
+#include <geodexa/HvGeodeticPathDefinition.h>
 #include <root/HvError.h>
 #include <root/HvRxDynamicLinker.h>
 
@@ -12,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Geodexa;
@@ -71,6 +77,36 @@ bool isGeographic(const HvCoordinateReferenceSystemDefinition& system) {
     return type == kGeographic;
 }
 
+// The information that names the stored path of that name, or else the transformation, whose absence the load reports.
+HvTransformationInfoPtr wayNamed(const char* name) {
+    HvTransformationInfoPtr info = HvTransformationInfo::createObject();
+    info->setCode(HvString::fromUtf8(name));
+    HvSmartPtr<HvGeodeticPathDefinition> path;
+    const bool isPath = HvGeodeticPathDefinition::load(info->getCode(), path) == eOk;
+    info->setType(isPath ? HvTransformationInfo::kGeodeticPath : HvTransformationInfo::kGeodeticTransformation);
+    return info;
+}
+
+std::string namesOf(const HvArray<HvTransformationInfoPtr>& ways) {
+    std::string names;
+    for (const HvTransformationInfoPtr& way : ways)
+        names += (names.empty() ? "" : ", ") + std::string(way->getCode().utf8());
+    return names;
+}
+
+// A fallback is never silent: when a more accurate transformation could not be set up, what is used between the two
+// datums instead, and what was passed over and why.
+void reportFallback(const HvCoordinateReferenceSystemTransformation& transformation) {
+    HvArray<HvTransformationInfoPtr> used, passedOver;
+    HvArray<HvString> reasons;
+    if (transformation.getPassedOver(passedOver, reasons) != eOk || passedOver.size() == 0) return;
+    if (transformation.getTransformationInfo(used) == eOk)
+        std::cerr << "transform-points: using " << (used.size() > 0 ? namesOf(used) : "no shift") << '\n';
+    for (std::size_t i = 0; i < passedOver.size() && i < reasons.size(); ++i)
+        std::cerr << "transform-points: not using " << passedOver[i]->getCode().utf8() << ": " << reasons[i].utf8()
+                  << '\n';
+}
+
 int transformLines(const HvCoordinateReferenceSystemTransformation& transformation, bool toGeographic) {
     int number = 0;
     for (std::string line; std::getline(std::cin, line);) {
@@ -95,19 +131,29 @@ int transformLines(const HvCoordinateReferenceSystemTransformation& transformati
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* via = nullptr;
+    if (argc == 5 && std::string_view(argv[1]) == "--via") {
+        via = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 3) {
-        std::cerr << "Usage: transform-points SOURCE TARGET < POINTS\n"
-                     "  SOURCE and TARGET are key names, \"EPSG:n\" or WKT; each line of POINTS is \"x y [z]\".\n";
+        std::cerr << "Usage: transform-points [--via NAME] SOURCE TARGET < POINTS\n"
+                     "  SOURCE and TARGET are key names, \"EPSG:n\" or WKT; each line of POINTS is \"x y [z]\".\n"
+                     "  NAME is a geodetic transformation or path to take between the two datums.\n";
         return 2;
     }
     try {
         hvrxDynamicLinker()->loadModule(L"Geodexa");
         const HvCoordinateReferenceSystemDefinitionPtr source = findSystem(argv[1]), target = findSystem(argv[2]);
+        const HvTransformationInfoPtr info = via ? wayNamed(via) : HvTransformationInfoPtr();
         HvCoordinateReferenceSystemTransformationPtr transformation;
-        if (const HvResult result = HvCoordinateReferenceSystemTransformation::load(source, target, transformation);
+        if (const HvResult result =
+                HvCoordinateReferenceSystemTransformation::load(source, target, transformation, info.get());
             result != eOk) {
             return fail(std::string("cannot convert from ") + argv[1] + " to " + argv[2] + ": " + whyNot(result));
         }
+        reportFallback(*transformation);
         return transformLines(*transformation, isGeographic(*target));
     } catch (const HvError& error) {
         const HvError* cause = error.previousError();

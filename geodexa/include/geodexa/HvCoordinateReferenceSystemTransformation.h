@@ -59,6 +59,16 @@ public:
     // with information.
     HvResult getDatumShift(HvSmartPtr<HvDatumShift>& shift) const;
 
+    // What the transformation's own datum shift follows: the stored path, else each geodetic transformation in turn;
+    // nothing when the two datums are one. A transformation that a datum's own parameters make is named after its two
+    // datums and is in no dictionary.
+    HvResult getTransformationInfo(HvArray<HvSmartPtr<HvTransformationInfo>>& used) const;
+
+    // The transformations more accurate than the one used that could not be set up, and for each the reason, which
+    // names the grid file that was not found. Empty when the most accurate was used.
+    HvResult getPassedOver(HvArray<HvSmartPtr<HvTransformationInfo>>& transformations,
+                           HvArray<HvString>& reasons) const;
+
 protected:
     HvCoordinateReferenceSystemTransformation();
 

@@ -3,6 +3,7 @@
 #include <root/HvSetLocale.h>
 #include <terravex/coordsys/Differences.h>
 #include <terravex/dictionary/Directories.h>
+#include <terravex/dictionary/EpsgNumbers.h>
 #include <terravex/naming/NameMapping.h>
 #include <terravex/support/Units.h>
 #include <terravex/wkt/WktReader.h>
@@ -242,11 +243,12 @@ std::uint32_t epsgNumberOf(const HvString& id) {
     return number.value > 0 ? static_cast<std::uint32_t>(number.value) : 0;
 }
 
-// The key name that the name mapper holds for the number; copied under the lock, since the mapper's answer is only
-// lent.
+// The key name of the system that carries the number, else the one that the name mapper holds for it; copied under the
+// lock, since the mapper's answer is only lent. The systems' own numbers answer without reading the whole name map.
 std::optional<std::string> keyNameOf(std::uint32_t epsg) {
     if (epsg == 0) return std::nullopt;
     const EngineGuard guard;
+    if (std::optional<std::string> key = CS_csKeyOfEpsg(epsg)) return key;
     const char* name = NameMapperEpsgToName(epsg);
     return name ? std::optional<std::string>(name) : std::nullopt;
 }

@@ -53,6 +53,10 @@ public:
     HvResult getEllipsoidDefinition(HvSmartPtr<HvEllipsoidDefinition>& ellipsoid, bool fromDatum) const;
     HvResult setEllipsoidDefinition(const HvEllipsoidDefinition* ellipsoid);
 
+    // The datum or bare ellipsoid that the definition was given or has loaded; null when none is attached.
+    const HvDatumDefinition* carriedDatum() const { return m_datum.get(); }
+    const HvEllipsoidDefinition* carriedEllipsoid() const { return m_ellipsoid.get(); }
+
     HvResult getGroup(HvString& text) const { return getText(&cs_Csdef_::group, text); }
     HvResult setGroup(const HvString& text) { return setText(&cs_Csdef_::group, text, &Public::isLegalGroup); }
     HvResult getLocation(HvString& text) const { return getText(&cs_Csdef_::location, text); }

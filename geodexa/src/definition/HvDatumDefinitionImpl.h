@@ -36,6 +36,8 @@ public:
     HvResult setEllipsoid(const HvString& code);
     HvResult getEllipsoidDefinition(HvSmartPtr<HvEllipsoidDefinition>& ellipsoid) const;
     HvResult setEllipsoidDefinition(const HvEllipsoidDefinition* ellipsoid);
+    // The ellipsoid that the datum was given or has loaded; null when none is attached.
+    const HvEllipsoidDefinition* carriedEllipsoid() const { return m_ellipsoid.get(); }
     HvResult getGroup(HvString& text) const { return getText(&cs_Dtdef_::group, text); }
     HvResult setGroup(const HvString& text) {
         return setText(&cs_Dtdef_::group, text, &HvDatumDefinition::isLegalGroup);

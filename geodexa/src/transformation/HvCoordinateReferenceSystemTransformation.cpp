@@ -1,9 +1,13 @@
 #include <terravex/coordsys/Differences.h>
+#include <terravex/coordsys/Setup.h>
+#include <terravex/dictionary/NameLists.h>
 
 #include <algorithm>
 #include <mutex>
 
 #include "definition/HvCoordinateReferenceSystemDefinitionImpl.h"
+#include "definition/HvDatumDefinitionImpl.h"
+#include "definition/HvEllipsoidDefinitionImpl.h"
 #include "module/EngineLock.h"
 #include "transformation/HvCoordinateReferenceSystemTransformationImpl.h"
 #include "transformation/HvDatumShiftImpl.h"
@@ -38,6 +42,35 @@ const cs_Csdef_* recordOf(const HvCoordinateReferenceSystemDefinition& definitio
     return HvCoordinateReferenceSystemDefinitionImpl::getImpl(&definition)->record();
 }
 
+// The ellipsoid record to set up with: the dictionary's when it holds the key, else the one carried, if any.
+const cs_Eldef_* ellipsoidRecord(const HvEllipsoidDefinition* carried, std::string_view key, Owned<cs_Eldef_>& loaded) {
+    if (CS_elNameKnown(key) != 1 && carried) return HvEllipsoidDefinitionImpl::getImpl(carried)->record();
+    loaded = CS_elDictGet(key);
+    return loaded.get();
+}
+
+// The set-up of a system on the datum or ellipsoid it carries. A datum or ellipsoid that the dictionaries hold is
+// theirs; one that they do not hold, as a text or a caller may give, converts by its own numbers. Under the engine
+// lock.
+CoordsysSetupPtr setupOf(const HvCoordinateReferenceSystemDefinition& definition) {
+    const HvCoordinateReferenceSystemDefinitionImpl& impl =
+        *HvCoordinateReferenceSystemDefinitionImpl::getImpl(&definition);
+    const cs_Csdef_& record = *impl.record();
+    Owned<cs_Eldef_> loaded;
+    if (*record.datum) {
+        const HvDatumDefinition* datum = impl.carriedDatum();
+        if (!datum || CS_dtNameKnown(textOf(record.datum)) == 1) return CS_csSetupFromDef(record);
+        const HvDatumDefinitionImpl& datumImpl = *HvDatumDefinitionImpl::getImpl(datum);
+        const cs_Dtdef_& dt = *datumImpl.record();
+        const cs_Eldef_* el = ellipsoidRecord(datumImpl.carriedEllipsoid(), textOf(dt.ellipsoid), loaded);
+        return el ? CS_csSetupFromDefs(record, &dt, *el) : nullptr;
+    }
+    if (!*record.ellipsoid || !impl.carriedEllipsoid() || CS_elNameKnown(textOf(record.ellipsoid)) == 1)
+        return CS_csSetupFromDef(record);
+    const cs_Eldef_* el = ellipsoidRecord(impl.carriedEllipsoid(), textOf(record.ellipsoid), loaded);
+    return CS_csSetupFromDefs(record, nullptr, *el);
+}
+
 HvSmartPtr<HvCoordinateReferenceSystemDefinition> copyOf(const HvCoordinateReferenceSystemDefinition& definition) {
     return HvSmartPtr<HvCoordinateReferenceSystemDefinition>(definition.clone());
 }
@@ -58,8 +91,8 @@ HvResult HvCoordinateReferenceSystemTransformationImpl::load(
     HvCoordinateReferenceSystemTransformationImpl& impl = *getImpl(created);
     {
         const EngineGuard guard;
-        impl.m_source = CS_csSetupFromDef(*sourceRecord);
-        if (impl.m_source) impl.m_target = CS_csSetupFromDef(*targetRecord);
+        impl.m_source = setupOf(*source);
+        if (impl.m_source) impl.m_target = setupOf(*target);
     }
     if (!impl.m_source || !impl.m_target) return eNotApplicable;
     impl.m_sourceDefinition = copyOf(*source);
@@ -132,6 +165,18 @@ HvResult HvCoordinateReferenceSystemTransformationImpl::getDatumShift(HvSmartPtr
     return HvDatumShiftImpl::create(*m_source, *m_target, nullptr, shift);
 }
 
+HvResult HvCoordinateReferenceSystemTransformationImpl::getTransformationInfo(
+    HvArray<HvSmartPtr<HvTransformationInfo>>& used) const {
+    if (!isLoaded()) return eNotInitialized;
+    return m_shift->getUsed(used);
+}
+
+HvResult HvCoordinateReferenceSystemTransformationImpl::getPassedOver(
+    HvArray<HvSmartPtr<HvTransformationInfo>>& transformations, HvArray<HvString>& reasons) const {
+    if (!isLoaded()) return eNotInitialized;
+    return m_shift->getPassedOver(transformations, reasons);
+}
+
 HVRX_DEFINE_MEMBERS(HvCoordinateReferenceSystemTransformation, HvRxObject, HvCoordinateReferenceSystemTransformation);
 
 HvCoordinateReferenceSystemTransformation::HvCoordinateReferenceSystemTransformation()
@@ -196,6 +241,16 @@ HvResult HvCoordinateReferenceSystemTransformation::getTarget(
 
 HvResult HvCoordinateReferenceSystemTransformation::getDatumShift(HvSmartPtr<HvDatumShift>& shift) const {
     return m_impl->getDatumShift(shift);
+}
+
+HvResult HvCoordinateReferenceSystemTransformation::getTransformationInfo(
+    HvArray<HvSmartPtr<HvTransformationInfo>>& used) const {
+    return m_impl->getTransformationInfo(used);
+}
+
+HvResult HvCoordinateReferenceSystemTransformation::getPassedOver(
+    HvArray<HvSmartPtr<HvTransformationInfo>>& transformations, HvArray<HvString>& reasons) const {
+    return m_impl->getPassedOver(transformations, reasons);
 }
 
 }  // namespace Geodexa

@@ -38,6 +38,9 @@ public:
     HvResult getSource(HvSmartPtr<HvCoordinateReferenceSystemDefinition>& source) const;
     HvResult getTarget(HvSmartPtr<HvCoordinateReferenceSystemDefinition>& target) const;
     HvResult getDatumShift(HvSmartPtr<HvDatumShift>& shift) const;
+    HvResult getTransformationInfo(HvArray<HvSmartPtr<HvTransformationInfo>>& used) const;
+    HvResult getPassedOver(HvArray<HvSmartPtr<HvTransformationInfo>>& transformations,
+                           HvArray<HvString>& reasons) const;
 
 private:
     HvCoordinateReferenceSystemTransformation* m_owner;

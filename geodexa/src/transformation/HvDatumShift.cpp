@@ -170,6 +170,41 @@ HvResult HvDatumShiftImpl::getAt(std::uint32_t index, bool& inversed,
     return eOk;
 }
 
+namespace {
+
+HvSmartPtr<HvTransformationInfo> infoOf(std::string_view code, HvTransformationInfo::TransformationInfoType type) {
+    HvSmartPtr<HvTransformationInfo> info = HvTransformationInfo::createObject();
+    info->setCode(widened(code));
+    info->setType(type);
+    return info;
+}
+
+}  // namespace
+
+HvResult HvDatumShiftImpl::getUsed(HvArray<HvSmartPtr<HvTransformationInfo>>& used) const {
+    if (!m_conversion) return eNotInitialized;
+    used = HvArray<HvSmartPtr<HvTransformationInfo>>();
+    if (!m_conversion->pathName.empty()) {
+        used.append(infoOf(m_conversion->pathName, HvTransformationInfo::kGeodeticPath));
+        return eOk;
+    }
+    for (const GxObjectPtr& step : m_conversion->steps)
+        used.append(infoOf(textOf(step->definition.key), HvTransformationInfo::kGeodeticTransformation));
+    return eOk;
+}
+
+HvResult HvDatumShiftImpl::getPassedOver(HvArray<HvSmartPtr<HvTransformationInfo>>& transformations,
+                                         HvArray<HvString>& reasons) const {
+    if (!m_conversion) return eNotInitialized;
+    transformations = HvArray<HvSmartPtr<HvTransformationInfo>>();
+    reasons = HvArray<HvString>();
+    for (const cs_PassedOver_& passedOver : m_conversion->passedOver) {
+        transformations.append(infoOf(passedOver.transformation, HvTransformationInfo::kGeodeticTransformation));
+        reasons.append(widened(passedOver.reason));
+    }
+    return eOk;
+}
+
 HvResult HvDatumShiftImpl::buildPath(HvSmartPtr<HvGeodeticPathDefinition>& out) const {
     const cs_DatumConversion_& conversion = *m_conversion;
     HvSmartPtr<HvGeodeticPathDefinition> path = HvGeodeticPathDefinition::createObject();

@@ -41,6 +41,12 @@ public:
     HvResult getAt(std::uint32_t index, bool& inversed, HvSmartPtr<HvGeodeticTransformationDefinition>& step) const;
     HvResult getPath(HvSmartPtr<HvGeodeticPathDefinition>& path) const;
 
+    // The stored path that the conversion follows, else each of its transformations in turn.
+    HvResult getUsed(HvArray<HvSmartPtr<HvTransformationInfo>>& used) const;
+    // The more accurate transformations that could not be set up, each with the engine's reason.
+    HvResult getPassedOver(HvArray<HvSmartPtr<HvTransformationInfo>>& transformations,
+                           HvArray<HvString>& reasons) const;
+
 private:
     void setConversion(DatumConversionPtr conversion);
     HvResult buildPath(HvSmartPtr<HvGeodeticPathDefinition>& path) const;

@@ -25,6 +25,10 @@ protected:
         cs_Csdef_ onEllipsoid = fixture::system("UTM-ELL-32N", "UTM", "METER", {32, 1}, "WGS84", true);
         setText(onEllipsoid.description, "On the ellipsoid");
         fixture::put(onEllipsoid);
+        // A number that the record carries and the name map does not know.
+        cs_Csdef_ numbered = fixture::system("NUMBERED-32N", "UTM", "METER", {32, 1});
+        numbered.epsgCode = 31466;
+        fixture::put(numbered);
         fixture::put(fixture::verticalSystem("WGS84-HEIGHTS"));
         for (const char* code : {"XY-M", "XY-FT", "XY-UI"}) {
             fixture::put(fixture::system(code, "NERTH",
@@ -246,6 +250,7 @@ TEST_F(FormatConverterTest, ConvertsIdentifiers) {
     for (const Case& c : {
              Case{kEpsgCode, L"epsg:32632", kKeyName, eOk, L"UTM84-32N"},
              Case{kEpsgCode, L"4326", kKeyName, eOk, L"LL84"},
+             Case{kEpsgCode, L"EPSG:31466", kKeyName, eOk, L"NUMBERED-32N"},
              Case{kEpsgCode, L"EPSG:4326", kEpsgCode, eOk, L"EPSG:4326"},
              Case{kEpsgCode, L"epsg:9999", kEpsgCode, eOk, L"epsg:9999"},
              Case{kEpsgCode, L"EPSG:0", kEpsgCode, eNotApplicable, L"kept"},

@@ -100,6 +100,47 @@ TEST_F(TransformationTest, ListsAndUsesEachStoredWayBetweenTwoDatums) {
     EXPECT_NEAR(y, 51.987654, kDegrees);
 }
 
+// The engine's choice is the most accurate way whose grid is found; the one passed over is named with its file, and a
+// way asked for by name is used as it stands.
+TEST_F(TransformationTest, NamesTheWayItUsesAndTheMoreAccurateOneWhoseGridIsMissing) {
+    cs_GeodeticTransform_ grid =
+        fixture::transformation("ED50_to_WGS84_grid", "ED50", "WGS84", GxMethod::GridInterpolation);
+    grid.accuracy = 0.1;
+    grid.block.grid.fileCount = 1;
+    grid.block.grid.files[0] = {GridFormat::Nadcon, 'F', "./missing.l?s"};
+    fixture::put(grid);
+    start();
+
+    const Transformation chosen = loaded(L"LLED50", L"LL84");
+    HvArray<HvTransformationInfoPtr> used, passedOver;
+    HvArray<HvString> reasons;
+    ASSERT_EQ(chosen->getTransformationInfo(used), eOk);
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0]->getCode(), L"ED50_to_WGS84");
+    EXPECT_EQ(used[0]->getType(), HvTransformationInfo::kGeodeticTransformation);
+    ASSERT_EQ(chosen->getPassedOver(passedOver, reasons), eOk);
+    ASSERT_EQ(passedOver.size(), 1u);
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_EQ(passedOver[0]->getCode(), L"ED50_to_WGS84_grid");
+    EXPECT_NE(reasons[0].find(L"missing.l?s"), HvString::npos) << reasons[0];
+
+    Transformation refused;
+    EXPECT_NE(
+        HvCoordinateReferenceSystemTransformation::load(
+            L"LLED50", L"LL84", refused, info(L"ED50_to_WGS84_grid", HvTransformationInfo::kGeodeticTransformation)),
+        eOk);
+    const Transformation named =
+        loaded(L"LLED50", L"LL84", info(L"ED50_to_WGS84_null", HvTransformationInfo::kGeodeticTransformation));
+    ASSERT_EQ(named->getTransformationInfo(used), eOk);
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0]->getCode(), L"ED50_to_WGS84_null");
+    ASSERT_EQ(named->getPassedOver(passedOver, reasons), eOk);
+    EXPECT_EQ(passedOver.size(), 0u);
+
+    ASSERT_EQ(loaded(L"LL84", L"UTM84-32N")->getTransformationInfo(used), eOk);
+    EXPECT_EQ(used.size(), 0u);
+}
+
 // A stored path runs backwards only when it says it may, as a transformation does when its inverse is supported.
 TEST_F(TransformationTest, FollowsANamedPathBackwardsOnlyWhenItIsReversible) {
     for (const bool reversible : {false, true}) {

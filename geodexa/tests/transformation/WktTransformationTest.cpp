@@ -1,6 +1,8 @@
 #include <geodexa/FormatConverter.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 
+#include <numbers>
+
 #include "GeodexaTest.h"
 #include "Wgs84Names.h"
 
@@ -44,6 +46,46 @@ TEST_F(WktTransformationTest, ConvertsBetweenSystemsGivenAsText) {
         EXPECT_NEAR(x, 574595.112, 0.001);
         EXPECT_NEAR(y, 5316784.009, 0.001);
     }
+}
+
+// A geographic text on the WGS84 ellipsoid with the datum and shift given.
+HvString geographicText(const std::wstring& datum, const std::wstring& shift) {
+    return HvString(L"GEOGCS[\"Own\",DATUM[\"" + datum + L"\",SPHEROID[\"WGS 84\",6378137,298.257223563]" + shift +
+                    L"],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]");
+}
+
+// A datum that the dictionaries know is theirs, whatever shift the text gives it; one they do not know converts by its
+// own three parameters, both ways, and without them cannot be shifted at all.
+TEST_F(WktTransformationTest, ATextsDatumConvertsByTheDictionaryOrByItsOwnShift) {
+    const HvCoordinateReferenceSystemDefinitionPtr wgs84 = fromWkt(wktOf(L"LL84"));
+    // 100 m east at the origin of longitude and latitude.
+    const double east = 100 / 6378137.0 * 180 / std::numbers::pi;
+    struct Case {
+        const wchar_t *datum, *shift;
+        double longitude;
+    };
+    for (const Case& c :
+         {Case{L"WGS_1984", L",TOWGS84[0,100,0,0,0,0,0]", 0}, Case{L"Own_Datum", L",TOWGS84[0,100,0]", east},
+          Case{L"Own_Datum", L",TOWGS84[0,100,0,0,0,0,0]", east}}) {
+        SCOPED_TRACE(std::wstring(c.datum) + c.shift);
+        const HvCoordinateReferenceSystemDefinitionPtr own = fromWkt(geographicText(c.datum, c.shift));
+        ASSERT_NE(own, nullptr);
+        for (const bool toWgs84 : {true, false}) {
+            HvCoordinateReferenceSystemTransformationPtr transformation;
+            ASSERT_EQ(HvCoordinateReferenceSystemTransformation::load(toWgs84 ? own : wgs84, toWgs84 ? wgs84 : own,
+                                                                      transformation),
+                      eOk);
+            double x = 0, y = 0;
+            ASSERT_EQ(transformation->transform(x, y), eOk);
+            EXPECT_NEAR(x, toWgs84 ? c.longitude : -c.longitude, 1e-9);
+            EXPECT_NEAR(y, 0, 1e-9);
+        }
+    }
+    const HvCoordinateReferenceSystemDefinitionPtr unshifted = fromWkt(geographicText(L"Own_Datum", L""));
+    ASSERT_NE(unshifted, nullptr);
+    HvCoordinateReferenceSystemTransformationPtr transformation;
+    EXPECT_EQ(HvCoordinateReferenceSystemTransformation::load(unshifted, wgs84, transformation), eNotApplicable);
+    EXPECT_EQ(HvCoordinateReferenceSystemTransformation::load(unshifted, unshifted, transformation), eOk);
 }
 
 }  // namespace

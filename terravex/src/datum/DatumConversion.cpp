@@ -1,6 +1,8 @@
+#include <terravex/coordsys/Setup.h>
 #include <terravex/datum/DatumConversion.h>
 #include <terravex/datum/PathCheck.h>
 #include <terravex/dictionary/Definitions.h>
+#include <terravex/dictionary/NameLists.h>
 
 #include "datum/PathBuilder.h"
 #include "datum/PathElements.h"
@@ -34,19 +36,74 @@ bool isLegacyDatum(std::string_view datum) {
     return CS_gxIndexLength() < 2 || CS_gxIndexFindSource(unused, datum) == kNotIndexed;
 }
 
-bool chooseSteps(cs_DatumConversion_& conversion, const cs_DatumSetup_& source, const cs_DatumSetup_& target) {
-    if (isLegacyDatum(conversion.sourceDatum)) {
-        conversion.description = textOf(source.description);
-        conversion.source = "Converted by automated process from Terravex 12.02 or earlier.";
-        conversion.group = "USER";
-        if (append(conversion, CS_gxLegacyObjectCreate(source, target))) return true;
-    }
-    const std::optional<DatumPath> path = findDatumPath(conversion.sourceDatum, conversion.targetDatum);
+void describeAsLegacy(cs_DatumConversion_& conversion, const cs_DatumSetup_& source) {
+    conversion.description = textOf(source.description);
+    conversion.source = "Converted by automated process from Terravex 12.02 or earlier.";
+    conversion.group = "USER";
+}
+
+bool appendPath(cs_DatumConversion_& conversion, std::string_view source, std::string_view target) {
+    const std::optional<DatumPath> path = findDatumPath(source, target);
     if (!path) return false;
     if (path->stored) nameAfter(conversion, *path->stored);
+    conversion.passedOver.insert(conversion.passedOver.end(), path->passedOver.begin(), path->passedOver.end());
     return std::ranges::all_of(path->hops, [&](const Hop& hop) {
         return append(conversion, CS_gxObjectCreateByName(hop.entry->name, hop.direction));
     });
+}
+
+// Where the dictionaries have no way, a datum is joined to WGS84 by what it carries: its own shift, or nothing at all
+// when it is WGS84 by another name.
+bool joinsWgs84ByItself(const cs_DatumSetup_& datum) {
+    return datum.method == DatumMethod::Wgs84 || CS_gxHasLegacyMethod(datum.method);
+}
+
+// Whether the dictionaries hold the datum, asked without disturbing the error that the search for a path posted.
+bool isDictionaryDatum(std::string_view key) {
+    const Error error = CS_lastErrorCode;
+    std::array<char, sizeof CS_lastErrorMessage> message;
+    std::ranges::copy(CS_lastErrorMessage, message.begin());
+    const bool known = CS_dtNameKnown(key) == 1;
+    CS_lastErrorCode = error;
+    std::ranges::copy(message, CS_lastErrorMessage);
+    return known;
+}
+
+// The way through WGS84 for a pair of which one end or both carry their own shift: that shift, the path between WGS84
+// and the other end, and the other end's own shift run inversely. A datum that carries none and that the
+// dictionaries do not know is named in the refusal.
+bool joinThroughOwnShifts(cs_DatumConversion_& conversion, const cs_DatumSetup_& source, const cs_DatumSetup_& target) {
+    for (const cs_DatumSetup_* datum : {&source, &target}) {
+        if (datum->method == DatumMethod::None && !isDictionaryDatum(datum->key)) {
+            fail(Error::WktDatumUnknown, datum->key);
+            return false;
+        }
+    }
+    const bool sourceJoins = joinsWgs84ByItself(source), targetJoins = joinsWgs84ByItself(target);
+    if (!sourceJoins && !targetJoins) return false;
+    const Owned<cs_DatumSetup_> pivot = CS_datumSetupByName(kPivotDatum);
+    if (!pivot) return false;
+    conversion.steps.clear();
+    conversion.passedOver.clear();
+    conversion.pathName.clear();
+    describeAsLegacy(conversion, sourceJoins ? source : target);
+    if (sourceJoins && source.method != DatumMethod::Wgs84 &&
+        !append(conversion, CS_gxLegacyObjectCreate(source, *pivot)))
+        return false;
+    if (!appendPath(conversion, sourceJoins ? pivot->key : source.key, targetJoins ? pivot->key : target.key))
+        return false;
+    return !targetJoins || target.method == DatumMethod::Wgs84 ||
+           append(conversion, CS_gxLegacyObjectCreate(target, *pivot, Direction::Inverse));
+}
+
+bool chooseSteps(cs_DatumConversion_& conversion, const cs_DatumSetup_& source, const cs_DatumSetup_& target) {
+    if (isLegacyDatum(conversion.sourceDatum)) {
+        describeAsLegacy(conversion, source);
+        if (append(conversion, CS_gxLegacyObjectCreate(source, target))) return true;
+    }
+    if (appendPath(conversion, conversion.sourceDatum, conversion.targetDatum)) return true;
+    // Only where there is merely no way: a damaged dictionary or a missing grid file is not passed over.
+    return CS_lastErrorCode == Error::NoStoredPath && joinThroughOwnShifts(conversion, source, target);
 }
 
 }  // namespace
@@ -54,6 +111,8 @@ bool chooseSteps(cs_DatumConversion_& conversion, const cs_DatumSetup_& source, 
 DatumConversionPtr CS_datumShiftSetUp(const cs_DatumSetup_& source, const cs_DatumSetup_& target, ErrorMode mode) {
     return guardMemory([&]() -> DatumConversionPtr {
         DatumConversionPtr conversion = withoutSteps(textOf(source.key), textOf(target.key), mode);
+        // One datum needs no step, and no look at the transformations: the search would end where it starts.
+        if (equalsNoCase(conversion->sourceDatum, conversion->targetDatum)) return conversion;
         if (*source.key && *target.key && !chooseSteps(*conversion, source, target)) return nullptr;
         return conversion;
     });

@@ -42,9 +42,9 @@ struct LegacyMethod {
 };
 
 constexpr LegacyMethod kLegacyMethods[] = {
-    {DatumMethod::Molodensky, GxMethod::Molodensky, 8},
-    {DatumMethod::BursaWolf, GxMethod::BursaWolf, 5},
-    {DatumMethod::SevenParameter, GxMethod::SevenParameter, 3},
+    {DatumMethod::Molodensky, GxMethod::Molodensky, 8},         {DatumMethod::BursaWolf, GxMethod::BursaWolf, 5},
+    {DatumMethod::SevenParameter, GxMethod::SevenParameter, 3}, {DatumMethod::Geocentric, GxMethod::Geocentric, 8},
+    {DatumMethod::ThreeParameter, GxMethod::Geocentric, 8},
 };
 
 bool isDatumName(std::string_view name, int mode) {
@@ -62,6 +62,23 @@ GxObjectPtr makeObject(const cs_GeodeticTransform_& definition, const cs_DatumSe
     object->slots = findGxMethod(definition.method)->setUp(*object);
     if (!object->slots) return nullptr;
     return object;
+}
+
+bool isGridFileError(Error error) {
+    return error == Error::GridFileMissing || error == Error::GridFileFormat || error == Error::GridFileName;
+}
+
+// What a refusal names: for a grid file that is missing or damaged, that file, else the transformation.
+std::string refusedName(const cs_GeodeticTransform_& definition, Error error) {
+    if (definition.method != GxMethod::GridInterpolation || !isGridFileError(error))
+        return std::string(textOf(definition.key));
+    for (const GridFileEntry& entry : gridEntries(definition.block.grid)) {
+        const cs_GridFormatRow_* format = findGridFormat(entry.format);
+        ErrorList errors;
+        if (format) format->check(pathOf(entry), errors);
+        if (!errors.empty() && errors.errors().front() == error) return pathOf(entry);
+    }
+    return std::string(textOf(definition.key));
 }
 
 }  // namespace
@@ -96,7 +113,7 @@ ErrorList CS_gxDefCheck(const cs_GeodeticTransform_& definition, int mode) {
 GxObjectPtr CS_gxObjectCreate(const cs_GeodeticTransform_& definition, Direction direction) {
     return guardMemory([&]() -> GxObjectPtr {
         if (const ErrorList errors = CS_gxDefCheck(definition, 0); !errors.empty())
-            return fail(errors.errors().front(), textOf(definition.key));
+            return fail(errors.errors().front(), refusedName(definition, errors.errors().front()));
         const Owned<cs_DatumSetup_> source = CS_datumSetupByName(textOf(definition.sourceDatum));
         const Owned<cs_DatumSetup_> target = source ? CS_datumSetupByName(textOf(definition.targetDatum)) : nullptr;
         return target ? makeObject(definition, *source, *target, direction) : nullptr;
@@ -108,7 +125,11 @@ GxObjectPtr CS_gxObjectCreateByName(std::string_view name, Direction direction) 
     return definition ? CS_gxObjectCreate(*definition, direction) : nullptr;
 }
 
-GxObjectPtr CS_gxLegacyObjectCreate(const cs_DatumSetup_& source, const cs_DatumSetup_& target) {
+bool CS_gxHasLegacyMethod(DatumMethod method) {
+    return std::ranges::find(kLegacyMethods, method, &LegacyMethod::datumMethod) != std::end(kLegacyMethods);
+}
+
+GxObjectPtr CS_gxLegacyObjectCreate(const cs_DatumSetup_& source, const cs_DatumSetup_& target, Direction direction) {
     const auto* legacy = std::ranges::find(kLegacyMethods, source.method, &LegacyMethod::datumMethod);
     if (legacy == std::end(kLegacyMethods) || target.method != DatumMethod::Wgs84) return nullptr;
     cs_GeodeticTransform_ definition{};
@@ -124,7 +145,7 @@ GxObjectPtr CS_gxLegacyObjectCreate(const cs_DatumSetup_& source, const cs_Datum
     definition.convergence = kUsualLimits.convergenceValue;
     definition.errorValue = kUsualLimits.errorValue;
     definition.block.analytical.shift = source.shift;
-    return makeObject(definition, source, target, Direction::Forward);
+    return makeObject(definition, source, target, direction);
 }
 
 int CS_gxDefIsReentrant(const cs_GeodeticTransform_& definition) {

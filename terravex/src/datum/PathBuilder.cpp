@@ -5,11 +5,13 @@
 #include <terravex/datum/PathCheck.h>
 #include <terravex/dictionary/Definitions.h>
 
+#include <limits>
+
 #include "datum/PathElements.h"
 
 namespace {
 
-constexpr const char* CS_datumPivotTable[] = {"WGS84"};
+constexpr const char* CS_datumPivotTable[] = {kPivotDatum};
 
 enum class Progress { Open, Complete, Failed };
 
@@ -18,6 +20,7 @@ struct cs_DatumPathBuilder_ {
     std::string source, target;
     std::vector<Hop> atSource = {}, atTarget = {};
     Owned<cs_GeodeticPath_> stored = nullptr;
+    std::vector<cs_PassedOver_> passedOver = {};
 };
 
 std::string_view CS_pathBuilderSourceEnd(const cs_DatumPathBuilder_& builder) {
@@ -80,9 +83,52 @@ std::vector<Hop> indexedHop(Find find, Datums... datums) {
     return entry ? std::vector<Hop>{{entry, direction}} : std::vector<Hop>();
 }
 
-Leg storedOrIndexedLeg(std::string_view from, std::string_view to) {
+// An accuracy of 0 is unknown, and ranks after every known one.
+double rankOf(const Hop& hop) {
+    return hop.entry->accuracy > 0 ? hop.entry->accuracy : std::numeric_limits<double>::infinity();
+}
+
+// Whether a grid transformation's files are found, which its set-up tells by opening them. Why it cannot be set up is
+// kept, and the error report is left as it was.
+bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
+    if (hop.entry->method != static_cast<std::uint16_t>(GxMethod::GridInterpolation)) return true;
+    const Error error = CS_lastErrorCode;
+    const std::string message = CS_lastErrorMessage, name = CS_errorName;
+    const bool usable = CS_gxObjectCreateByName(hop.entry->name, hop.direction) != nullptr;
+    if (!usable) {
+        const bool namesFile = CS_lastErrorCode == Error::GridFileMissing ||
+                               CS_lastErrorCode == Error::GridFileFormat || CS_lastErrorCode == Error::GridFileName ||
+                               CS_lastErrorCode == Error::GridFileOpen;
+        passedOver.push_back({hop.entry->name, namesFile ? CS_errorName : "", CS_lastErrorMessage});
+    }
+    CS_lastErrorCode = error;
+    setText(CS_lastErrorMessage, message);
+    setText(CS_errorName, name);
+    return usable;
+}
+
+// Of the transformations between the two datums, the most accurate that can be set up; on a tie the first in the
+// index, run forwards rather than inversely. When none can, the most accurate, whose set-up then says why.
+std::vector<Hop> bestHop(std::string_view from, std::string_view to, std::vector<cs_PassedOver_>& passedOver) {
+    std::vector<Hop> candidates;
+    for (const Direction way : {Direction::Forward, Direction::Inverse}) {
+        for (const cs_GxIndexEntry_& entry : CS_gxIndexTable()) {
+            if ((way == Direction::Forward || entry.inverseAllowed) && equalsNoCase(entry.from(way), from) &&
+                equalsNoCase(entry.to(way), to))
+                candidates.push_back({&entry, way});
+        }
+    }
+    std::ranges::stable_sort(candidates, {}, rankOf);
+    std::vector<cs_PassedOver_> skipped;
+    const auto usable = std::ranges::find_if(candidates, [&](const Hop& hop) { return isUsable(hop, skipped); });
+    if (usable == candidates.end()) return candidates.empty() ? std::vector<Hop>() : std::vector<Hop>{candidates[0]};
+    passedOver.insert(passedOver.end(), skipped.begin(), skipped.end());
+    return {*usable};
+}
+
+Leg storedOrIndexedLeg(std::string_view from, std::string_view to, std::vector<cs_PassedOver_>& passedOver) {
     Leg leg = storedLeg(from, to);
-    if (leg && leg->hops.empty()) leg->hops = indexedHop(CS_gxIndexFindUnique, from, to);
+    if (leg && leg->hops.empty()) leg->hops = bestHop(from, to, passedOver);
     return leg;
 }
 
@@ -97,19 +143,21 @@ Progress CS_pathStepStored(cs_DatumPathBuilder_& builder) {
 Progress CS_pathStepIndexed(cs_DatumPathBuilder_& builder) {
     if (CS_gxIndexLength() == 0) return Progress::Failed;
     return CS_pathBuilderAddAtSource(
-        builder, indexedHop(CS_gxIndexFindUnique, CS_pathBuilderSourceEnd(builder), CS_pathBuilderTargetEnd(builder)));
+        builder, bestHop(CS_pathBuilderSourceEnd(builder), CS_pathBuilderTargetEnd(builder), builder.passedOver));
 }
 
 Progress CS_pathStepBridge(cs_DatumPathBuilder_& builder) {
     for (const char* name : CS_datumPivotTable) {
         const Owned<cs_DatumSetup_> pivot = CS_datumSetupByName(name);
         if (!pivot) return internalError("CS_datum::7");
-        const Leg first = storedOrIndexedLeg(CS_pathBuilderSourceEnd(builder), pivot->key);
+        std::vector<cs_PassedOver_> passedOver;
+        const Leg first = storedOrIndexedLeg(CS_pathBuilderSourceEnd(builder), pivot->key, passedOver);
         if (!first) return Progress::Failed;
         if (first->hops.empty()) continue;
-        const Leg second = storedOrIndexedLeg(pivot->key, CS_pathBuilderTargetEnd(builder));
+        const Leg second = storedOrIndexedLeg(pivot->key, CS_pathBuilderTargetEnd(builder), passedOver);
         if (!second) return Progress::Failed;
         if (second->hops.empty()) continue;
+        builder.passedOver.insert(builder.passedOver.end(), passedOver.begin(), passedOver.end());
         CS_pathBuilderAddAtSource(builder, first->hops);
         return CS_pathBuilderAddAtTarget(builder, second->hops);
     }
@@ -135,5 +183,5 @@ std::optional<DatumPath> findDatumPath(std::string_view source, std::string_view
     for (std::size_t turn = 0; progress == Progress::Open; ++turn) progress = kSteps[turn % std::size(kSteps)](builder);
     if (progress == Progress::Failed) return std::nullopt;
     builder.atSource.insert(builder.atSource.end(), builder.atTarget.begin(), builder.atTarget.end());
-    return DatumPath{std::move(builder.atSource), std::move(builder.stored)};
+    return DatumPath{std::move(builder.atSource), std::move(builder.stored), std::move(builder.passedOver)};
 }

@@ -2,11 +2,15 @@
 // backwards from the target until the two ends meet.
 #pragma once
 
+#include <terravex/datum/DatumConversion.h>
 #include <terravex/datum/TransformationIndex.h>
 #include <terravex/support/Memory.h>
 
 #include <optional>
 #include <vector>
+
+// The datum through which the path builder bridges two others, and to which a datum's own shift leads.
+inline constexpr const char* kPivotDatum = "WGS84";
 
 struct Hop {
     const cs_GxIndexEntry_* entry;
@@ -16,6 +20,7 @@ struct Hop {
 struct DatumPath {
     std::vector<Hop> hops;
     Owned<cs_GeodeticPath_> stored;  // the stored path that leads all the way, if one does
+    std::vector<cs_PassedOver_> passedOver = {};
 };
 
 // Nothing on failure; the error is Error::NoStoredPath when there is merely no way.

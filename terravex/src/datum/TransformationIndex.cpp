@@ -1,5 +1,8 @@
 #include <terravex/datum/TransformationIndex.h>
 #include <terravex/dictionary/Definitions.h>
+#include <terravex/dictionary/Directories.h>
+
+#include <map>
 
 namespace {
 
@@ -12,12 +15,48 @@ BuiltFrom<Record, std::vector<cs_GxIndexEntry_>>& heldIndex() {
 }
 
 template <class Record>
+cs_GxIndexEntry_ entryOf(const Record& definition) {
+    return {definition.key,      definition.sourceDatum,           definition.targetDatum,
+            definition.accuracy, definition.inverseSupported != 0, static_cast<std::uint16_t>(definition.method)};
+}
+
+template <class Record>
+bool usesGrids(const Record& definition) {
+    return definition.method == decltype(definition.method)::GridInterpolation;
+}
+
+// The entries of Dictionary::getAll, in its order, without a copy of the definitions, which are large: of each name's
+// copies the second, the system's behind the user's, stands in the first's place when both use grids (the user's then
+// only points to other files) and else follows at the end in the order of the names; further ones are dropped.
+template <class Record>
 int buildIndex(std::vector<cs_GxIndexEntry_>& entries) {
-    std::vector<Record> definitions;
-    if (Dictionary<Record>::getAll(definitions) < 0) return -1;
-    for (const Record& definition : definitions) {
-        entries.push_back({definition.key, definition.sourceDatum, definition.targetDatum, definition.accuracy,
-                           definition.inverseSupported != 0, static_cast<std::uint16_t>(definition.method)});
+    CS_lastErrorCode = Error::None;
+    const std::vector<std::string> directories = dictionaryDirectories();
+    if (directories.empty()) return -1;
+    std::map<std::string, std::size_t, LessNoCase> firsts;
+    std::vector<bool> firstUsesGrids;
+    std::map<std::string, std::pair<cs_GxIndexEntry_, bool>, LessNoCase> seconds;
+    const auto add = [&](const Record& definition) {
+        const auto [first, isNew] = firsts.emplace(definition.key, entries.size());
+        if (isNew) {
+            entries.push_back(entryOf(definition));
+            firstUsesGrids.push_back(usesGrids(definition));
+        } else {
+            seconds.emplace(definition.key, std::pair(entryOf(definition), usesGrids(definition)));
+        }
+        return true;
+    };
+    for (const std::string& directory : directories) {
+        if (Dictionary<Record>::scan(Dictionary<Record>::path(directory), add) == Dictionary<Record>::Scan::Damaged)
+            return -1;
+    }
+    for (const auto& [name, second] : seconds) {
+        const std::size_t first = firsts[name];
+        if (firstUsesGrids[first] && second.second) {
+            entries[first] = second.first;
+        } else {
+            entries.push_back(second.first);
+        }
     }
     return 0;
 }

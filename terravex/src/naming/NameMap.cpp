@@ -31,6 +31,13 @@ std::int16_t shortOf(std::wstring_view field) {
     return static_cast<std::int16_t>(common::int32Prefix(common::narrow(field)).value);
 }
 
+CsvStatusCode checkFields(const std::vector<std::wstring>& fields) {
+    if (fields.size() < kRequiredColumns) return TooFewFields;
+    if (fields.size() > kColumnCount) return TooManyFields;
+    const auto isEmpty = [](const std::wstring& field) { return field.empty(); };
+    return std::any_of(fields.begin(), fields.begin() + kRequiredColumns, isEmpty) ? EmptyField : Ok;
+}
+
 CsvStatusCode readFields(std::vector<std::wstring>& fields, std::wistream& stream, CsvStatus& status) {
     std::wstring text;
     CsvStatusCode code;
@@ -39,11 +46,7 @@ CsvStatusCode readFields(std::vector<std::wstring>& fields, std::wistream& strea
         status.nextLine();
     } while (code == EmptyLine);
     if (code == Ok) code = csvParseRecordText(fields, text);
-    if (code != Ok) return code;
-    if (fields.size() < kRequiredColumns) return TooFewFields;
-    if (fields.size() > kColumnCount) return TooManyFields;
-    const auto isEmpty = [](const std::wstring& field) { return field.empty(); };
-    return std::any_of(fields.begin(), fields.begin() + kRequiredColumns, isEmpty) ? EmptyField : Ok;
+    return code == Ok ? checkFields(fields) : code;
 }
 
 }  // namespace
@@ -65,6 +68,22 @@ CsvStatusCode TcsNameMap::readCsvRecord(std::wistream& stream, CsvStatus& status
     remarks.clear();
     std::vector<std::wstring> fields;
     if (status.setCode(readFields(fields, stream, status)) != Ok) return status.code();
+    takeFields(fields);
+    return Ok;
+}
+
+CsvStatusCode TcsNameMap::readCsvText(std::wstring_view record, std::vector<std::wstring>& fields) {
+    name.clear();
+    remarks.clear();
+    CsvStatusCode code = csvParseRecordText(fields, record);
+    // A record of one line whose quotes are still open goes on past its end, which is not there.
+    if (code == EndInQuotes || code == EndInEscape) code = IncompleteRecord;
+    if (code == Ok) code = checkFields(fields);
+    if (code == Ok) takeFields(fields);
+    return code;
+}
+
+void TcsNameMap::takeFields(std::vector<std::wstring>& fields) {
     genericId = GenericIdValue(csvUnsigned(fields[kGenericId]));
     type = NameType{csvUnsigned(fields[kNameType])};
     flavour = common::isDigit(fields[kFlavor].front()) ? NameFlavour{csvUnsigned(fields[kFlavor])}
@@ -77,7 +96,6 @@ CsvStatusCode TcsNameMap::readCsvRecord(std::wistream& stream, CsvStatus& status
     if (fields.size() > kDeprecation) deprecation = GenericIdValue(csvUnsigned(fields[kDeprecation]));
     if (fields.size() > kRemarks) remarks = std::move(fields[kRemarks]);
     if (fields.size() > kComment) comment = std::move(fields[kComment]);
-    return Ok;
 }
 
 CsvStatusCode TcsNameMap::readCsvRecord(std::wistream& stream) {

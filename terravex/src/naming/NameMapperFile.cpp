@@ -14,22 +14,24 @@ using enum CsvStatusCode;
 
 // Takes a line, and the run of line breaks behind it, from the front of the text.
 std::string_view takeLine(std::string_view& text) {
-    const std::string_view line = text.substr(0, text.find_first_of("\r\n"));
-    text.remove_prefix(std::min(text.find_first_not_of("\r\n", line.size()), text.size()));
+    std::size_t end = 0;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    const std::string_view line = text.substr(0, end);
+    while (end < text.size() && (text[end] == '\r' || text[end] == '\n')) ++end;
+    text.remove_prefix(end);
     return line;
 }
 
 CsvStatusCode loadLines(TcsNameMapper& mapper, std::string_view text, CsvStatus& status) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    std::wistringstream record;
+    std::vector<std::wstring> fields;
     while (!text.empty()) {
         const std::string_view line = takeLine(text);
         status.nextLine();
         if (line.empty() || !common::isDigit(line.front())) continue;
-        record.str(common::widen(line) + L'\n');
         TcsNameMap entry;
-        if (const CsvStatusCode code = entry.readCsvRecord(record); code != Ok) return code;
+        if (const CsvStatusCode code = entry.readCsvText(common::widen(line), fields); code != Ok) return code;
         mapper.insertEntry(entry);
     }
     return Ok;

@@ -6,15 +6,22 @@
 
 namespace {
 
+// As C strings compare: the end of a text, or a zero in it, ends it. Equal characters need no folding, and most of
+// what a sorted table compares is its names' common beginnings.
 template <class Unit, class Char>
 int compareFolded(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
-    const auto at = [](auto text, std::size_t i) {
-        return i < text.size() ? CS_toLower(static_cast<Unit>(text[i])) : 0;
-    };
-    for (std::size_t i = 0;; ++i) {
-        const int first = at(a, i), second = at(b, i);
-        if (first != second || first == 0) return first - second;
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] == b[i]) {
+            if (a[i] == 0) return 0;
+            continue;
+        }
+        const int first = CS_toLower(static_cast<Unit>(a[i])), second = CS_toLower(static_cast<Unit>(b[i]));
+        if (first != second) return first - second;
     }
+    const int first = common < a.size() ? CS_toLower(static_cast<Unit>(a[common])) : 0;
+    const int second = common < b.size() ? CS_toLower(static_cast<Unit>(b[common])) : 0;
+    return first - second;
 }
 
 }  // namespace

@@ -178,9 +178,87 @@ TEST_F(DatumConversion, AnOldStyleDatumReachesWgs84ByItsOwnParametersUntilATrans
     ASSERT_EQ(chainOf(conversion), "OLD_to_WGS84");
     EXPECT_EQ(conversion->steps[0]->definition.accuracy, 5);
     EXPECT_THAT(run(conversion->steps[0], &GxSlots::forward3D, {0, 90, 0}), isNear({0, 90, 5}));
-    EXPECT_FALSE(between("WGS84", "OLD"));
+    EXPECT_EQ(chainOf(between("WGS84", "OLD")), "-OLD_to_WGS84");
     link({{"OLD", "A"}});
     EXPECT_EQ(chainOf(between("OLD", "WGS84")), "OLD_A A_WGS84");
+    // Where the transformations that leave it lead nowhere, its own parameters still do.
+    datum = makeDatum("LINKED");
+    datum.method = DatumMethod::Geocentric;
+    put(datum);
+    link({{"LINKED", "C"}, {"LINKED", "D"}});
+    EXPECT_EQ(chainOf(between("LINKED", "B")), "LINKED_to_WGS84 -B_WGS84");
+}
+
+// The default between two datums is the most accurate transformation that can be set up, and the more accurate ones
+// that could not are named with the file that they miss.
+TEST_F(DatumConversion, ChoosesTheMostAccurateTransformationWhoseGridIsFound) {
+    const auto addLink = [](const char* name, GxMethod method, double accuracy, const char* source = "A",
+                            const char* target = "WGS84") {
+        cs_GeodeticTransform_ shift = makeShift(source, target, method, {{0, 0, accuracy}, {}, 0});
+        setText(shift.key, name);
+        shift.accuracy = accuracy;
+        if (method == GxMethod::GridInterpolation) addFile(shift.block, GridFormat::Nadcon, "./fine.l?s");
+        put(shift);
+    };
+    addLink("A_unknown", GxMethod::Geocentric, 0);
+    addLink("A_coarse", GxMethod::Geocentric, 5);
+    addLink("A_fine", GxMethod::GridInterpolation, 0.1);
+    addLink("A_better", GxMethod::Geocentric, 2, "WGS84", "A");
+    addLink("B_only", GxMethod::Geocentric, 0, "B");
+    const auto conversion = between("A", "WGS84");
+    ASSERT_EQ(chainOf(conversion), "-A_better");
+    ASSERT_EQ(conversion->passedOver.size(), 1U);
+    EXPECT_EQ(conversion->passedOver[0].transformation, "A_fine");
+    EXPECT_EQ(conversion->passedOver[0].file, (systemDirectory / "fine.l?s").string());
+    EXPECT_THAT(conversion->passedOver[0].reason,
+                testing::StartsWith(conversion->passedOver[0].file + " :: Referenced grid file does not exist"));
+    // Through the pivot, each half is chosen so.
+    const auto bridged = between("B", "A");
+    EXPECT_EQ(chainOf(bridged), "B_only A_better");
+    EXPECT_EQ(bridged->passedOver.size(), 1U);
+
+    writeNadcon("fine", 3);
+    const auto withGrid = between("A", "WGS84");
+    EXPECT_EQ(chainOf(withGrid), "A_fine");
+    EXPECT_TRUE(withGrid->passedOver.empty());
+}
+
+// As a text may give it: a datum that no dictionary holds, with three, seven or no parameters of its own.
+TEST_F(DatumConversion, ADatumOfItsOwnShiftJoinsAnyOtherThroughWgs84BothWays) {
+    link({{"A", "WGS84"}, {"B", "WGS84"}});
+    const cs_Eldef_ wgs84 = *CS_elDictGet("WGS84");
+    const auto carried = [&](const char* key, DatumMethod method, SevenParameters shift) {
+        cs_Dtdef_ datum = makeDatum(key);
+        datum.method = method;
+        datum.shift = shift;
+        return CS_datumSetupBuild(&datum, wgs84);
+    };
+    const cs_DatumSetup_ three = carried("THREE", DatumMethod::Geocentric, {{0, 0, -3}, {}, 0});
+    const cs_DatumSetup_ seven = carried("SEVEN", DatumMethod::BursaWolf, {{0, 0, 7}, {0, 0, 1e-9}, 0});
+    const cs_DatumSetup_ alias = carried("MY_WGS84", DatumMethod::Wgs84, {});
+    const cs_DatumSetup_ bare = carried("BARE", DatumMethod::None, {});
+    const cs_DatumSetup_ a = *CS_datumSetupByName("A"), world = *CS_datumSetupByName("WGS84");
+    struct Case {
+        const cs_DatumSetup_ &source, &target;
+        const char* chain;
+        double heightChange;
+    };
+    for (const Case& c :
+         {Case{three, world, "THREE_to_WGS84", -3}, Case{world, three, "-THREE_to_WGS84", 3},
+          Case{three, a, "THREE_to_WGS84 -A_WGS84", -103}, Case{a, seven, "A_WGS84 -SEVEN_to_WGS84", 93},
+          Case{three, seven, "THREE_to_WGS84 -SEVEN_to_WGS84", -10}, Case{alias, a, "-A_WGS84", -100},
+          Case{bare, bare, "", 0}}) {
+        const DatumConversionPtr conversion = CS_datumShiftSetUp(c.source, c.target, ErrorMode::Fail);
+        SCOPED_TRACE(std::string(c.source.key) + " to " + c.target.key);
+        ASSERT_EQ(chainOf(conversion), c.chain);
+        double point[] = {0, 90, 0};
+        ASSERT_EQ(CS_datumShift3D(*conversion, point, point), 0);
+        EXPECT_NEAR(point[2], c.heightChange, 0.01);
+    }
+    // Without parameters it cannot be shifted, and the refusal says which datum lacks them.
+    EXPECT_EQ(chainOf(CS_datumShiftSetUp(bare, a, ErrorMode::Fail)), "419");
+    EXPECT_THAT(CS_lastErrorMessage, testing::HasSubstr("BARE"));
+    EXPECT_EQ(chainOf(CS_datumShiftSetUp(world, bare, ErrorMode::Fail)), "419");
 }
 
 TEST_F(DatumConversion, AFailedStepLeavesThePoint) {

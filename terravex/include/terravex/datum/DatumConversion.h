@@ -28,18 +28,29 @@ struct CoverageLog {
     std::array<std::pair<int, int>, kCapacity> cells = {};
 };
 
+// A transformation more accurate than the one chosen that could not be set up, as a rule because a grid file of it is
+// missing or damaged. The reason is the engine's message.
+struct cs_PassedOver_ {
+    std::string transformation;
+    std::string file;  // the grid file that is missing or refused, when that is the reason
+    std::string reason;
+};
+
 struct cs_DatumConversion_ {
     std::string sourceDatum, targetDatum;  // empty when it is made from a named path
     std::string pathName;                  // of the stored path that covers all of it, if any
     std::string description, source, group;
     ErrorMode errorMode = ErrorMode::ReportEach;
     std::vector<GxObjectPtr> steps;  // with none, every point stays as it is
+    std::vector<cs_PassedOver_> passedOver;
     mutable CoverageLog log;
 };
 using DatumConversionPtr = std::unique_ptr<cs_DatumConversion_>;
 
 // Chooses the chain: the source datum's own shift to WGS84 when no transformation leaves it; else a stored path, one
-// transformation, a way through WGS84, or the only hops there are from either end. An empty datum key needs no step.
+// transformation, a way through WGS84, or the only hops there are from either end; else a way through WGS84 by the
+// shift that either datum carries itself. An empty datum key needs no step. Of several transformations between two
+// datums the most accurate is taken whose grid files are found, else the most accurate that needs none.
 DatumConversionPtr CS_datumShiftSetUp(const cs_DatumSetup_& source, const cs_DatumSetup_& target, ErrorMode mode);
 
 // Also refuses to join a non-earth system with another kind.

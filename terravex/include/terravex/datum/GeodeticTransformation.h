@@ -67,9 +67,13 @@ ErrorList CS_gxDefCheck(const cs_GeodeticTransform_& definition, int mode);
 GxObjectPtr CS_gxObjectCreate(const cs_GeodeticTransform_& definition, Direction direction);
 GxObjectPtr CS_gxObjectCreateByName(std::string_view name, Direction direction);
 
-// The shift to WGS84 that a Molodensky, Bursa/Wolf or seven-parameter datum carries itself. Null for any other pair of
-// datums, with nothing posted.
-GxObjectPtr CS_gxLegacyObjectCreate(const cs_DatumSetup_& source, const cs_DatumSetup_& target);
+// The shift to WGS84 that a Molodensky, Bursa/Wolf, seven-parameter or geocentric-translation datum carries itself.
+// Null for any other pair of datums, with nothing posted. Run inversely, it shifts from WGS84 to the datum.
+GxObjectPtr CS_gxLegacyObjectCreate(const cs_DatumSetup_& source, const cs_DatumSetup_& target,
+                                    Direction direction = Direction::Forward);
+
+// Whether a datum of the method carries its own shift to WGS84.
+bool CS_gxHasLegacyMethod(DatumMethod method);
 
 inline int CS_gxObjectForward2D(const cs_GeodeticTransformObject_& object, double out[3], const double in[3]) {
     return object.slots->forward2D(out, in);

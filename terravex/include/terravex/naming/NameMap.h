@@ -65,6 +65,8 @@ struct TcsNameMap {
     // Reads the next record that is no empty line. Columns that it lacks stay as they are, but for the remarks.
     CsvStatusCode readCsvRecord(std::wistream& stream, CsvStatus& status);
     CsvStatusCode readCsvRecord(std::wistream& stream);
+    // The same from the text of one record, already read; `fields` is working storage that may be reused.
+    CsvStatusCode readCsvText(std::wstring_view record, std::vector<std::wstring>& fields);
     void writeCsvRecord(std::wostream& stream, bool flavourAsName) const;
 
     // By type, flavour, alias flag, name ignoring case, and duplicate sort number.
@@ -82,6 +84,10 @@ struct TcsNameMap {
     GenericIdValue deprecation;          // the object that replaces this one
     std::wstring remarks;
     std::wstring comment;
+
+private:
+    // From fields that have passed their check; the texts are moved out of them.
+    void takeFields(std::vector<std::wstring>& fields);
 };
 
 // Points to entries that a mapper owns.

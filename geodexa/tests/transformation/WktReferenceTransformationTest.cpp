@@ -1,0 +1,105 @@
+// The texts of wkt.tsv, converted through the API over the dictionaries that the build puts beside the module: from
+// the text's own geographic system to the whole text, so that only its ellipsoid, meridian, projection and unit count.
+#include <common/NumberText.h>
+#include <geodexa/FormatConverter.h>
+#include <geodexa/HvCoordinateReferenceSystemTransformation.h>
+#include <testing/Paths.h>
+
+#include <numbers>
+#include <sstream>
+
+#include "GeodexaTest.h"
+
+using namespace Geodexa;
+
+namespace {
+
+struct ReferenceText {
+    std::string code, spelling;
+    double longitude, latitude, x, y;
+    std::string wkt;
+};
+
+std::vector<ReferenceText> referenceTexts() {
+    std::vector<ReferenceText> texts;
+    std::istringstream file(test::readFile(test::referencePath("wkt.tsv")));
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line.starts_with('#')) continue;
+        std::vector<std::string> columns;
+        for (std::size_t at = 0; at <= line.size();) {
+            const std::size_t tab = std::min(line.find('\t', at), line.size());
+            columns.push_back(line.substr(at, tab - at));
+            at = tab + 1;
+        }
+        if (columns.size() != 7) {
+            ADD_FAILURE() << line;
+            continue;
+        }
+        const auto number = [&](int column) { return common::doublePrefix(columns[column]).value; };
+        texts.push_back({columns[0], columns[1], number(2), number(3), number(4), number(5), columns[6]});
+    }
+    return texts;
+}
+
+// The first GEOGCS element of the text, brackets inside quotes passed over.
+std::string geographicPart(const std::string& wkt) {
+    const std::size_t start = wkt.find("GEOGCS[");
+    if (start == std::string::npos) return {};
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t i = start; i < wkt.size(); ++i) {
+        if (wkt[i] == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (wkt[i] == '[') ++depth;
+        if (wkt[i] == ']' && --depth == 0) return wkt.substr(start, i - start + 1);
+    }
+    return {};
+}
+
+// The number that follows the element's name in the text: the degrees of a PRIMEM, the radians of a UNIT.
+double valueOf(const std::string& text, const std::string& element) {
+    const std::size_t name = text.find(element + "[\"");
+    const std::size_t comma = name == std::string::npos ? name : text.find("\",", name);
+    return comma == std::string::npos ? 0 : common::doublePrefix(text.substr(comma + 2)).value;
+}
+
+class WktReference : public testing::Test {
+protected:
+    WktReference() { hvrxDynamicLinker()->loadModule(L"Geodexa"); }
+    ~WktReference() override { EXPECT_TRUE(hvrxDynamicLinker()->unloadModule(L"Geodexa")); }
+
+    const test::ScopedVariable systemPath{"KESTRAND_DICTIONARY_PATH", nullptr};
+    const test::ScopedVariable engineDefault{"TERRAVEX_DIR", "/nonexistent"};
+};
+
+TEST_F(WktReference, ConvertsEveryTextFromItsOwnGeographicSystem) {
+    const std::vector<ReferenceText> texts = referenceTexts();
+    EXPECT_GT(texts.size(), 50U);
+    for (const ReferenceText& text : texts) {
+        SCOPED_TRACE(text.code + " " + text.spelling);
+        HvCoordinateReferenceSystemDefinitionPtr geographic, system;
+        ASSERT_EQ(
+            FormatConverter::wktToDefinition(kWktDetect, HvString::fromUtf8(geographicPart(text.wkt)), geographic),
+            eOk);
+        ASSERT_EQ(FormatConverter::wktToDefinition(kWktDetect, HvString::fromUtf8(text.wkt), system), eOk);
+        HvCoordinateReferenceSystemTransformationPtr transformation;
+        const HvResult loaded = HvCoordinateReferenceSystemTransformation::load(geographic, system, transformation);
+        EXPECT_EQ(loaded, eOk) << hvResultText(loaded);
+        if (loaded != eOk) continue;
+
+        CoordinateReferenceSystemType type = kNoCoordinateReferenceSystem;
+        system->getType(type);
+        double unitScale = 1;
+        system->getUnitScale(unitScale);
+        const double tolerance = type == kGeographic ? 1e-8 : 0.002 / unitScale;
+        // The point in the terms of the text's own geographic system: from its meridian, in its unit.
+        const std::string ownGeographic = geographicPart(text.wkt);
+        const double unitDegrees = valueOf(ownGeographic, "UNIT") * 180 / std::numbers::pi;
+        double x = (text.longitude - valueOf(ownGeographic, "PRIMEM")) / unitDegrees, y = text.latitude / unitDegrees;
+        EXPECT_EQ(transformation->transform(x, y), eOk);
+        EXPECT_NEAR(x, text.x, tolerance);
+        EXPECT_NEAR(y, text.y, tolerance);
+    }
+}
+
+}  // namespace
