@@ -35,6 +35,14 @@ std::string whyNot(HvResult result) {
     return hvResultText(result) + (message.empty() ? std::string() : " (" + message.utf8() + ")");
 }
 
+// A system of the command line as a message names it: a WKT text by the name that it gives itself, not whole.
+std::string nameOf(std::string_view argument) {
+    if (argument.find('[') == std::string_view::npos) return std::string(argument);
+    const std::size_t open = argument.find('"'), close = argument.find('"', open + 1);
+    if (close == std::string_view::npos) return "the WKT text";
+    return "the WKT of \"" + std::string(argument.substr(open + 1, close - open - 1)) + '"';
+}
+
 HvCoordinateReferenceSystemDefinitionPtr findSystem(const char* text) {
     HvCoordinateReferenceSystemDefinitionPtr system;
     const HvString name = HvString::fromUtf8(text);
@@ -42,8 +50,10 @@ HvCoordinateReferenceSystemDefinitionPtr findSystem(const char* text) {
         // The converter tries a text as WKT last; a text that holds no bracket is none, and failed as a key name.
         if (std::string_view(text).find_first_of("[(") == std::string_view::npos)
             result = HvCoordinateReferenceSystemDefinition::load(name, system);
-        throw std::runtime_error(std::string("no coordinate reference system is known as \"") + text +
-                                 "\": " + whyNot(result));
+        const std::string named = std::string_view(text).find('[') == std::string_view::npos
+                                      ? "no coordinate reference system is known as \"" + std::string(text) + '"'
+                                      : "cannot read " + nameOf(text);
+        throw std::runtime_error(named + ": " + whyNot(result));
     }
     return system;
 }
@@ -151,7 +161,7 @@ int main(int argc, char** argv) {
         if (const HvResult result =
                 HvCoordinateReferenceSystemTransformation::load(source, target, transformation, info.get());
             result != eOk) {
-            return fail(std::string("cannot convert from ") + argv[1] + " to " + argv[2] + ": " + whyNot(result));
+            return fail("cannot convert from " + nameOf(argv[1]) + " to " + nameOf(argv[2]) + ": " + whyNot(result));
         }
         reportFallback(*transformation);
         return transformLines(*transformation, isGeographic(*target));

@@ -10,6 +10,7 @@
 #include <terravex/wkt/WktWriter.h>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "conversion/LocalSystems.h"
@@ -97,16 +98,22 @@ void makeLegalKeyName(char (&name)[kKeySize]) {
 }
 
 // Reads the text in the flavour given, or detects it and tries the others. A text refused for its parameters is not
-// tried again: another flavour would misread it.
+// tried again: another flavour would misread it. When every flavour refuses it, the reason is that of the flavour that
+// the text showed, or of the first one tried when it showed none, not of the last one tried.
 bool readRecords(::WktFlavor flavour, const std::string& wkt, cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el) {
     if (flavour == ::WktFlavor::Undetermined) flavour = ::WktFlavor::None;
     const EngineGuard guard;
     if (wktToCsDefinitions(&cs, &dt, &el, flavour, wkt, true) == 0) return true;
     if (flavour != ::WktFlavor::None || CS_lastErrorCode == Error::WktParameters) return false;
+    Error firstError = CS_lastErrorCode;
+    std::string firstMessage = CS_lastErrorMessage;
     for (const ::WktFlavor retry : kRetries) {
         cs = {}, dt = {}, el = {};
         if (wktToCsDefinitions(&cs, &dt, &el, retry, wkt, true) == 0) return true;
+        if (firstError == Error::WktFlavour) firstError = CS_lastErrorCode, firstMessage = CS_lastErrorMessage;
     }
+    CS_lastErrorCode = firstError;
+    std::snprintf(CS_lastErrorMessage, sizeof CS_lastErrorMessage, "%s", firstMessage.c_str());
     return false;
 }
 
