@@ -1,5 +1,6 @@
 #include <testing/Files.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,22 @@ std::string readFile(const std::filesystem::path& path) {
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return std::move(bytes).str();
+}
+
+std::vector<std::vector<std::string>> readTable(const std::filesystem::path& path, std::size_t columns) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream file(readFile(path));
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line.starts_with('#')) continue;
+        std::vector<std::string>& row = rows.emplace_back();
+        for (std::size_t at = 0; at <= line.size();) {
+            const std::size_t tab = std::min(line.find('\t', at), line.size());
+            row.push_back(line.substr(at, tab - at));
+            at = tab + 1;
+        }
+        if (row.size() != columns) throw std::runtime_error(path.string() + ": " + line);
+    }
+    return rows;
 }
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {

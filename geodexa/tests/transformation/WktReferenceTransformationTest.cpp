@@ -3,10 +3,10 @@
 #include <common/NumberText.h>
 #include <geodexa/FormatConverter.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
+#include <testing/Files.h>
 #include <testing/Paths.h>
 
 #include <numbers>
-#include <sstream>
 
 #include "GeodexaTest.h"
 
@@ -22,19 +22,7 @@ struct ReferenceText {
 
 std::vector<ReferenceText> referenceTexts() {
     std::vector<ReferenceText> texts;
-    std::istringstream file(test::readFile(test::referencePath("wkt.tsv")));
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line.starts_with('#')) continue;
-        std::vector<std::string> columns;
-        for (std::size_t at = 0; at <= line.size();) {
-            const std::size_t tab = std::min(line.find('\t', at), line.size());
-            columns.push_back(line.substr(at, tab - at));
-            at = tab + 1;
-        }
-        if (columns.size() != 7) {
-            ADD_FAILURE() << line;
-            continue;
-        }
+    for (const std::vector<std::string>& columns : test::readTable(test::referencePath("wkt.tsv"), 7)) {
         const auto number = [&](int column) { return common::doublePrefix(columns[column]).value; };
         texts.push_back({columns[0], columns[1], number(2), number(3), number(4), number(5), columns[6]});
     }

@@ -14,25 +14,10 @@ struct DomainCase {
     std::string wkt;
 };
 
-std::vector<std::string> tabColumns(const std::string& line) {
-    std::vector<std::string> columns;
-    for (std::size_t at = 0; at <= line.size();) {
-        const std::size_t tab = std::min(line.find('\t', at), line.size());
-        columns.push_back(line.substr(at, tab - at));
-        at = tab + 1;
-    }
-    return columns;
-}
-
 // The lines of domain.tsv: name, direction, inner flag, the point, the answer or "none", and the text.
 std::vector<DomainCase> domainCases() {
     std::vector<DomainCase> cases;
-    std::istringstream file(test::readFile(test::referencePath("domain.tsv")));
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line.starts_with('#')) continue;
-        const std::vector<std::string> c = tabColumns(line);
-        if (c.size() != 8) ADD_FAILURE() << line;
-        if (c.size() != 8) continue;
+    for (const std::vector<std::string>& c : test::readTable(test::referencePath("domain.tsv"), 8)) {
         const auto number = [&](int column) { return common::doublePrefix(c[column]).value; };
         cases.push_back({c[0],
                          c[1] == "forward",
