@@ -1,6 +1,7 @@
-// Builds the distribution dictionaries from their text: make-dictionaries <text folder> <names folder> <output
-// directory>. Every definition passes the checks that a user's definition would: the engine's put, or the same checks
-// before a dictionary is written in one pass. They are distribution definitions (stamp 1), hence protected.
+// Builds the distribution dictionaries from their text:
+//   make-dictionaries <text folder> <names folder> <output directory>
+// Every definition passes the checks that a user's definition would: the engine's put, or the same checks before a
+// dictionary is written in one pass. They are distribution definitions (stamp 1), hence protected.
 #include <common/NumberText.h>
 #include <data/NameTable.h>
 #include <terravex/coordsys/DefinitionCheck.h>
