@@ -31,9 +31,8 @@ void GroupList::add(const HvString& name) {
 HvObjGroupImplPtr GroupList::at(std::size_t index) const {
     if (index >= size()) throw HvError_InvalidIndex();
     Entry& entry = m_entries[index];
-    if (entry.group) return entry.group;
-    if (index + 1 < size()) return make(index);
-    return entry.group = make(index);
+    if (!entry.group) entry.group = make(index);
+    return entry.group;
 }
 
 HvObjGroupImpl& GroupList::back() const { return *at(size() - 1); }

@@ -8,10 +8,10 @@
 
 namespace Facetry {
 
-// The groups of a database, in the order they were added. Entities go to the last group only, so every other group
-// that is still empty stays empty: it costs its name and a few bytes, not a platform object, and a file of nothing but
-// "g" lines takes about as much memory as its text. Such a group is handed out as a new object each time it is asked
-// for. The last group, and every group that holds an entity, is made once and is the same object from then on.
+// The groups of a database, in the order they were added. A group that nothing has asked for costs its name and a few
+// bytes, not a platform object: reading a file of nothing but "g" lines takes about as much memory as its text. A group
+// is made when it is first handed out or given an entity, and is the same object from then on, which the database
+// lets go of when it ends.
 class GroupList {
 public:
     explicit GroupList(const HvObjDbImpl& database) : m_database(database) {}

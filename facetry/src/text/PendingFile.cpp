@@ -1,5 +1,6 @@
 #include "text/PendingFile.h"
 
+#include <fcntl.h>
 #include <root/HvError.h>
 #include <root/HvRxSystemServices.h>
 #include <sys/stat.h>
@@ -51,7 +52,11 @@ bool PendingFile::commit() try {
     m_stream->flush();
     m_stream = {};
     if (m_temporary.empty()) return true;
-    if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0) return false;
+    // On the disk before it takes the target's place, or a crash could leave the target empty.
+    const int file = open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool isSynced = file >= 0 && fsync(file) == 0;
+    if (file >= 0) close(file);
+    if (!isSynced || std::rename(m_temporary.c_str(), m_target.c_str()) != 0) return false;
     m_temporary.clear();
     return true;
 } catch (const HvError&) {

@@ -91,13 +91,14 @@ TEST(GroupShell, ThrowsForAMissingElement) {
 }
 
 TEST(GroupShell, NeedsTheGroupsOwnLivingDatabase) {
-    HvObjDbPtr database = readObj(kSquare + "f 1 2 3");
-    const HvObjGroupPtr group = groupsOf(database)[0];
+    HvObjDbPtr database = readObj(kSquare + "f 1 2 3\ng empty\ng last\nf 1 2 3");
+    const HvObjGroupPtr group = groupsOf(database)[0], empty = groupsOf(database)[1];
     Shell s(database);
     EXPECT_EQ(readObj("")->getGroupShell(group, s.vertices, s.textures, s.normals, s.faceList, s.materials),
               eWrongDatabase);
     database.reset();
-    EXPECT_EQ(group->getShell(s.vertices, s.textures, s.normals, s.faceList, s.materials), eNullObject);
+    for (const HvObjGroupPtr& held : {group, empty})
+        EXPECT_EQ(held->getShell(s.vertices, s.textures, s.normals, s.faceList, s.materials), eNullObject);
     EXPECT_EQ(HvObjGroup::createObject()->getFaceMaterials(s.materials), eNullObject);
 }
 

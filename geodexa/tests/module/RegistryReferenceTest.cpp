@@ -38,8 +38,10 @@ std::vector<RegistryCase> registryCases() {
         std::vector<std::string> columns;
         std::istringstream cells(line);
         for (std::string cell; std::getline(cells, cell, '\t');) columns.push_back(cell);
-        if (columns.size() < 7) ADD_FAILURE() << line;
-        if (columns.size() < 7) continue;
+        if (columns.size() < 7) {
+            ADD_FAILURE() << line;
+            continue;
+        }
         const auto number = [&](int column) { return common::doublePrefix(columns[column]).value; };
         std::string operation = columns.size() > 7 ? columns[7] : "";
         const std::size_t plus = operation.find(" + "), last = operation.rfind(" + ");

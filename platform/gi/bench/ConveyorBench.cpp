@@ -30,8 +30,6 @@ void hiddenLines(benchmark::State& state) {
 
 BENCHMARK(hiddenLines)->Name("hidden-lines")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
 // A star whose points alternate between two radii, filled as one concave face: a sweep across it meets every point at
 // once. The times show how triangulation grows with the number of corners.
 void triangulateStar(benchmark::State& state) {
@@ -62,3 +60,5 @@ BENCHMARK(triangulateStar)
     ->Arg(1000000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -43,8 +43,10 @@ struct LoadedModule {
     long heldObjects() const {
         long held = object->liveObjects();
         for (const auto& [name, published] : services) {
+            // Held by the dictionary and by `service` here, and by nobody else.
+            constexpr int kHeldByNobody = 2;
             const HvRxObjectPtr service = hvrxServiceDictionary()->getAt(name);
-            if (service.get() == published && service->numRefs() == 2) --held;
+            if (service.get() == published && service->numRefs() == kHeldByNobody) --held;
         }
         return held;
     }

@@ -33,7 +33,8 @@ bool CS_isWritableFile(const std::string& path);
 void CS_pathSeparatorsFix(char* path);
 
 // A name in the directory, which ends with '/', that this process has not given before: "DEL_ME.$", the process number,
-// a dot and the number of the attempt. It is created exclusively, so a name that exists after all is never reused.
+// a dot and the number of the attempt. It creates nothing: the writer creates the file exclusively, and takes the next
+// name when one exists after all.
 std::string CS_tempFileName(const std::string& directory);
 
 // Removes what writers that were killed left in the directory: temporaries of processes that no longer run, and ones
