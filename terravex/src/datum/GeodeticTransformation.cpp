@@ -64,13 +64,9 @@ GxObjectPtr makeObject(const cs_GeodeticTransform_& definition, const cs_DatumSe
     return object;
 }
 
-bool isGridFileError(Error error) {
-    return error == Error::GridFileMissing || error == Error::GridFileFormat || error == Error::GridFileName;
-}
-
 // What a refusal names: for a grid file that is missing or damaged, that file, else the transformation.
 std::string refusedName(const cs_GeodeticTransform_& definition, Error error) {
-    if (definition.method != GxMethod::GridInterpolation || !isGridFileError(error))
+    if (definition.method != GxMethod::GridInterpolation || !CS_gxIsGridFileError(error))
         return std::string(textOf(definition.key));
     for (const GridFileEntry& entry : gridEntries(definition.block.grid)) {
         const cs_GridFormatRow_* format = findGridFormat(entry.format);
@@ -123,6 +119,11 @@ GxObjectPtr CS_gxObjectCreate(const cs_GeodeticTransform_& definition, Direction
 GxObjectPtr CS_gxObjectCreateByName(std::string_view name, Direction direction) {
     const Owned<cs_GeodeticTransform_> definition = CS_gxDictGet(name);
     return definition ? CS_gxObjectCreate(*definition, direction) : nullptr;
+}
+
+bool CS_gxIsGridFileError(Error error) {
+    return error == Error::GridFileMissing || error == Error::GridFileFormat || error == Error::GridFileName ||
+           error == Error::GridFileOpen;
 }
 
 bool CS_gxHasLegacyMethod(DatumMethod method) {

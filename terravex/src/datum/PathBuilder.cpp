@@ -2,6 +2,7 @@
 
 #include <common/Format.h>
 #include <terravex/coordsys/Setup.h>
+#include <terravex/datum/GeodeticTransformation.h>
 #include <terravex/datum/PathCheck.h>
 #include <terravex/dictionary/Definitions.h>
 
@@ -96,10 +97,8 @@ bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
     const std::string message = CS_lastErrorMessage, name = CS_errorName;
     const bool usable = CS_gxObjectCreateByName(hop.entry->name, hop.direction) != nullptr;
     if (!usable) {
-        const bool namesFile = CS_lastErrorCode == Error::GridFileMissing ||
-                               CS_lastErrorCode == Error::GridFileFormat || CS_lastErrorCode == Error::GridFileName ||
-                               CS_lastErrorCode == Error::GridFileOpen;
-        passedOver.push_back({hop.entry->name, namesFile ? CS_errorName : "", CS_lastErrorMessage});
+        passedOver.push_back(
+            {hop.entry->name, CS_gxIsGridFileError(CS_lastErrorCode) ? CS_errorName : "", CS_lastErrorMessage});
     }
     CS_lastErrorCode = error;
     setText(CS_lastErrorMessage, message);

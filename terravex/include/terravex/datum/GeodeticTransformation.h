@@ -75,6 +75,9 @@ GxObjectPtr CS_gxLegacyObjectCreate(const cs_DatumSetup_& source, const cs_Datum
 // Whether a datum of the method carries its own shift to WGS84.
 bool CS_gxHasLegacyMethod(DatumMethod method);
 
+// Whether the error is of a grid file that is missing, damaged, misnamed or cannot be opened: one that names the file.
+bool CS_gxIsGridFileError(Error error);
+
 inline int CS_gxObjectForward2D(const cs_GeodeticTransformObject_& object, double out[3], const double in[3]) {
     return object.slots->forward2D(out, in);
 }
