@@ -16,8 +16,16 @@ BuiltFrom<Record, std::vector<cs_GxIndexEntry_>>& heldIndex() {
 
 template <class Record>
 cs_GxIndexEntry_ entryOf(const Record& definition) {
-    return {definition.key,      definition.sourceDatum,           definition.targetDatum,
-            definition.accuracy, definition.inverseSupported != 0, static_cast<std::uint16_t>(definition.method)};
+    cs_GxIndexEntry_ entry{
+        definition.key,      definition.sourceDatum,           definition.targetDatum,
+        definition.accuracy, definition.inverseSupported != 0, static_cast<std::uint16_t>(definition.method)};
+    if constexpr (requires { definition.west; }) {
+        entry.west = definition.west;
+        entry.east = definition.east;
+        entry.south = definition.south;
+        entry.north = definition.north;
+    }
+    return entry;
 }
 
 template <class Record>

@@ -13,6 +13,8 @@ struct cs_GxIndexEntry_ {
     double accuracy;
     bool inverseAllowed;
     std::uint16_t method;  // a GxMethod or a VxMethod
+    // Where the transformation is meant to be used, in degrees; all 0 when it does not say (vertical ones never do).
+    double west = 0, east = 0, south = 0, north = 0;
 
     // The datums that a point leaves and reaches when the transformation runs that way.
     const std::string& from(Direction way) const { return way == Direction::Forward ? sourceDatum : targetDatum; }
