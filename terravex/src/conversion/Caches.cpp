@@ -1,3 +1,4 @@
+#include <common/NumberText.h>
 #include <terravex/conversion/ByName.h>
 #include <terravex/conversion/Caches.h>
 #include <terravex/coordsys/DefinitionCheck.h>
@@ -15,9 +16,11 @@ namespace {
 
 RecentCache<cs_CoordsysSetup_, 1> systems;
 RecentCache<cs_VcsSetUp_, 1> verticalSystems;
-RecentCache<cs_DatumConversion_, 2> conversions;
+// The geodetic conversions are also kept under the area where they are used, by which their transformations were
+// chosen: two systems on the same datums but meant for different places may take different ones.
+RecentCache<cs_DatumConversion_, 3> conversions;
 RecentCache<cs_VerticalChain_, 2> chains;
-RecentCache<cs_CompoundDatumConversion_, 4> compounds;
+RecentCache<cs_CompoundDatumConversion_, 5> compounds;
 
 template <class Object, class SetUp>
 const Object* getByName(RecentCache<Object, 1>& cache, std::string_view name, SetUp setUp) {
@@ -29,8 +32,16 @@ const Object* getByName(RecentCache<Object, 1>& cache, std::string_view name, Se
 std::string_view datumOf(const cs_CoordsysSetup_& system) { return system.datum.key; }
 std::string_view datumOf(const cs_VcsSetUp_* system) { return system ? system->datumKey() : ""; }
 
+std::string areaOf(const cs_CoordsysSetup_& source, const cs_CoordsysSetup_& target) {
+    const Box area = CS_datumShiftArea(source, target);
+    std::string text;
+    for (const double limit : {area.min.x, area.min.y, area.max.x, area.max.y})
+        text += common::shortestText(limit) + ' ';
+    return text;
+}
+
 std::string onlyName(const std::array<std::string, 1>& key) { return key[0]; }
-std::string datumPair(const std::array<std::string, 2>& key) { return '<' + key[0] + "::" + key[1] + '>'; }
+std::string datumPair(const std::array<std::string, 3>& key) { return '<' + key[0] + "::" + key[1] + '>'; }
 
 int releasingAfter(int putResult) {
     if (putResult >= 0) CS_releaseCaches();
@@ -47,8 +58,9 @@ const cs_VcsSetUp_* CS_vcsCacheGet(std::string_view name) {
 const cs_DatumConversion_* CS_dtcCacheGet(const cs_CoordsysSetup_& source, const cs_CoordsysSetup_& target,
                                           ErrorMode mode) {
     if (!areJoinable(source, target)) return nullptr;
-    cs_DatumConversion_* conversion =
-        conversions.get({datumOf(source), datumOf(target)}, [&] { return CS_datumShiftSetUpCs(source, target, mode); });
+    const std::string area = areaOf(source, target);
+    cs_DatumConversion_* conversion = conversions.get({datumOf(source), datumOf(target), area},
+                                                      [&] { return CS_datumShiftSetUpCs(source, target, mode); });
     if (conversion) conversion->errorMode = mode;
     return conversion;
 }
@@ -61,7 +73,8 @@ cs_CompoundDatumConversion_* CS_hvdtcCacheGet(const cs_CoordsysSetup_& source, c
                                               const cs_CoordsysSetup_& target, const cs_VcsSetUp_* targetVertical,
                                               ErrorMode mode) {
     if (!areJoinable(source, target)) return nullptr;
-    return compounds.get({datumOf(source), datumOf(sourceVertical), datumOf(target), datumOf(targetVertical)},
+    const std::string area = areaOf(source, target);
+    return compounds.get({datumOf(source), datumOf(sourceVertical), datumOf(target), datumOf(targetVertical), area},
                          [&] { return CS_hvDatumShiftSetUp(source, sourceVertical, target, targetVertical, mode); });
 }
 

@@ -4,6 +4,7 @@
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/dictionary/NameLists.h>
 
+#include "datum/AreaOfUse.h"
 #include "datum/PathBuilder.h"
 #include "datum/PathElements.h"
 
@@ -42,8 +43,9 @@ void describeAsLegacy(cs_DatumConversion_& conversion, const cs_DatumSetup_& sou
     conversion.group = "USER";
 }
 
-bool appendPath(cs_DatumConversion_& conversion, std::string_view source, std::string_view target) {
-    const std::optional<DatumPath> path = findDatumPath(source, target);
+bool appendPath(cs_DatumConversion_& conversion, std::string_view source, std::string_view target,
+                const std::optional<Box>& area) {
+    const std::optional<DatumPath> path = findDatumPath(source, target, area);
     if (!path) return false;
     if (path->stored) nameAfter(conversion, *path->stored);
     conversion.passedOver.insert(conversion.passedOver.end(), path->passedOver.begin(), path->passedOver.end());
@@ -72,7 +74,8 @@ bool isDictionaryDatum(std::string_view key) {
 // The way through WGS84 for a pair of which one end or both carry their own shift: that shift, the path between WGS84
 // and the other end, and the other end's own shift run inversely. A datum that carries none and that the
 // dictionaries do not know is named in the refusal.
-bool joinThroughOwnShifts(cs_DatumConversion_& conversion, const cs_DatumSetup_& source, const cs_DatumSetup_& target) {
+bool joinThroughOwnShifts(cs_DatumConversion_& conversion, const cs_DatumSetup_& source, const cs_DatumSetup_& target,
+                          const std::optional<Box>& area) {
     for (const cs_DatumSetup_* datum : {&source, &target}) {
         if (datum->method == DatumMethod::None && !isDictionaryDatum(datum->key)) {
             fail(Error::WktDatumUnknown, datum->key);
@@ -90,30 +93,44 @@ bool joinThroughOwnShifts(cs_DatumConversion_& conversion, const cs_DatumSetup_&
     if (sourceJoins && source.method != DatumMethod::Wgs84 &&
         !append(conversion, CS_gxLegacyObjectCreate(source, *pivot)))
         return false;
-    if (!appendPath(conversion, sourceJoins ? pivot->key : source.key, targetJoins ? pivot->key : target.key))
+    if (!appendPath(conversion, sourceJoins ? pivot->key : source.key, targetJoins ? pivot->key : target.key, area))
         return false;
     return !targetJoins || target.method == DatumMethod::Wgs84 ||
            append(conversion, CS_gxLegacyObjectCreate(target, *pivot, Direction::Inverse));
 }
 
-bool chooseSteps(cs_DatumConversion_& conversion, const cs_DatumSetup_& source, const cs_DatumSetup_& target) {
+bool chooseSteps(cs_DatumConversion_& conversion, const cs_DatumSetup_& source, const cs_DatumSetup_& target,
+                 const std::optional<Box>& area) {
     if (isLegacyDatum(conversion.sourceDatum)) {
         describeAsLegacy(conversion, source);
         if (append(conversion, CS_gxLegacyObjectCreate(source, target))) return true;
     }
-    if (appendPath(conversion, conversion.sourceDatum, conversion.targetDatum)) return true;
+    if (appendPath(conversion, conversion.sourceDatum, conversion.targetDatum, area)) return true;
     // Only where there is merely no way: a damaged dictionary or a missing grid file is not passed over.
-    return CS_lastErrorCode == Error::NoStoredPath && joinThroughOwnShifts(conversion, source, target);
+    return CS_lastErrorCode == Error::NoStoredPath && joinThroughOwnShifts(conversion, source, target, area);
+}
+
+// A system that does not say where it is used is taken for the whole earth.
+Box usefulRangeOf(const cs_CoordsysSetup_& system) {
+    const Box& range = system.definition.geographicRange;
+    return range.isSet() && range.isOrdered() ? overlapOf(range, kWholeEarth) : kWholeEarth;
 }
 
 }  // namespace
 
-DatumConversionPtr CS_datumShiftSetUp(const cs_DatumSetup_& source, const cs_DatumSetup_& target, ErrorMode mode) {
+Box CS_datumShiftArea(const cs_CoordsysSetup_& source, const cs_CoordsysSetup_& target) {
+    const Box from = usefulRangeOf(source), to = usefulRangeOf(target), both = overlapOf(from, to);
+    if (both.isOrdered()) return both;
+    return boxAround({from.min, from.max, to.min, to.max});
+}
+
+DatumConversionPtr CS_datumShiftSetUp(const cs_DatumSetup_& source, const cs_DatumSetup_& target, ErrorMode mode,
+                                      const std::optional<Box>& area) {
     return guardMemory([&]() -> DatumConversionPtr {
         DatumConversionPtr conversion = withoutSteps(textOf(source.key), textOf(target.key), mode);
         // One datum needs no step, and no look at the transformations: the search would end where it starts.
         if (equalsNoCase(conversion->sourceDatum, conversion->targetDatum)) return conversion;
-        if (*source.key && *target.key && !chooseSteps(*conversion, source, target)) return nullptr;
+        if (*source.key && *target.key && !chooseSteps(*conversion, source, target, area)) return nullptr;
         return conversion;
     });
 }
@@ -126,7 +143,8 @@ bool areJoinable(const cs_CoordsysSetup_& source, const cs_CoordsysSetup_& targe
 
 DatumConversionPtr CS_datumShiftSetUpCs(const cs_CoordsysSetup_& source, const cs_CoordsysSetup_& target,
                                         ErrorMode mode) {
-    return areJoinable(source, target) ? CS_datumShiftSetUp(source.datum, target.datum, mode) : nullptr;
+    if (!areJoinable(source, target)) return nullptr;
+    return CS_datumShiftSetUp(source.datum, target.datum, mode, CS_datumShiftArea(source, target));
 }
 
 DatumConversionPtr CS_dtcFromTransform(std::string_view name, Direction direction, ErrorMode mode) {

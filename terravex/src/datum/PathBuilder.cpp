@@ -7,7 +7,9 @@
 #include <terravex/dictionary/Definitions.h>
 
 #include <limits>
+#include <tuple>
 
+#include "datum/AreaOfUse.h"
 #include "datum/PathElements.h"
 
 namespace {
@@ -19,6 +21,7 @@ enum class Progress { Open, Complete, Failed };
 // The hops laid at each end are continuous, and in the order in which a point passes them.
 struct cs_DatumPathBuilder_ {
     std::string source, target;
+    std::optional<Box> area;  // where the conversion is used, when that is known
     std::vector<Hop> atSource = {}, atTarget = {};
     Owned<cs_GeodeticPath_> stored = nullptr;
     std::vector<cs_PassedOver_> passedOver = {};
@@ -85,8 +88,22 @@ std::vector<Hop> indexedHop(Find find, Datums... datums) {
 }
 
 // An accuracy of 0 is unknown, and ranks after every known one.
-double rankOf(const Hop& hop) {
+double accuracyOf(const Hop& hop) {
     return hop.entry->accuracy > 0 ? hop.entry->accuracy : std::numeric_limits<double>::infinity();
+}
+
+// The place of a transformation among those between two datums, the best first. A conversion between two systems
+// knows where it is used: first come the transformations whose area covers all of that, the most accurate first; then,
+// should none, those that cover the most of it, the more accurate of two that cover as much, so that a shift made for
+// one country or one shelf never stands for a continent. A conversion between two datums alone knows nothing of its
+// points and takes the most accurate. Of equally accurate ones the widest comes first, as the least likely to be run
+// outside its area.
+using Rank = std::tuple<bool, double, double>;
+
+Rank rankOf(const Hop& hop, const std::optional<Box>& area) {
+    const Box box = areaOf(*hop.entry);
+    if (!area || covers(box, *area)) return {false, accuracyOf(hop), -surfaceOf(box)};
+    return {true, -shareCovered(box, *area), accuracyOf(hop)};
 }
 
 // Whether a grid transformation's files are found, which its set-up tells by opening them. Why it cannot be set up is
@@ -106,28 +123,35 @@ bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
     return usable;
 }
 
-// Of the transformations between the two datums, the most accurate that can be set up; on a tie the first in the
-// index, run forwards rather than inversely. When none can, the most accurate, whose set-up then says why.
-std::vector<Hop> bestHop(std::string_view from, std::string_view to, std::vector<cs_PassedOver_>& passedOver) {
-    std::vector<Hop> candidates;
+// Of the transformations between the two datums, the first by rank that can be set up; on a tie the first in the
+// index, run forwards rather than inversely. When none can, the first by rank, whose set-up then says why. Only those
+// ranked before the one taken are told as passed over.
+std::vector<Hop> bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area,
+                         std::vector<cs_PassedOver_>& passedOver) {
+    std::vector<std::pair<Rank, Hop>> candidates;
     for (const Direction way : {Direction::Forward, Direction::Inverse}) {
         for (const cs_GxIndexEntry_& entry : CS_gxIndexTable()) {
             if ((way == Direction::Forward || entry.inverseAllowed) && equalsNoCase(entry.from(way), from) &&
-                equalsNoCase(entry.to(way), to))
-                candidates.push_back({&entry, way});
+                equalsNoCase(entry.to(way), to)) {
+                const Hop hop{&entry, way};
+                candidates.emplace_back(rankOf(hop, area), hop);
+            }
         }
     }
-    std::ranges::stable_sort(candidates, {}, rankOf);
+    std::ranges::stable_sort(candidates, {}, [](const auto& candidate) { return candidate.first; });
     std::vector<cs_PassedOver_> skipped;
-    const auto usable = std::ranges::find_if(candidates, [&](const Hop& hop) { return isUsable(hop, skipped); });
-    if (usable == candidates.end()) return candidates.empty() ? std::vector<Hop>() : std::vector<Hop>{candidates[0]};
+    const auto usable =
+        std::ranges::find_if(candidates, [&](const auto& candidate) { return isUsable(candidate.second, skipped); });
+    if (usable == candidates.end())
+        return candidates.empty() ? std::vector<Hop>() : std::vector<Hop>{candidates[0].second};
     passedOver.insert(passedOver.end(), skipped.begin(), skipped.end());
-    return {*usable};
+    return {usable->second};
 }
 
-Leg storedOrIndexedLeg(std::string_view from, std::string_view to, std::vector<cs_PassedOver_>& passedOver) {
+Leg storedOrIndexedLeg(std::string_view from, std::string_view to, const std::optional<Box>& area,
+                       std::vector<cs_PassedOver_>& passedOver) {
     Leg leg = storedLeg(from, to);
-    if (leg && leg->hops.empty()) leg->hops = bestHop(from, to, passedOver);
+    if (leg && leg->hops.empty()) leg->hops = bestHop(from, to, area, passedOver);
     return leg;
 }
 
@@ -142,7 +166,8 @@ Progress CS_pathStepStored(cs_DatumPathBuilder_& builder) {
 Progress CS_pathStepIndexed(cs_DatumPathBuilder_& builder) {
     if (CS_gxIndexLength() == 0) return Progress::Failed;
     return CS_pathBuilderAddAtSource(
-        builder, bestHop(CS_pathBuilderSourceEnd(builder), CS_pathBuilderTargetEnd(builder), builder.passedOver));
+        builder,
+        bestHop(CS_pathBuilderSourceEnd(builder), CS_pathBuilderTargetEnd(builder), builder.area, builder.passedOver));
 }
 
 Progress CS_pathStepBridge(cs_DatumPathBuilder_& builder) {
@@ -150,10 +175,10 @@ Progress CS_pathStepBridge(cs_DatumPathBuilder_& builder) {
         const Owned<cs_DatumSetup_> pivot = CS_datumSetupByName(name);
         if (!pivot) return internalError("CS_datum::7");
         std::vector<cs_PassedOver_> passedOver;
-        const Leg first = storedOrIndexedLeg(CS_pathBuilderSourceEnd(builder), pivot->key, passedOver);
+        const Leg first = storedOrIndexedLeg(CS_pathBuilderSourceEnd(builder), pivot->key, builder.area, passedOver);
         if (!first) return Progress::Failed;
         if (first->hops.empty()) continue;
-        const Leg second = storedOrIndexedLeg(pivot->key, CS_pathBuilderTargetEnd(builder), passedOver);
+        const Leg second = storedOrIndexedLeg(pivot->key, CS_pathBuilderTargetEnd(builder), builder.area, passedOver);
         if (!second) return Progress::Failed;
         if (second->hops.empty()) continue;
         builder.passedOver.insert(builder.passedOver.end(), passedOver.begin(), passedOver.end());
@@ -174,10 +199,11 @@ Progress CS_pathStepOneSided(cs_DatumPathBuilder_& builder) {
 
 }  // namespace
 
-std::optional<DatumPath> findDatumPath(std::string_view source, std::string_view target) {
+std::optional<DatumPath> findDatumPath(std::string_view source, std::string_view target,
+                                       const std::optional<Box>& area) {
     constexpr decltype(&CS_pathStepStored) kSteps[] = {CS_pathStepStored, CS_pathStepIndexed, CS_pathStepBridge,
                                                        CS_pathStepOneSided};
-    cs_DatumPathBuilder_ builder{std::string(source), std::string(target)};
+    cs_DatumPathBuilder_ builder{std::string(source), std::string(target), area};
     Progress progress = CS_pathBuilderStatus(builder);
     for (std::size_t turn = 0; progress == Progress::Open; ++turn) progress = kSteps[turn % std::size(kSteps)](builder);
     if (progress == Progress::Failed) return std::nullopt;

@@ -23,5 +23,7 @@ struct DatumPath {
     std::vector<cs_PassedOver_> passedOver = {};
 };
 
-// Nothing on failure; the error is Error::NoStoredPath when there is merely no way.
-std::optional<DatumPath> findDatumPath(std::string_view source, std::string_view target);
+// Nothing on failure; the error is Error::NoStoredPath when there is merely no way. Where the area in which the
+// conversion is used is given, each transformation is chosen by it.
+std::optional<DatumPath> findDatumPath(std::string_view source, std::string_view target,
+                                       const std::optional<Box>& area);

@@ -7,6 +7,7 @@
 #include <terravex/datum/GeodeticTransformation.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,18 @@ using DatumConversionPtr = std::unique_ptr<cs_DatumConversion_>;
 // Chooses the chain: the source datum's own shift to WGS84 when no transformation leaves it; else a stored path, one
 // transformation, a way through WGS84, or the only hops there are from either end; else a way through WGS84 by the
 // shift that either datum carries itself. An empty datum key needs no step. Of several transformations between two
-// datums the most accurate is taken whose grid files are found, else the most accurate that needs none.
-DatumConversionPtr CS_datumShiftSetUp(const cs_DatumSetup_& source, const cs_DatumSetup_& target, ErrorMode mode);
+// datums, those whose grid files are found come first, and of them: where the area in which the conversion is used is
+// given, the most accurate that covers it, else the one that covers the most of it; without an area, the most
+// accurate. A transformation that does not say where it holds covers every area.
+DatumConversionPtr CS_datumShiftSetUp(const cs_DatumSetup_& source, const cs_DatumSetup_& target, ErrorMode mode,
+                                      const std::optional<Box>& area = std::nullopt);
 
-// Also refuses to join a non-earth system with another kind.
+// Where a conversion from one system to the other is used, in degrees: the part of the earth where both are meant to
+// be used, by their useful geographic ranges. A system without one is meant for the whole earth. When the two do not
+// meet, the box around both, so that either way round the choice is the same.
+Box CS_datumShiftArea(const cs_CoordsysSetup_& source, const cs_CoordsysSetup_& target);
+
+// Chooses by the area where the two systems are used, and refuses to join a non-earth system with another kind.
 DatumConversionPtr CS_datumShiftSetUpCs(const cs_CoordsysSetup_& source, const cs_CoordsysSetup_& target,
                                         ErrorMode mode);
 
