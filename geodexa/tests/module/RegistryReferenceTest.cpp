@@ -4,9 +4,11 @@
 #include <common/NumberText.h>
 #include <gtest/gtest.h>
 #include <terravex/coordsys/Setup.h>
+#include <terravex/datum/DatumConversion.h>
 #include <terravex/datum/GeodeticTransformation.h>
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/dictionary/Directories.h>
+#include <terravex/dictionary/EpsgNumbers.h>
 #include <terravex/projection/ProjectionTable.h>
 #include <terravex/support/Text.h>
 #include <testing/Files.h>
@@ -61,21 +63,28 @@ struct Answer {
     std::string text;
 };
 
-// What transform-points answers for the points of cases that share their pair of systems, in order.
-std::vector<Answer> transformPoints(const std::vector<const RegistryCase*>& cases) {
+// What transform-points prints, stdout and stderr, for those arguments and lines of points.
+std::string transformPointsOutput(const std::string& arguments, const std::string& lines) {
     const std::filesystem::path points =
         std::filesystem::temp_directory_path() / ("registry-points-" + std::to_string(::getpid()));
-    std::string lines;
-    for (const RegistryCase* c : cases) lines += common::format("%.9f %.9f\n", c->lon, c->lat);
     test::writeFile(points, lines);
-    const std::string command = test::buildPath("bin/transform-points").string() + " EPSG:" + cases.front()->source +
-                                " EPSG:" + cases.front()->target + " < " + points.string() + " 2>&1";
+    const std::string command =
+        test::buildPath("bin/transform-points").string() + " " + arguments + " < " + points.string() + " 2>&1";
     std::string output;
     if (const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose); pipe) {
         char buffer[4096];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, n);
     }
     std::filesystem::remove(points);
+    return output;
+}
+
+// What transform-points answers for the points of cases that share their pair of systems, in order.
+std::vector<Answer> transformPoints(const std::vector<const RegistryCase*>& cases) {
+    std::string lines;
+    for (const RegistryCase* c : cases) lines += common::format("%.9f %.9f\n", c->lon, c->lat);
+    const std::string output =
+        transformPointsOutput("EPSG:" + cases.front()->source + " EPSG:" + cases.front()->target, lines);
     std::vector<Answer> answers;
     std::istringstream stream(output);
     for (std::string line; std::getline(stream, line);) {
@@ -190,6 +199,46 @@ TEST(RegistryReference, MeetsEveryGridCaseThroughTheTransformationItNames) {
         EXPECT_NEAR(out[1], c.y, 1e-7) << c.line;
     }
     EXPECT_GT(grids, 0);
+}
+
+// Of the registry's many shifts from ED50 to WGS 84, a system on ED50 takes the one made for where it is used. By the
+// registry's own areas (its usage and extent tables), the shift for the common offshore area of the North Sea (1311)
+// covers the North Sea grids (23090, 23095); the zones of Spain (23030) and of Norway (23032) and Europe as a whole
+// (4230) reach far beyond it and every other, and take the mean solution for western Europe (1133).
+TEST(RegistryDefault, AnEd50SystemTakesTheShiftMadeForWhereItIsUsed) {
+    ASSERT_EQ(CS_dictionaryDirSet(test::buildPath("lib/CSDicts").c_str()), 0);
+    CS_userDictionaryDirSet(nullptr);
+    const auto setUp = [](std::uint32_t epsg) {
+        const std::optional<std::string> key = CS_csKeyOfEpsg(epsg);
+        return key ? CS_csSetupByName(*key) : nullptr;
+    };
+    const CoordsysSetupPtr wgs84 = setUp(4326);
+    ASSERT_TRUE(wgs84);
+    for (const auto& [system, transformation] :
+         {std::pair{4230U, 1133}, {23030U, 1133}, {23032U, 1133}, {23090U, 1311}, {23095U, 1311}}) {
+        const CoordsysSetupPtr ed50 = setUp(system);
+        ASSERT_TRUE(ed50) << system;
+        for (const bool fromEd50 : {true, false}) {
+            const DatumConversionPtr conversion = fromEd50 ? CS_datumShiftSetUpCs(*ed50, *wgs84, ErrorMode::ReportEach)
+                                                           : CS_datumShiftSetUpCs(*wgs84, *ed50, ErrorMode::ReportEach);
+            ASSERT_TRUE(conversion) << system;
+            ASSERT_EQ(conversion->steps.size(), 1U) << system;
+            EXPECT_EQ(conversion->steps[0]->definition.epsgCode, transformation) << system;
+        }
+    }
+
+    // As a user converts: a point in Madrid on the zone of Spain, and one in the North Sea, each exactly as through
+    // the transformation named.
+    const auto converted = [](const char* via, const char* source, const char* point) {
+        return transformPointsOutput(
+            std::string(via ? "--via '" + std::string(via) + "' " : "") + "EPSG:" + source + " EPSG:4326",
+            std::string(point) + "\n");
+    };
+    const std::string madrid = converted(nullptr, "23030", "440291 4474254");
+    EXPECT_EQ(madrid, converted("ED50_to_WGS84", "23030", "440291 4474254"));
+    EXPECT_NE(madrid, converted("ED50toWGS8418~1311", "23030", "440291 4474254"));
+    EXPECT_EQ(converted(nullptr, "23090", "500000 6000000"),
+              converted("ED50toWGS8418~1311", "23090", "500000 6000000"));
 }
 
 }  // namespace

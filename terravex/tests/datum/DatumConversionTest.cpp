@@ -1,3 +1,4 @@
+#include <terravex/conversion/Caches.h>
 #include <terravex/datum/PathCheck.h>
 #include <terravex/datum/TransformationIndex.h>
 
@@ -221,6 +222,85 @@ TEST_F(DatumConversion, ChoosesTheMostAccurateTransformationWhoseGridIsFound) {
     const auto withGrid = between("A", "WGS84");
     EXPECT_EQ(chainOf(withGrid), "A_fine");
     EXPECT_TRUE(withGrid->passedOver.empty());
+}
+
+// Between two systems the default is chosen by where both are used: the most accurate transformation whose area
+// covers that, else the one that covers the most of it. Between two datums alone it is the most accurate, the widest
+// of equally accurate ones.
+TEST_F(DatumConversion, ChoosesByTheAreaWhereBothSystemsAreUsed) {
+    // Areas as west, south, east, north.
+    const auto addLink = [](const char* name, double accuracy, Box area, const char* source = "A",
+                            GxMethod method = GxMethod::Geocentric) {
+        cs_GeodeticTransform_ shift = makeShift(source, "WGS84", method, {{0, 0, accuracy}, {}, 0});
+        setText(shift.key, name);
+        shift.accuracy = accuracy;
+        shift.west = area.min.x;
+        shift.south = area.min.y;
+        shift.east = area.max.x;
+        shift.north = area.max.y;
+        if (method == GxMethod::GridInterpolation) addFile(shift.block, GridFormat::Nadcon, "./spain.l?s");
+        put(shift);
+    };
+    addLink("A_europe", 5, {{-16, 34}, {48, 84}});
+    addLink("A_shelf", 1, {{-16, 47}, {11, 64}});
+    addLink("A_gibraltar", 1, {{-5.4, 36}, {-4.9, 36.2}});
+    addLink("A_spain", 1.5, {{-7.5, 35.3}, {3.4, 43.6}});
+    addLink("A_spain_grid", 0.5, {{-9.4, 35.3}, {4.4, 43.8}}, "A", GxMethod::GridInterpolation);
+    addLink("B_local", 1, {{0, 0}, {1, 1}}, "B");
+    addLink("B_anywhere", 3, {}, "B");
+
+    const auto system = [](const char* datum, Box range) {
+        cs_Csdef_ definition = makeSystem("LL", "LL", {}, datum);
+        definition.geographicRange = range;
+        return CS_csSetupFromDef(definition);
+    };
+    const Box world{}, spain{{-7, 37}, {2, 42}}, northSea{{-4, 51}, {8, 61}}, europe{{-16, 34}, {48, 84}};
+    struct Case {
+        const char* source;
+        Box sourceRange;
+        const char* target;
+        Box targetRange;
+        const char* chain;
+        const char* passedOver;
+    };
+    for (const Case& c : {
+             Case{"A", spain, "WGS84", world, "A_spain", "A_spain_grid"},
+             Case{"WGS84", world, "A", spain, "-A_spain", "A_spain_grid"},
+             Case{"A", northSea, "WGS84", world, "A_shelf", ""},
+             Case{"A", europe, "WGS84", world, "A_europe", ""},
+             // Where the two meet.
+             Case{"A", europe, "WGS84", northSea, "A_shelf", ""},
+             // Wider than any, or unknown: the one that covers the most, never a shelf for a continent.
+             Case{"A", {{-30, 20}, {60, 85}}, "WGS84", world, "A_europe", ""},
+             Case{"A", world, "WGS84", world, "A_europe", ""},
+             // Two that do not meet stand for the box around both, either way round.
+             Case{"A", spain, "WGS84", northSea, "A_europe", ""},
+             Case{"WGS84", northSea, "A", spain, "-A_europe", ""},
+             // A transformation that does not say where it holds covers every area.
+             Case{"B", {{0.2, 0.2}, {0.8, 0.8}}, "WGS84", world, "B_local", ""},
+             Case{"B", {{10, 10}, {20, 20}}, "WGS84", world, "B_anywhere", ""},
+         }) {
+        const CoordsysSetupPtr source = system(c.source, c.sourceRange), target = system(c.target, c.targetRange);
+        ASSERT_TRUE(source && target);
+        const DatumConversionPtr conversion = CS_datumShiftSetUpCs(*source, *target, ErrorMode::ReportEach);
+        SCOPED_TRACE(std::string(c.source) + " to " + c.target + ", expecting " + c.chain);
+        ASSERT_EQ(chainOf(conversion), c.chain);
+        std::string passedOver;
+        for (const cs_PassedOver_& skipped : conversion->passedOver) passedOver += skipped.transformation;
+        EXPECT_EQ(passedOver, c.passedOver);
+    }
+    EXPECT_EQ(chainOf(between("A", "WGS84")), "A_shelf");
+    EXPECT_EQ(chainOf(between("B", "WGS84")), "B_local");
+
+    // The process's cache keeps a conversion for each area.
+    const CoordsysSetupPtr inSpain = system("A", spain), offshore = system("A", northSea),
+                           anywhere = system("WGS84", {});
+    const cs_DatumConversion_* first = CS_dtcCacheGet(*inSpain, *anywhere, ErrorMode::ReportEach);
+    const cs_DatumConversion_* second = CS_dtcCacheGet(*offshore, *anywhere, ErrorMode::ReportEach);
+    ASSERT_TRUE(first && second);
+    EXPECT_STREQ(first->steps.at(0)->definition.key, "A_spain");
+    EXPECT_STREQ(second->steps.at(0)->definition.key, "A_shelf");
+    EXPECT_EQ(CS_dtcCacheGet(*inSpain, *anywhere, ErrorMode::ReportEach), first);
 }
 
 // As a text may give it: a datum that no dictionary holds, with three, seven or no parameters of its own.
