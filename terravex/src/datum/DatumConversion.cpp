@@ -110,10 +110,13 @@ bool chooseSteps(cs_DatumConversion_& conversion, const cs_DatumSetup_& source, 
     return CS_lastErrorCode == Error::NoStoredPath && joinThroughOwnShifts(conversion, source, target, area);
 }
 
-// A system that does not say where it is used is taken for the whole earth.
+// A system that does not say where it is used is taken for the whole earth, and one whose range runs past a meridian
+// of 180 degrees, across the antimeridian, all around the earth at its latitudes.
 Box usefulRangeOf(const cs_CoordsysSetup_& system) {
-    const Box& range = system.definition.geographicRange;
-    return range.isSet() && range.isOrdered() ? overlapOf(range, kWholeEarth) : kWholeEarth;
+    Box range = system.definition.geographicRange;
+    if (!range.isSet() || !range.isOrdered()) return kWholeEarth;
+    if (range.min.x < -180 || range.max.x > 180) range = {{-180, range.min.y}, {180, range.max.y}};
+    return overlapOf(range, kWholeEarth);
 }
 
 }  // namespace

@@ -248,6 +248,9 @@ TEST_F(DatumConversion, ChoosesByTheAreaWhereBothSystemsAreUsed) {
     addLink("A_spain_grid", 0.5, {{-9.4, 35.3}, {4.4, 43.8}}, "A", GxMethod::GridInterpolation);
     addLink("B_local", 1, {{0, 0}, {1, 1}}, "B");
     addLink("B_anywhere", 3, {}, "B");
+    // Across the antimeridian: one stored with its west east of its east, and one that stops at it.
+    addLink("C_around", 2, {{170, -50}, {-170, -30}}, "C");
+    addLink("C_east", 1, {{170, -50}, {180, -30}}, "C");
 
     const auto system = [](const char* datum, Box range) {
         cs_Csdef_ definition = makeSystem("LL", "LL", {}, datum);
@@ -279,6 +282,8 @@ TEST_F(DatumConversion, ChoosesByTheAreaWhereBothSystemsAreUsed) {
              // A transformation that does not say where it holds covers every area.
              Case{"B", {{0.2, 0.2}, {0.8, 0.8}}, "WGS84", world, "B_local", ""},
              Case{"B", {{10, 10}, {20, 20}}, "WGS84", world, "B_anywhere", ""},
+             Case{"C", {{172, -45}, {190, -35}}, "WGS84", world, "C_around", ""},
+             Case{"C", {{172, -45}, {178, -35}}, "WGS84", world, "C_east", ""},
          }) {
         const CoordsysSetupPtr source = system(c.source, c.sourceRange), target = system(c.target, c.targetRange);
         ASSERT_TRUE(source && target);
