@@ -2,9 +2,9 @@
 // reference system to another. Each system is a key name of the dictionaries, "EPSG:n" or WKT. Blank lines and lines
 // whose first character other than a blank is '#' are copied as they stand. Lines may end in "\r\n".
 //
-// Between two datums the engine takes the most accurate transformation whose grid files are found; --via names the
-// geodetic transformation or path to take instead. When a more accurate one was passed over for a missing grid file,
-// stderr says so, with the file, and which transformation is used instead.
+// Between two datums the engine takes the transformation made for where the two systems are used, of those whose grid
+// files are found; --via names the geodetic transformation or path to take instead. When a better one was passed over
+// for a missing grid file, stderr says so, with the file, and which transformation is used instead.
 #include <common/NumberText.h>
 #include <geodexa/EngineMessage.h>
 #include <geodexa/FormatConverter.h>

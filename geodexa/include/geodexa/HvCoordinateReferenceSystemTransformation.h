@@ -64,8 +64,8 @@ public:
     // datums and is in no dictionary.
     HvResult getTransformationInfo(HvArray<HvSmartPtr<HvTransformationInfo>>& used) const;
 
-    // The transformations more accurate than the one used that could not be set up, and for each the reason, which
-    // names the grid file that was not found. Empty when the most accurate was used.
+    // The transformations that the engine would have taken before the one used but could not set up, and for each the
+    // reason, which names the grid file that was not found. Empty when its first choice was used.
     HvResult getPassedOver(HvArray<HvSmartPtr<HvTransformationInfo>>& transformations,
                            HvArray<HvString>& reasons) const;
 
