@@ -227,6 +227,15 @@ TEST(RegistryDefault, AnEd50SystemTakesTheShiftMadeForWhereItIsUsed) {
         }
     }
 
+    // ED50 and ETRS89 are joined by national shifts alone; across Europe the way is through WGS 84.
+    const CoordsysSetupPtr ed50 = setUp(4230), etrs89 = setUp(4258);
+    ASSERT_TRUE(ed50 && etrs89);
+    const DatumConversionPtr acrossEurope = CS_datumShiftSetUpCs(*ed50, *etrs89, ErrorMode::ReportEach);
+    ASSERT_TRUE(acrossEurope);
+    ASSERT_EQ(acrossEurope->steps.size(), 2U);
+    EXPECT_EQ(acrossEurope->steps[0]->definition.epsgCode, 1133);
+    EXPECT_EQ(acrossEurope->steps[1]->definition.epsgCode, 1149);
+
     // As a user converts: a point in Madrid on the zone of Spain, and one in the North Sea, each exactly as through
     // the transformation named.
     const auto converted = [](const char* via, const char* source, const char* point) {

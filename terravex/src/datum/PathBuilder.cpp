@@ -6,6 +6,7 @@
 #include <terravex/datum/PathCheck.h>
 #include <terravex/dictionary/Definitions.h>
 
+#include <algorithm>
 #include <limits>
 #include <tuple>
 
@@ -163,29 +164,70 @@ Progress CS_pathStepStored(cs_DatumPathBuilder_& builder) {
     return CS_pathBuilderAddAtSource(builder, leg->hops);
 }
 
-Progress CS_pathStepIndexed(cs_DatumPathBuilder_& builder) {
-    if (CS_gxIndexLength() == 0) return Progress::Failed;
-    return CS_pathBuilderAddAtSource(
-        builder,
-        bestHop(CS_pathBuilderSourceEnd(builder), CS_pathBuilderTargetEnd(builder), builder.area, builder.passedOver));
-}
+// The two halves of a way through a pivot datum, each chosen as one leg.
+struct Bridge {
+    std::vector<Hop> first, second;
+    std::vector<cs_PassedOver_> passedOver;
+};
 
-Progress CS_pathStepBridge(cs_DatumPathBuilder_& builder) {
+// Complete with the way through the first pivot that joins both ends; Open when none does.
+Progress findBridge(const cs_DatumPathBuilder_& builder, Bridge& bridge) {
     for (const char* name : CS_datumPivotTable) {
         const Owned<cs_DatumSetup_> pivot = CS_datumSetupByName(name);
         if (!pivot) return internalError("CS_datum::7");
-        std::vector<cs_PassedOver_> passedOver;
-        const Leg first = storedOrIndexedLeg(CS_pathBuilderSourceEnd(builder), pivot->key, builder.area, passedOver);
+        bridge = {};
+        const Leg first =
+            storedOrIndexedLeg(CS_pathBuilderSourceEnd(builder), pivot->key, builder.area, bridge.passedOver);
         if (!first) return Progress::Failed;
         if (first->hops.empty()) continue;
-        const Leg second = storedOrIndexedLeg(pivot->key, CS_pathBuilderTargetEnd(builder), builder.area, passedOver);
+        const Leg second =
+            storedOrIndexedLeg(pivot->key, CS_pathBuilderTargetEnd(builder), builder.area, bridge.passedOver);
         if (!second) return Progress::Failed;
         if (second->hops.empty()) continue;
-        builder.passedOver.insert(builder.passedOver.end(), passedOver.begin(), passedOver.end());
-        CS_pathBuilderAddAtSource(builder, first->hops);
-        return CS_pathBuilderAddAtTarget(builder, second->hops);
+        bridge.first = first->hops;
+        bridge.second = second->hops;
+        return Progress::Complete;
     }
     return Progress::Open;
+}
+
+Progress layBridge(cs_DatumPathBuilder_& builder, const Bridge& bridge) {
+    builder.passedOver.insert(builder.passedOver.end(), bridge.passedOver.begin(), bridge.passedOver.end());
+    CS_pathBuilderAddAtSource(builder, bridge.first);
+    return CS_pathBuilderAddAtTarget(builder, bridge.second);
+}
+
+// The share of the area that every hop covers.
+double coverageOf(const std::vector<Hop>& hops, const Box& area) {
+    double share = 1;
+    for (const Hop& hop : hops) {
+        const Box box = areaOf(*hop.entry);
+        share = std::min(share, covers(box, area) ? 1 : shareCovered(box, area));
+    }
+    return share;
+}
+
+// Where no transformation between the two ends covers the area of the conversion, the way through the pivot is taken
+// instead when it covers more of it: ED50 and ETRS89 are joined by national shifts alone, while each of them joins
+// WGS84 across Europe.
+Progress CS_pathStepIndexed(cs_DatumPathBuilder_& builder) {
+    if (CS_gxIndexLength() == 0) return Progress::Failed;
+    const std::vector<Hop> direct =
+        bestHop(CS_pathBuilderSourceEnd(builder), CS_pathBuilderTargetEnd(builder), builder.area, builder.passedOver);
+    if (builder.area && !direct.empty()) {
+        const double share = coverageOf(direct, *builder.area);
+        Bridge bridge;
+        if (share < 1 && findBridge(builder, bridge) == Progress::Complete &&
+            std::min(coverageOf(bridge.first, *builder.area), coverageOf(bridge.second, *builder.area)) > share)
+            return layBridge(builder, bridge);
+    }
+    return CS_pathBuilderAddAtSource(builder, direct);
+}
+
+Progress CS_pathStepBridge(cs_DatumPathBuilder_& builder) {
+    Bridge bridge;
+    const Progress found = findBridge(builder, bridge);
+    return found == Progress::Complete ? layBridge(builder, bridge) : found;
 }
 
 // Fails when neither end can move, and the builder holds eight hops at most: so every search ends.

@@ -308,6 +308,33 @@ TEST_F(DatumConversion, ChoosesByTheAreaWhereBothSystemsAreUsed) {
     EXPECT_EQ(CS_dtcCacheGet(*inSpain, *anywhere, ErrorMode::ReportEach), first);
 }
 
+// Where the two datums are joined only by national shifts, the way through WGS84 serves the whole continent.
+TEST_F(DatumConversion, GoesThroughWgs84WhereThatCoversMoreThanAnyDirectShift) {
+    const auto addLink = [](const char* source, const char* target, const char* name, Box area) {
+        cs_GeodeticTransform_ shift = makeShift(source, target, GxMethod::Geocentric, {{0, 0, 1}, {}, 0});
+        setText(shift.key, name);
+        shift.accuracy = 1;
+        shift.west = area.min.x;
+        shift.south = area.min.y;
+        shift.east = area.max.x;
+        shift.north = area.max.y;
+        put(shift);
+    };
+    const Box europe{{-16, 34}, {48, 84}}, norway{{4, 58}, {31, 71}};
+    addLink("A", "B", "A_B_norway", norway);
+    addLink("A", "B", "A_B_spain", {{-9, 36}, {3, 44}});
+    addLink("A", "WGS84", "A_WGS84", europe);
+    addLink("B", "WGS84", "B_WGS84", europe);
+    const auto chainOver = [](Box range) {
+        cs_Csdef_ from = makeSystem("LLA", "LL", {}, "A"), to = makeSystem("LLB", "LL", {}, "B");
+        from.geographicRange = to.geographicRange = range;
+        return chainOf(CS_datumShiftSetUpCs(*CS_csSetupFromDef(from), *CS_csSetupFromDef(to), ErrorMode::Fail));
+    };
+    EXPECT_EQ(chainOver(europe), "A_WGS84 -B_WGS84");
+    EXPECT_EQ(chainOver(norway), "A_B_norway");
+    EXPECT_EQ(chainOf(between("A", "B")), "A_B_norway");
+}
+
 // As a text may give it: a datum that no dictionary holds, with three, seven or no parameters of its own.
 TEST_F(DatumConversion, ADatumOfItsOwnShiftJoinsAnyOtherThroughWgs84BothWays) {
     link({{"A", "WGS84"}, {"B", "WGS84"}});

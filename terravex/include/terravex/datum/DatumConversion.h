@@ -52,8 +52,9 @@ using DatumConversionPtr = std::unique_ptr<cs_DatumConversion_>;
 // transformation, a way through WGS84, or the only hops there are from either end; else a way through WGS84 by the
 // shift that either datum carries itself. An empty datum key needs no step. Of several transformations between two
 // datums, those whose grid files are found come first, and of them: where the area in which the conversion is used is
-// given, the most accurate that covers it, else the one that covers the most of it; without an area, the most
-// accurate. A transformation that does not say where it holds covers every area.
+// given, the most accurate that covers it, else the one that covers the most of it, or else the way through WGS84 when
+// that covers more; without an area, the most accurate. A transformation that does not say where it holds covers
+// every area.
 DatumConversionPtr CS_datumShiftSetUp(const cs_DatumSetup_& source, const cs_DatumSetup_& target, ErrorMode mode,
                                       const std::optional<Box>& area = std::nullopt);
 
