@@ -217,6 +217,12 @@ TEST_F(DatumConversion, ChoosesTheMostAccurateTransformationWhoseGridIsFound) {
     const auto bridged = between("B", "A");
     EXPECT_EQ(chainOf(bridged), "B_only A_better");
     EXPECT_EQ(bridged->passedOver.size(), 1U);
+    // A direct grid whose file is missing gives way to the way through the pivot, and is told.
+    addLink("B_A_fine", GxMethod::GridInterpolation, 0.1, "B", "A");
+    const auto aroundMissingGrid = between("B", "A");
+    EXPECT_EQ(chainOf(aroundMissingGrid), "B_only A_better");
+    ASSERT_FALSE(aroundMissingGrid->passedOver.empty());
+    EXPECT_EQ(aroundMissingGrid->passedOver[0].transformation, "B_A_fine");
 
     writeNadcon("fine", 3);
     const auto withGrid = between("A", "WGS84");
