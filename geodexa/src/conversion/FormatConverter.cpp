@@ -1,3 +1,4 @@
+#include <common/Ascii.h>
 #include <common/NumberText.h>
 #include <geodexa/FormatConverter.h>
 #include <root/HvSetLocale.h>
@@ -243,11 +244,15 @@ std::wstring localSystemWkt(const HvString& unit, double scale) {
            L"],AXIS[\"X\",EAST],AXIS[\"Y\",NORTH]]";
 }
 
-// The EPSG number of an identifier: digits, perhaps behind any of the letters of "EPSG:".
+// The EPSG number of an identifier: digits, perhaps behind any of the letters of "EPSG:", and nothing after them but
+// blanks. 0 for anything else: "EPSG:2263.5" is no code, and reading its first digits would name another system.
 std::uint32_t epsgNumberOf(const HvString& id) {
-    const std::string digits = narrowed(id.upper().trimmedLeft(L"EPSG:"));
-    const auto number = common::int32Prefix(digits);
-    return number.value > 0 ? static_cast<std::uint32_t>(number.value) : 0;
+    const std::string text = narrowed(id.upper().trimmedLeft(L"EPSG:"));
+    const std::string_view digits = CS_strTrim(text);
+    constexpr std::size_t kMostDigits = 9;
+    const bool isWhole = !digits.empty() && digits.size() <= kMostDigits &&
+                         std::ranges::all_of(digits, [](char c) { return common::isDigit(c); });
+    return isWhole ? static_cast<std::uint32_t>(common::int32Prefix(digits).value) : 0;
 }
 
 // The key name of the system that carries the number, else the one that the name mapper holds for it; copied under the
