@@ -28,14 +28,6 @@ bool settleShape(cs_Eldef_& ellipsoid, double mostFlattening, bool fillIn) {
            std::fabs(f - ellipsoid.flattening) <= kAgreement;
 }
 
-// The seven parameters that a datum of the Earth may have.
-bool hasEarthlyShift(const cs_Dtdef_& datum) {
-    const auto isModest = [](double value) { return std::fabs(value) <= 50000.0; };
-    const SevenParameters& shift = datum.shift;
-    return std::ranges::all_of(shift.delta, isModest) && std::ranges::all_of(shift.rotation, isModest) &&
-           std::fabs(shift.scale) <= 2000.0;
-}
-
 template <class Field>
 std::optional<std::string> systemText(std::string_view name, Field field) {
     const Owned<cs_Csdef_> system = CS_csDictGet(name);
@@ -57,6 +49,13 @@ bool createAll(const std::string& directory) {
 
 }  // namespace
 
+bool CS_dtHasEarthlyShift(const cs_Dtdef_& datum) {
+    const auto isModest = [](double value) { return std::fabs(value) <= 50000.0; };
+    const SevenParameters& shift = datum.shift;
+    return std::ranges::all_of(shift.delta, isModest) && std::ranges::all_of(shift.rotation, isModest) &&
+           std::fabs(shift.scale) <= 2000.0;
+}
+
 int createEmptyDictionaries(const std::string& directory) {
     const bool isDone = createAll<cs_Csdef_, cs_Dtdef_, cs_Eldef_, cs_GeodeticPath_, cs_GeodeticTransform_, cs_Vcsdef_,
                                   cs_Vdtdef_, cs_VerticalTransform_>(directory);
@@ -65,12 +64,12 @@ int createEmptyDictionaries(const std::string& directory) {
 
 Owned<cs_Dtdef_> CS_dtDictGet(std::string_view name) {
     Owned<cs_Dtdef_> datum = Dictionary<cs_Dtdef_>::get(name);
-    if (!datum || hasEarthlyShift(*datum)) return datum;
+    if (!datum || CS_dtHasEarthlyShift(*datum)) return datum;
     return fail(Error::InvalidDatum, name);
 }
 
 int CS_dtDictPut(cs_Dtdef_& datum) {
-    if (!hasEarthlyShift(datum)) return fail(Error::InvalidDatum, textOf(datum.key));
+    if (!CS_dtHasEarthlyShift(datum)) return fail(Error::InvalidDatum, textOf(datum.key));
     return Dictionary<cs_Dtdef_>::update(datum);
 }
 

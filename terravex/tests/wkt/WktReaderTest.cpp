@@ -138,6 +138,12 @@ TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
         {replaced(kZone33, "298.257223563", "1.5"), Error::WktNoSpheroid},
         {replaced(kZone33, "298.257223563", "-298.257223563"), Error::WktNoSpheroid},
         {replaced(kZone33, "D_WGS_1984", ""), Error::WktDatumUnnamed},
+        // No dictionary would hold such a datum.
+        {replaced(kZone33, "563]", "563],TOWGS84[50000.1,0,0]"), Error::InvalidDatum},
+        {replaced(kZone33, "563]", "563],TOWGS84[0,0,-999999,0,0,0,0]"), Error::InvalidDatum},
+        {replaced(kZone33, "563]", "563],TOWGS84[0,0,0,0,1e5,0,0]"), Error::InvalidDatum},
+        {replaced(kZone33, "563]", "563],TOWGS84[0,0,0,0,0,0,1e6]"), Error::InvalidDatum},
+        {replaced(kZone33, "563]", "563],TOWGS84[0,0,0,0,0,0,-1e6]"), Error::InvalidDatum},
         {replaced(kZone33, "DATUM", "DATE"), Error::WktNoDatum},
         {"GEOCCS[\"x\"]", Error::WktWrongType},
         {"no text of the kind", Error::WktMalformed},
@@ -146,6 +152,8 @@ TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
 
     const char* const all = "False_Easting=0 False_Northing=0 Central_Meridian=0 Option=1";
     EXPECT_EQ(read(projected("Mollweide", all), WktFlavor::Esri), Error::None);
+    EXPECT_EQ(read(replaced(kZone33, "563]", "563],TOWGS84[50000,-50000,0,0,50000,0,-2000]"), WktFlavor::Esri),
+              Error::None);
 }
 
 TEST_F(WktReader, SurvivesHostileText) {

@@ -35,6 +35,9 @@ inline constexpr auto CS_gpDictPut = Dictionary<cs_GeodeticPath_>::update;
 inline constexpr auto CS_gxDictPut = Dictionary<cs_GeodeticTransform_>::update;
 inline constexpr auto CS_vxDictPut = Dictionary<cs_VerticalTransform_>::update;
 
+// Whether the seven parameters are those that a datum of the Earth may have: a datum outside them is refused.
+bool CS_dtHasEarthlyShift(const cs_Dtdef_& datum);
+
 // A flattening or eccentricity of 0 is computed from the radii.
 int CS_elDictPut(cs_Eldef_& ellipsoid);
 int CS_dtDictPut(cs_Dtdef_& datum);

@@ -252,6 +252,8 @@ int wktBuildDatum(cs_Dtdef_& dt, cs_Eldef_& el, WktFlavor flavour, const TrcWktE
         return findings | kDatumWithoutShift;
     }
     setShift(dt, *shift, flavour);
+    // The same limits as a stored datum's: a text must not convert with what no dictionary would hold.
+    if (!CS_dtHasEarthlyShift(dt)) return fail(Error::InvalidDatum, datum->getName());
     setText(dt.source, kSourceWithName);
     return findings;
 }
