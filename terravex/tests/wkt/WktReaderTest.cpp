@@ -1,4 +1,5 @@
 #include <common/Format.h>
+#include <common/NumberText.h>
 #include <terravex/support/Units.h>
 #include <terravex/wkt/WktElement.h>
 
@@ -154,6 +155,21 @@ TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
     EXPECT_EQ(read(projected("Mollweide", all), WktFlavor::Esri), Error::None);
     EXPECT_EQ(read(replaced(kZone33, "563]", "563],TOWGS84[50000,-50000,0,0,50000,0,-2000]"), WktFlavor::Esri),
               Error::None);
+}
+
+// However slight a flattening, it is one: only 0 makes a sphere, and what is no shape of the earth is refused.
+TEST_F(WktReader, ReadsEveryInverseFlatteningButZeroAsAFlattening) {
+    for (const double inverse : {0.0, 298.257223563, 1000.0, 1000.5, 5000.0, 1e6, 1e12}) {
+        ASSERT_EQ(read(replaced(kZone33, "298.257223563", common::shortestText(inverse)), WktFlavor::Esri), Error::None)
+            << inverse;
+        const double flattening = inverse == 0 ? 0 : 1 / inverse;
+        EXPECT_DOUBLE_EQ(el.flattening, flattening) << inverse;
+        EXPECT_DOUBLE_EQ(el.polarRadius, 6378137.0 * (1 - flattening)) << inverse;
+        EXPECT_DOUBLE_EQ(el.eccentricity, std::sqrt(flattening * (2 - flattening))) << inverse;
+    }
+    for (const char* inverse : {"0.1", "0.05", "1e-300", "200"}) {
+        EXPECT_EQ(read(replaced(kZone33, "298.257223563", inverse), WktFlavor::Esri), Error::WktNoSpheroid) << inverse;
+    }
 }
 
 TEST_F(WktReader, SurvivesHostileText) {

@@ -266,7 +266,8 @@ int wktBuildEllipsoid(cs_Eldef_& el, WktFlavor flavour, const TrcWktElement* sph
     }
     if (spheroid->getKind() != Spheroid) return fail(Error::WktWrongType);
     const double radius = spheroid->fieldDouble(0), inverseFlattening = spheroid->fieldDouble(1);
-    const bool isSphere = inverseFlattening > 1000 || (inverseFlattening >= 0 && inverseFlattening <= 0.1);
+    // Only 0 says a sphere: any other figure is a flattening, however slight, and the check refuses what is no earth.
+    const bool isSphere = inverseFlattening == 0;
     el.equatorialRadius = radius;
     el.flattening = isSphere ? 0 : 1 / inverseFlattening;
     el.polarRadius = (1 - el.flattening) * radius;
