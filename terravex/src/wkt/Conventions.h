@@ -61,8 +61,8 @@ constexpr bool hasPrimeMeridianInOwnUnit(WktFlavor flavour) {
     return isAnyOf(flavour, {WktFlavor::Oracle, WktFlavor::GeoTools, WktFlavor::Oracle9});
 }
 
-// Krovak's own axes: a southing, then a westing.
-constexpr int kSouthingWesting = -3;
+// Krovak's own axes, a southing and a westing, given westing first as every easting is.
+constexpr int kWestingSouthing = 3;
 
 // The quadrant with both axes reversed. A south-orientated projection runs west and south in quadrant 1 already.
 constexpr int oppositeQuadrant(int quadrant) {

@@ -127,7 +127,7 @@ TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
         {projected("Hotine_Oblique_Mercator_Azimuth_Center", hotine), Error::WktParameters},
         {projected("Rectified_Skew_Orthomorphic_Center", hotine + "XY_Plane_Rotation=52"), Error::WktParameters},
         {projected("Rectified_Skew_Orthomorphic_Natural_Origin", hotine + "XY_Plane_Rotation=1"), Error::WktParameters},
-        {projected("Krovak", krovak + "Latitude_Of_Center=49.5 XY_Plane_Rotation=0"), Error::WktParameters},
+        {projected("Krovak", krovak + "Latitude_Of_Center=49.5 XY_Plane_Rotation=30"), Error::WktParameters},
         {projected("Krovak", krovak), Error::WktParameters},
         {projected("Equal_Earth", "Central_Meridian=0"), Error::WktProjection},
         {replaced(kZone33, "0.0174532925199433", "0"), Error::WktAngularUnit},
@@ -169,6 +169,42 @@ TEST_F(WktReader, ReadsEveryInverseFlatteningButZeroAsAFlattening) {
     }
     for (const char* inverse : {"0.1", "0.05", "1e-300", "200"}) {
         EXPECT_EQ(read(replaced(kZone33, "298.257223563", inverse), WktFlavor::Esri), Error::WktNoSpheroid) << inverse;
+    }
+}
+
+// Parameters that the engine has no slot for are still read: a mirror that the quadrant can give is taken, anything
+// else refused, and so is a parameter given twice with two values.
+TEST_F(WktReader, TakesOnlyTheScalesAndSpheresThatItCanGive) {
+    const auto withTm = [](const char* more) {
+        return projected("Transverse_Mercator",
+                         std::string("False_Easting=500000 False_Northing=0 Central_Meridian=15 Scale_Factor=0.9996 "
+                                     "Latitude_Of_Origin=0 ") +
+                             more);
+    };
+    const auto withWebMercator = [](const char* more) {
+        return projected("Mercator_Auxiliary_Sphere", std::string("False_Easting=0 False_Northing=0 "
+                                                                  "Central_Meridian=0 Standard_Parallel_1=0 ") +
+                                                          more);
+    };
+    const std::pair<std::string, int> read[] = {
+        {withTm(""), 1},
+        {withTm("X_Scale=1 Y_Scale=1"), 1},
+        {withTm("X_Scale=-1"), 2},
+        {withTm("Y_Scale=-1.0"), 4},
+        {withTm("X_Scale=-1 Y_Scale=-1"), 3},
+        {withTm("False_Easting=500000"), 1},
+        {withWebMercator(""), 1},
+        {withWebMercator("Auxiliary_Sphere_Type=0"), 1},
+    };
+    for (const auto& [wkt, quadrant] : read) {
+        ASSERT_EQ(this->read(wkt, WktFlavor::Esri), Error::None) << wkt;
+        EXPECT_EQ(cs.quadrant, quadrant) << wkt;
+    }
+    for (const std::string& wkt :
+         {withTm("X_Scale=2"), withTm("Y_Scale=0"), withTm("False_Easting=0"), withTm("Central_Meridian=9"),
+          withWebMercator("Auxiliary_Sphere_Type=1"), withWebMercator("Auxiliary_Sphere_Type=2"),
+          withWebMercator("Auxiliary_Sphere_Type=3")}) {
+        EXPECT_EQ(this->read(wkt, WktFlavor::Esri), Error::WktParameters) << wkt;
     }
 }
 
@@ -215,8 +251,9 @@ TEST_F(WktReader, TakesTheQuadrantFromTheDirections) {
     }
 }
 
-// The registry's S-JTSK / Krovak gives a southing, then a westing; its East North variant turns both round.
-TEST_F(WktReader, ReadsKrovakAxesAsTheRegistryDoes) {
+// The registry's S-JTSK / Krovak runs south and west, and is given westing first as the dictionaries give it, however
+// a text spells it; its East North variant turns both round. Axes written out keep their order.
+TEST_F(WktReader, ReadsKrovakAxesAsTheDictionariesGiveThem) {
     const std::string eastNorth =
         R"(PROJCS["S-JTSK / Krovak East North",GEOGCS["S-JTSK",DATUM["System_of_the_Unified_Trigonometrical_)"
         R"(Cadastral_Network",SPHEROID["Bessel 1841",6377397.155,299.1528128]],PRIMEM["Greenwich",0],)"
@@ -228,17 +265,45 @@ TEST_F(WktReader, ReadsKrovakAxesAsTheRegistryDoes) {
     const std::string southWest =
         replaced(eastNorth, R"(AXIS["Easting",EAST],AXIS["Northing",NORTH])", R"(AXIS["X",SOUTH],AXIS["Y",WEST])");
     const std::string bare = replaced(eastNorth, R"(,AXIS["Easting",EAST],AXIS["Northing",NORTH])", "");
+    const std::string esri =
+        R"(PROJCS["S_JTSK_Krovak",GEOGCS["GCS_S_JTSK",DATUM["D_S_JTSK",SPHEROID["Bessel_1841",6377397.155,)"
+        R"(299.1528128]],PRIMEM["Greenwich",0.0],UNIT["Degree",0.0174532925199433]],PROJECTION["Krovak"],)"
+        R"(PARAMETER["False_Easting",0.0],PARAMETER["False_Northing",0.0],PARAMETER["Pseudo_Standard_Parallel_1",78.5],)"
+        R"(PARAMETER["Scale_Factor",0.9999],PARAMETER["Azimuth",30.2881397527778],)"
+        R"(PARAMETER["Longitude_Of_Center",24.8333333333333],PARAMETER["Latitude_Of_Center",49.5]%s,)"
+        R"(UNIT["Meter",1.0]])";
+    const auto esriWith = [&](const char* x, const char* y, const char* rotation) {
+        return common::format(esri.c_str(), common::format(R"(,PARAMETER["X_Scale",%s],PARAMETER["Y_Scale",%s],)"
+                                                           R"(PARAMETER["XY_Plane_Rotation",%s])",
+                                                           x, y, rotation)
+                                                .c_str());
+    };
+    constexpr double kWesting = 456016.4863788, kSouthing = 1185459.2610221;
     const double ll[3] = {18.5814, 49.0953, 0};
-    for (const auto& [wkt, x, y] : {std::tuple{eastNorth, -456016.4863788, -1185459.2610221},
-                                    {southWest, 1185459.2610221, 456016.4863788},
-                                    {bare, 1185459.2610221, 456016.4863788}}) {
-        ASSERT_EQ(read(wkt, WktFlavor::Ogc), Error::None) << CS_lastErrorMessage;
+    for (const auto& [wkt, flavour, x, y] :
+         {std::tuple{eastNorth, WktFlavor::Ogc, -kWesting, -kSouthing},
+          {southWest, WktFlavor::Ogc, kSouthing, kWesting},
+          {bare, WktFlavor::Ogc, kWesting, kSouthing},
+          {common::format(esri.c_str(), ""), WktFlavor::Esri, kWesting, kSouthing},
+          {esriWith("1.0", "1.0", "0.0"), WktFlavor::Esri, kWesting, kSouthing},
+          {esriWith("-1.0", "1.0", "90.0"), WktFlavor::Esri, -kWesting, -kSouthing}}) {
+        ASSERT_EQ(read(wkt, flavour), Error::None) << CS_lastErrorMessage;
         const CoordsysSetupPtr system = CS_csSetupFromDefs(cs, &dt, el);
         ASSERT_TRUE(system);
         double xy[3];
         CS_geographicToCs(*system, xy, ll);
         EXPECT_NEAR(xy[0], x, 0.002) << wkt;
         EXPECT_NEAR(xy[1], y, 0.002) << wkt;
+    }
+    // Scales and turns that the engine cannot give are refused, not read as another system.
+    for (const auto& [x, y, rotation] : {std::tuple{"-3", "1", "90"},
+                                         {"1", "7", "90"},
+                                         {"1", "1", "90"},
+                                         {"-1", "1", "0"},
+                                         {"1", "-1", "0"},
+                                         {"1", "1", "45"}}) {
+        EXPECT_EQ(read(esriWith(x, y, rotation), WktFlavor::Esri), Error::WktParameters)
+            << x << ' ' << y << ' ' << rotation;
     }
 }
 

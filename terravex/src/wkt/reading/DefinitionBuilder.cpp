@@ -161,14 +161,6 @@ void setShift(cs_Dtdef_& dt, const TrcWktElement& values, WktFlavor flavour) {
                                                 : DatumMethod::Wgs84;
 }
 
-// Without axes, a Krovak text gives a southing and a westing, in that order, unless its method says it is turned
-// to the north. The ESRI spelling says so in its parameters.
-bool isSouthingAndWesting(const cs_Csdef_& cs, WktFlavor flavour, const TrcWktElement& root) {
-    const TrcWktElement* method = root.findByKind(Projection);
-    return textOf(cs.projection) == "KROVAK" && flavour != WktFlavor::Esri && !root.childByKind(Axis) && method &&
-           !CS_strFindNoCase(method->getName(), "North");
-}
-
 // What the ellipsoid dictionary takes: both radii those of the earth, and no flatter than 0.004.
 bool isEarthShape(const cs_Eldef_& el) {
     constexpr double kLeastRadius = 6000000.0, kMostRadius = 7000000.0, kMostFlattening = 0.004;
@@ -212,12 +204,11 @@ int wktBuildCsDefinition(cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el, WktFlavor 
     if (isGeographic) {
         makeGeographic(cs, *unit, angles->primeMeridian);
         setText(dt.source, kSourceWithName);
+        cs.quadrant = static_cast<std::int16_t>(wktQuadrant(root));
     } else {
         setLinearUnit(cs, *unit);
         if (wktBuildProjection(cs, el, flavour, root, *angles) != 0) return -1;
     }
-    cs.quadrant = static_cast<std::int16_t>(wktQuadrant(root, textOf(cs.projection) == "SOTM"));
-    if (isSouthingAndWesting(cs, flavour, root)) cs.quadrant = kSouthingWesting;
     return isFinite(cs) ? findings | ownFindings : wktRefuseText(Error::WktMalformed, root.getName());
 }
 

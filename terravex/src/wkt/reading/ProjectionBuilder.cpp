@@ -5,8 +5,12 @@
 #include <terravex/projection/ProjectionTable.h>
 #include <terravex/support/Text.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "projection/conic/Krovak.h"
 #include "wkt/Conventions.h"
+#include "wkt/reading/DefinitionBuilder.h"
 #include "wkt/reading/ParameterValues.h"
 
 namespace {
@@ -58,7 +62,10 @@ public:
         wktOrderStandardParallels(m_cs, row->code);
         if (row->code == Lm1sp && !isTangent()) return fail(Error::WktParameters, textOf(m_cs.key));
         const bool isMisspelt = m_values.hasUnknown() && lacksParameter(*row);
-        if (isMisspelt || dropsScale(*row) || !complete(row->code)) return fail(Error::WktParameters, m_root.getName());
+        const std::optional<int> quadrant = orientation(row->code);
+        if (isMisspelt || m_values.isContradictory() || dropsScale(*row) || !complete(row->code) || !quadrant)
+            return fail(Error::WktParameters, m_root.getName());
+        m_cs.quadrant = static_cast<std::int16_t>(*quadrant);
         return 0;
     }
 
@@ -195,9 +202,34 @@ private:
         return code != Krovak || wktKrovakParameters();
     }
 
+    // The axes' quadrant, turned round by a scale of -1; none for what the engine cannot give: another scale, or an
+    // auxiliary sphere other than the ellipsoid's own, which is type 0.
+    std::optional<int> orientation(ProjectionCode code) const {
+        const std::optional<double> xScale = m_values.unnumbered("X_Scale"), yScale = m_values.unnumbered("Y_Scale");
+        const auto isMirror = [](std::optional<double> scale) { return scale && *scale == -1; };
+        const auto isPlain = [](std::optional<double> scale) { return !scale || *scale == 1; };
+        if (m_values.unnumbered("Auxiliary_Sphere_Type").value_or(0) != 0) return std::nullopt;
+        const int quadrant = wktQuadrant(m_root, code == Sotm);
+        if (code == Krovak)
+            return krovakOrientation(quadrant, isMirror(xScale) || !xScale, isPlain(xScale), isPlain(yScale));
+        if (!(isPlain(xScale) || isMirror(xScale)) || !(isPlain(yScale) || isMirror(yScale))) return std::nullopt;
+        return mirroredQuadrant(quadrant, isMirror(xScale), isMirror(yScale));
+    }
+
+    // Krovak gives a southing and a westing, printed westing first as the dictionaries do, unless its axes or its
+    // method say otherwise. The ESRI spelling turns it to the east and north by an X_Scale of -1 and an
+    // XY_Plane_Rotation of 90 degrees; what else its three parameters may do is not the engine's to guess.
+    std::optional<int> krovakOrientation(int axesQuadrant, bool mayMirror, bool isPlainX, bool isPlainY) const {
+        const bool isTurned = m_values.has(kSkewAngle) && isSameDirection(angle(kSkewAngle), 90);
+        const bool isUnturned = !m_values.has(kSkewAngle) || isSameDirection(angle(kSkewAngle), 0);
+        const bool hasAxes = m_root.childByKind(WktElementKind::Axis) != nullptr;
+        if (isTurned && mayMirror && isPlainY) return hasAxes ? axesQuadrant : 1;
+        if (!isUnturned || !isPlainX || !isPlainY) return std::nullopt;
+        return hasAxes || methodHas("North") ? axesQuadrant : kWestingSouthing;
+    }
+
     // Texts give the cone's axis by its co-latitude on the Gauss sphere; the engine's own give the oblique pole.
     bool wktKrovakParameters() {
-        if (m_values.has(kSkewAngle) && !isSameDirection(angle(kSkewAngle), 90)) return false;
         if (m_values.has(kPoleLongitude) || m_values.has(kPoleLatitude)) {
             return m_values.hasAll({kPoleLongitude, kPoleLatitude, kConeParallel, kCentralMeridian});
         }
@@ -247,6 +279,15 @@ ProjectionCode epsgOperationProjection(std::string_view name) {
         if (number >= first && number <= last) return code;
     }
     return None;
+}
+
+int mirroredQuadrant(int quadrant, bool eastWest, bool northSouth) {
+    // 1 runs east and north, 2 west and north, 3 west and south, 4 east and south; the sign gives the order.
+    constexpr int kEastWest[] = {0, 2, 1, 4, 3}, kNorthSouth[] = {0, 4, 3, 2, 1};
+    const int size = std::clamp(std::abs(quadrant), 1, 4);
+    int turned = eastWest ? kEastWest[size] : size;
+    turned = northSouth ? kNorthSouth[turned] : turned;
+    return quadrant < 0 ? -turned : turned;
 }
 
 void wktOrderStandardParallels(cs_Csdef_& cs, ProjectionCode code) {

@@ -11,8 +11,8 @@ struct WktAngles {
     double primeMeridian;  // degrees
 };
 
-// Fills the projection, the origin, the false origin, the scale reduction and the parameters; 0, or -1 with an error
-// posted. What the projection cannot hold is refused, not dropped.
+// Fills the projection, the origin, the false origin, the scale reduction, the parameters and the quadrant; 0, or -1
+// with an error posted. What the projection cannot hold is refused, not dropped.
 int wktBuildProjection(cs_Csdef_& cs, const cs_Eldef_& el, WktFlavor flavour, const TrcWktElement& root,
                        WktAngles angles);
 
@@ -21,6 +21,9 @@ ProjectionCode wktProjectionCode(WktFlavor flavour, std::string_view name);
 
 // The projection of the EPSG operation whose number a name gives behind "(EPSG OP "; or None.
 ProjectionCode epsgOperationProjection(std::string_view name);
+
+// The quadrant with its first, easting axis reversed, its northing axis, or both; the order stays.
+int mirroredQuadrant(int quadrant, bool eastWest, bool northSouth);
 
 // Puts a conic's northern standard parallel first.
 void wktOrderStandardParallels(cs_Csdef_& cs, ProjectionCode code);
