@@ -145,13 +145,15 @@ bool haveOneFactor(std::string_view a, std::string_view b) {
 }
 
 // Whether the text's system converts otherwise than the dictionary's of the same projection. What does not change a
-// conversion is made equal first: the quadrant, another name of the same unit, origin angles within 1e-7 degree and
-// scale reductions within 1e-9.
+// conversion is made equal first: another name of the same unit, origin angles within 1e-7 degree, scale reductions
+// within 1e-9, and a quadrant of 0 for 1. Axes in another order or direction are another answer: a text that gives its
+// southing first is read so, whether or not it carries a dictionary system's name.
 bool differsInSubstance(const cs_Csdef_& dictionary, const cs_Csdef_& text) {
     const cs_Csdef_ was = utmAsTransverseMercator(dictionary);
     cs_Csdef_ now = utmAsTransverseMercator(text);
     const EngineGuard guard;
-    now.quadrant = was.quadrant;
+    const auto isPlain = [](std::int16_t quadrant) { return quadrant == 0 || quadrant == 1; };
+    if (isPlain(now.quadrant) && isPlain(was.quadrant)) now.quadrant = was.quadrant;
     if (!equalsNoCase(textOf(now.unit), textOf(was.unit)) && haveOneFactor(textOf(now.unit), textOf(was.unit)))
         setField(now.unit, textOf(was.unit));
     for (double cs_Csdef_::*angle : {&cs_Csdef_::originLongitude, &cs_Csdef_::originLatitude}) {

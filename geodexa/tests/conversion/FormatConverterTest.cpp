@@ -77,17 +77,32 @@ TEST_F(FormatConverterTest, GivesTheDictionarySystemThatATextDescribes) {
     }
 }
 
-// Rounded angles, another spelling of the unit and other axes change nothing that a conversion does.
+// Rounded angles, another spelling of the unit and the usual axes written out change nothing that a conversion does.
 TEST_F(FormatConverterTest, OverlooksWhatDoesNotChangeAConversion) {
     HvString wkt = wktOf(L"UTM84-32N");
     wkt = replaced(wkt, L"9.00000000000000", L"9.00000004");
     wkt = replaced(wkt, L"0.9996", L"0.9996000000004");
     wkt = replaced(wkt, L"UNIT[\"metre\",1.00000000000000]]",
-                   L"UNIT[\"Meter\",1],AXIS[\"Northing\",NORTH],AXIS[\"Easting\",EAST]]");
+                   L"UNIT[\"Meter\",1],AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH]]");
     EXPECT_EQ(descriptionOf(*fromWkt(wkt)), L"In the dictionary");
     HvString id;
     EXPECT_EQ(FormatConverter::wktToId(kWktDetect, wkt, kKeyName, id), eOk);
     EXPECT_EQ(id, L"UTM84-32N");
+}
+
+// Axes in another order or direction give other coordinates: a text that says so is read so, whatever its name.
+TEST_F(FormatConverterTest, KeepsTheAxesOfATextThatNamesADictionarySystem) {
+    const HvString wkt = wktOf(L"UTM84-32N");
+    for (const auto& [axes, quadrant] : {std::pair{L",AXIS[\"Northing\",NORTH],AXIS[\"Easting\",EAST]]", -1},
+                                         {L",AXIS[\"Westing\",WEST],AXIS[\"Southing\",SOUTH]]", 3}}) {
+        const std::wstring_view text = wkt.view();
+        const HvString turned(std::wstring(text.substr(0, text.size() - 1)) + axes);
+        const auto system = fromWkt(turned);
+        short read = 0;
+        ASSERT_EQ(system->getQuadrant(read), eOk);
+        EXPECT_EQ(read, quadrant) << turned;
+        EXPECT_NE(descriptionOf(*system), L"In the dictionary");
+    }
 }
 
 // "Decameter" and "Dekameter" are two names of ten metres.

@@ -102,7 +102,8 @@ TEST_F(WktReference, WrittenTextsGiveTheSamePointToAnotherReader) {
     std::map<std::string, Written> written;
     std::string lines;
     std::vector<ReferenceText> texts = referenceTexts();
-    // The registry's S-JTSK / Krovak is the East North one turned round: a southing, then a westing.
+    // The registry's S-JTSK / Krovak is the East North one turned round: a southing and a westing, given westing first
+    // unless the axes say otherwise.
     for (const ReferenceText& text : std::vector(texts)) {
         constexpr std::string_view kEastNorth = R"(AXIS["Easting",EAST],AXIS["Northing",NORTH])";
         if (text.code != "5514" || text.spelling != "ogc" || text.wkt.find(kEastNorth) == std::string::npos) continue;
@@ -111,6 +112,12 @@ TEST_F(WktReference, WrittenTextsGiveTheSamePointToAnotherReader) {
                          {text.ll[0], text.ll[1], 0},
                          {-text.xy[1], -text.xy[0], 0},
                          replaced(text.wkt, kEastNorth, R"(AXIS["X",SOUTH],AXIS["Y",WEST])")});
+        texts.push_back(
+            {"5513",
+             "ogc-bare",
+             {text.ll[0], text.ll[1], 0},
+             {-text.xy[0], -text.xy[1], 0},
+             replaced(replaced(text.wkt, std::string(",") + std::string(kEastNorth), ""), " East North", "")});
     }
     for (const ReferenceText& text : texts) {
         if (read(text.wkt) != Error::None) continue;
