@@ -1,3 +1,4 @@
+#include <terravex/support/Angles.h>
 #include <terravex/support/Error.h>
 #include <terravex/support/Text.h>
 #include <terravex/support/Units.h>
@@ -119,10 +120,14 @@ int enumerate(int index, UnitType type, const char* caller, Take take) {
 // A unit that a text brought is named by its size, "1.00005 m" or "0.0175 deg": that name stands for that size in any
 // process, so a system stored with it loads where the text was never read.
 double sizeNamed(UnitType type, std::string_view name) {
-    const std::string_view suffix = type == UnitType::Angular ? kSizedAngularUnit : kSizedLinearUnit;
+    const bool isInRadians = type == UnitType::Angular && name.starts_with('.') && name.ends_with(kSizedRadianUnit);
+    const std::string_view suffix = isInRadians                 ? kSizedRadianUnit
+                                    : type == UnitType::Angular ? kSizedAngularUnit
+                                                                : kSizedLinearUnit;
     if (!name.ends_with(suffix)) return 0;
     const std::optional<double> size = common::parseDouble(name.substr(0, name.size() - suffix.size()));
-    return size && std::isfinite(*size) && *size > 0 ? *size : 0;
+    if (!size || !std::isfinite(*size) || !(*size > 0)) return 0;
+    return isInRadians ? *size * kRadian : *size;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <common/Format.h>
 #include <common/NumberText.h>
+#include <terravex/support/Angles.h>
 #include <terravex/support/Units.h>
 #include <terravex/wkt/WktElement.h>
 
@@ -495,8 +496,16 @@ TEST_F(WktReader, KeepsTheSizeOfAUnitThatTheTableLacks) {
     EXPECT_EQ(unitOf("\"Long metre\",1.00005"), std::pair(std::string("1.00005 m"), 1.00005));
     EXPECT_EQ(unitOf("\"Meter\",1.00005"), std::pair(std::string("1.00005 m"), 1.00005));
     EXPECT_EQ(unitOf("\"Meter\",0.5"), std::pair(std::string("0.5 m"), 0.5));
-    // A size whose name would not fit a system's unit field has no name that tells it.
-    EXPECT_EQ(read(replaced(kZone33, "\"Meter\",1.0", "\"Meter\",1.000000000002"), WktFlavor::Esri), Error::WktUnit);
+    // A size whose name would not fit a system's unit field has no name that tells it, and sizes beyond the table's
+    // are no units at all.
+    for (const char* unit : {"\"Meter\",1.000000000002", "\"Meter\",1e-300", "\"Meter\",2e-8", "\"Meter\",1e300"})
+        EXPECT_EQ(read(replaced(kZone33, "\"Meter\",1.0", unit), WktFlavor::Esri), Error::WktUnit) << unit;
+    // The common degree of twelve digits is not quite a degree, and is named by its radians.
+    ASSERT_EQ(read(replaced(kWgs84, "0.0174532925199433", "0.0174532925199"), WktFlavor::Esri), Error::None)
+        << CS_lastErrorMessage;
+    EXPECT_STREQ(cs.unit, ".0174532925199r");
+    EXPECT_EQ(cs.unitScale, 0.0174532925199 * kRadian);
+    EXPECT_EQ(CS_unitFactor(UnitType::Angular, ".25r"), 0.25 * kRadian);
 
     const std::string text = replaced(kZone33, "\"Meter\",1.0", "\"Long metre\",1.00005");
     ASSERT_EQ(read(text, WktFlavor::Esri), Error::None);

@@ -23,9 +23,12 @@ std::span<const cs_UnitRow_> UnitsTable();
 
 // By name, else by abbreviation, ignoring case, outer blanks and brackets. An unknown name posts its error and gives
 // 0; a bad type gives that error's number, negated.
-// A unit that no row holds may be named by its size and one of these, "1.00005 m": it has that size.
+// A unit that no row holds may be named by its size and one of these, "1.00005 m": it has that size. An angle too
+// finely given for its size in degrees to fit a name may be named by its size in radians, without the leading 0, and
+// the last: ".0174532925199r".
 inline constexpr std::string_view kSizedLinearUnit = " m";
 inline constexpr std::string_view kSizedAngularUnit = " deg";
+inline constexpr std::string_view kSizedRadianUnit = "r";
 
 double CS_unitFactor(UnitType type, std::string_view name);
 inline double CS_linearUnitFactor(std::string_view name) { return CS_unitFactor(UnitType::Linear, name); }

@@ -62,10 +62,27 @@ const char* tableName(UnitType type, std::string_view name) {
 
 // A unit of a size that the table lacks joins this process's table, named by that size, so that the system keeps it
 // and any process reads it back. A size whose name would not fit a system's unit field is refused, not cut.
-std::optional<WktUnit> ownUnit(UnitType type, std::string_view textName, double factor) {
+// A size beyond the smallest and the largest unit of the table is no unit that anyone measures with.
+bool isPlausibleSize(UnitType type, double factor) {
+    double least = INFINITY, most = 0;
+    for (const cs_UnitRow_& unit : UnitsTable()) {
+        if (unit.type != type) continue;
+        least = std::min(least, unit.factor);
+        most = std::max(most, unit.factor);
+    }
+    return factor >= least && factor <= most;
+}
+
+// An angle comes as radians per unit; degrees of twelve digits take more room than those radians.
+std::optional<WktUnit> ownUnit(UnitType type, std::string_view textName, double factor, double radians = 0) {
     constexpr std::size_t kLongestName = sizeof cs_Csdef_::unit - 1;
-    const std::string name =
+    if (!isPlausibleSize(type, factor)) return refuse(Error::WktUnit, textName);
+    std::string name =
         common::shortestText(factor) + std::string(type == UnitType::Angular ? kSizedAngularUnit : kSizedLinearUnit);
+    if (const std::string inRadians = common::shortestText(radians);
+        name.size() > kLongestName && type == UnitType::Angular && inRadians.starts_with("0.") &&
+        radians * kRadian == factor)
+        name = inRadians.substr(1) + std::string(kSizedRadianUnit);
     if (name.size() > kLongestName) return refuse(Error::WktUnit, textName);
     if (const char* known = tableName(type, name)) {
         if (CS_unitFactor(type, known) == factor) return WktUnit{known, factor};
@@ -314,7 +331,7 @@ std::optional<WktUnit> wktUnitOf(const TrcWktElement& system, UnitType type, Wkt
     for (const char* known : {CS_unitBestMatch(type, factor), tableName(type, wktUnitName(flavour, unit->getName()))}) {
         if (known && isSameSize(CS_unitFactor(type, known), factor)) return WktUnit{known, factor};
     }
-    return ownUnit(type, unit->getName(), factor);
+    return ownUnit(type, unit->getName(), factor, type == UnitType::Angular ? unit->fieldDouble(0) : 0);
 }
 
 std::optional<WktAuthority> wktAuthorityOf(const TrcWktElement& element) {
