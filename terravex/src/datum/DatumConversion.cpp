@@ -36,7 +36,8 @@ void nameAfter(cs_DatumConversion_& conversion, const cs_GeodeticPath_& path) {
 std::optional<bool> isLegacyDatum(std::string_view datum) {
     CS_lastErrorCode = Error::None;
     if (CS_gxIndexLength() < 2) {
-        if (CS_lastErrorCode != Error::None) return std::nullopt;
+        const Error cause = CS_lastErrorCode;
+        if (cause == Error::CorruptFile || cause == Error::InputOutput || cause == Error::NoMemory) return std::nullopt;
         return true;
     }
     Direction unused;
