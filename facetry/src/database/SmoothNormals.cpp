@@ -11,8 +11,6 @@ struct Corner {
     auto operator<=>(const Corner&) const = default;
 };
 
-bool hasAllNormals(const HvObjFace& face) { return face.normalIndices.size() == face.vertexIndices.size(); }
-
 // What is left of a degenerate face, or of normals that cancel, has no direction to keep.
 HvGeVector3d normalized(const HvGeVector3d& v) { return v.isZeroLength() ? v : v.normal(); }
 
@@ -70,11 +68,20 @@ void forEachRun(std::span<const Corner> corners, Key Corner::*key, Visit visit) 
 
 }  // namespace
 
-void addSmoothNormals(std::vector<HvObjFace*> faces, VertexData& data) {
-    if (faces.empty() || hasAllNormals(*faces.front())) return;
-    std::erase_if(faces, [&](const HvObjFace* face) {
-        return hasAllNormals(*face) || !areInRange(face->vertexIndices, data.vertices);
+void addSmoothNormals(EntityStore& store, std::size_t first, std::size_t end, VertexData& data) {
+    std::vector<std::size_t> changing;
+    bool isFirst = true;
+    bool isLeftAlone = false;
+    EntityRange{store, first, end}.forEachFace([&](const EntityView& face, std::size_t index) {
+        const bool hasAll = face.normals.size() == face.vertices.size();
+        if (isFirst && hasAll) isLeftAlone = true;
+        isFirst = false;
+        if (!hasAll && areInRange(face.vertices, data.vertices)) changing.push_back(index);
     });
+    if (isLeftAlone) return;
+    std::vector<HvObjFace*> faces;
+    faces.reserve(changing.size());
+    for (const std::size_t index : changing) faces.push_back(&static_cast<HvObjFace&>(store.object(index)));
 
     std::vector<HvGeVector3d> faceNormals;
     for (HvObjFace* face : faces) {

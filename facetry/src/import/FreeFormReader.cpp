@@ -152,7 +152,7 @@ void FreeFormReader::readLoop(HvObjLoop::Kind kind, Tokens tokens) {
 void FreeFormReader::readEnd() {
     if (m_entity) {
         if (auto* surface = pending<HvObjSurface>(); surface && m_swapUV) transposeControlNet(*surface);
-        m_database.currentGroup().addEntity(std::move(m_entity));
+        m_database.addEntity(std::move(m_entity));
     } else if (m_curve2d) {
         m_database.addCurve2d(std::move(*m_curve2d));
         m_curve2d.reset();

@@ -1,0 +1,182 @@
+#include "database/EntityStore.h"
+
+#include <root/HvError.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace Facetry {
+namespace {
+
+bool isTextureKind(eOBJEntType kind) { return kind == kObjPolyline || kind == kObjFace || kind == kObjSurface; }
+bool isNormalKind(eOBJEntType kind) { return kind == kObjFace || kind == kObjSurface; }
+
+std::unique_ptr<HvObjGeomEntity> newEntityOf(eOBJEntType kind) {
+    switch (kind) {
+        case kObjPolyline: return std::make_unique<HvObjPolyline>();
+        case kObjFace: return std::make_unique<HvObjFace>();
+        default: return std::make_unique<HvObjPoints>();
+    }
+}
+
+HvObjIndices listOf(std::span<const std::int32_t> indices) { return {indices.data(), indices.data() + indices.size()}; }
+
+}  // namespace
+
+void EntityStore::add(eOBJEntType kind, std::span<const std::int32_t> vertices, std::span<const std::int32_t> textures,
+                      std::span<const std::int32_t> normals, const HvMtlPtr& material, std::uint32_t line) {
+    if (!isTextureKind(kind)) textures = {};
+    if (!isNormalKind(kind)) normals = {};
+    Shape shape{static_cast<std::uint8_t>(kind), Shape::kNone, Shape::kNone, 0};
+    const std::size_t count = vertices.size();
+    shape.isCounted = (!textures.empty() && textures.size() != count) || (!normals.empty() && normals.size() != count);
+    const bool texturesAsVertices = !shape.isCounted && !textures.empty() && std::ranges::equal(textures, vertices);
+    const bool normalsAsVertices = !shape.isCounted && !normals.empty() && std::ranges::equal(normals, vertices);
+    const bool normalsAsTextures =
+        !shape.isCounted && !normalsAsVertices && !normals.empty() && std::ranges::equal(normals, textures);
+    if (!shape.isCounted) {
+        if (!textures.empty()) shape.textures = texturesAsVertices ? Shape::kAsVertices : Shape::kOwn;
+        if (!normals.empty()) {
+            shape.normals = normalsAsVertices   ? Shape::kAsVertices
+                            : normalsAsTextures ? Shape::kAsTextures
+                                                : Shape::kOwn;
+        }
+    }
+
+    const std::size_t header = shape.isCounted ? 2 : 0;
+    const std::size_t stored = header + count +
+                               (shape.textures == Shape::kOwn || shape.isCounted ? textures.size() : 0) +
+                               (shape.normals == Shape::kOwn || shape.isCounted ? normals.size() : 0);
+    if (m_indices.size() + stored > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    addShape(shape, kind == kObjFace ? &material : nullptr, line);
+    m_indices.reserve(m_indices.size() + stored);
+    if (shape.isCounted) {
+        m_indices.append(static_cast<std::int32_t>(textures.size()));
+        m_indices.append(static_cast<std::int32_t>(normals.size()));
+    }
+    m_indices.appendAll(vertices);
+    if (shape.textures == Shape::kOwn || shape.isCounted) m_indices.appendAll(textures);
+    if (shape.normals == Shape::kOwn || shape.isCounted) m_indices.appendAll(normals);
+}
+
+void EntityStore::add(std::unique_ptr<HvObjGeomEntity> entity) {
+    const eOBJEntType kind = entity->type();
+    if (kind == kObjPoints || kind == kObjPolyline || kind == kObjFace) {
+        const auto* textured = dynamic_cast<const HvObjTextureEntity*>(entity.get());
+        const auto* normal = dynamic_cast<const HvObjNormalEntity*>(entity.get());
+        return add(kind, entity->vertexIndices, textured ? std::span(textured->textureIndices) : std::span<const int>(),
+                   normal ? std::span(normal->normalIndices) : std::span<const int>(),
+                   textured ? textured->material : HvMtlPtr(), entity->line);
+    }
+    addShape({Shape::kObject, Shape::kNone, Shape::kNone, 0}, nullptr, entity->line);
+    m_objects[size() - 1] = std::move(entity);
+}
+
+void EntityStore::addShape(Shape shape, const HvMtlPtr* material, std::uint32_t line) {
+    if (size() >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    if (material) {
+        const auto [number, isNew] =
+            m_materialNumbers.try_emplace(material->get(), static_cast<std::uint32_t>(m_materials.size()));
+        if (isNew) m_materials.push_back(*material);
+        if (m_materialRuns.empty() || m_materialRuns.back().material != number->second) {
+            m_materialRuns.append({size(), number->second});
+        }
+    }
+    m_starts.append(static_cast<std::uint32_t>(m_indices.size()));
+    m_lines.append(line);
+    m_shapes.append(shape);
+}
+
+void EntityStore::checkIndex(std::size_t index) const {
+    if (index >= size()) throw HvError_InvalidIndex();
+}
+
+eOBJEntType EntityStore::kind(std::size_t index) const {
+    checkIndex(index);
+    const Shape shape = m_shapes[index];
+    return shape.kind == Shape::kObject ? m_objects.at(index)->type() : static_cast<eOBJEntType>(shape.kind);
+}
+
+std::span<const std::int32_t> EntityStore::indicesOf(std::size_t index) const {
+    const std::size_t end = index + 1 < size() ? m_starts[index + 1] : m_indices.size();
+    return std::span(m_indices).subspan(m_starts[index], end - m_starts[index]);
+}
+
+// Faces between two runs keep the material of the run before them.
+const HvMtlPtr* EntityStore::materialOf(std::size_t index) const {
+    const auto after = std::upper_bound(m_materialRuns.begin(), m_materialRuns.end(), index,
+                                        [](std::size_t i, const MaterialRun& run) { return i < run.firstEntity; });
+    return after == m_materialRuns.begin() ? nullptr : &m_materials[(after - 1)->material];
+}
+
+EntityView EntityStore::view(std::size_t index) const {
+    checkIndex(index);
+    const Shape shape = m_shapes[index];
+    EntityView view;
+    view.line = m_lines[index];
+    if (shape.kind == Shape::kObject) {
+        const HvObjGeomEntity& object = *m_objects.at(index);
+        view.kind = object.type();
+        view.object = &object;
+        view.vertices = object.vertexIndices;
+        if (const auto* textured = dynamic_cast<const HvObjTextureEntity*>(&object)) {
+            view.textures = textured->textureIndices;
+            if (view.kind == kObjFace) view.material = &textured->material;
+        }
+        if (const auto* normal = dynamic_cast<const HvObjNormalEntity*>(&object)) view.normals = normal->normalIndices;
+        return view;
+    }
+
+    view.kind = static_cast<eOBJEntType>(shape.kind);
+    if (view.kind == kObjFace) view.material = materialOf(index);
+    std::span<const std::int32_t> indices = indicesOf(index);
+    if (shape.isCounted) {
+        const auto textureCount = static_cast<std::size_t>(indices[0]);
+        const auto normalCount = static_cast<std::size_t>(indices[1]);
+        const std::size_t vertexCount = indices.size() - 2 - textureCount - normalCount;
+        view.vertices = indices.subspan(2, vertexCount);
+        view.textures = indices.subspan(2 + vertexCount, textureCount);
+        view.normals = indices.subspan(2 + vertexCount + textureCount, normalCount);
+        return view;
+    }
+    const std::size_t lists = 1 + (shape.textures == Shape::kOwn) + (shape.normals == Shape::kOwn);
+    const std::size_t count = indices.size() / lists;
+    view.vertices = indices.first(count);
+    indices = indices.subspan(count);
+    if (shape.textures == Shape::kOwn) {
+        view.textures = indices.first(count);
+        indices = indices.subspan(count);
+    } else if (shape.textures == Shape::kAsVertices) {
+        view.textures = view.vertices;
+    }
+    if (shape.normals == Shape::kOwn) view.normals = indices.first(count);
+    if (shape.normals == Shape::kAsVertices) view.normals = view.vertices;
+    if (shape.normals == Shape::kAsTextures) view.normals = view.textures;
+    return view;
+}
+
+HvObjGeomEntity& EntityStore::object(std::size_t index) {
+    const EntityView flat = view(index);
+    if (flat.object) return *m_objects.at(index);
+
+    std::unique_ptr<HvObjGeomEntity> entity = newEntityOf(flat.kind);
+    entity->vertexIndices = listOf(flat.vertices);
+    entity->line = flat.line;
+    if (auto* textured = dynamic_cast<HvObjTextureEntity*>(entity.get())) {
+        // Lists that are the same share their storage, as they did when they were read.
+        textured->textureIndices =
+            flat.textures.data() == flat.vertices.data() ? entity->vertexIndices : listOf(flat.textures);
+        if (flat.material) textured->material = *flat.material;
+    }
+    if (auto* normal = dynamic_cast<HvObjNormalEntity*>(entity.get())) {
+        normal->normalIndices = flat.normals.data() == flat.vertices.data()   ? entity->vertexIndices
+                                : flat.normals.data() == flat.textures.data() ? normal->textureIndices
+                                                                              : listOf(flat.normals);
+    }
+    HvObjGeomEntity& made = *entity;
+    m_objects[index] = std::move(entity);
+    m_shapes.edit(index).kind = Shape::kObject;
+    return made;
+}
+
+}  // namespace Facetry
