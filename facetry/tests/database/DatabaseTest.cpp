@@ -51,6 +51,31 @@ TEST(ObjDatabase, ListsEveryGroupAndFillsTheLastOneThatItHandedOut) {
     EXPECT_TRUE(groupsOf(reader->objDb())[1]->isEmpty());
 }
 
+TEST(ObjDatabase, HandsOutTheSameEntityForItsLifeAndWritesWhatAClientMadeOfIt) {
+    HvObjDbPtr database = readObj(kSquare + "f 1 2 3\nf 2 3 4\nl 1 2\np 4\ng b\nl 3 4\n");
+    const std::vector<HvObjGeomEntity*> entities = all<HvObjGeomEntity>(database);
+    ASSERT_EQ(entities.size(), 5u);
+    // Every group that handed them out is gone by now.
+    EXPECT_EQ(all<HvObjGeomEntity>(database), entities);
+    entities[1]->vertexIndices = {4, 3, 2, 1};
+    static_cast<HvObjPolyline*>(entities[4])->textureIndices = {0, 0};
+    EXPECT_THAT(objText(database), HasSubstr("f 1 2 3\r\nf 4 3 2 1\r\n"));
+    EXPECT_THAT(objText(database), HasSubstr("l 3/1 4/1\r\n"));
+
+    // What a held group holds outlives the database.
+    HvObjGroupPtr held = groupsOf(database)[0];
+    const HvObjEntityIteratorPtr iterator = held->newEntityIterator();
+    database.reset();
+    std::vector<eOBJEntType> kinds;
+    for (iterator->start(false); !iterator->done(); iterator->step(false)) {
+        EXPECT_EQ(iterator->elementType(), iterator->element()->type());
+        kinds.push_back(iterator->elementType());
+    }
+    EXPECT_THAT(kinds, ElementsAre(kObjFace, kObjFace, kObjPolyline, kObjPoints));
+    ASSERT_TRUE(iterator->seek(1));
+    EXPECT_THAT(static_cast<HvObjGeomEntity*>(iterator->element())->vertexIndices, ElementsAre(4, 3, 2, 1));
+}
+
 TEST(ObjDatabase, GettersAppendAllOrNothing) {
     const HvObjDbPtr database = readObj(kSquare);
     HvArray<HvGePoint3d> points;
