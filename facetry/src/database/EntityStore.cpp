@@ -97,13 +97,16 @@ eOBJEntType EntityStore::kind(std::size_t index) const {
     return shape.kind == Shape::kObject ? m_objects.at(index)->type() : static_cast<eOBJEntType>(shape.kind);
 }
 
+// The index is in range.
 std::span<const std::int32_t> EntityStore::indicesOf(std::size_t index) const {
-    const std::size_t end = index + 1 < size() ? m_starts[index + 1] : m_indices.size();
-    return std::span(m_indices).subspan(m_starts[index], end - m_starts[index]);
+    const std::uint32_t* starts = m_starts.data();
+    const std::size_t end = index + 1 < size() ? starts[index + 1] : m_indices.size();
+    return {m_indices.data() + starts[index], end - starts[index]};
 }
 
 // Faces between two runs keep the material of the run before them.
 const HvMtlPtr* EntityStore::materialOf(std::size_t index) const {
+    if (m_materialRuns.size() == 1) return &m_materials[m_materialRuns[0].material];
     const auto after = std::upper_bound(m_materialRuns.begin(), m_materialRuns.end(), index,
                                         [](std::size_t i, const MaterialRun& run) { return i < run.firstEntity; });
     return after == m_materialRuns.begin() ? nullptr : &m_materials[(after - 1)->material];
@@ -111,9 +114,9 @@ const HvMtlPtr* EntityStore::materialOf(std::size_t index) const {
 
 EntityView EntityStore::view(std::size_t index) const {
     checkIndex(index);
-    const Shape shape = m_shapes[index];
+    const Shape shape = m_shapes.data()[index];
     EntityView view;
-    view.line = m_lines[index];
+    view.line = m_lines.data()[index];
     if (shape.kind == Shape::kObject) {
         const HvObjGeomEntity& object = *m_objects.at(index);
         view.kind = object.type();

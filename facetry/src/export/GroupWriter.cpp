@@ -1,5 +1,7 @@
 #include "export/GroupWriter.h"
 
+#include <root/HvError.h>
+
 #include "export/ObjStatements.h"
 
 namespace Facetry {
@@ -29,26 +31,29 @@ void GroupWriter::write(std::size_t group) {
     m_out << kLineEnd;
 }
 
-template <class List>
-void GroupWriter::writeNewRecords(Indices indices, const List& records, Numbering& numbering) {
+// Numbers the elements that no entity before used, in the order met, and appends their positions to `met`.
+void GroupWriter::numberNew(Indices indices, Numbering& numbering, std::vector<std::int32_t>& met) {
     for (const std::int32_t index : indices) {
-        const auto& record = records[index];
-        if (numbering.numbers[index] != 0) continue;
-        numbering.numbers[index] = ++numbering.count;
-        writeRecord(m_out, record);
+        const auto position = static_cast<std::size_t>(index);
+        if (position >= numbering.numbers.size()) throw HvError_InvalidIndex();
+        if (numbering.numbers[position] != 0) continue;
+        numbering.numbers[position] = ++numbering.count;
+        met.push_back(index);
     }
 }
 
 void GroupWriter::writeVertexData(const EntityRange& entities) {
     const VertexData& data = m_database.vertexData();
-    forEachEntity(entities,
-                  [&](const EntityView& entity) { writeNewRecords(entity.vertices, data.vertices, m_vertices); });
-    for (const ParameterVertex& vertex : std::span(data.parameterVertices).subspan(1)) writeRecord(m_out, vertex);
+    std::vector<std::int32_t> vertices, textures, normals;
     forEachEntity(entities, [&](const EntityView& entity) {
-        writeNewRecords(entity.textures, data.textureVertices, m_textureVertices);
+        numberNew(entity.vertices, m_vertices, vertices);
+        numberNew(entity.textures, m_textureVertices, textures);
+        numberNew(entity.normals, m_normals, normals);
     });
-    forEachEntity(entities,
-                  [&](const EntityView& entity) { writeNewRecords(entity.normals, data.normals, m_normals); });
+    for (const std::int32_t index : vertices) writeRecord(m_out, data.vertices[index]);
+    for (const ParameterVertex& vertex : std::span(data.parameterVertices).subspan(1)) writeRecord(m_out, vertex);
+    for (const std::int32_t index : textures) writeRecord(m_out, data.textureVertices[index]);
+    for (const std::int32_t index : normals) writeRecord(m_out, data.normals[index]);
 }
 
 void GroupWriter::writeEntity(const EntityView& entity) {

@@ -25,8 +25,7 @@ private:
 
     using Indices = std::span<const std::int32_t>;
 
-    template <class List>
-    void writeNewRecords(Indices indices, const List& records, Numbering& numbering);
+    static void numberNew(Indices indices, Numbering& numbering, std::vector<std::int32_t>& met);
 
     void writeVertexData(const EntityRange& entities);
     void writeEntity(const EntityView& entity);
