@@ -4,6 +4,8 @@
 #include <root/HvError.h>
 #include <root/HvRxDynamicLinker.h>
 
+#include <string>
+
 using namespace Facetry;
 
 namespace {
@@ -34,6 +36,24 @@ void walkBrep(const HvObjDb& database, HvObjSurface* surface) {
     for (const HvIBrEdge* edge : brep.edges()) edge->copyCurve()->getSamplePoints(3);
 }
 
+std::string written(const HvObjDbPtr& database) {
+    const HvObjExportPtr writer = HvObjExport::createObject();
+    writer->setObjDb(database);
+    const auto stream = HvMemoryStream::createNew();
+    writer->exportStream(stream, L"");
+    return std::string(stream->bytes());
+}
+
+// Every entity as an object of its own; the model must read the same as it did when it was kept compact.
+void makeObjects(HvObjDb& database) {
+    for (const auto groups = database.newGroupIterator(); !groups->done(); groups->step()) {
+        const auto entities = groups->element()->newEntityIterator();
+        for (entities->start(false); !entities->done(); entities->step(false)) {
+            if (entities->elementType() != entities->element()->type()) std::abort();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -43,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader->importStream(HvMemoryStream::createNew({reinterpret_cast<const char*>(data), size}), &options);
 
     const HvObjDbPtr database = reader->objDb();
+    const std::string compact = written(database);
+    makeObjects(*database);
+    if (written(database) != compact) std::abort();
+
     for (const auto groups = database->newGroupIterator(); !groups->done(); groups->step()) {
         const HvObjGroupPtr group = groups->element();
         takeShell(*group);
@@ -53,8 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const HvObjExportPtr writer = HvObjExport::createObject();
-    writer->setObjDb(database);
-    writer->exportStream(HvMemoryStream::createNew(), L"");
+    written(database);
     return 0;
 }

@@ -14,15 +14,11 @@ void GroupList::add(const HvString& name) {
     constexpr std::size_t kLargest = std::numeric_limits<std::uint32_t>::max();
     const std::string text = name.utf8();
     if (size() >= kLargest) throw std::bad_alloc();
-    Entry entry{0, 0, static_cast<std::uint32_t>(m_store->size())};
     if (m_names.size() + text.size() > kLargest || HvString::fromUtf8(text) != name) {
         m_otherNames.emplace(size(), name);
-    } else {
-        entry.nameStart = static_cast<std::uint32_t>(m_names.size());
-        entry.nameLength = static_cast<std::uint32_t>(text.size());
-        m_names += text;
     }
-    m_entries.append(entry);
+    m_entries.append({static_cast<std::uint32_t>(m_names.size()), static_cast<std::uint32_t>(m_store->size())});
+    if (!m_otherNames.contains(size() - 1)) m_names += text;
 }
 
 std::size_t GroupList::endEntity(std::size_t index) const {
@@ -31,8 +27,9 @@ std::size_t GroupList::endEntity(std::size_t index) const {
 
 HvString GroupList::name(std::size_t index) const {
     if (const auto other = m_otherNames.find(index); other != m_otherNames.end()) return other->second;
-    const Entry& entry = m_entries[index];
-    return HvString::fromUtf8(std::string_view(m_names).substr(entry.nameStart, entry.nameLength));
+    const std::size_t end = index + 1 < size() ? m_entries[index + 1].nameStart : m_names.size();
+    const std::size_t start = m_entries[index].nameStart;
+    return HvString::fromUtf8(std::string_view(m_names).substr(start, end - start));
 }
 
 HvObjGroupImplPtr GroupList::at(std::size_t index) const {

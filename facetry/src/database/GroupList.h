@@ -51,9 +51,9 @@ public:
     void forget(std::size_t index) const { m_live.erase(index); }
 
 private:
+    // A name ends where the next one starts.
     struct Entry {
         std::uint32_t nameStart;
-        std::uint32_t nameLength;
         std::uint32_t firstEntity;
     };
 

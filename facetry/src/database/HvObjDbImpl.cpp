@@ -11,9 +11,8 @@
 namespace Facetry {
 namespace {
 
-template <class Out, class Element, class Projection = std::identity>
-bool appendElements(HvArray<Out>& out, const HvArray<Element>& list, const HvObjIndices& indices,
-                    Projection project = {}) {
+template <class Out, class List, class Projection = std::identity>
+bool appendElements(HvArray<Out>& out, const List& list, const HvObjIndices& indices, Projection project = {}) {
     if (indices.empty() || !areInRange(indices, list)) return false;
     out.reserve(out.size() + indices.size());
     for (const std::int32_t index : indices) out.append(std::invoke(project, list[index]));
@@ -59,7 +58,8 @@ HvResult HvObjDbImpl::getGroupFaceMaterials(const HvObjGroup* group, HvArray<HvM
 }
 
 bool HvObjDbImpl::getVertices(HvArray<HvGePoint3d>& points, const HvObjIndices& indices) const {
-    return appendElements(points, m_vertexData.vertices, indices, &HvObjVertex::point);
+    return appendElements(points, m_vertexData.vertices, indices,
+                          [](const HvObjVertex& vertex) { return vertex.point; });
 }
 
 bool HvObjDbImpl::getTextureVertices(HvArray<HvGePoint2d>& points, const HvObjIndices& indices) const {

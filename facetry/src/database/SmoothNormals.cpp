@@ -19,7 +19,7 @@ HvGeVector3d threePointNormal(const HvObjFace& face, const VertexData& data) {
     HvGePoint3d p[3];
     std::size_t count = 0;
     for (const std::int32_t index : face.vertexIndices) {
-        const HvGePoint3d& point = data.vertices[index].point;
+        const HvGePoint3d point = data.vertices[index].point;
         if (std::none_of(p, p + count, [&](const HvGePoint3d& seen) { return seen.isEqualTo(point); })) {
             p[count++] = point;
         }

@@ -15,8 +15,8 @@ Type typeNamed(std::string_view word) {
 }
 
 // False when a control point is missing.
-template <class Vertex>
-bool takeWeights(HvObjFreeForm& shape, const HvObjIndices& indices, const HvArray<Vertex>& vertices) {
+template <class List>
+bool takeWeights(HvObjFreeForm& shape, const HvObjIndices& indices, const List& vertices) {
     if (!areInRange(indices, vertices)) return false;
     for (const std::int32_t index : indices) shape.weights.append(vertices[index].w);
     return true;
