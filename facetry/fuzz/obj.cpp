@@ -54,18 +54,21 @@ void makeObjects(HvObjDb& database) {
     }
 }
 
+HvObjDbPtr read(const std::uint8_t* data, std::size_t size) {
+    const HvObjImportOptions options{.swapUV = size % 2 != 0};
+    const HvObjImportPtr reader = HvObjImport::createObject();
+    reader->importStream(HvMemoryStream::createNew({reinterpret_cast<const char*>(data), size}), &options);
+    return reader->objDb();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     hvrxDynamicLinker()->loadModule(L"Facetry");
-    const HvObjImportOptions options{.swapUV = size % 2 != 0};
-    const HvObjImportPtr reader = HvObjImport::createObject();
-    reader->importStream(HvMemoryStream::createNew({reinterpret_cast<const char*>(data), size}), &options);
-
-    const HvObjDbPtr database = reader->objDb();
-    const std::string compact = written(database);
-    makeObjects(*database);
-    if (written(database) != compact) std::abort();
+    const HvObjDbPtr database = read(data, size);
+    const HvObjDbPtr objects = read(data, size);
+    makeObjects(*objects);
+    if (written(objects) != written(database)) std::abort();
 
     for (const auto groups = database->newGroupIterator(); !groups->done(); groups->step()) {
         const HvObjGroupPtr group = groups->element();
@@ -76,7 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             walkBrep(*database, dynamic_cast<HvObjSurface*>(entities->element()));
         }
     }
-
-    written(database);
+    for (const auto groups = objects->newGroupIterator(); !groups->done(); groups->step()) {
+        objects->computeNormals(groups->element());
+    }
+    if (written(objects) != written(database)) std::abort();
     return 0;
 }

@@ -23,40 +23,49 @@ HvObjIndices listOf(std::span<const std::int32_t> indices) { return {indices.dat
 
 }  // namespace
 
-void EntityStore::add(eOBJEntType kind, std::span<const std::int32_t> vertices, std::span<const std::int32_t> textures,
-                      std::span<const std::int32_t> normals, const HvMtlPtr& material, std::uint32_t line) {
+// Appends the lists to `indices`, as the shape that it returns says. Throws std::bad_alloc when they would lie beyond
+// the reach of 32-bit offsets.
+EntityStore::Shape EntityStore::layOut(eOBJEntType kind, std::span<const std::int32_t> vertices,
+                                       std::span<const std::int32_t> textures, std::span<const std::int32_t> normals,
+                                       HvArray<std::int32_t>& indices) {
     if (!isTextureKind(kind)) textures = {};
     if (!isNormalKind(kind)) normals = {};
     Shape shape{static_cast<std::uint8_t>(kind), Shape::kNone, Shape::kNone, 0};
     const std::size_t count = vertices.size();
     shape.isCounted = (!textures.empty() && textures.size() != count) || (!normals.empty() && normals.size() != count);
-    const bool texturesAsVertices = !shape.isCounted && !textures.empty() && std::ranges::equal(textures, vertices);
-    const bool normalsAsVertices = !shape.isCounted && !normals.empty() && std::ranges::equal(normals, vertices);
-    const bool normalsAsTextures =
-        !shape.isCounted && !normalsAsVertices && !normals.empty() && std::ranges::equal(normals, textures);
     if (!shape.isCounted) {
-        if (!textures.empty()) shape.textures = texturesAsVertices ? Shape::kAsVertices : Shape::kOwn;
+        if (!textures.empty())
+            shape.textures = std::ranges::equal(textures, vertices) ? Shape::kAsVertices : Shape::kOwn;
         if (!normals.empty()) {
-            shape.normals = normalsAsVertices   ? Shape::kAsVertices
-                            : normalsAsTextures ? Shape::kAsTextures
-                                                : Shape::kOwn;
+            shape.normals = std::ranges::equal(normals, vertices)   ? Shape::kAsVertices
+                            : std::ranges::equal(normals, textures) ? Shape::kAsTextures
+                                                                    : Shape::kOwn;
         }
     }
 
-    const std::size_t header = shape.isCounted ? 2 : 0;
-    const std::size_t stored = header + count +
-                               (shape.textures == Shape::kOwn || shape.isCounted ? textures.size() : 0) +
-                               (shape.normals == Shape::kOwn || shape.isCounted ? normals.size() : 0);
-    if (m_indices.size() + stored > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
-    addShape(shape, kind == kObjFace ? &material : nullptr, line);
-    m_indices.reserve(m_indices.size() + stored);
+    const bool hasOwnTextures = shape.textures == Shape::kOwn || shape.isCounted;
+    const bool hasOwnNormals = shape.normals == Shape::kOwn || shape.isCounted;
+    const std::size_t stored = (shape.isCounted ? 2 : 0) + count + (hasOwnTextures ? textures.size() : 0) +
+                               (hasOwnNormals ? normals.size() : 0);
+    if (indices.size() + stored > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    indices.reserve(indices.size() + stored);
     if (shape.isCounted) {
-        m_indices.append(static_cast<std::int32_t>(textures.size()));
-        m_indices.append(static_cast<std::int32_t>(normals.size()));
+        indices.append(static_cast<std::int32_t>(textures.size()));
+        indices.append(static_cast<std::int32_t>(normals.size()));
     }
-    m_indices.appendAll(vertices);
-    if (shape.textures == Shape::kOwn || shape.isCounted) m_indices.appendAll(textures);
-    if (shape.normals == Shape::kOwn || shape.isCounted) m_indices.appendAll(normals);
+    indices.appendAll(vertices);
+    if (hasOwnTextures) indices.appendAll(textures);
+    if (hasOwnNormals) indices.appendAll(normals);
+    return shape;
+}
+
+void EntityStore::add(eOBJEntType kind, std::span<const std::int32_t> vertices, std::span<const std::int32_t> textures,
+                      std::span<const std::int32_t> normals, const HvMtlPtr& material, std::uint32_t line) {
+    if (size() >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    const auto start = static_cast<std::uint32_t>(m_indices.size());
+    const Shape shape = layOut(kind, vertices, textures, normals, m_indices);
+    m_starts.append(start);
+    addShape(shape, kind == kObjFace ? &material : nullptr, line);
 }
 
 void EntityStore::add(std::unique_ptr<HvObjGeomEntity> entity) {
@@ -68,21 +77,22 @@ void EntityStore::add(std::unique_ptr<HvObjGeomEntity> entity) {
                    normal ? std::span(normal->normalIndices) : std::span<const int>(),
                    textured ? textured->material : HvMtlPtr(), entity->line);
     }
+    if (size() >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    m_starts.append(static_cast<std::uint32_t>(m_indices.size()));
     addShape({Shape::kObject, Shape::kNone, Shape::kNone, 0}, nullptr, entity->line);
     m_objects[size() - 1] = std::move(entity);
 }
 
+// After its start.
 void EntityStore::addShape(Shape shape, const HvMtlPtr* material, std::uint32_t line) {
-    if (size() >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
     if (material) {
         const auto [number, isNew] =
             m_materialNumbers.try_emplace(material->get(), static_cast<std::uint32_t>(m_materials.size()));
         if (isNew) m_materials.push_back(*material);
         if (m_materialRuns.empty() || m_materialRuns.back().material != number->second) {
-            m_materialRuns.append({size(), number->second});
+            m_materialRuns.append({size() - 1, number->second});
         }
     }
-    m_starts.append(static_cast<std::uint32_t>(m_indices.size()));
     m_lines.append(line);
     m_shapes.append(shape);
 }
@@ -94,7 +104,13 @@ void EntityStore::checkIndex(std::size_t index) const {
 eOBJEntType EntityStore::kind(std::size_t index) const {
     checkIndex(index);
     const Shape shape = m_shapes[index];
-    return shape.kind == Shape::kObject ? m_objects.at(index)->type() : static_cast<eOBJEntType>(shape.kind);
+    if (shape.kind == Shape::kObject) return m_objects.at(index)->type();
+    return static_cast<eOBJEntType>(shape.kind == Shape::kMoved ? moveOf(index)->shape.kind : shape.kind);
+}
+
+const EntityStore::Move* EntityStore::moveOf(std::size_t index) const {
+    const auto move = std::ranges::lower_bound(m_moves, index, {}, &Move::entity);
+    return move != m_moves.end() && move->entity == index ? move : nullptr;
 }
 
 // The index is in range.
@@ -130,9 +146,18 @@ EntityView EntityStore::view(std::size_t index) const {
         return view;
     }
 
-    view.kind = static_cast<eOBJEntType>(shape.kind);
+    if (shape.kind == Shape::kMoved) {
+        const Move& move = *moveOf(index);
+        readLists(move.shape, std::span(m_movedIndices).subspan(move.start, move.count), view);
+    } else {
+        readLists(shape, indicesOf(index), view);
+    }
     if (view.kind == kObjFace) view.material = materialOf(index);
-    std::span<const std::int32_t> indices = indicesOf(index);
+    return view;
+}
+
+void EntityStore::readLists(Shape shape, std::span<const std::int32_t> indices, EntityView& view) {
+    view.kind = static_cast<eOBJEntType>(shape.kind);
     if (shape.isCounted) {
         const auto textureCount = static_cast<std::size_t>(indices[0]);
         const auto normalCount = static_cast<std::size_t>(indices[1]);
@@ -140,7 +165,7 @@ EntityView EntityStore::view(std::size_t index) const {
         view.vertices = indices.subspan(2, vertexCount);
         view.textures = indices.subspan(2 + vertexCount, textureCount);
         view.normals = indices.subspan(2 + vertexCount + textureCount, normalCount);
-        return view;
+        return;
     }
     const std::size_t lists = 1 + (shape.textures == Shape::kOwn) + (shape.normals == Shape::kOwn);
     const std::size_t count = indices.size() / lists;
@@ -155,7 +180,6 @@ EntityView EntityStore::view(std::size_t index) const {
     if (shape.normals == Shape::kOwn) view.normals = indices.first(count);
     if (shape.normals == Shape::kAsVertices) view.normals = view.vertices;
     if (shape.normals == Shape::kAsTextures) view.normals = view.textures;
-    return view;
 }
 
 HvObjGeomEntity& EntityStore::object(std::size_t index) {
@@ -180,6 +204,28 @@ HvObjGeomEntity& EntityStore::object(std::size_t index) {
     m_objects[index] = std::move(entity);
     m_shapes.edit(index).kind = Shape::kObject;
     return made;
+}
+
+void EntityStore::setNormals(std::size_t index, std::span<const std::int32_t> normals) {
+    const EntityView now = view(index);
+    if (now.object) {
+        static_cast<HvObjNormalEntity&>(*m_objects.at(index)).normalIndices = listOf(normals);
+        return;
+    }
+    // The lists may be in m_movedIndices, which grows.
+    const std::vector<std::int32_t> vertices(now.vertices.begin(), now.vertices.end());
+    const std::vector<std::int32_t> textures(now.textures.begin(), now.textures.end());
+    const auto start = static_cast<std::uint32_t>(m_movedIndices.size());
+    const Shape shape = layOut(now.kind, vertices, textures, normals, m_movedIndices);
+    const Move move{static_cast<std::uint32_t>(index), start, static_cast<std::uint32_t>(m_movedIndices.size() - start),
+                    shape};
+    if (m_shapes[index].kind == Shape::kMoved) {
+        m_moves.edit(static_cast<std::size_t>(moveOf(index) - m_moves.begin())) = move;
+    } else {
+        const auto after = std::ranges::upper_bound(m_moves, index, {}, &Move::entity);
+        m_moves.insertAt(static_cast<std::size_t>(after - m_moves.begin()), move);
+        m_shapes.edit(index).kind = Shape::kMoved;
+    }
 }
 
 }  // namespace Facetry

@@ -49,10 +49,15 @@ public:
     // The entity as an object, made the first time that it is asked for; the same object from then on.
     HvObjGeomEntity& object(std::size_t index);
 
+    // Gives a face other normal indices. One that is not an object stays flat: its lists move to the end of a second
+    // array of indices.
+    void setNormals(std::size_t index, std::span<const std::int32_t> normals);
+
 private:
     // How the lists of a flat entity lie in the array of indices, one byte for each entity.
     struct Shape {
         static constexpr std::uint8_t kObject = 0;  // in place of a kind: the entity is in m_objects
+        static constexpr std::uint8_t kMoved = 7;   // in place of a kind: the entity is in m_moves
         enum List : std::uint8_t { kNone = 0, kOwn = 1, kAsVertices = 2, kAsTextures = 3 };
 
         std::uint8_t kind : 3;
@@ -62,12 +67,25 @@ private:
     };
     static_assert(sizeof(Shape) == 1);
 
+    // Where the lists of a flat entity are after they changed, in m_movedIndices.
+    struct Move {
+        std::uint32_t entity;
+        std::uint32_t start;
+        std::uint32_t count;
+        Shape shape;
+    };
+
     struct MaterialRun {
         std::uint64_t firstEntity;
         std::uint32_t material;  // in m_materials
     };
 
     void checkIndex(std::size_t index) const;
+    static Shape layOut(eOBJEntType kind, std::span<const std::int32_t> vertices,
+                        std::span<const std::int32_t> textures, std::span<const std::int32_t> normals,
+                        HvArray<std::int32_t>& indices);
+    static void readLists(Shape shape, std::span<const std::int32_t> indices, EntityView& view);
+    const Move* moveOf(std::size_t index) const;
     std::span<const std::int32_t> indicesOf(std::size_t index) const;
     const HvMtlPtr* materialOf(std::size_t index) const;
     void addShape(Shape shape, const HvMtlPtr* material, std::uint32_t line);
@@ -76,6 +94,8 @@ private:
     HvArray<std::uint32_t> m_starts;  // in m_indices; an entity's indices end where the next one's start
     HvArray<std::uint32_t> m_lines;
     HvArray<Shape> m_shapes;
+    HvArray<Move> m_moves;  // by entity
+    HvArray<std::int32_t> m_movedIndices;
     HvArray<MaterialRun> m_materialRuns;
     std::vector<HvMtlPtr> m_materials;
     std::unordered_map<const HvMtl*, std::uint32_t> m_materialNumbers;

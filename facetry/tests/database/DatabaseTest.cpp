@@ -133,6 +133,17 @@ TEST(ComputeNormals, AveragesTheFacesAroundEachVertex) {
     EXPECT_THAT(normals[1], ElementsAre(Along(0, 1, 1), Along(0, 1, 1), Along(0, 1, 0)));
 }
 
+TEST(ComputeNormals, GivesTheWriterTheNormalsOfFacesThatNoClientAskedFor) {
+    const HvObjDbPtr database = readObj(kSquare + "vt 0 0\nf 1/1 2/1 3/1\nf 1/1 3/1 4/1\np 1\ng other\nf 4 3 2\n");
+    database->computeNormals(groupsOf(database)[0]);
+    EXPECT_THAT(objText(database), HasSubstr("vn 0.000000 0.000000 1.000000\r\nvn 0.000000 0.000000 1.000000\r\n"
+                                             "vn 0.000000 0.000000 1.000000\r\nvn 0.000000 0.000000 1.000000\r\n"
+                                             "vn 0.000000 0.000000 1.000000\r\nvn 0.000000 0.000000 1.000000\r\n"
+                                             "usemtl Default_Plain_White\r\nf 1/1/1 2/1/2 3/1/3\r\n"
+                                             "f 1/1/4 3/1/5 4/1/6\r\np 1\r\n"));
+    EXPECT_THAT(objText(database), HasSubstr("g other\r\n\r\nf 4 3 2\r\n"));
+}
+
 TEST(ComputeNormals, IsNotMisledByTheFirstThreeCorners) {
     for (const std::string corner : {"0.5 0.25", "0.5 0", "0 0"}) {
         const auto normals = computedNormals(kSquare + "v " + corner + " 0\nf 1 5 2 3 4");
