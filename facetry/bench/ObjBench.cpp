@@ -6,6 +6,8 @@
 #include <root/HvRxDynamicLinker.h>
 #include <testing/Files.h>
 
+#include <fstream>
+
 using namespace Facetry;
 
 namespace {
@@ -97,17 +99,35 @@ std::string linesOf(Statement statement) {
     return text;
 }
 
-// The heap that a reader holds after reading the text, for each byte of it.
+// Of the process's status: its resident memory now (VmRSS) or at its peak since that was reset (VmHWM), in bytes.
+double residentBytes(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line) && !line.starts_with(field)) {
+    }
+    return line.empty() ? 0 : 1024 * std::stod(line.substr(field.size() + 1));
+}
+
+// glibc raises the size from which it maps a block of its own as blocks are freed, and then grows a large array by
+// copying it. Fixed, the figures below do not depend on what the benchmarks before them freed.
+const int kFixedMapThreshold = mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+
+// The heap that a reader holds after reading the text, and the memory that the reading takes at its peak beyond what
+// was resident before, for each byte of the text.
 void heldPerByte(benchmark::State& state, const std::string& text) {
-    double held = 0;
+    double held = 0, peak = 0;
     while (state.KeepRunning()) {
         const HvSmartPtr<HvMemoryStream> stream = HvMemoryStream::createNew(text);
         const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const double residentBefore = residentBytes("VmRSS:");
         const HvObjImportPtr reader = newReader();
         reader->importStream(stream);
         held = static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd - before) / text.size();
+        peak = (residentBytes("VmHWM:") - residentBefore) / text.size();
     }
     state.counters["held-per-byte"] = held;
+    state.counters["peak-per-byte"] = peak;
 }
 
 void groupLines(benchmark::State& state) {
