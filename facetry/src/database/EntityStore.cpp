@@ -61,11 +61,11 @@ EntityStore::Shape EntityStore::layOut(eOBJEntType kind, std::span<const std::in
 
 void EntityStore::add(eOBJEntType kind, std::span<const std::int32_t> vertices, std::span<const std::int32_t> textures,
                       std::span<const std::int32_t> normals, const HvMtlPtr& material, std::uint32_t line) {
-    if (size() >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    const HvMtlPtr* ofFace = kind == kObjFace ? &material : nullptr;
+    const std::uint32_t materialNumber = makeRoom(ofFace);
     const auto start = static_cast<std::uint32_t>(m_indices.size());
     const Shape shape = layOut(kind, vertices, textures, normals, m_indices);
-    m_starts.append(start);
-    addShape(shape, kind == kObjFace ? &material : nullptr, line);
+    addRecord(start, shape, ofFace ? &materialNumber : nullptr, line);
 }
 
 void EntityStore::add(std::unique_ptr<HvObjGeomEntity> entity) {
@@ -77,22 +77,41 @@ void EntityStore::add(std::unique_ptr<HvObjGeomEntity> entity) {
                    normal ? std::span(normal->normalIndices) : std::span<const int>(),
                    textured ? textured->material : HvMtlPtr(), entity->line);
     }
-    if (size() >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
-    m_starts.append(static_cast<std::uint32_t>(m_indices.size()));
-    addShape({Shape::kObject, Shape::kNone, Shape::kNone, 0}, nullptr, entity->line);
-    m_objects[size() - 1] = std::move(entity);
+    makeRoom(nullptr);
+    const std::uint32_t line = entity->line;
+    m_objects.emplace(size(), std::move(entity));
+    addRecord(static_cast<std::uint32_t>(m_indices.size()), {Shape::kObject, Shape::kNone, Shape::kNone, 0}, nullptr,
+              line);
 }
 
-// After its start.
-void EntityStore::addShape(Shape shape, const HvMtlPtr* material, std::uint32_t line) {
-    if (material) {
-        const auto [number, isNew] =
-            m_materialNumbers.try_emplace(material->get(), static_cast<std::uint32_t>(m_materials.size()));
-        if (isNew) m_materials.push_back(*material);
-        if (m_materialRuns.empty() || m_materialRuns.back().material != number->second) {
-            m_materialRuns.append({size() - 1, number->second});
+// Makes room for the record of one more entity, and gives the number of its material, when it has one. A failure
+// leaves the store as it was, so that what was added before an allocation failed stays whole.
+std::uint32_t EntityStore::makeRoom(const HvMtlPtr* material) {
+    if (size() >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    m_starts.reserve(size() + 1);
+    m_lines.reserve(size() + 1);
+    m_shapes.reserve(size() + 1);
+    if (!material) return 0;
+    auto number = m_materialNumbers.find(material->get());
+    if (number == m_materialNumbers.end()) {
+        m_materials.push_back(*material);
+        try {
+            number = m_materialNumbers.emplace(material->get(), m_materials.size() - 1).first;
+        } catch (...) {
+            m_materials.pop_back();
+            throw;
         }
     }
+    m_materialRuns.reserve(m_materialRuns.size() + 1);
+    return number->second;
+}
+
+// Throws nothing once makeRoom has made room.
+void EntityStore::addRecord(std::uint32_t start, Shape shape, const std::uint32_t* materialNumber, std::uint32_t line) {
+    if (materialNumber && (m_materialRuns.empty() || m_materialRuns.back().material != *materialNumber)) {
+        m_materialRuns.append({size(), *materialNumber});
+    }
+    m_starts.append(start);
     m_lines.append(line);
     m_shapes.append(shape);
 }

@@ -88,7 +88,8 @@ private:
     const Move* moveOf(std::size_t index) const;
     std::span<const std::int32_t> indicesOf(std::size_t index) const;
     const HvMtlPtr* materialOf(std::size_t index) const;
-    void addShape(Shape shape, const HvMtlPtr* material, std::uint32_t line);
+    std::uint32_t makeRoom(const HvMtlPtr* material);
+    void addRecord(std::uint32_t start, Shape shape, const std::uint32_t* materialNumber, std::uint32_t line);
 
     HvArray<std::int32_t> m_indices;
     HvArray<std::uint32_t> m_starts;  // in m_indices; an entity's indices end where the next one's start

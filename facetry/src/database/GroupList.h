@@ -59,7 +59,7 @@ private:
 
     const HvObjDbImpl& m_database;
     std::shared_ptr<EntityStore> m_store = std::make_shared<EntityStore>();
-    std::string m_names;  // UTF-8
+    HvArray<char> m_names;  // UTF-8
     HvArray<Entry> m_entries;
     std::unordered_map<std::size_t, HvString> m_otherNames;  // those that UTF-8 cannot carry unchanged
     mutable std::unordered_map<std::size_t, HvObjGroupImpl*> m_live;
