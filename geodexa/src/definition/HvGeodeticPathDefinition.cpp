@@ -48,7 +48,7 @@ HvGeodeticPathDefinition::HvGeodeticPathDefinition() : HvDefinitionBase(new HvGe
 
 namespace {
 HvGeodeticPathDefinitionImpl& implOf(const HvGeodeticPathDefinition* definition) {
-    return *HvGeodeticPathDefinitionImpl::getImpl(definition);
+    return startCall(HvGeodeticPathDefinitionImpl::getImpl(definition));
 }
 }  // namespace
 

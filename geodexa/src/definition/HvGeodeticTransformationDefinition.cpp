@@ -124,7 +124,7 @@ HvGeodeticTransformationDefinition::HvGeodeticTransformationDefinition()
 
 namespace {
 HvGeodeticTransformationDefinitionImpl& implOf(const HvGeodeticTransformationDefinition* definition) {
-    return *HvGeodeticTransformationDefinitionImpl::getImpl(definition);
+    return startCall(HvGeodeticTransformationDefinitionImpl::getImpl(definition));
 }
 }  // namespace
 
