@@ -165,7 +165,7 @@ public:
             convertPoint(Space::Grid, to[0], to[1], nullptr) == eNotApplicable)
             return eNotApplicable;
         // A point that failed to convert comes back with a warning, and may hold no number.
-        if (!areFinite({from[0], from[1], to[0], to[1]})) return refuse(eNotApplicable, kNotFinite);
+        if (!areFinite({from[0], from[1], to[0], to[1]})) return eNotApplicable;
         azimuth = CS_geodesicInverse(m_radius, m_e2, from, to, distance);
         return eOk;
     }
