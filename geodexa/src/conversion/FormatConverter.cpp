@@ -101,13 +101,15 @@ void makeLegalKeyName(char (&name)[kKeySize]) {
 }
 
 // Reads the text in the flavour given, or detects it and tries the others. A text refused for its parameters is not
-// tried again: another flavour would misread it. When every flavour refuses it, the reason is that of the flavour that
-// the text showed, or of the first one tried when it showed none, not of the last one tried.
+// tried again: another flavour would misread it, or refuse the same scale. When every flavour refuses it, the reason is
+// that of the flavour that the text showed, or of the first one tried when it showed none, not of the last one tried.
 bool readRecords(::WktFlavor flavour, const std::string& wkt, cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el) {
     if (flavour == ::WktFlavor::Undetermined) flavour = ::WktFlavor::None;
     const EngineGuard guard;
     if (wktToCsDefinitions(&cs, &dt, &el, flavour, wkt, true) == 0) return true;
-    if (flavour != ::WktFlavor::None || CS_lastErrorCode == Error::WktParameters) return false;
+    const bool isForItsParameters =
+        CS_lastErrorCode == Error::WktParameters || CS_lastErrorCode == Error::InvalidScaleReduction;
+    if (flavour != ::WktFlavor::None || isForItsParameters) return false;
     Error firstError = CS_lastErrorCode;
     std::string firstMessage = CS_lastErrorMessage;
     for (const ::WktFlavor retry : kRetries) {
