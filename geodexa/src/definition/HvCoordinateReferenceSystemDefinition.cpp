@@ -121,7 +121,7 @@ HvResult Impl::setProjectionCode(ProjectionCode code) {
 
 HvResult Impl::setProjection(const HvString& key) {
     if (!m_record) return eNotInitialized;
-    if (!Public::isLegalProjection(key)) return eInvalidInput;
+    if (!Public::isLegalProjection(key)) return refuse(eInvalidInput, kIllegalText);
     ProjectionCode code{};
     if (const HvResult result = Helper::getProjectionCode(key, code); result != eOk) return result;
     setField(m_record->projection, narrowed(key));

@@ -40,7 +40,7 @@ HvResult HvEllipsoidDefinitionImpl::getGroup(HvString& group) const {
 
 HvResult HvEllipsoidDefinitionImpl::setGroup(const HvString& group) {
     if (!m_record) return eNotInitialized;
-    if (!HvEllipsoidDefinition::isLegalGroup(group)) return eInvalidInput;
+    if (!HvEllipsoidDefinition::isLegalGroup(group)) return refuse(eInvalidInput, kIllegalText);
     const std::string text = narrowed(group);
     char* area = reinterpret_cast<char*>(m_record.get()) + offsetof(cs_Eldef_, group);
     std::fill(area, area + kGroupArea, '\0');
