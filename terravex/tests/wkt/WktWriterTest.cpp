@@ -86,32 +86,6 @@ TEST_F(WktWriter, RefusesWhatATextCannotSay) {
     }
 }
 
-// The ESRI spelling says what these are; Oracle's does not, nor ESRI's for the oblique Mercator of the origin.
-TEST_F(WktWriter, WritesTheSouthOrientatedAndObliqueMercatorsInTheEsriSpelling) {
-    const struct {
-        cs_Csdef_ system;
-        const char* method;  // null where it is refused
-        const char* parameter;
-    } cases[] = {
-        {sample("SOTM", {19}), "Transverse_Mercator_South_Orientated", "PARAMETER[\"Central_Meridian\",19.0"},
-        {sample("RSKEWC", {19, 47, 30}), "Rectified_Skew_Orthomorphic_Center", "PARAMETER[\"XY_Plane_Rotation\","},
-        {sample("OBQCYL", {47}), "Hotine_Oblique_Mercator_Azimuth_Center", "PARAMETER[\"Azimuth\",90.0"},
-        {sample("OBQCYL", {40}), nullptr, nullptr},
-        {sample("RSKEWO", {19, 47, 30}), nullptr, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.system.projection);
-        const std::string esri = write(c.system, WktFlavor::Esri);
-        if (c.method) {
-            EXPECT_THAT(esri, AllOf(HasSubstr(common::format("PROJECTION[\"%s\"]", c.method)), HasSubstr(c.parameter)));
-        } else {
-            EXPECT_EQ(esri, "");
-            EXPECT_EQ(CS_lastErrorCode, Error::WktProjectionUnnamed);
-        }
-        EXPECT_EQ(write(c.system, WktFlavor::Oracle), "");
-    }
-}
-
 TEST_F(WktWriter, WritesABareEllipsoidUnderAnUnnamedDatum) {
     cs_Csdef_ bare = makeSystem("Bare", "LL", {}, "");
     setText(bare.ellipsoid, "WGS84");

@@ -218,17 +218,14 @@ std::optional<Method> methodOf(const WktStyle& style, const cs_ProjectionRow_& r
     if (!name) return std::nullopt;
     const WktFlavor flavour = style.flavour();
     const ParameterLists lists(cs, el, flavour);
-    if (wktIsObliqueCylinder(cs, row.code) && flavour != WktFlavor::Native) {
+    const bool isObliqueCylinder =
+        row.code == Swiss || (row.code == Obqcyl && CS_doublesMatch(cs.parameters[0], cs.originLatitude));
+    if (isObliqueCylinder && flavour != WktFlavor::Native) {
         return Method{methodName(style, "RSKEWC").value_or("Rectified Skew Orthomorphic, Origin & Azimuth at Center"),
                       lists.cylinderAsHotine(row.code == Swiss ? 1 : cs.scaleReduction)};
     }
     if (row.code == Utm && flavour != WktFlavor::Native) {
         return Method{methodName(style, "TM").value_or("Transverse_Mercator"), lists.utmAsTransverseMercator()};
-    }
-    // ESRI's oblique Mercator of the centre turns the grid by its azimuth; the one that takes a rectified grid angle
-    // has a name of its own, which its readers also take.
-    if (row.code == Rskewc && flavour == WktFlavor::Esri) {
-        return Method{"Rectified_Skew_Orthomorphic_Center", lists.of(row.code)};
     }
     if (row.code == Mrcatk &&
         isAnyOf(flavour, {WktFlavor::GeoTiff, WktFlavor::Esri, WktFlavor::Oracle, WktFlavor::Oracle9})) {
@@ -281,10 +278,6 @@ const char* labelOf(std::uint32_t number) {
 }
 
 }  // namespace
-
-bool wktIsObliqueCylinder(const cs_Csdef_& cs, ProjectionCode code) {
-    return code == Swiss || (code == Obqcyl && CS_doublesMatch(cs.parameters[0], cs.originLatitude));
-}
 
 WktText projectionElements(const WktStyle& style, const cs_ProjectionRow_& row, const cs_Csdef_& cs,
                            const cs_Eldef_& el) {

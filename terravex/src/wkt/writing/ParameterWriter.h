@@ -9,10 +9,6 @@
 WktText projectionElements(const WktStyle& style, const cs_ProjectionRow_& row, const cs_Csdef_& cs,
                            const cs_Eldef_& el);
 
-// Whether the system is an oblique cylinder whose normal parallel is its origin's: the oblique Mercator of the centre
-// with an azimuth of 90 degrees, as the flavours other than the native one write it.
-bool wktIsObliqueCylinder(const cs_Csdef_& cs, ProjectionCode code);
-
 // Appends a comma and a PARAMETER; false for a number that is no parameter's. `isUtm` writes a zone's constants
 // briefly; `unitFactor`, the system's metres per unit, gives a false origin its decimals.
 bool paramToWkt(std::string& list, NameFlavour flavour, std::uint32_t number, double value, bool isUtm,

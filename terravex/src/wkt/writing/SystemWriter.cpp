@@ -14,12 +14,9 @@ using enum ProjectionCode;
 
 bool isNativeOnly(ProjectionCode code) { return isAnyOf(code, {Osterous, Krovak95, Modpc}); }
 
-// The ESRI spelling has the south-orientated Mercator, the oblique Mercator of the centre with its rectified grid
-// angle, and the oblique cylinder that turns by 90 degrees there; Oracle's has none of them.
-bool isForeignTo(WktFlavor flavour, const cs_Csdef_& cs, ProjectionCode code) {
+bool isForeignTo(WktFlavor flavour, ProjectionCode code) {
     const bool isEsri = flavour == WktFlavor::Esri;
     if (isEsri && isAnyOf(code, {Systm34, Systm3499, Systm3401, TmSnyder, Trmrkrg})) return true;
-    if (isEsri && (isAnyOf(code, {Sotm, Rskewc}) || wktIsObliqueCylinder(cs, code))) return false;
     return (isEsri || flavour == WktFlavor::Oracle) &&
            isAnyOf(code, {Sotm, Rskewc, Rskewo, LmWccs, TmWccs, LmMndot, TmMndot, Obqcyl, Ostn97, Ostn02});
 }
@@ -172,16 +169,14 @@ WktText elementOf(const WktStyle& style, const System& system) {
                           unit->c_str(), axisElements(cs.quadrant, system.row.code, style.flavour()).c_str());
 }
 
-bool needsNative(WktFlavor flavour, const cs_Csdef_& cs, ProjectionCode code) {
-    return isNativeOnly(code) || isForeignTo(flavour, cs, code);
-}
+bool needsNative(WktFlavor flavour, ProjectionCode code) { return isNativeOnly(code) || isForeignTo(flavour, code); }
 
 }  // namespace
 
 WktText systemElement(const WktStyle& style, const cs_Csdef_& cs, const cs_Dtdef_* dt, const cs_Eldef_* el) {
     const std::optional<System> system = resolve(cs, dt, el);
     if (!system) return std::nullopt;
-    if (needsNative(style.flavour(), cs, system->row.code))
+    if (needsNative(style.flavour(), system->row.code))
         return refuseToWrite(Error::WktProjectionUnnamed, system->row.key);
     return elementOf(style, *system);
 }
@@ -191,7 +186,7 @@ int csToWkt(char* out, std::size_t size, WktFlavor flavour, const cs_Csdef_* cs,
     if (!cs) return fail(Error::Internal, "CS_cs2Wkt:1");
     const WktStyle style(flavour, flags & kWktMapNames);
     const cs_ProjectionRow_* row = findProjection(textOf(cs->projection));
-    if (!(flags & kWktAllowNative) || !row || !needsNative(style.flavour(), *cs, row->code)) {
+    if (!(flags & kWktAllowNative) || !row || !needsNative(style.flavour(), row->code)) {
         return writeText(out, size, __func__, [&] { return systemElement(style, *cs, dt, el); });
     }
     const int result = writeText(out, size, __func__, [&] {
