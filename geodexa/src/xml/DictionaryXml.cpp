@@ -7,7 +7,8 @@
 #include <geodexa/HvDatumShift.h>
 
 #include <cstring>
-#include <deque>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "definition/HvGeodeticTransformationDefinitionImpl.h"
 #include "definition/HvVerticalCoordinateReferenceSystemDefinitionImpl.h"
 #include "definition/HvVerticalDatumDefinitionImpl.h"
+#include "definition/PackedRecord.h"
 #include "xml/KindsXml.h"
 #include "xml/XmlElements.h"
 
@@ -29,15 +31,23 @@ using namespace xml;
 
 constexpr const char* kNamespace = "http://schemas.kestrand.org/geodexa/dictionary/1.0";
 
-// One list of whole records per kind. A deque keeps them in place as it grows: a transformation is 12,720 bytes.
+// A record read, packed, with its key, by which `Alias` elements find it, and the code that the last of them gives.
+struct ReadRecord {
+    PackedBytes packed;
+    std::string key;
+    std::optional<std::uint16_t> aliasCode;
+};
+
+// The records read, one list per kind. Packed, they take a fraction of the text they were read from; a geodetic
+// transformation is 12,720 bytes whole.
 struct RecordLists {
-    std::deque<cs_Csdef_> systems;
-    std::deque<cs_Dtdef_> datums;
-    std::deque<cs_Eldef_> ellipsoids;
-    std::deque<cs_GeodeticTransform_> transformations;
-    std::deque<cs_GeodeticPath_> paths;
-    std::deque<cs_Vcsdef_> verticalSystems;
-    std::deque<cs_Vdtdef_> verticalDatums;
+    std::vector<ReadRecord> systems;
+    std::vector<ReadRecord> datums;
+    std::vector<ReadRecord> ellipsoids;
+    std::vector<ReadRecord> transformations;
+    std::vector<ReadRecord> paths;
+    std::vector<ReadRecord> verticalSystems;
+    std::vector<ReadRecord> verticalDatums;
 };
 
 // What is written: the records that the definitions hold, each kind in the order given, and the definitions that were
@@ -60,7 +70,7 @@ struct Kind {
     using Public = typename Traits::Public;
     using Impl = typename Traits::Impl;
 
-    std::deque<Record> RecordLists::*list;
+    std::vector<ReadRecord> RecordLists::*list;
     std::vector<const Record*> WrittenRecords::*written;
     HvResult (*write)(TiXmlElement&, const Record&);
     HvResult (*read)(const XmlElement&, Record&);
@@ -172,12 +182,29 @@ bool isContainer(const XmlElement& element) {
     return isNamed(element, "Dictionary") || isNamed(element, "DictionaryGroup");
 }
 
+// One whole record of each kind, into which each element is read before it is packed.
+class Scratch {
+public:
+    template <class Record>
+    Record& record() {
+        auto& slot = std::get<Owned<Record>>(m_records);
+        if (!slot) slot = ownedCopy(Record{});
+        return *slot;
+    }
+
+private:
+    std::tuple<Owned<cs_Csdef_>, Owned<cs_Dtdef_>, Owned<cs_Eldef_>, Owned<cs_GeodeticTransform_>,
+               Owned<cs_GeodeticPath_>, Owned<cs_Vcsdef_>, Owned<cs_Vdtdef_>>
+        m_records;
+};
+
 // Nesting is bounded by the scan that the text passed before it was parsed.
 HvResult readDictionaryElementXml(const XmlElement& container, RecordLists& lists,
-                                  std::vector<const XmlElement*>& aliases) {
+                                  std::vector<const XmlElement*>& aliases, Scratch& scratch) {
     for (const XmlElement* child = container.firstChild(); child; child = child->nextSibling()) {
         if (isContainer(*child)) {
-            if (const HvResult result = readDictionaryElementXml(*child, lists, aliases); result != eOk) return result;
+            if (const HvResult result = readDictionaryElementXml(*child, lists, aliases, scratch); result != eOk)
+                return result;
             continue;
         }
         if (isNamed(*child, "PrimeMeridian")) continue;
@@ -188,9 +215,10 @@ HvResult readDictionaryElementXml(const XmlElement& container, RecordLists& list
         HvResult result = eKeyNotFound;
         anyKind([&](const auto& kind) {
             if (!kind.isElement(*child)) return false;
-            auto& list = lists.*kind.list;
-            list.emplace_back();
-            result = kind.read(*child, list.back());
+            auto& record = scratch.record<typename std::remove_reference_t<decltype(kind)>::Record>();
+            result = kind.read(*child, record);
+            if (result == eOk)
+                (lists.*kind.list).push_back({packRecord(record), std::string(fieldView(record.key)), std::nullopt});
             return true;
         });
         if (result != eOk) return result;
@@ -198,34 +226,7 @@ HvResult readDictionaryElementXml(const XmlElement& container, RecordLists& list
     return eOk;
 }
 
-// The EPSG codes of every record, by the alias type and the folded key.
-class CodeIndex {
-public:
-    explicit CodeIndex(RecordLists& lists) {
-        anyKind([&](const auto& kind) {
-            for (auto& record : lists.*kind.list) {
-                using Record = std::remove_reference_t<decltype(record)>;
-                // Through its bytes: the vertical system's record is packed.
-                char* code = reinterpret_cast<char*>(&record) + offsetof(Record, epsgCode);
-                m_codes[keyOf(kind.aliasType, fieldView(record.key))].push_back(code);
-            }
-            return false;
-        });
-    }
-
-    static std::string keyOf(std::string_view type, std::string_view key) {
-        return foldedCase(type) + '\n' + foldedCase(key);
-    }
-
-    void set(const std::string& typeAndKey, std::uint16_t code) const {
-        const auto found = m_codes.find(typeAndKey);
-        if (found == m_codes.end()) return;
-        for (char* field : found->second) std::memcpy(field, &code, sizeof code);
-    }
-
-private:
-    std::unordered_map<std::string, std::vector<char*>> m_codes;
-};
+std::string aliasKey(std::string_view type, std::string_view key) { return foldedCase(type) + '\n' + foldedCase(key); }
 
 bool isAliasType(std::string_view type) {
     for (const char* known :
@@ -245,11 +246,33 @@ HvResult applyAliasesXml(const std::vector<const XmlElement*>& aliases, RecordLi
         const char* type = alias->attribute("type");
         const XmlElement* objectId = findXmlChild(*alias, "ObjectId");
         if (!id || !type || !objectId || !isAliasType(type)) return eNotApplicable;
-        codes[CodeIndex::keyOf(type, textOf(objectId->text()))] = static_cast<std::uint16_t>(readXmlInteger(id));
+        codes[aliasKey(type, textOf(objectId->text()))] = static_cast<std::uint16_t>(readXmlInteger(id));
     }
-    const CodeIndex index(lists);
-    for (const auto& [typeAndKey, code] : codes) index.set(typeAndKey, code);
+    anyKind([&](const auto& kind) {
+        for (ReadRecord& record : lists.*kind.list) {
+            const auto found = codes.find(aliasKey(kind.aliasType, record.key));
+            if (found != codes.end()) record.aliasCode = found->second;
+        }
+        return false;
+    });
     return eOk;
+}
+
+// The definition of a record read, which it holds packed.
+template <class Kind>
+HvSmartPtr<HvDefinitionBase> definitionOf(const Kind&, ReadRecord& read, Scratch& scratch) {
+    using Record = typename Kind::Record;
+    if (read.aliasCode) {
+        Record& record = scratch.record<Record>();
+        unpackRecord(read.packed, record);
+        // Through its bytes: the vertical system's record is packed.
+        std::memcpy(reinterpret_cast<char*>(&record) + offsetof(Record, epsgCode), &*read.aliasCode,
+                    sizeof(std::uint16_t));
+        read.packed = packRecord(record);
+    }
+    HvSmartPtr<typename Kind::Public> definition = Kind::Public::createObject();
+    Kind::Impl::adoptPacked(*Kind::Impl::getImpl(definition.get()), std::move(read.packed));
+    return HvSmartPtr<HvDefinitionBase>(definition);
 }
 
 HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) try {
@@ -264,21 +287,18 @@ HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinition
 
     RecordLists lists;
     std::vector<const XmlElement*> aliases;
+    Scratch scratch;
     if (!isContainer(tree->root())) return eKeyNotFound;
-    if (const HvResult result = readDictionaryElementXml(tree->root(), lists, aliases); result != eOk) return result;
+    if (const HvResult result = readDictionaryElementXml(tree->root(), lists, aliases, scratch); result != eOk)
+        return result;
     if (const HvResult result = applyAliasesXml(aliases, lists); result != eOk) return result;
     tree.reset();
 
-    // Each record goes as soon as its definition holds a copy, so that the records are not held twice.
     HvArray<HvSmartPtr<HvDefinitionBase>> made;
     anyKind([&](const auto& kind) {
-        using Public = typename std::remove_reference_t<decltype(kind)>::Public;
-        using Impl = typename std::remove_reference_t<decltype(kind)>::Impl;
-        for (auto& list = lists.*kind.list; !list.empty(); list.pop_front()) {
-            HvSmartPtr<Public> definition = Public::createObject();
-            Impl::getImpl(definition.get())->setRecord(&list.front());
-            made.append(HvSmartPtr<HvDefinitionBase>(definition));
-        }
+        auto& list = lists.*kind.list;
+        for (ReadRecord& read : list) made.append(definitionOf(kind, read, scratch));
+        std::vector<ReadRecord>().swap(list);
         return false;
     });
     definitions.reserve(definitions.size() + made.size());
