@@ -437,28 +437,49 @@ TEST_F(XmlReadingTest, KeepsEveryNumberOfAPolynomial) {
     EXPECT_NE(again.find(">1.5e-323</Value>"), std::string::npos) << again;
 }
 
-// A system read from XML is held to the checks of any other: a false origin that no number can carry is refused at
-// the load, not converted.
-TEST_F(XmlReadingTest, RefusesToConvertWithAFalseOriginBeyondReach) {
-    const auto withFalseEasting = [](std::string_view easting) {
+// A system read from XML is held to the checks of any other: a false origin that no number can carry is refused as
+// it is read, as the check refuses it when one made through the API is stored; one within reach converts.
+TEST_F(XmlReadingTest, RefusesAFalseOriginBeyondReachAsItIsRead) {
+    const auto withFalseOrigin = [](std::string_view parameter, std::string_view value) {
         return dictionary(
             "<ProjectedCoordinateSystem id=\"S\"><DatumId>WGS84</DatumId>" + kAxis +
             "<Conversion><Projection><OperationMethodId>Transverse Mercator</OperationMethodId><ParameterValue>"
-            "<OperationParameterId>False easting</OperationParameterId><Value uom=\"METER\">" +
-            std::string(easting) +
+            "<OperationParameterId>" +
+            std::string(parameter) + "</OperationParameterId><Value uom=\"METER\">" + std::string(value) +
             "</Value></ParameterValue><ParameterValue><OperationParameterId>Scaling factor for coord differences"
             "</OperationParameterId><Value uom=\"unity\">0.9996</Value></ParameterValue></Projection></Conversion>"
             "</ProjectedCoordinateSystem>");
     };
-    for (const auto& [easting, expected] : {std::pair{"500000", eOk}, std::pair{"1e308", eNotApplicable}}) {
+    const struct {
+        const char* parameter;
+        const char* value;
+        HvResult expected;
+    } kCases[] = {
+        {"False easting", "500000", eOk},
+        {"False easting", "1e11", eOk},
+        {"False easting", "1e308", eNotApplicable},
+        {"False easting", "-1.5e11", eNotApplicable},
+        {"False northing", "1e308", eNotApplicable},
+    };
+    for (const auto& c : kCases) {
         HvSmartPtr<HvCoordinateReferenceSystemDefinition> system, wgs84;
-        ASSERT_EQ(HvCsdFormatter::parseXml(HvString::fromUtf8(withFalseEasting(easting)), system), eOk);
+        ASSERT_EQ(HvCsdFormatter::parseXml(HvString::fromUtf8(withFalseOrigin(c.parameter, c.value)), system),
+                  c.expected)
+            << c.parameter << " " << c.value;
+        if (c.expected != eOk) {
+            EXPECT_EQ(system, nullptr);
+            continue;
+        }
         ASSERT_EQ(HvCoordinateReferenceSystemDefinition::load(L"LL84", wgs84), eOk);
         HvCoordinateReferenceSystemTransformationPtr transformation;
-        EXPECT_EQ(HvCoordinateReferenceSystemTransformation::load(wgs84.get(), system.get(), transformation) == eOk,
-                  expected == eOk)
-            << easting;
+        EXPECT_EQ(HvCoordinateReferenceSystemTransformation::load(wgs84.get(), system.get(), transformation), eOk)
+            << c.value;
     }
+    // The same definition made through the API is refused by the same check, when it is stored.
+    HvSmartPtr<HvCoordinateReferenceSystemDefinition> system;
+    ASSERT_EQ(HvCsdFormatter::parseXml(HvString::fromUtf8(withFalseOrigin("False easting", "500000")), system), eOk);
+    ASSERT_EQ(system->setOffsetX(1e308), eOk);
+    EXPECT_NE(system->update(), eOk);
 }
 
 // A number is a whole field of a finite decimal: a sign, digits with a point and an exponent, blanks around it.
