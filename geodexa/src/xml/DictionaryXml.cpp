@@ -1,13 +1,11 @@
 // The dictionary document: its declaration and root, the kinds of definition in their order, the containers accepted
 // on reading, and the EPSG codes of `Alias` elements, applied once everything is read.
-#include <common/XmlScan.h>
 #include <geodexa/HvCoordinateReferenceSystemOperation.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <geodexa/HvCsdFormatter.h>
 #include <geodexa/HvDatumShift.h>
 
 #include <cstring>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -31,11 +29,10 @@ using namespace xml;
 
 constexpr const char* kNamespace = "http://schemas.kestrand.org/geodexa/dictionary/1.0";
 
-// A record read, packed, with its key, by which `Alias` elements find it, and the code that the last of them gives.
+// A record read, packed, with its key, by which `Alias` elements find it.
 struct ReadRecord {
     PackedBytes packed;
     std::string key;
-    std::optional<std::uint16_t> aliasCode;
 };
 
 // The records read, one list per kind. Packed, they take a fraction of the text they were read from; a geodetic
@@ -178,10 +175,6 @@ HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) try {
     return eNotApplicable;
 }
 
-bool isContainer(const XmlElement& element) {
-    return isNamed(element, "Dictionary") || isNamed(element, "DictionaryGroup");
-}
-
 // One whole record of each kind, into which each element is read before it is packed.
 class Scratch {
 public:
@@ -198,34 +191,6 @@ private:
         m_records;
 };
 
-// Nesting is bounded by the scan that the text passed before it was parsed.
-HvResult readDictionaryElementXml(const XmlElement& container, RecordLists& lists,
-                                  std::vector<const XmlElement*>& aliases, Scratch& scratch) {
-    for (const XmlElement* child = container.firstChild(); child; child = child->nextSibling()) {
-        if (isContainer(*child)) {
-            if (const HvResult result = readDictionaryElementXml(*child, lists, aliases, scratch); result != eOk)
-                return result;
-            continue;
-        }
-        if (isNamed(*child, "PrimeMeridian")) continue;
-        if (isNamed(*child, "Alias")) {
-            aliases.push_back(child);
-            continue;
-        }
-        HvResult result = eKeyNotFound;
-        anyKind([&](const auto& kind) {
-            if (!kind.isElement(*child)) return false;
-            auto& record = scratch.record<typename std::remove_reference_t<decltype(kind)>::Record>();
-            result = kind.read(*child, record);
-            if (result == eOk)
-                (lists.*kind.list).push_back({packRecord(record), std::string(fieldView(record.key)), std::nullopt});
-            return true;
-        });
-        if (result != eOk) return result;
-    }
-    return eOk;
-}
-
 std::string aliasKey(std::string_view type, std::string_view key) { return foldedCase(type) + '\n' + foldedCase(key); }
 
 bool isAliasType(std::string_view type) {
@@ -236,76 +201,109 @@ bool isAliasType(std::string_view type) {
     return false;
 }
 
-// A record's code field holds the low 16 bits of the number. Of several aliases of one type and key the last wins, so
-// each key is set once, however often it is named.
-HvResult applyAliasesXml(const std::vector<const XmlElement*>& aliases, RecordLists& lists) {
-    if (aliases.empty()) return eOk;
-    std::unordered_map<std::string, std::uint16_t> codes;
-    for (const XmlElement* alias : aliases) {
-        const char* id = alias->attribute("id");
-        const char* type = alias->attribute("type");
-        const XmlElement* objectId = findXmlChild(*alias, "ObjectId");
-        if (!id || !type || !objectId || !isAliasType(type)) return eNotApplicable;
-        codes[aliasKey(type, textOf(objectId->text()))] = static_cast<std::uint16_t>(readXmlInteger(id));
+// The definitions of a document, each read into a packed record as its element is handed over. `Alias` elements
+// stand anywhere, before or after what they name, so their codes are collected, by type and key, and applied once
+// everything is read: a record's code field holds the low 16 bits of the number, and of several aliases of one type
+// and key the last wins, so each key is set once, however often it is named.
+class DictionaryReader final : public XmlVisitor {
+public:
+    bool isContainer(std::string_view name) override {
+        return equalsNoCase(name, "Dictionary") || equalsNoCase(name, "DictionaryGroup");
     }
-    anyKind([&](const auto& kind) {
-        for (ReadRecord& record : lists.*kind.list) {
-            const auto found = codes.find(aliasKey(kind.aliasType, record.key));
-            if (found != codes.end()) record.aliasCode = found->second;
+
+    bool item(const XmlElement& element) override {
+        m_result = read(element);
+        return m_result == eOk;
+    }
+
+    // The result of the items, then of the aliases.
+    HvResult result() const {
+        if (m_result != eOk) return m_result;
+        return m_aliasRefused ? eNotApplicable : eOk;
+    }
+
+    // The definitions of the records, in kind order; the records go as they are made.
+    HvArray<HvSmartPtr<HvDefinitionBase>> definitions() {
+        HvArray<HvSmartPtr<HvDefinitionBase>> made;
+        anyKind([&](const auto& kind) {
+            auto& list = m_lists.*kind.list;
+            for (ReadRecord& read : list) made.append(definitionOf(kind, read));
+            std::vector<ReadRecord>().swap(list);
+            return false;
+        });
+        return made;
+    }
+
+private:
+    HvResult read(const XmlElement& element) try {
+        if (isNamed(element, "PrimeMeridian")) return eOk;
+        if (isNamed(element, "Alias")) {
+            collectAlias(element);
+            return eOk;
         }
-        return false;
-    });
-    return eOk;
-}
-
-// The definition of a record read, which it holds packed.
-template <class Kind>
-HvSmartPtr<HvDefinitionBase> definitionOf(const Kind&, ReadRecord& read, Scratch& scratch) {
-    using Record = typename Kind::Record;
-    if (read.aliasCode) {
-        Record& record = scratch.record<Record>();
-        unpackRecord(read.packed, record);
-        // Through its bytes: the vertical system's record is packed.
-        std::memcpy(reinterpret_cast<char*>(&record) + offsetof(Record, epsgCode), &*read.aliasCode,
-                    sizeof(std::uint16_t));
-        read.packed = packRecord(record);
-    }
-    HvSmartPtr<typename Kind::Public> definition = Kind::Public::createObject();
-    Kind::Impl::adoptPacked(*Kind::Impl::getImpl(definition.get()), std::move(read.packed));
-    return HvSmartPtr<HvDefinitionBase>(definition);
-}
-
-HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) try {
-    std::optional<XmlTree> tree;
-    {
-        // The tree keeps copies of what it needs, so the bytes go once they are parsed.
-        const std::string bytes = text.utf8();
-        if (!common::isSafeToParseXml(bytes)) return eNotApplicable;
-        tree = XmlTree::parse(bytes);
-    }
-    if (!tree) return eNotApplicable;
-
-    RecordLists lists;
-    std::vector<const XmlElement*> aliases;
-    Scratch scratch;
-    if (!isContainer(tree->root())) return eKeyNotFound;
-    if (const HvResult result = readDictionaryElementXml(tree->root(), lists, aliases, scratch); result != eOk)
+        HvResult result = eKeyNotFound;
+        anyKind([&](const auto& kind) {
+            if (!kind.isElement(element)) return false;
+            auto& record = m_scratch.record<typename std::remove_reference_t<decltype(kind)>::Record>();
+            result = kind.read(element, record);
+            if (result == eOk) (m_lists.*kind.list).push_back({packRecord(record), std::string(fieldView(record.key))});
+            return true;
+        });
         return result;
-    if (const HvResult result = applyAliasesXml(aliases, lists); result != eOk) return result;
-    tree.reset();
+    } catch (const XmlRefusal&) {
+        return eNotApplicable;
+    }
 
-    HvArray<HvSmartPtr<HvDefinitionBase>> made;
-    anyKind([&](const auto& kind) {
-        auto& list = lists.*kind.list;
-        for (ReadRecord& read : list) made.append(definitionOf(kind, read, scratch));
-        std::vector<ReadRecord>().swap(list);
-        return false;
-    });
+    void collectAlias(const XmlElement& alias) {
+        const char* id = alias.attribute("id");
+        const char* type = alias.attribute("type");
+        const XmlElement* objectId = findXmlChild(alias, "ObjectId");
+        if (!id || !type || !objectId || !isAliasType(type)) {
+            m_aliasRefused = true;
+            return;
+        }
+        try {
+            m_codes[aliasKey(type, textOf(objectId->text()))] = static_cast<std::uint16_t>(readXmlInteger(id));
+        } catch (const XmlRefusal&) {
+            m_aliasRefused = true;
+        }
+    }
+
+    template <class Kind>
+    HvSmartPtr<HvDefinitionBase> definitionOf(const Kind& kind, ReadRecord& read) {
+        using Record = typename Kind::Record;
+        if (const auto found = m_codes.find(aliasKey(kind.aliasType, read.key)); found != m_codes.end()) {
+            Record& record = m_scratch.record<Record>();
+            unpackRecord(read.packed, record);
+            // Through its bytes: the vertical system's record is packed.
+            std::memcpy(reinterpret_cast<char*>(&record) + offsetof(Record, epsgCode), &found->second,
+                        sizeof(std::uint16_t));
+            read.packed = packRecord(record);
+        }
+        HvSmartPtr<typename Kind::Public> definition = Kind::Public::createObject();
+        Kind::Impl::adoptPacked(*Kind::Impl::getImpl(definition.get()), std::move(read.packed));
+        return HvSmartPtr<HvDefinitionBase>(definition);
+    }
+
+    RecordLists m_lists;
+    Scratch m_scratch;
+    std::unordered_map<std::string, std::uint16_t> m_codes;  // by aliasKey
+    HvResult m_result = eOk;
+    bool m_aliasRefused = false;
+};
+
+HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) {
+    DictionaryReader reader;
+    switch (XmlTree::read(text.view(), reader)) {
+        case XmlTree::Read::kRefused: return eNotApplicable;
+        case XmlTree::Read::kRootNotContainer: return eKeyNotFound;
+        case XmlTree::Read::kDone: break;
+    }
+    if (const HvResult result = reader.result(); result != eOk) return result;
+    const HvArray<HvSmartPtr<HvDefinitionBase>> made = reader.definitions();
     definitions.reserve(definitions.size() + made.size());
     for (const auto& definition : made) definitions.append(definition);
     return eOk;
-} catch (const XmlRefusal&) {
-    return eNotApplicable;
 }
 
 // The first definition of the text that is of class T; eNotApplicable when there is none.

@@ -35,6 +35,14 @@ std::string ellipsoid(std::string_view id, std::string_view major = "6378137", s
            "</SemiMinorAxis></SecondDefiningParameter></Ellipsoid>";
 }
 
+// An ellipsoid with that many attributes, its `id` among them.
+std::string ellipsoidOfAttributes(int count) {
+    std::string attributes;
+    for (int i = 1; i < count; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+    std::string text = ellipsoid("E");
+    return text.insert(std::string_view("<Ellipsoid").size(), attributes);
+}
+
 std::string gridTransformation(int files, std::string_view method = "NADCON", std::string_view file = "grid.las") {
     const std::string entry = "<OperationMethod><OperationMethodId>" + std::string(method) +
                               "</OperationMethodId><ParameterValue><OperationParameterId>Latitude difference "
@@ -181,6 +189,14 @@ const TextCase kTexts[] = {
     {"DeclaredAsUtf16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + dictionary(ellipsoid("E")), eOk},
     {"CharacterReferences", dictionary(ellipsoid("&#x45;&#49;")), eOk},
     {"AliasOfOutOfRangeCode", dictionary(alias("id=\"70000\" type=\"Ellipsoid\"") + ellipsoid("E")), eOk},
+    {"OtherRootNotWellFormed", "<Catalogue>", eNotApplicable},
+    {"UnknownElementInATextNotWellFormed", dictionary("<Datum id=\"D\"/>") + "<", eNotApplicable},
+    {"UnknownElementAfterABrokenAlias", dictionary(alias("type=\"Ellipsoid\"") + "<Datum id=\"D\"/>"), eKeyNotFound},
+    {"BrokenDefinitionBeforeABrokenAlias", dictionary(ellipsoid("E", "x") + alias("type=\"Ellipsoid\"")),
+     eNotApplicable},
+    {"ElementOfAThousandAttributes", dictionary(ellipsoidOfAttributes(1000)), eOk},
+    {"ElementOfAThousandAndOneAttributes", dictionary(ellipsoidOfAttributes(1001)), eNotApplicable},
+    {"ManyDefinitionsInATextOfMegabytes", dictionary(repeated(ellipsoid("\xc3\xa9") + "\n", 20000)), eOk},
 };
 
 class XmlReadingTest : public GeodexaTest {};
