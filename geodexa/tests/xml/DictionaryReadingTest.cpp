@@ -73,6 +73,15 @@ std::string projected(std::string_view method, std::string_view additional = "",
            "</OperationMethodId></Projection></Conversion></ProjectedCoordinateSystem>";
 }
 
+std::string mapScale(std::string_view value) {
+    return "<ParameterItem><Key>MapScale</Key><NumericValue>" + std::string(value) + "</NumericValue></ParameterItem>";
+}
+
+std::string quadrant(std::string_view value) {
+    return "<ParameterItem><Key>CSQuadrantSimplified</Key><IntegerValue>" + std::string(value) +
+           "</IntegerValue></ParameterItem>";
+}
+
 std::string alias(std::string_view attributes, std::string_view content = "<ObjectId>E</ObjectId>") {
     return "<Alias " + std::string(attributes) + ">" + std::string(content) + "</Alias>";
 }
@@ -189,6 +198,10 @@ const TextCase kTexts[] = {
     {"DeclaredAsUtf16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + dictionary(ellipsoid("E")), eOk},
     {"CharacterReferences", dictionary(ellipsoid("&#x45;&#49;")), eOk},
     {"AliasOfOutOfRangeCode", dictionary(alias("id=\"70000\" type=\"Ellipsoid\"") + ellipsoid("E")), eOk},
+    {"MapScaleOf25000", dictionary(projected("Transverse Mercator", mapScale("25000"))), eOk},
+    {"MapScaleBelowOne", dictionary(projected("Transverse Mercator", mapScale("0.5"))), eNotApplicable},
+    {"QuadrantOfFour", dictionary(projected("Transverse Mercator", quadrant("-4"))), eOk},
+    {"QuadrantOfFive", dictionary(projected("Transverse Mercator", quadrant("5"))), eNotApplicable},
     {"OtherRootNotWellFormed", "<Catalogue>", eNotApplicable},
     {"UnknownElementInATextNotWellFormed", dictionary("<Datum id=\"D\"/>") + "<", eNotApplicable},
     {"UnknownElementAfterABrokenAlias", dictionary(alias("type=\"Ellipsoid\"") + "<Datum id=\"D\"/>"), eKeyNotFound},
