@@ -177,26 +177,19 @@ void parseMemory(benchmark::State& state, Content content) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(parseMemory, mix, Content::Mix)
-    ->Name("xml-parse-memory")
-    ->Arg(100'000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(parseMemory, systems, Content::Systems)
-    ->Name("xml-parse-memory-systems")
-    ->Arg(100'000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(parseMemory, datums, Content::Datums)
-    ->Name("xml-parse-memory-datums")
-    ->Arg(100'000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(parseMemory, transformations, Content::Transformations)
-    ->Name("xml-parse-memory-transformations")
-    ->Arg(100'000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+// Each is best run alone: one that runs after another may find the memory that the other freed still resident.
+const bool kMemoryBenchmarks = [] {
+    for (const auto& [name, content] :
+         {std::pair{"xml-parse-memory", Content::Mix}, std::pair{"xml-parse-memory-systems", Content::Systems},
+          std::pair{"xml-parse-memory-datums", Content::Datums},
+          std::pair{"xml-parse-memory-transformations", Content::Transformations}}) {
+        benchmark::RegisterBenchmark(name, parseMemory, content)
+            ->Arg(100'000)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 BENCHMARK(repeatedAliases)->Name("xml-aliases")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(parse)->Name("xml-parse")->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(write)->Name("xml-write")->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
