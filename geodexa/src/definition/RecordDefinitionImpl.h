@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "definition/HvDefinitionBaseImpl.h"
+#include "definition/PackedRecord.h"
 #include "module/EngineLock.h"
 #include "module/Text.h"
 
@@ -216,6 +217,8 @@ public:
     static constexpr std::size_t kKeySize = sizeof(std::declval<Record>().*Traits::kKey);
     static Holder holderOf(Record&& record) { return ownedCopy(record); }
     static void adopt(Impl& impl, Holder record) { impl.m_record = std::move(record); }
+    // A record that stays packed until the definition first reaches into it.
+    static void adoptPacked(Impl& impl, PackedBytes record) { impl.m_record = std::move(record); }
 
 protected:
     // What is attached to the record, dropped by initialize(true); and taken from another object by copyFrom.
@@ -267,7 +270,7 @@ protected:
         return eOk;
     }
 
-    Owned<Record> m_record;
+    PackedRecord<Record> m_record;
 };
 
 }  // namespace Geodexa
