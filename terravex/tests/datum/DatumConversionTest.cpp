@@ -173,6 +173,14 @@ TEST_F(DatumConversion, ADamagedTransformationDictionaryIsNotPassedOver) {
     }
 }
 
+// Of two equally good transformations, one each way, both directions take the first in the index, so that a point
+// comes back where it started.
+TEST_F(DatumConversion, BothWaysTakeTheSameOfTwoEquallyGoodTransformations) {
+    link({{"A", "B"}, {"B", "A"}});
+    EXPECT_EQ(chainOf(between("A", "B")), "A_B");
+    EXPECT_EQ(chainOf(between("B", "A")), "-A_B");
+}
+
 TEST_F(DatumConversion, ThePathCheckFollowsTheChain) {
     link({{"A", "B"}, {"B", "C"}}, false);
     const auto problems = [](const cs_GeodeticPath_& path) {
