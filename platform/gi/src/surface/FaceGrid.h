@@ -14,8 +14,8 @@ namespace gi {
 // On this grid the sweeps' products are exact, and they have no crossings to compute.
 class FaceGrid {
 public:
-    // The face turns counter-clockwise on the grid. One without area, or with a corner that is not finite, has no
-    // loops.
+    // The face turns counter-clockwise on the grid. One none of whose loops has area, or with a corner that is not
+    // finite, has no loops.
     FaceGrid(HvGiPoints vertices, std::span<const Indices> loops);
 
     // To be filled where they wind at all when this is true, and else where they wind an odd number of times.
