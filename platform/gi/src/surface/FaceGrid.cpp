@@ -35,8 +35,6 @@ ClipperLib::cInt toGrid(double offset, double size) {
     return size > 0 ? std::llround(std::ldexp(offset, kGridBits - 1 - std::ilogb(size))) : 0;
 }
 
-HvGePoint2d pointOf(const IntPoint& place) { return {static_cast<double>(place.X), static_cast<double>(place.Y)}; }
-
 }  // namespace
 
 HvGeVector3d areaVector(HvGiPoints vertices, Indices corners) {
@@ -102,24 +100,10 @@ std::int32_t FaceGrid::vertexAt(const IntPoint& place, TriangleShell& shell) {
     const auto [known, isNew] = m_vertices.try_emplace({place.X, place.Y});
     if (!isNew) return known->second;
 
-    std::int32_t nearestFrom = 0, nearestTo = 0;
-    double nearestAlong = 0;
-    double leastDistance = std::numeric_limits<double>::infinity();
-    for (std::size_t loop = 0; loop < m_places.size(); ++loop) {
-        const ClipperLib::Path& places = m_places[loop];
-        for (std::size_t to = 0, from = places.size() - 1; to < places.size(); from = to++) {
-            const HvGePoint2d start = pointOf(places[from]);
-            const HvGeVector2d edge = pointOf(places[to]) - start, offset = pointOf(place) - start;
-            const double along = std::clamp(offset.dotProduct(edge) / std::max(edge.dotProduct(edge), 1.0), 0.0, 1.0);
-            const double distance = (offset - edge * along).length();
-            if (distance >= leastDistance) continue;
-            leastDistance = distance;
-            nearestFrom = m_corners[loop][from];
-            nearestTo = m_corners[loop][to];
-            nearestAlong = along;
-        }
-    }
-    return known->second = shell.addVertex(nearestFrom, nearestTo, nearestAlong);
+    if (!m_edges) m_edges.emplace(m_places);
+    const NearestEdge::Found nearest = m_edges->find(place);
+    return known->second = shell.addVertex(m_corners[nearest.loop][nearest.from], m_corners[nearest.loop][nearest.to],
+                                           nearest.along);
 }
 
 }  // namespace gi

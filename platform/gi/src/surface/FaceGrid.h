@@ -3,6 +3,7 @@
 #include <clipper.hpp>
 #include <map>
 
+#include "surface/NearestEdge.h"
 #include "surface/SimpleLoop.h"
 #include "surface/TriangleShell.h"
 #include "surface/WoundLoops.h"
@@ -35,6 +36,7 @@ private:
     ClipperLib::Paths m_places;  // of the corners
     std::optional<WoundTriangles> m_triangles;
     std::map<std::pair<ClipperLib::cInt, ClipperLib::cInt>, std::int32_t> m_vertices;
+    std::optional<NearestEdge> m_edges;  // made for the first new vertex
 };
 
 // Twice the area of a loop, along its normal.
