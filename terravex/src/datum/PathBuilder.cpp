@@ -132,15 +132,17 @@ struct Choice {
 };
 
 // Of the transformations between the two datums, the first by rank that can be set up; on a tie the first in the
-// index, run forwards rather than inversely. When none can, the first by rank, whose set-up then says why.
+// index, whichever way it runs, so that the way back takes the same one. When none can, the first by rank, whose
+// set-up then says why.
 Choice bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area) {
     std::vector<std::pair<Rank, Hop>> candidates;
-    for (const Direction way : {Direction::Forward, Direction::Inverse}) {
-        for (const cs_GxIndexEntry_& entry : CS_gxIndexTable()) {
+    for (const cs_GxIndexEntry_& entry : CS_gxIndexTable()) {
+        for (const Direction way : {Direction::Forward, Direction::Inverse}) {
             if ((way == Direction::Forward || entry.inverseAllowed) && equalsNoCase(entry.from(way), from) &&
                 equalsNoCase(entry.to(way), to)) {
                 const Hop hop{&entry, way};
                 candidates.emplace_back(rankOf(hop, area), hop);
+                break;
             }
         }
     }
