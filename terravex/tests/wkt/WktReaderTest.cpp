@@ -174,7 +174,8 @@ TEST_F(WktReader, ReadsEveryInverseFlatteningButZeroAsAFlattening) {
         EXPECT_DOUBLE_EQ(el.eccentricity, std::sqrt(flattening * (2 - flattening))) << inverse;
     }
     for (const char* inverse : {"0.1", "0.05", "1e-300", "200"}) {
-        EXPECT_EQ(read(replaced(kZone33, "298.257223563", inverse), WktFlavor::Esri), Error::WktNoSpheroid) << inverse;
+        EXPECT_EQ(read(replaced(kZone33, "298.257223563", inverse), WktFlavor::Esri), Error::InvalidEllipsoid)
+            << inverse;
     }
 }
 
