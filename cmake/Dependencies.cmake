@@ -7,7 +7,6 @@ pkg_check_modules(Expat REQUIRED IMPORTED_TARGET expat)
 pkg_check_modules(Minizip REQUIRED IMPORTED_TARGET minizip)
 find_package(ZLIB REQUIRED)
 
-pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
 pkg_check_modules(Clipper REQUIRED IMPORTED_TARGET polyclipping)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)

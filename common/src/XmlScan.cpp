@@ -40,12 +40,12 @@ public:
     explicit Scan(std::string_view text)
         : m_rest(text.substr(0, text.find('\0'))), m_isUtf8(text.starts_with("\xEF\xBB\xBF")) {}
 
-    bool isSafe() {
+    XmlScanResult run() {
         while (m_isSafe && !m_rest.empty()) {
             charactersUpTo('<');
             markup();
         }
-        return m_isSafe;
+        return {m_isSafe, m_elements};
     }
 
 private:
@@ -93,6 +93,7 @@ private:
         }
         if (m_depth >= kMaxXmlDepth || attributes > kMaxXmlAttributes) m_isSafe = false;
         if (last != '/') ++m_depth;
+        ++m_elements;
     }
 
     // Quotes count only in the three attributes that the parser knows.
@@ -129,10 +130,13 @@ private:
     bool m_isUtf8;
     bool m_isSafe = true;
     int m_depth = 0;
+    std::size_t m_elements = 0;
 };
 
 }  // namespace
 
-bool isSafeToParseXml(std::string_view text) { return Scan(text).isSafe(); }
+bool isSafeToParseXml(std::string_view text) { return Scan(text).run().isSafe; }
+
+XmlScanResult scanXml(std::string_view text) { return Scan(text).run(); }
 
 }  // namespace common

@@ -21,6 +21,24 @@ TEST(XmlScan, AllowsSixtyFourLevelsAndNoMore) {
     EXPECT_FALSE(isSafeToParseXml(repeated("</a>", 100) + repeated("<a>", 100)));
 }
 
+TEST(XmlScan, CountsTheElementsThatTheParserWillFind) {
+    const struct {
+        const char* text;
+        std::size_t elements;
+    } kCases[] = {
+        {"<a/>", 1},
+        {"<a><b/><c></c></a>", 3},
+        {"<a><!-- <b/> <c> --><![CDATA[<d/>]]><?p <e/>?></a>", 1},
+        {"<a b='<c/>' d=\"<e>\"/>", 1},
+        {"<!DOCTYPE a><a>&lt;b/&gt;</a>", 1},
+    };
+    for (const auto& c : kCases) {
+        const XmlScanResult scan = scanXml(kDeclaration + c.text);
+        EXPECT_TRUE(scan.isSafe) << c.text;
+        EXPECT_EQ(scan.elements, c.elements) << c.text;
+    }
+}
+
 TEST(XmlScan, CountsNothingThatIsNoElement) {
     for (const char* item : {"<!-- > <a> &# -->", "<![CDATA[ > <a> &# ]]>", "<b c='><a>' d=\"'><a>\"/>", "<?p q?>",
                              "<!DOCTYPE a>", "<b>&#60;&#xE9; & caf\xC3\xA9</b>"}) {

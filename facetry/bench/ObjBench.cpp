@@ -6,9 +6,13 @@
 #include <root/HvRxDynamicLinker.h>
 #include <testing/Files.h>
 
+#include <fstream>
+
 using namespace Facetry;
 
 namespace {
+
+const std::string kTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
 
 // A square of rolling ground in about a million triangles, with texture vertices and normals.
 std::string terrainText() {
@@ -87,24 +91,76 @@ void manyGroups(benchmark::State& state) {
     }
 }
 
-// The heap that a reader holds after reading 20 MB of nothing but "g" lines, for each byte of the text.
-void groupLines(benchmark::State& state) {
+// About 20 MB of one statement after another, each made from its number.
+template <class Statement>
+std::string linesOf(Statement statement) {
     std::string text;
-    for (int i = 0; text.size() < 20'000'000; ++i) text += "g " + std::to_string(i % 1000) + '\n';
-    double held = 0;
+    for (int i = 0; text.size() < 20'000'000; ++i) text += statement(i);
+    return text;
+}
+
+// Of the process's status: its resident memory now (VmRSS) or at its peak since that was reset (VmHWM), in bytes.
+double residentBytes(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line) && !line.starts_with(field)) {
+    }
+    return line.empty() ? 0 : 1024 * std::stod(line.substr(field.size() + 1));
+}
+
+// glibc raises the size from which it maps a block of its own as blocks are freed, and then grows a large array by
+// copying it. Fixed, the figures below do not depend on what the benchmarks before them freed.
+const int kFixedMapThreshold = mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+
+// The heap that a reader holds after reading the text, and the memory that the reading takes at its peak beyond what
+// was resident before, for each byte of the text.
+void heldPerByte(benchmark::State& state, const std::string& text) {
+    double held = 0, peak = 0;
     while (state.KeepRunning()) {
         const HvSmartPtr<HvMemoryStream> stream = HvMemoryStream::createNew(text);
         const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const double residentBefore = residentBytes("VmRSS:");
         const HvObjImportPtr reader = newReader();
         reader->importStream(stream);
         held = static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd - before) / text.size();
+        peak = (residentBytes("VmHWM:") - residentBefore) / text.size();
     }
     state.counters["held-per-byte"] = held;
+    state.counters["peak-per-byte"] = peak;
 }
+
+void groupLines(benchmark::State& state) {
+    heldPerByte(state, linesOf([](int i) { return "g " + std::to_string(i % 1000) + '\n'; }));
+}
+
+// The smallest elements, all of the first vertices.
+void pointLines(benchmark::State& state) {
+    heldPerByte(state, "v 0 0 0\n" + linesOf([](int) { return std::string("p 1\n"); }));
+}
+
+void polylineLines(benchmark::State& state) {
+    heldPerByte(state, "v 0 0 0\nv 1 0 0\n" + linesOf([](int) { return std::string("l 1 2\n"); }));
+}
+
+void faceLines(benchmark::State& state) {
+    heldPerByte(state, kTriangle + linesOf([](int) { return std::string("f 1 2 3\n"); }));
+}
+
+void vertexLines(benchmark::State& state) {
+    heldPerByte(state, linesOf([](int i) { return common::format("v %d %d 0\n", i % 1000, i / 1000); }));
+}
+
+void terrainHeld(benchmark::State& state) { heldPerByte(state, test::readFile(terrainFile())); }
 
 BENCHMARK(readTerrain)->Name("obj-read")->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(writeTerrain)->Name("obj-write")->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(groupLines)->Name("obj-group-lines")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(pointLines)->Name("obj-point-lines")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(polylineLines)->Name("obj-polyline-lines")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(faceLines)->Name("obj-face-lines")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(vertexLines)->Name("obj-vertex-lines")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(terrainHeld)->Name("obj-terrain-held")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(manyGroups)->Name("obj-groups")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <root/HvError.h>
 #include <root/HvRxDynamicLinker.h>
 
+#include <string>
+
 using namespace Facetry;
 
 namespace {
@@ -34,15 +36,40 @@ void walkBrep(const HvObjDb& database, HvObjSurface* surface) {
     for (const HvIBrEdge* edge : brep.edges()) edge->copyCurve()->getSamplePoints(3);
 }
 
+std::string written(const HvObjDbPtr& database) {
+    const HvObjExportPtr writer = HvObjExport::createObject();
+    writer->setObjDb(database);
+    const auto stream = HvMemoryStream::createNew();
+    writer->exportStream(stream, L"");
+    return std::string(stream->bytes());
+}
+
+// Every entity as an object of its own; the model must read the same as it did when it was kept compact.
+void makeObjects(HvObjDb& database) {
+    for (const auto groups = database.newGroupIterator(); !groups->done(); groups->step()) {
+        const auto entities = groups->element()->newEntityIterator();
+        for (entities->start(false); !entities->done(); entities->step(false)) {
+            if (entities->elementType() != entities->element()->type()) std::abort();
+        }
+    }
+}
+
+HvObjDbPtr read(const std::uint8_t* data, std::size_t size) {
+    const HvObjImportOptions options{.swapUV = size % 2 != 0};
+    const HvObjImportPtr reader = HvObjImport::createObject();
+    reader->importStream(HvMemoryStream::createNew({reinterpret_cast<const char*>(data), size}), &options);
+    return reader->objDb();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     hvrxDynamicLinker()->loadModule(L"Facetry");
-    const HvObjImportOptions options{.swapUV = size % 2 != 0};
-    const HvObjImportPtr reader = HvObjImport::createObject();
-    reader->importStream(HvMemoryStream::createNew({reinterpret_cast<const char*>(data), size}), &options);
+    const HvObjDbPtr database = read(data, size);
+    const HvObjDbPtr objects = read(data, size);
+    makeObjects(*objects);
+    if (written(objects) != written(database)) std::abort();
 
-    const HvObjDbPtr database = reader->objDb();
     for (const auto groups = database->newGroupIterator(); !groups->done(); groups->step()) {
         const HvObjGroupPtr group = groups->element();
         takeShell(*group);
@@ -52,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             walkBrep(*database, dynamic_cast<HvObjSurface*>(entities->element()));
         }
     }
-
-    const HvObjExportPtr writer = HvObjExport::createObject();
-    writer->setObjDb(database);
-    writer->exportStream(HvMemoryStream::createNew(), L"");
+    for (const auto groups = objects->newGroupIterator(); !groups->done(); groups->step()) {
+        objects->computeNormals(groups->element());
+    }
+    if (written(objects) != written(database)) std::abort();
     return 0;
 }

@@ -29,52 +29,72 @@ void keepFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, kNever);
 }
 
-// Six definitions for each step, each followed by its alias.
-HvString dictionaryText(int count) {
+// What a dictionary holds: a mix of six kinds, or systems, datums or transformations alone.
+enum class Content { Mix, Systems, Datums, Transformations };
+
+// Six definitions for each step of the mix, each followed by its alias but the geographic system and the path; of one
+// kind alone, that many of its definitions.
+HvString dictionaryText(int count, Content content = Content::Mix) {
     std::string text = "<Dictionary version=\"1.0\">\n";
-    for (int i = 0; i * 6 < count; ++i) {
+    const bool mix = content == Content::Mix;
+    const auto wanted = [&](Content kind) { return mix || content == kind; };
+    for (int i = 0; i * (mix ? 6 : 1) < count; ++i) {
         const std::string n = std::to_string(i);
+        const std::string datum = mix ? "D" + n : "WGS84";
         const auto alias = [&](const char* type, const std::string& id) {
             text += "<Alias id=\"" + std::to_string(1 + i % 60000) + "\" type=\"" + type + "\"><ObjectId>" + id +
                     "</ObjectId></Alias>\n";
         };
-        text += "<Ellipsoid id=\"E" + n +
-                "\"><SemiMajorAxis uom=\"meter\">6378137</SemiMajorAxis><SecondDefiningParameter><SemiMinorAxis "
-                "uom=\"meter\">6356752.31424518</SemiMinorAxis></SecondDefiningParameter></Ellipsoid>\n";
-        alias("Ellipsoid", "E" + n);
-        text += "<GeodeticDatum id=\"D" + n + "\"><PrimeMeridianId>Greenwich</PrimeMeridianId><EllipsoidId>E" + n +
-                "</EllipsoidId></GeodeticDatum>\n";
-        alias("Datum", "D" + n);
-        text += "<ProjectedCoordinateSystem id=\"S" + n +
-                "\"><Description>A transverse Mercator</Description>"
-                "<DatumId>D" +
-                n +
-                "</DatumId><Axis uom=\"METER\"><CoordinateSystemAxis><AxisOrder>1</AxisOrder>"
-                "<AxisDirection>east</AxisDirection></CoordinateSystemAxis><CoordinateSystemAxis><AxisOrder>2"
-                "</AxisOrder><AxisDirection>north</AxisDirection></CoordinateSystemAxis></Axis><Conversion>"
-                "<Projection><OperationMethodId>Transverse Mercator</OperationMethodId><ParameterValue>"
-                "<OperationParameterId>Longitude of natural origin</OperationParameterId><Value uom=\"degree\">9"
-                "</Value></ParameterValue><ParameterValue><OperationParameterId>False easting</OperationParameterId>"
-                "<Value uom=\"METER\">500000</Value></ParameterValue><ParameterValue><OperationParameterId>Scaling "
-                "factor for coord differences</OperationParameterId><Value uom=\"unity\">0.9996</Value>"
-                "</ParameterValue></Projection></Conversion></ProjectedCoordinateSystem>\n";
-        alias("CoordinateSystem", "S" + n);
-        text += "<GeographicCoordinateSystem id=\"G" + n + "\"><DatumId>D" + n +
-                "</DatumId></GeographicCoordinateSystem>\n";
-        text += "<Transformation id=\"T" + n + "\"><SourceDatumId>D" + n +
-                "</SourceDatumId><TargetDatumId>WGS84"
-                "</TargetDatumId><IsReversible>true</IsReversible><OperationMethod><OperationMethodId>Seven Parameter "
-                "Transformation</OperationMethodId><ParameterValue><OperationParameterId>X-axis translation"
-                "</OperationParameterId><Value uom=\"meter\">-87</Value></ParameterValue><ParameterValue>"
-                "<OperationParameterId>Z-axis rotation</OperationParameterId><Value uom=\"degree\">1e-4</Value>"
-                "</ParameterValue></OperationMethod></Transformation>\n";
-        alias("Transformation", "T" + n);
-        text += "<TransformationPath id=\"P" + n + "\"><SourceDatumId>D" + n +
-                "</SourceDatumId><TargetDatumId>WGS84"
-                "</TargetDatumId><TransformationOperationGroup><TransformationOperation><TransformationId>T" +
-                n +
-                "</TransformationId><Direction>forward</Direction></TransformationOperation>"
-                "</TransformationOperationGroup></TransformationPath>\n";
+        if (mix) {
+            text += "<Ellipsoid id=\"E" + n +
+                    "\"><SemiMajorAxis uom=\"meter\">6378137</SemiMajorAxis><SecondDefiningParameter><SemiMinorAxis "
+                    "uom=\"meter\">6356752.31424518</SemiMinorAxis></SecondDefiningParameter></Ellipsoid>\n";
+            alias("Ellipsoid", "E" + n);
+        }
+        if (wanted(Content::Datums)) {
+            text += "<GeodeticDatum id=\"D" + n + "\"><PrimeMeridianId>Greenwich</PrimeMeridianId><EllipsoidId>" +
+                    (mix ? "E" + n : std::string("WGS84")) + "</EllipsoidId></GeodeticDatum>\n";
+            alias("Datum", "D" + n);
+        }
+        if (wanted(Content::Systems)) {
+            text += "<ProjectedCoordinateSystem id=\"S" + n +
+                    "\"><Description>A transverse Mercator</Description>"
+                    "<DatumId>" +
+                    datum +
+                    "</DatumId><Axis uom=\"METER\"><CoordinateSystemAxis><AxisOrder>1</AxisOrder>"
+                    "<AxisDirection>east</AxisDirection></CoordinateSystemAxis><CoordinateSystemAxis><AxisOrder>2"
+                    "</AxisOrder><AxisDirection>north</AxisDirection></CoordinateSystemAxis></Axis><Conversion>"
+                    "<Projection><OperationMethodId>Transverse Mercator</OperationMethodId><ParameterValue>"
+                    "<OperationParameterId>Longitude of natural origin</OperationParameterId><Value uom=\"degree\">9"
+                    "</Value></ParameterValue><ParameterValue><OperationParameterId>False easting"
+                    "</OperationParameterId><Value uom=\"METER\">500000</Value></ParameterValue><ParameterValue>"
+                    "<OperationParameterId>Scaling factor for coord differences</OperationParameterId><Value "
+                    "uom=\"unity\">0.9996</Value></ParameterValue></Projection></Conversion>"
+                    "</ProjectedCoordinateSystem>\n";
+            alias("CoordinateSystem", "S" + n);
+        }
+        if (mix) {
+            text += "<GeographicCoordinateSystem id=\"G" + n + "\"><DatumId>D" + n +
+                    "</DatumId></GeographicCoordinateSystem>\n";
+        }
+        if (wanted(Content::Transformations)) {
+            text += "<Transformation id=\"T" + n + "\"><SourceDatumId>" + (mix ? "D" + n : std::string("ED50")) +
+                    "</SourceDatumId><TargetDatumId>WGS84"
+                    "</TargetDatumId><IsReversible>true</IsReversible><OperationMethod><OperationMethodId>Seven "
+                    "Parameter Transformation</OperationMethodId><ParameterValue><OperationParameterId>X-axis "
+                    "translation</OperationParameterId><Value uom=\"meter\">-87</Value></ParameterValue>"
+                    "<ParameterValue><OperationParameterId>Z-axis rotation</OperationParameterId><Value "
+                    "uom=\"degree\">1e-4</Value></ParameterValue></OperationMethod></Transformation>\n";
+            alias("Transformation", "T" + n);
+        }
+        if (mix) {
+            text += "<TransformationPath id=\"P" + n + "\"><SourceDatumId>D" + n +
+                    "</SourceDatumId><TargetDatumId>WGS84"
+                    "</TargetDatumId><TransformationOperationGroup><TransformationOperation><TransformationId>T" +
+                    n +
+                    "</TransformationId><Direction>forward</Direction></TransformationOperation>"
+                    "</TransformationOperationGroup></TransformationPath>\n";
+        }
     }
     return HvString::fromUtf8(text + "</Dictionary>\n");
 }
@@ -137,10 +157,11 @@ std::int64_t residentKilobytes(const char* field) {
     return 0;
 }
 
-// How much memory a parse takes at its peak, beyond what was resident before, for each byte of the UTF-8 text.
-void parseMemory(benchmark::State& state) {
+// How much memory a parse takes at its peak, beyond what was resident before, for each byte of the UTF-8 text. What
+// is read is part of it: the definitions made.
+void parseMemory(benchmark::State& state, Content content) {
     loadModule();
-    const HvString text = dictionaryText(static_cast<int>(state.range(0)));
+    const HvString text = dictionaryText(static_cast<int>(state.range(0)), content);
     const double bytes = static_cast<double>(text.utf8().size());
     double peak = 0;
     for (auto _ : state) {
@@ -156,7 +177,19 @@ void parseMemory(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(parseMemory)->Name("xml-parse-memory")->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Each is best run alone: one that runs after another may find the memory that the other freed still resident.
+const bool kMemoryBenchmarks = [] {
+    for (const auto& [name, content] :
+         {std::pair{"xml-parse-memory", Content::Mix}, std::pair{"xml-parse-memory-systems", Content::Systems},
+          std::pair{"xml-parse-memory-datums", Content::Datums},
+          std::pair{"xml-parse-memory-transformations", Content::Transformations}}) {
+        benchmark::RegisterBenchmark(name, parseMemory, content)
+            ->Arg(100'000)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 BENCHMARK(repeatedAliases)->Name("xml-aliases")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(parse)->Name("xml-parse")->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(write)->Name("xml-write")->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,4 @@
-// One whole update of a 1920 x 1080 offscreen device for each of five scenes, from the drawable through the conveyor
+// One whole update of a 1920 x 1080 offscreen device for each of six scenes, from the drawable through the conveyor
 // to the rasterizers.
 #include <benchmark/benchmark.h>
 #include <root/HvRxDynamicLinker.h>
@@ -14,9 +14,10 @@ constexpr int kWidth = 1920, kHeight = 1080;
 
 struct Scene {
     int primitives;
-    int corners;    // 2 for lines, 3 for triangles
-    int extent;     // each primitive lies in a square of this many pixels a side
-    bool isShaded;  // a colour for each corner, not for each primitive
+    int corners;         // 2 for lines, 3 for triangles
+    int extent;          // each primitive lies in a square of this many pixels a side
+    bool isShaded;       // a colour for each corner, not for each primitive
+    int lineWeight = 0;  // in hundredths of a millimetre, a tenth of a pixel each
 };
 
 // Draws each line or flat triangle in its own colour, and the shaded triangles as one shell with vertex colours.
@@ -41,6 +42,7 @@ public:
     void draw(HvGiViewportDraw& viewport) const override {
         HvGiConveyorGeometry& geometry = viewport.geometry();
         viewport.subEntityTraits().setFillType(kHvGiFillAlways);
+        viewport.subEntityTraits().setLineWeight(m_scene.lineWeight);
         if (m_scene.isShaded) {
             return geometry.shellProc(
                 {.vertices = m_points, .faceList = m_faces, .vertexData = {.trueColors = m_colors}});
@@ -68,6 +70,7 @@ void drawFrames(benchmark::State& state, Scene scene) {
     const HvGsViewPtr view = device->createView();
     device->addView(view.get());
     view->setView({kWidth / 2.0, kHeight / 2.0, 1}, {kWidth / 2.0, kHeight / 2.0, 0}, {0, 1, 0}, kWidth, kHeight);
+    view->setLineweightToDcScale(0.1);
     view->add(HvRxObjectImpl<SceneDrawable>::createObject(scene).get());
     for (auto _ : state) {
         device->invalidate();
@@ -76,6 +79,7 @@ void drawFrames(benchmark::State& state, Scene scene) {
 }
 
 BENCHMARK_CAPTURE(drawFrames, , Scene{200000, 2, 100, false})->Name("lines")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawFrames, , Scene{200000, 2, 100, false, 50})->Name("wide-lines")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawFrames, , Scene{200000, 3, 20, false})->Name("flat-small")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawFrames, , Scene{5000, 3, 400, false})->Name("flat-large")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawFrames, , Scene{200000, 3, 20, true})->Name("shaded-small")->Unit(benchmark::kMillisecond);

@@ -49,6 +49,7 @@ public:
     }
 };
 
+// Triangles, or one face whose loops after the first are holes.
 HvDbEntityPtr shellOf(Input& input, const HvDbEntity::Traits& traits) {
     const HvArray<HvGePoint3d> vertices = input.points(8);
     std::vector<std::int32_t> faces;
@@ -58,6 +59,15 @@ HvDbEntityPtr shellOf(Input& input, const HvDbEntity::Traits& traits) {
     }
     const bool isShaded = input.below(2) != 0;
     for (std::size_t i = 0; isShaded && i < vertices.size(); ++i) colors.push_back(input.color());
+    if (!vertices.empty() && input.below(2) == 0) {
+        faces.clear();
+        for (std::int32_t first = 0, count = 0; first < std::int32_t(vertices.size()); first += count) {
+            count = std::min(1 + input.below(5), std::int32_t(vertices.size()) - first);
+            faces.push_back(first == 0 ? count : -count);
+            for (std::int32_t i = 0; i < count; ++i)
+                faces.push_back(input.below(2) == 0 ? first + i : input.below(8) % std::int32_t(vertices.size()));
+        }
+    }
     return HvDbEntity::shell(
         {.vertices = {vertices.data(), vertices.size()}, .faceList = faces, .vertexData = {.trueColors = colors}},
         traits);

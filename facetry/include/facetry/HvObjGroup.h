@@ -20,8 +20,12 @@ public:
     // Skips nothing. False, and no move, when there is no such position.
     virtual bool seek(std::uint32_t position) = 0;
 
-    // Owned by the group. Throws HvError_InvalidIndex when done.
+    // Owned by the group, and the same object each time. Throws HvError_InvalidIndex when done.
     virtual HvObjEntity* element() const = 0;
+
+    // The type() of element(), without making the entity an object: a database keeps its entities in a compact form
+    // until they are asked for. Throws HvError_InvalidIndex when done.
+    virtual eOBJEntType elementType() const = 0;
 };
 
 using HvObjEntityIteratorPtr = HvSmartPtr<HvObjEntityIterator>;

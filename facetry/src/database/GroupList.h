@@ -1,17 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
+#include "database/EntityStore.h"
 #include "database/HvObjGroupImpl.h"
 
 namespace Facetry {
 
-// The groups of a database, in the order they were added. A group that nothing has asked for costs its name and a few
-// bytes, not a platform object: reading a file of nothing but "g" lines takes about as much memory as its text. A group
-// is made when it is first handed out or given an entity, and is the same object from then on, which the database
-// lets go of when it ends.
+// The groups of a database, in the order they were added. New entities go to the last one, so the entities of each
+// group are a run of the store, and a group costs its name and its run's start. The group object that a client is
+// handed is made on demand and is the same object for as long as something holds it; when the database ends first, it
+// keeps its entities and learns that it has no database.
 class GroupList {
 public:
     explicit GroupList(const HvObjDbImpl& database) : m_database(database) {}
@@ -24,31 +26,43 @@ public:
 
     // Throws HvError_InvalidIndex past the end.
     HvObjGroupImplPtr at(std::size_t index) const;
-    HvObjGroupImpl& back() const;
+    HvString name(std::size_t index) const;
+
+    // The positions in the store of the group's entities.
+    std::size_t firstEntity(std::size_t index) const { return m_entries[index].firstEntity; }
+    std::size_t endEntity(std::size_t index) const;
+
+    const EntityStore& entities() const { return *m_store; }
+    EntityStore& entities() { return *m_store; }
+    const std::shared_ptr<EntityStore>& store() const { return m_store; }
 
     // Whether no group holds an entity.
-    bool areEmpty() const;
+    bool areEmpty() const { return m_store->size() == 0; }
 
-    // Calls `visit` with every group that holds an entity, in order.
+    // Calls `visit` with the index of every group that holds an entity, in order.
     template <class Visit>
     void forEachFilled(Visit visit) const {
-        for (const Entry& entry : m_entries) {
-            if (entry.group && !entry.group->isEmpty()) visit(*entry.group);
+        for (std::size_t index = 0; index < size(); ++index) {
+            if (endEntity(index) > firstEntity(index)) visit(index);
         }
     }
 
-private:
-    HvObjGroupImplPtr make(std::size_t index) const;
+    // Called by a group object as it ends.
+    void forget(std::size_t index) const { m_live.erase(index); }
 
+private:
+    // A name ends where the next one starts.
     struct Entry {
-        std::uint32_t nameStart = 0;
-        std::uint32_t nameLength = 0;
-        HvObjGroupImplPtr group;  // empty until the group is made
+        std::uint32_t nameStart;
+        std::uint32_t firstEntity;
     };
 
     const HvObjDbImpl& m_database;
-    std::string m_names;  // UTF-8
-    mutable std::deque<Entry> m_entries;
+    std::shared_ptr<EntityStore> m_store = std::make_shared<EntityStore>();
+    HvArray<char> m_names;  // UTF-8
+    HvArray<Entry> m_entries;
+    std::unordered_map<std::size_t, HvString> m_otherNames;  // those that UTF-8 cannot carry unchanged
+    mutable std::unordered_map<std::size_t, HvObjGroupImpl*> m_live;
 };
 
 }  // namespace Facetry

@@ -11,9 +11,8 @@
 namespace Facetry {
 namespace {
 
-template <class Out, class Element, class Projection = std::identity>
-bool appendElements(HvArray<Out>& out, const HvArray<Element>& list, const HvObjIndices& indices,
-                    Projection project = {}) {
+template <class Out, class List, class Projection = std::identity>
+bool appendElements(HvArray<Out>& out, const List& list, const HvObjIndices& indices, Projection project = {}) {
     if (indices.empty() || !areInRange(indices, list)) return false;
     out.reserve(out.size() + indices.size());
     for (const std::int32_t index : indices) out.append(std::invoke(project, list[index]));
@@ -45,7 +44,7 @@ HvResult HvObjDbImpl::getGroupShell(HvObjGroupPtr group, HvArray<HvGePoint3d>& v
                                     HvArray<std::int32_t>& faceList, HvArray<HvMtlPtr>& faceMaterials) const {
     const HvObjGroupImpl* own = ownGroup(group);
     if (!own) return eWrongDatabase;
-    const std::vector<HvObjFace*> faces = own->faces();
+    const EntityRange faces = entitiesOf(*own);
     appendShell(faces, m_vertexData, {vertices, textureCoordinates, normals, faceList});
     appendFaceMaterials(faces, faceMaterials);
     return eOk;
@@ -54,12 +53,13 @@ HvResult HvObjDbImpl::getGroupShell(HvObjGroupPtr group, HvArray<HvGePoint3d>& v
 HvResult HvObjDbImpl::getGroupFaceMaterials(const HvObjGroup* group, HvArray<HvMtlPtr>& faceMaterials) const {
     const HvObjGroupImpl* own = ownGroup(group);
     if (!own) return eWrongDatabase;
-    appendFaceMaterials(own->faces(), faceMaterials);
+    appendFaceMaterials(entitiesOf(*own), faceMaterials);
     return eOk;
 }
 
 bool HvObjDbImpl::getVertices(HvArray<HvGePoint3d>& points, const HvObjIndices& indices) const {
-    return appendElements(points, m_vertexData.vertices, indices, &HvObjVertex::point);
+    return appendElements(points, m_vertexData.vertices, indices,
+                          [](const HvObjVertex& vertex) { return vertex.point; });
 }
 
 bool HvObjDbImpl::getTextureVertices(HvArray<HvGePoint2d>& points, const HvObjIndices& indices) const {
@@ -77,7 +77,10 @@ bool HvObjDbImpl::getParameterVertices(HvArray<HvGePoint3d>& uvw, const HvObjInd
 }
 
 void HvObjDbImpl::computeNormals(HvObjGroupPtr group) {
-    if (const HvObjGroupImpl* own = ownGroup(group)) addSmoothNormals(own->faces(), m_vertexData);
+    if (const HvObjGroupImpl* own = ownGroup(group)) {
+        const EntityRange range = entitiesOf(*own);
+        addSmoothNormals(m_groups.entities(), range.first, range.end, m_vertexData);
+    }
 }
 
 void HvObjDbImpl::addVertices(std::span<const HvGePoint3d> points, HvObjIndices& indices) {
@@ -99,11 +102,17 @@ void HvObjDbImpl::addTextureVertices(std::span<const HvGePoint2d> points, HvObjI
 
 void HvObjDbImpl::addFace(std::span<const HvGePoint3d> points, std::span<const HvGePoint2d> texturePoints) {
     if (points.empty()) return;
-    auto face = std::make_unique<HvObjFace>();
-    addVertices(points, face->vertexIndices);
-    if (texturePoints.size() == points.size()) addTextureVertices(texturePoints, face->textureIndices);
-    face->material = m_library->currentMaterial();
-    currentGroup().addEntity(std::move(face));
+    HvObjIndices vertices, textures;
+    addVertices(points, vertices);
+    if (texturePoints.size() == points.size()) addTextureVertices(texturePoints, textures);
+    addElement(kObjFace, vertices, textures, {}, 0);
+}
+
+void HvObjDbImpl::addElement(eOBJEntType kind, std::span<const std::int32_t> vertices,
+                             std::span<const std::int32_t> textures, std::span<const std::int32_t> normals,
+                             std::uint32_t line) {
+    const HvMtlPtr material = kind == kObjFace ? HvMtlPtr(m_library->currentMaterial()) : HvMtlPtr();
+    m_groups.entities().add(kind, vertices, textures, normals, material, line);
 }
 
 const HvObjGroupImpl* HvObjDbImpl::ownGroup(const HvObjGroup* group) const {

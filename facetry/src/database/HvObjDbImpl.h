@@ -38,8 +38,16 @@ public:
 
     // New entities go to the last group.
     const GroupList& groups() const { return m_groups; }
-    HvObjGroupImpl& currentGroup() const { return m_groups.back(); }
     void addGroup(const HvString& name) { m_groups.add(name); }
+    const EntityStore& entities() const { return m_groups.entities(); }
+    EntityRange entitiesOf(std::size_t group) const {
+        return {m_groups.entities(), m_groups.firstEntity(group), m_groups.endEntity(group)};
+    }
+
+    // Both append to the last group. A face takes the current material.
+    void addEntity(std::unique_ptr<HvObjGeomEntity> entity) { m_groups.entities().add(std::move(entity)); }
+    void addElement(eOBJEntType kind, std::span<const std::int32_t> vertices, std::span<const std::int32_t> textures,
+                    std::span<const std::int32_t> normals, std::uint32_t line);
 
     // Each appends the elements, and to `indices` the positions that they take.
     void addVertices(std::span<const HvGePoint3d> points, HvObjIndices& indices);
@@ -57,6 +65,7 @@ public:
 private:
     // Null for a group of another database, or of none.
     const HvObjGroupImpl* ownGroup(const HvObjGroup* group) const;
+    EntityRange entitiesOf(const HvObjGroupImpl& group) const { return entitiesOf(group.index()); }
 
     HvMtlDbImplPtr m_library;
     VertexData m_vertexData;

@@ -1,5 +1,7 @@
 #include "database/HvObjGroupImpl.h"
 
+#include <root/HvError.h>
+
 #include "database/HvObjDbImpl.h"
 #include "database/Iterators.h"
 
@@ -7,6 +9,38 @@ namespace Facetry {
 
 HVRX_DEFINE_MEMBERS(HvObjGroup, HvRxObject, HvObjGroupImpl);
 HVRX_DEFINE_MEMBERS(HvObjGroupImpl, HvObjGroup, HvObjGroupImpl);
+
+HvObjGroupImpl::~HvObjGroupImpl() {
+    if (m_database) m_database->groups().forget(m_index);
+}
+
+void HvObjGroupImpl::bind(const HvObjDbImpl& database, std::size_t index, const HvString& name,
+                          std::shared_ptr<EntityStore> store) {
+    m_database = &database;
+    m_index = index;
+    m_name = name;
+    m_store = std::move(store);
+    m_firstEntity = database.groups().firstEntity(index);
+}
+
+void HvObjGroupImpl::detach(std::size_t endEntity) {
+    m_database = nullptr;
+    m_endEntity = endEntity;
+}
+
+std::size_t HvObjGroupImpl::entityCount() const {
+    if (!m_store) return 0;
+    return (m_database ? m_database->groups().endEntity(m_index) : m_endEntity) - m_firstEntity;
+}
+
+std::size_t HvObjGroupImpl::storePosition(std::size_t position) const {
+    if (position >= entityCount()) throw HvError_InvalidIndex();
+    return m_firstEntity + position;
+}
+
+eOBJEntType HvObjGroupImpl::entityKind(std::size_t position) const { return m_store->kind(storePosition(position)); }
+
+HvObjGeomEntity& HvObjGroupImpl::entity(std::size_t position) const { return m_store->object(storePosition(position)); }
 
 HvObjEntityIteratorPtr HvObjGroupImpl::newEntityIterator() {
     const HvSmartPtr<HvObjEntityIteratorImpl> iterator = HvObjEntityIteratorImpl::createObject();
@@ -24,16 +58,6 @@ HvResult HvObjGroupImpl::getShell(HvArray<HvGePoint3d>& vertices, HvArray<HvGePo
 
 HvResult HvObjGroupImpl::getFaceMaterials(HvArray<HvMtlPtr>& faceMaterials) {
     return m_database ? m_database->getGroupFaceMaterials(this, faceMaterials) : eNullObject;
-}
-
-std::vector<HvObjFace*> HvObjGroupImpl::faces() const {
-    std::vector<HvObjFace*> found;
-    for (const auto& entity : m_entities) {
-        if (entity->type() == kObjFace && !entity->vertexIndices.empty()) {
-            found.push_back(static_cast<HvObjFace*>(entity.get()));
-        }
-    }
-    return found;
 }
 
 }  // namespace Facetry

@@ -17,12 +17,17 @@ bool HvObjEntityIteratorImpl::seek(std::uint32_t position) {
 
 HvObjEntity* HvObjEntityIteratorImpl::element() const {
     if (done()) throw HvError_InvalidIndex();
-    return m_group->entities()[m_position].get();
+    return &m_group->entity(m_position);
+}
+
+eOBJEntType HvObjEntityIteratorImpl::elementType() const {
+    if (done()) throw HvError_InvalidIndex();
+    return m_group->entityKind(m_position);
 }
 
 void HvObjEntityIteratorImpl::moveTo(std::uint32_t position, bool skipFaces) {
     m_position = position;
-    while (skipFaces && !done() && element()->type() == kObjFace) ++m_position;
+    while (skipFaces && !done() && elementType() == kObjFace) ++m_position;
 }
 
 HvObjGroupPtr HvObjGroupIteratorImpl::element() const {

@@ -17,9 +17,10 @@ public:
     void step(bool skipFaces) override { moveTo(m_position + 1, skipFaces); }
     bool seek(std::uint32_t position) override;
     HvObjEntity* element() const override;
+    eOBJEntType elementType() const override;
 
 private:
-    std::size_t count() const { return m_group ? m_group->entities().size() : 0; }
+    std::size_t count() const { return m_group ? m_group->entityCount() : 0; }
     void moveTo(std::uint32_t position, bool skipFaces);
 
     HvObjGroupImplPtr m_group;

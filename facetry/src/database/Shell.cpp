@@ -1,6 +1,7 @@
 #include "database/Shell.h"
 
 #include <root/HvAssert.h>
+#include <root/HvError.h>
 
 #include <unordered_map>
 
@@ -22,13 +23,19 @@ struct CornerHash {
     }
 };
 
-Corner cornerOf(const HvObjFace& face, std::size_t k) {
-    const auto indexOrDummy = [k](const HvObjIndices& list) { return list.empty() ? 0 : list[k]; };
-    return {face.vertexIndices[k], indexOrDummy(face.textureIndices), indexOrDummy(face.normalIndices)};
+// A list that is shorter than the corners throws.
+Corner cornerOf(const EntityView& face, std::size_t k) {
+    const auto indexOrDummy = [k](std::span<const std::int32_t> list) {
+        if (list.empty()) return 0;
+        if (k >= list.size()) throw HvError_InvalidIndex();
+        return list[k];
+    };
+    return {face.vertices[k], indexOrDummy(face.textures), indexOrDummy(face.normals)};
 }
 
-bool anyHas(std::span<HvObjFace* const> faces, HvObjIndices HvObjFace::*list) {
-    return std::ranges::any_of(faces, [list](const HvObjFace* face) { return !(face->*list).empty(); });
+const HvMtlPtr& materialOf(const EntityView& face) {
+    static const HvMtlPtr none;
+    return face.material ? *face.material : none;
 }
 
 // Outputs that the caller passes in with different lengths cannot be parallel afterwards. That is reported once.
@@ -39,17 +46,23 @@ void expectInStep(std::size_t ind, std::size_t indCheck) {
 
 }  // namespace
 
-void appendShell(std::span<HvObjFace* const> faces, const VertexData& data, const ShellOutput& shell) {
-    const bool hasTexture = anyHas(faces, &HvObjFace::textureIndices);
-    const bool hasNormals = anyHas(faces, &HvObjFace::normalIndices);
+void appendShell(const EntityRange& faces, const VertexData& data, const ShellOutput& shell) {
+    bool hasTexture = false;
+    bool hasNormals = false;
+    std::size_t faceCount = 0;
+    faces.forEachFace([&](const EntityView& face, std::size_t) {
+        hasTexture = hasTexture || !face.textures.empty();
+        hasNormals = hasNormals || !face.normals.empty();
+        ++faceCount;
+    });
     if (hasTexture) expectInStep(shell.vertices.size(), shell.textureCoordinates.size());
     if (hasNormals) expectInStep(shell.vertices.size(), shell.normals.size());
 
-    std::unordered_map<Corner, std::int32_t, CornerHash> shellIndices(faces.size());
-    for (const HvObjFace* face : faces) {
-        shell.faceList.append(static_cast<std::int32_t>(face->vertexIndices.size()));
-        for (std::size_t k = 0; k < face->vertexIndices.size(); ++k) {
-            const Corner corner = cornerOf(*face, k);
+    std::unordered_map<Corner, std::int32_t, CornerHash> shellIndices(faceCount);
+    faces.forEachFace([&](const EntityView& face, std::size_t) {
+        shell.faceList.append(static_cast<std::int32_t>(face.vertices.size()));
+        for (std::size_t k = 0; k < face.vertices.size(); ++k) {
+            const Corner corner = cornerOf(face, k);
             const auto [entry, isNew] = shellIndices.try_emplace(corner);
             if (isNew) {
                 entry->second = appendTo(shell.vertices, data.vertices[corner.vertex].point);
@@ -58,15 +71,20 @@ void appendShell(std::span<HvObjFace* const> faces, const VertexData& data, cons
             }
             shell.faceList.append(entry->second);
         }
-    }
+    });
 }
 
-void appendFaceMaterials(std::span<HvObjFace* const> faces, HvArray<HvMtlPtr>& materials) {
-    const auto hasFirstMaterial = [&](const HvObjFace* face) { return face->material.get() == faces[0]->material; };
-    if (!faces.empty() && std::ranges::all_of(faces, hasFirstMaterial)) {
-        materials = {faces[0]->material};
+void appendFaceMaterials(const EntityRange& faces, HvArray<HvMtlPtr>& materials) {
+    const HvMtlPtr* first = nullptr;
+    bool areAllFirst = true;
+    faces.forEachFace([&](const EntityView& face, std::size_t) {
+        if (!first) first = &materialOf(face);
+        areAllFirst = areAllFirst && materialOf(face).get() == first->get();
+    });
+    if (first && areAllFirst) {
+        materials = {*first};
     } else {
-        for (const HvObjFace* face : faces) materials.append(face->material);
+        faces.forEachFace([&](const EntityView& face, std::size_t) { materials.append(materialOf(face)); });
     }
 }
 

@@ -1,8 +1,7 @@
 // Faces as one indexed shell; HvObjDb::getGroupShell states the contract.
 #pragma once
 
-#include <facetry/HvObjEntity.h>
-
+#include "database/EntityStore.h"
 #include "database/VertexData.h"
 
 namespace Facetry {
@@ -14,7 +13,7 @@ struct ShellOutput {
     HvArray<std::int32_t>& faceList;
 };
 
-void appendShell(std::span<HvObjFace* const> faces, const VertexData& data, const ShellOutput& shell);
-void appendFaceMaterials(std::span<HvObjFace* const> faces, HvArray<HvMtlPtr>& materials);
+void appendShell(const EntityRange& faces, const VertexData& data, const ShellOutput& shell);
+void appendFaceMaterials(const EntityRange& faces, HvArray<HvMtlPtr>& materials);
 
 }  // namespace Facetry

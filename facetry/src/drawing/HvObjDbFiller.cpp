@@ -50,7 +50,7 @@ HvResult HvObjDbFiller::save() const {
 void HvObjDbFiller::emitPolyline(HvGiPoints points) {
     auto polyline = std::make_unique<HvObjPolyline>();
     m_database->addVertices(points, polyline->vertexIndices);
-    m_database->currentGroup().addEntity(std::move(polyline));
+    m_database->addEntity(std::move(polyline));
 }
 
 void HvObjDbFiller::emitShellFaces(const CapturedShell& shell) {
@@ -64,7 +64,7 @@ void HvObjDbFiller::emitShellFaces(const CapturedShell& shell) {
         face->textureIndices = positionsOf(corners, textures);
         face->normalIndices = positionsOf(corners, normals);
         face->material = library().currentMaterial();
-        m_database->currentGroup().addEntity(std::move(face));
+        m_database->addEntity(std::move(face));
     });
 }
 
@@ -87,7 +87,7 @@ void HvObjDbFiller::emitNurbsCurve(const HvGeNurbCurve3d& source) {
     } else {
         m_database->addVertices(controlPoints, curve->vertexIndices);
     }
-    m_database->currentGroup().addEntity(std::move(curve));
+    m_database->addEntity(std::move(curve));
 }
 
 void HvObjDbFiller::emitPolygon(HvGiPoints points, std::span<const HvGePoint2d> textureCoordinates) {

@@ -1,12 +1,17 @@
 #include "export/GroupWriter.h"
 
+#include <root/HvError.h>
+
 #include "export/ObjStatements.h"
 
 namespace Facetry {
 namespace {
 
-bool isNormalEntity(eOBJEntType type) { return type == kObjFace || type == kObjSurface; }
-bool isTextureEntity(eOBJEntType type) { return type == kObjPolyline || isNormalEntity(type); }
+// Calls `visit` with the view of every entity of the range.
+template <class Visit>
+void forEachEntity(const EntityRange& range, Visit visit) {
+    for (std::size_t index = range.first; index < range.end; ++index) visit(range.store.view(index));
+}
 
 }  // namespace
 
@@ -17,52 +22,52 @@ GroupWriter::GroupWriter(const HvObjDbImpl& database, TextWriter& out) : m_datab
     m_normals.numbers.resize(data.normals.size());
 }
 
-void GroupWriter::write(const HvObjGroupImpl& group) {
-    if (group.isEmpty()) return;
-    m_out.writeHeading("g", group.name());
-    writeVertexData(group.entities());
-    for (const auto& entity : group.entities()) writeEntity(*entity);
+void GroupWriter::write(std::size_t group) {
+    const EntityRange entities = m_database.entitiesOf(group);
+    if (entities.first == entities.end) return;
+    m_out.writeHeading("g", m_database.groups().name(group));
+    writeVertexData(entities);
+    forEachEntity(entities, [&](const EntityView& entity) { writeEntity(entity); });
     m_out << kLineEnd;
 }
 
-template <class Record>
-void GroupWriter::writeNewRecords(const HvObjIndices& indices, const HvArray<Record>& records, Numbering& numbering) {
+// Numbers the elements that no entity before used, in the order met, and appends their positions to `met`.
+void GroupWriter::numberNew(Indices indices, Numbering& numbering, std::vector<std::int32_t>& met) {
     for (const std::int32_t index : indices) {
-        const Record& record = records[index];
-        if (numbering.numbers[index] != 0) continue;
-        numbering.numbers[index] = ++numbering.count;
-        writeRecord(m_out, record);
+        const auto position = static_cast<std::size_t>(index);
+        if (position >= numbering.numbers.size()) throw HvError_InvalidIndex();
+        if (numbering.numbers[position] != 0) continue;
+        numbering.numbers[position] = ++numbering.count;
+        met.push_back(index);
     }
 }
 
-void GroupWriter::writeVertexData(const HvObjGroupImpl::Entities& entities) {
+void GroupWriter::writeVertexData(const EntityRange& entities) {
     const VertexData& data = m_database.vertexData();
-    for (const auto& entity : entities) writeNewRecords(entity->vertexIndices, data.vertices, m_vertices);
+    std::vector<std::int32_t> vertices, textures, normals;
+    forEachEntity(entities, [&](const EntityView& entity) {
+        numberNew(entity.vertices, m_vertices, vertices);
+        numberNew(entity.textures, m_textureVertices, textures);
+        numberNew(entity.normals, m_normals, normals);
+    });
+    for (const std::int32_t index : vertices) writeRecord(m_out, data.vertices[index]);
     for (const ParameterVertex& vertex : std::span(data.parameterVertices).subspan(1)) writeRecord(m_out, vertex);
-    for (const auto& entity : entities) {
-        if (!isTextureEntity(entity->type())) continue;
-        const HvObjIndices& indices = static_cast<const HvObjTextureEntity&>(*entity).textureIndices;
-        writeNewRecords(indices, data.textureVertices, m_textureVertices);
-    }
-    for (const auto& entity : entities) {
-        if (!isNormalEntity(entity->type())) continue;
-        writeNewRecords(static_cast<const HvObjNormalEntity&>(*entity).normalIndices, data.normals, m_normals);
-    }
+    for (const std::int32_t index : textures) writeRecord(m_out, data.textureVertices[index]);
+    for (const std::int32_t index : normals) writeRecord(m_out, data.normals[index]);
 }
 
-void GroupWriter::writeEntity(const HvObjGeomEntity& entity) {
-    switch (entity.type()) {
-        case kObjPolyline: return writePolyline(static_cast<const HvObjPolyline&>(entity));
-        case kObjFace: return writeFace(static_cast<const HvObjFace&>(entity));
-        case kObjCurve: return writeCurve(static_cast<const HvObjCurve&>(entity));
-        case kObjSurface: return writeSurface(static_cast<const HvObjSurface&>(entity));
-        default: m_out << 'p'; return writeCorners(entity.vertexIndices);
+void GroupWriter::writeEntity(const EntityView& entity) {
+    switch (entity.kind) {
+        case kObjPolyline: m_out << 'l'; return writeCorners(entity.vertices, entity.textures);
+        case kObjFace: return writeFace(entity);
+        case kObjCurve: return writeCurve(static_cast<const HvObjCurve&>(*entity.object));
+        case kObjSurface: return writeSurface(static_cast<const HvObjSurface&>(*entity.object));
+        default: m_out << 'p'; return writeCorners(entity.vertices);
     }
 }
 
 // Ends the line. Texture vertices and normals are written only when every corner has one.
-void GroupWriter::writeCorners(const HvObjIndices& vertices, const HvObjIndices& textures,
-                               const HvObjIndices& normals) {
+void GroupWriter::writeCorners(Indices vertices, Indices textures, Indices normals) {
     const std::size_t count = vertices.size();
     const bool hasTextures = textures.size() == count;
     const bool hasNormals = normals.size() == count;
@@ -73,16 +78,13 @@ void GroupWriter::writeCorners(const HvObjIndices& vertices, const HvObjIndices&
     m_out << kLineEnd;
 }
 
-void GroupWriter::writePolyline(const HvObjPolyline& polyline) {
-    m_out << 'l';
-    writeCorners(polyline.vertexIndices, polyline.textureIndices);
-}
-
-void GroupWriter::writeFace(const HvObjFace& face) {
-    if (face.material != m_material) writeMaterialUse(m_out, face.material);
-    m_material = face.material;
+void GroupWriter::writeFace(const EntityView& face) {
+    static const HvMtlPtr none;
+    const HvMtlPtr& material = face.material ? *face.material : none;
+    if (material != m_material) writeMaterialUse(m_out, material);
+    m_material = material;
     m_out << 'f';
-    writeCorners(face.vertexIndices, face.textureIndices, face.normalIndices);
+    writeCorners(face.vertices, face.textures, face.normals);
 }
 
 void GroupWriter::writeCurve(const HvObjCurve& curve) {

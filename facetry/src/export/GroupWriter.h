@@ -13,7 +13,8 @@ class GroupWriter {
 public:
     GroupWriter(const HvObjDbImpl& database, TextWriter& out);
 
-    void write(const HvObjGroupImpl& group);
+    // The group at that position of the database's list.
+    void write(std::size_t group);
 
 private:
     // The numbers that the elements of one list have in the file, from 1; 0 while one is not written.
@@ -22,15 +23,14 @@ private:
         std::uint32_t count = 0;
     };
 
-    template <class Record>
-    void writeNewRecords(const HvObjIndices& indices, const HvArray<Record>& records, Numbering& numbering);
+    using Indices = std::span<const std::int32_t>;
 
-    void writeVertexData(const HvObjGroupImpl::Entities& entities);
-    void writeEntity(const HvObjGeomEntity& entity);
-    void writeCorners(const HvObjIndices& vertices, const HvObjIndices& textures = {},
-                      const HvObjIndices& normals = {});
-    void writePolyline(const HvObjPolyline& polyline);
-    void writeFace(const HvObjFace& face);
+    static void numberNew(Indices indices, Numbering& numbering, std::vector<std::int32_t>& met);
+
+    void writeVertexData(const EntityRange& entities);
+    void writeEntity(const EntityView& entity);
+    void writeCorners(Indices vertices, Indices textures = {}, Indices normals = {});
+    void writeFace(const EntityView& face);
     void writeCurve(const HvObjCurve& curve);
     void writeCurve2d(const HvObjCurve2D& curve);
     void writeSurface(const HvObjSurface& surface);

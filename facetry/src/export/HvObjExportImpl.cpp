@@ -68,7 +68,7 @@ HvResult HvObjExportImpl::exportMaterials(TextWriter& out, const HvString& comme
 
 HvResult HvObjExportImpl::writeGroups(TextWriter& out) const try {
     GroupWriter writer(*m_database, out);
-    m_database->groups().forEachFilled([&](const HvObjGroupImpl& group) { writer.write(group); });
+    m_database->groups().forEachFilled([&](std::size_t group) { writer.write(group); });
     return eOk;
 } catch (const HvError_InvalidIndex&) {
     return eWriteFailed;

@@ -2,6 +2,7 @@
 
 #include <facetry/HvObjEntity.h>
 
+#include <span>
 #include <vector>
 
 #include "database/VertexData.h"
@@ -15,16 +16,20 @@ class CornerReader {
 public:
     explicit CornerReader(const VertexData& data) : m_data(data) {}
 
+    // The lists hold until the next read.
+    void read(Tokens tokens);
+    std::span<const std::int32_t> vertices() const { return m_vertices; }
+    std::span<const std::int32_t> textures() const { return m_textures; }
+    std::span<const std::int32_t> normals() const { return m_normals; }
+
+    // Into the lists that the entity has.
     void read(Tokens tokens, HvObjGeomEntity& entity);
-    void read(Tokens tokens, HvObjTextureEntity& entity);
-    void read(Tokens tokens, HvObjNormalEntity& entity);
 
 private:
     const VertexData& m_data;
     std::vector<std::int32_t> m_vertices;
     std::vector<std::int32_t> m_textures;
     std::vector<std::int32_t> m_normals;
-    HvObjIndices m_lastTextureIndices;
 };
 
 }  // namespace Facetry

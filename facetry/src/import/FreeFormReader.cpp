@@ -15,8 +15,8 @@ Type typeNamed(std::string_view word) {
 }
 
 // False when a control point is missing.
-template <class Vertex>
-bool takeWeights(HvObjFreeForm& shape, const HvObjIndices& indices, const HvArray<Vertex>& vertices) {
+template <class List>
+bool takeWeights(HvObjFreeForm& shape, const HvObjIndices& indices, const List& vertices) {
     if (!areInRange(indices, vertices)) return false;
     for (const std::int32_t index : indices) shape.weights.append(vertices[index].w);
     return true;
@@ -152,7 +152,7 @@ void FreeFormReader::readLoop(HvObjLoop::Kind kind, Tokens tokens) {
 void FreeFormReader::readEnd() {
     if (m_entity) {
         if (auto* surface = pending<HvObjSurface>(); surface && m_swapUV) transposeControlNet(*surface);
-        m_database.currentGroup().addEntity(std::move(m_entity));
+        m_database.addEntity(std::move(m_entity));
     } else if (m_curve2d) {
         m_database.addCurve2d(std::move(*m_curve2d));
         m_curve2d.reset();

@@ -118,9 +118,9 @@ bool HvObjImportImpl::readStatement(std::string_view keyword, std::string_view a
         case Statement::Normal: return readNormal(tokens, m_database->vertexData());
         case Statement::ParameterVertex: return m_freeForm.readParameterVertex(tokens);
         case Statement::Curve2d: return m_freeForm.readCurve2d(tokens);
-        case Statement::Points: readElement<HvObjPoints>(tokens); break;
-        case Statement::Polyline: readElement<HvObjPolyline>(tokens); break;
-        case Statement::Face: readElement<HvObjFace>(tokens); break;
+        case Statement::Points: readElement(kObjPoints, tokens); break;
+        case Statement::Polyline: readElement(kObjPolyline, tokens); break;
+        case Statement::Face: readElement(kObjFace, tokens); break;
         case Statement::Group: m_database->addGroup(nameFrom(arguments)); break;
         case Statement::MaterialFiles: readMaterialFiles(tokens); break;
         case Statement::UseMaterial: useMaterial(nameFrom(arguments)); break;
@@ -137,14 +137,10 @@ bool HvObjImportImpl::readStatement(std::string_view keyword, std::string_view a
     return true;
 }
 
-template <class Element>
-void HvObjImportImpl::readElement(Tokens tokens) {
+void HvObjImportImpl::readElement(eOBJEntType kind, Tokens tokens) {
     if (tokens.done()) return;
-    auto element = std::make_unique<Element>();
-    element->line = m_line;
-    m_corners.read(tokens, *element);
-    if constexpr (std::is_same_v<Element, HvObjFace>) element->material = m_database->library().currentMaterial();
-    m_database->currentGroup().addEntity(std::move(element));
+    m_corners.read(tokens);
+    m_database->addElement(kind, m_corners.vertices(), m_corners.textures(), m_corners.normals(), m_line);
 }
 
 // A file name may hold blanks: it runs to the first word that ends in ".mtl". A file that was named before in the same

@@ -24,8 +24,7 @@ private:
     // False when the import cannot go on.
     bool readStatement(std::string_view keyword, std::string_view arguments);
 
-    template <class Element>
-    void readElement(Tokens tokens);
+    void readElement(eOBJEntType kind, Tokens tokens);
 
     void readMaterialFiles(Tokens tokens);
     void useMaterial(const HvString& name);

@@ -51,6 +51,31 @@ TEST(ObjDatabase, ListsEveryGroupAndFillsTheLastOneThatItHandedOut) {
     EXPECT_TRUE(groupsOf(reader->objDb())[1]->isEmpty());
 }
 
+TEST(ObjDatabase, HandsOutTheSameEntityForItsLifeAndWritesWhatAClientMadeOfIt) {
+    HvObjDbPtr database = readObj(kSquare + "f 1 2 3\nf 2 3 4\nl 1 2\np 4\ng b\nl 3 4\n");
+    const std::vector<HvObjGeomEntity*> entities = all<HvObjGeomEntity>(database);
+    ASSERT_EQ(entities.size(), 5u);
+    // Every group that handed them out is gone by now.
+    EXPECT_EQ(all<HvObjGeomEntity>(database), entities);
+    entities[1]->vertexIndices = {4, 3, 2, 1};
+    static_cast<HvObjPolyline*>(entities[4])->textureIndices = {0, 0};
+    EXPECT_THAT(objText(database), HasSubstr("f 1 2 3\r\nf 4 3 2 1\r\n"));
+    EXPECT_THAT(objText(database), HasSubstr("l 3/1 4/1\r\n"));
+
+    // What a held group holds outlives the database.
+    HvObjGroupPtr held = groupsOf(database)[0];
+    const HvObjEntityIteratorPtr iterator = held->newEntityIterator();
+    database.reset();
+    std::vector<eOBJEntType> kinds;
+    for (iterator->start(false); !iterator->done(); iterator->step(false)) {
+        EXPECT_EQ(iterator->elementType(), iterator->element()->type());
+        kinds.push_back(iterator->elementType());
+    }
+    EXPECT_THAT(kinds, ElementsAre(kObjFace, kObjFace, kObjPolyline, kObjPoints));
+    ASSERT_TRUE(iterator->seek(1));
+    EXPECT_THAT(static_cast<HvObjGeomEntity*>(iterator->element())->vertexIndices, ElementsAre(4, 3, 2, 1));
+}
+
 TEST(ObjDatabase, GettersAppendAllOrNothing) {
     const HvObjDbPtr database = readObj(kSquare);
     HvArray<HvGePoint3d> points;
@@ -106,6 +131,17 @@ TEST(ComputeNormals, AveragesTheFacesAroundEachVertex) {
     const auto normals = computedNormals(kSquare + "v 0 0 1\nf 1 2 3 4\nf 2 1 5");
     EXPECT_THAT(normals[0], ElementsAre(Along(0, 1, 1), Along(0, 1, 1), Along(0, 0, 1), Along(0, 0, 1)));
     EXPECT_THAT(normals[1], ElementsAre(Along(0, 1, 1), Along(0, 1, 1), Along(0, 1, 0)));
+}
+
+TEST(ComputeNormals, GivesTheWriterTheNormalsOfFacesThatNoClientAskedFor) {
+    const HvObjDbPtr database = readObj(kSquare + "vt 0 0\nf 1/1 2/1 3/1\nf 1/1 3/1 4/1\np 1\ng other\nf 4 3 2\n");
+    database->computeNormals(groupsOf(database)[0]);
+    EXPECT_THAT(objText(database), HasSubstr("vn 0.000000 0.000000 1.000000\r\nvn 0.000000 0.000000 1.000000\r\n"
+                                             "vn 0.000000 0.000000 1.000000\r\nvn 0.000000 0.000000 1.000000\r\n"
+                                             "vn 0.000000 0.000000 1.000000\r\nvn 0.000000 0.000000 1.000000\r\n"
+                                             "usemtl Default_Plain_White\r\nf 1/1/1 2/1/2 3/1/3\r\n"
+                                             "f 1/1/4 3/1/5 4/1/6\r\np 1\r\n"));
+    EXPECT_THAT(objText(database), HasSubstr("g other\r\n\r\nf 4 3 2\r\n"));
 }
 
 TEST(ComputeNormals, IsNotMisledByTheFirstThreeCorners) {

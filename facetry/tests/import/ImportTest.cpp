@@ -83,6 +83,11 @@ TEST(ObjImport, FillsTheIndexListsOfAFaceIndependently) {
         {"-3/-1/-2 -1/1/-1", {2, 4}, {1, 1}, {1, 2}},
         {"1//2 2//1", {1, 2}, {0, 0}, {2, 1}},
         {"1/1 2 3/", {1, 2, 3}, {1}, {}},
+        {"1/1 2/2", {1, 2}, {1, 2}, {}},
+        {"1//1 2//2", {1, 2}, {0, 0}, {1, 2}},
+        {"1/2/2 2/1/1", {1, 2}, {2, 1}, {2, 1}},
+        {"1/1/1 2/2/2", {1, 2}, {1, 2}, {1, 2}},
+        {"1/1/2 2/2", {1, 2}, {1, 2}, {2}},
         {"x +2 3y/4z/5/6 99", {0, 2, 3, 99}, {4}, {5}},
         {"99999999999 -99999999999", {INT32_MAX, INT32_MIN + 5}, {}, {}},
     };
@@ -103,15 +108,23 @@ TEST(ObjImport, TakesMaterialsFromTheFilesBesideIt) {
     test::writeFile(folder / "c.MTL", "newmtl Elm\n");
     test::writeFile(folder / "a.obj",
                     "mtllib two  words.mtl missing.mtl sub\\b.mtl c.MTL\nf 1\nusemtl Pine tree\nusemap Oak\nf 1\n"
-                    "usemtl oak\nf 1\nusemtl Elm\nf 1\nusemtl Oak\nf 1\n");
+                    "usemtl oak\np 1\nf 1\nusemtl Elm\nf 1\nusemtl Oak\nf 1\n");
     const HvObjImportPtr reader = toolkit().createObjImport();
     ASSERT_EQ(reader->importStream(hvrxSystemServices()->openFile((folder / "a.obj").wstring())), eOk);
     EXPECT_EQ(reader->fileName(), L"a.obj");
 
-    std::vector<HvString> names;
-    for (const HvObjFace* face : all<HvObjFace>(reader->objDb())) names.push_back(face->material->name());
+    const auto namesOf = [](const auto& materials) {
+        std::vector<HvString> names;
+        for (const HvMtl* material : materials) names.push_back(material->name());
+        return names;
+    };
     const HvString plain = L"Default_Plain_White";
-    EXPECT_THAT(names, ElementsAre(plain, L"Pine tree", plain, plain, L"Oak"));
+    HvArray<HvMtlPtr> materials;
+    ASSERT_EQ(groupsOf(reader->objDb())[0]->getFaceMaterials(materials), eOk);
+    EXPECT_THAT(namesOf(materials), ElementsAre(plain, L"Pine tree", plain, plain, L"Oak"));
+    materials.clear();
+    for (const HvObjFace* face : all<HvObjFace>(reader->objDb())) materials.append(face->material);
+    EXPECT_THAT(namesOf(materials), ElementsAre(plain, L"Pine tree", plain, plain, L"Oak"));
     EXPECT_EQ(colorOf(*reader->objDb()->mtlDb()->findMaterial(L"Oak")),
               (Color{kColorSpectral, 1, 1, 1, (folder / "sub/oak.rfl").wstring(), 2}));
 }

@@ -6,11 +6,11 @@
 
 namespace Geodexa {
 
-// The message of the last error that the engine posted on the calling thread during the thread's last call that used
-// the engine, such as "Datum definition XY does not exist."; empty when it posted none. Read it right after the call
-// whose failure it explains: the next call on the thread replaces it. A call refused before it reached the engine (an
-// empty name, an illegal text) leaves the message of the call before, and a call that succeeds may leave one of what
-// it passed over, such as a user dictionary that is missing.
+// Why the calling thread's last call failed: the message of the last error that the engine posted during it, such as
+// "Datum definition XY does not exist.", or Geodexa's own reason where it refused the call before asking the engine,
+// such as "No code was given."; empty when neither gave one. Read it right after the call whose failure it explains:
+// every call on the thread forgets the reason of the call before. A call that succeeds may leave one of what it
+// passed over, such as a user dictionary that is missing.
 GEODEXA_EXPORT HvString getEngineMessage();
 
 }  // namespace Geodexa

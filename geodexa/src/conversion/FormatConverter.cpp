@@ -22,6 +22,8 @@
 namespace Geodexa::FormatConverter {
 namespace {
 
+constexpr const char* kUnknownCodeFormat = "An identifier is a key name or an EPSG code.";
+
 using SystemPtr = HvSmartPtr<HvCoordinateReferenceSystemDefinition>;
 
 // The flavours tried after the detected one fails, in order.
@@ -53,9 +55,10 @@ HvResult loadLocalSystem(std::wstring_view wkt, SystemPtr& out) {
     const std::size_t unit = findUnquoted(wkt, L"UNIT");
     const std::size_t open = unit == std::wstring_view::npos ? unit : wkt.find(L'"', unit);
     const std::size_t close = open == std::wstring_view::npos ? open : wkt.find(L'"', open + 1);
-    if (close == std::wstring_view::npos) return eNotApplicable;
-    const wchar_t* code = localSystemCodeForUnit(wkt.substr(open + 1, close - open - 1));
-    if (!code) return eInvalidInput;
+    if (close == std::wstring_view::npos) return refuse(eNotApplicable, "The local system names no unit.");
+    const std::wstring_view name = wkt.substr(open + 1, close - open - 1);
+    const wchar_t* code = localSystemCodeForUnit(name);
+    if (!code) return refuse(eInvalidInput, Error::UnknownUnit, narrowed(HvString(std::wstring(name))));
     return HvCoordinateReferenceSystemDefinition::load(code, out);
 }
 
@@ -98,13 +101,15 @@ void makeLegalKeyName(char (&name)[kKeySize]) {
 }
 
 // Reads the text in the flavour given, or detects it and tries the others. A text refused for its parameters is not
-// tried again: another flavour would misread it. When every flavour refuses it, the reason is that of the flavour that
-// the text showed, or of the first one tried when it showed none, not of the last one tried.
+// tried again: another flavour would misread it, or refuse the same scale. When every flavour refuses it, the reason is
+// that of the flavour that the text showed, or of the first one tried when it showed none, not of the last one tried.
 bool readRecords(::WktFlavor flavour, const std::string& wkt, cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el) {
     if (flavour == ::WktFlavor::Undetermined) flavour = ::WktFlavor::None;
     const EngineGuard guard;
     if (wktToCsDefinitions(&cs, &dt, &el, flavour, wkt, true) == 0) return true;
-    if (flavour != ::WktFlavor::None || CS_lastErrorCode == Error::WktParameters) return false;
+    const bool isForItsParameters =
+        CS_lastErrorCode == Error::WktParameters || CS_lastErrorCode == Error::InvalidScaleReduction;
+    if (flavour != ::WktFlavor::None || isForItsParameters) return false;
     Error firstError = CS_lastErrorCode;
     std::string firstMessage = CS_lastErrorMessage;
     for (const ::WktFlavor retry : kRetries) {
@@ -263,16 +268,19 @@ std::optional<std::string> keyNameOf(std::uint32_t epsg) {
 }  // namespace
 
 HvResult wktToDefinition(WktFlavor flavour, const HvString& wkt, SystemPtr& definition) {
+    beginCall();
     bool isDictionarys = false;
     return readWkt(flavour, wkt, definition, isDictionarys);
 }
 
 HvResult definitionToWkt(const HvCoordinateReferenceSystemDefinition* definition, WktFlavor flavour, HvString& wkt) {
+    beginCall();
     const HvSetLocale locale;
     wkt.clear();
-    if (!definition) return eInvalidInput;
+    if (!definition) return refuse(eInvalidInput, kNoDefinition);
     CoordinateReferenceSystemType type = kNoCoordinateReferenceSystem;
-    if (definition->getType(type) != eOk || type == kNoCoordinateReferenceSystem) return eNotApplicable;
+    if (definition->getType(type) != eOk || type == kNoCoordinateReferenceSystem)
+        return refuse(eNotApplicable, "The definition names no projection.");
     if (type == kNonEarth) {
         HvString unit;
         double scale = 0;
@@ -299,11 +307,12 @@ HvResult definitionToWkt(const HvCoordinateReferenceSystemDefinition* definition
 }
 
 HvResult idToId(CodeFormatType from, const HvString& id, CodeFormatType to, HvString& out) {
-    if (to != kKeyName && to != kEpsgCode) return eNotApplicable;
+    beginCall();
+    if (to != kKeyName && to != kEpsgCode) return refuse(eNotApplicable, kUnknownCodeFormat);
     SystemPtr system;
     if (from == kEpsgCode) {
         const std::uint32_t epsg = epsgNumberOf(id);
-        if (epsg == 0) return eNotApplicable;
+        if (epsg == 0) return refuse(eNotApplicable, "The identifier holds no EPSG number.");
         if (to == kEpsgCode) {
             out = id;
             return eOk;
@@ -313,7 +322,7 @@ HvResult idToId(CodeFormatType from, const HvString& id, CodeFormatType to, HvSt
         out = widened(*name);
         return eOk;
     }
-    if (from != kKeyName) return eNotApplicable;
+    if (from != kKeyName) return refuse(eNotApplicable, kUnknownCodeFormat);
     if (HvCoordinateReferenceSystemDefinition::load(id, system) != eOk) return eNotApplicable;
     if (to == kKeyName) {
         out = id;
@@ -330,8 +339,9 @@ HvResult idToId(CodeFormatType from, const HvString& id, CodeFormatType to, HvSt
 }
 
 HvResult idToWkt(CodeFormatType from, const HvString& id, WktFlavor flavour, HvString& wkt) {
+    beginCall();
     const HvSetLocale locale;
-    if (flavour == kWktDetect) return eNotApplicable;
+    if (flavour == kWktDetect) return refuse(eNotApplicable, "A text is written in a flavour that is named.");
     HvString name;
     if (const HvResult result = idToId(from, id, kKeyName, name); result != eOk) return result;
     SystemPtr system;
@@ -340,16 +350,18 @@ HvResult idToWkt(CodeFormatType from, const HvString& id, WktFlavor flavour, HvS
 }
 
 HvResult wktToId(WktFlavor flavour, const HvString& wkt, CodeFormatType to, HvString& id) {
+    beginCall();
     SystemPtr system;
     bool isDictionarys = false;
     if (const HvResult result = readWkt(flavour, wkt, system, isDictionarys); result != eOk) return result;
-    if (!isDictionarys) return eNotApplicable;
+    if (!isDictionarys) return refuse(eNotApplicable, "The text describes no system of the dictionary.");
     HvString code;
     if (const HvResult result = system->getCode(code); result != eOk) return result;
     return idToId(kKeyName, code, to, id);
 }
 
 HvResult getCoordinateReferenceSystemDefinition(const HvString& text, SystemPtr& definition) {
+    beginCall();
     if (HvCoordinateReferenceSystemDefinition::load(text, definition) == eOk) return eOk;
     HvString name;
     if (idToId(kEpsgCode, text, kKeyName, name) == eOk &&
@@ -360,6 +372,7 @@ HvResult getCoordinateReferenceSystemDefinition(const HvString& text, SystemPtr&
 
 HvResult getVerticalCoordinateReferenceSystemDefinition(
     const HvString& text, HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& definition) {
+    beginCall();
     using Vertical = HvVerticalCoordinateReferenceSystemDefinition;
     if (Vertical::load(text, definition) == eOk) return eOk;
     const std::optional<std::string> name = keyNameOf(epsgNumberOf(text));

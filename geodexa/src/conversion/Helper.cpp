@@ -160,13 +160,15 @@ const cs_ProjectionRow_* projectionRow(ProjectionCode code) {
 }  // namespace
 
 HvResult getUnitCode(const HvString& name, UnitCode& code) {
+    beginCall();
     const auto* row = std::find_if(std::begin(UnitNames), std::end(UnitNames),
                                    [&](const UnitRow& unit) { return name.equalsNoCase(unit.name); });
     code = row == std::end(UnitNames) ? kUnitNone : static_cast<UnitCode>(row->code);
-    return row == std::end(UnitNames) ? eKeyNotFound : eOk;
+    return row == std::end(UnitNames) ? refuse(eKeyNotFound, Error::UnknownUnit, narrowed(name)) : eOk;
 }
 
 HvResult getUnitCodeName(UnitCode code, HvString& name) {
+    beginCall();
     const auto* row = std::find_if(std::begin(UnitNames), std::end(UnitNames),
                                    [&](const UnitRow& unit) { return unit.code == code; });
     name = row == std::end(UnitNames) ? HvString() : HvString(row->name);
@@ -174,6 +176,7 @@ HvResult getUnitCodeName(UnitCode code, HvString& name) {
 }
 
 HvResult getUnitCodeInformation(UnitCode code, UnitType& type, double& factor) {
+    beginCall();
     HvString name;
     if (const HvResult result = getUnitCodeName(code, name); result != eOk) return result;
     const std::string text = narrowed(name);
@@ -194,6 +197,7 @@ HvResult getUnitCodeInformation(UnitCode code, UnitType& type, double& factor) {
 }
 
 HvResult getProjectionCode(const HvString& key, ProjectionCode& code) {
+    beginCall();
     const std::string text = narrowed(key);
     for (const cs_ProjectionRow_& row : ProjectionTable()) {
         if (row.code == ::ProjectionCode::None) break;
@@ -203,16 +207,18 @@ HvResult getProjectionCode(const HvString& key, ProjectionCode& code) {
         }
     }
     code = kProjectionNone;
-    return eKeyNotFound;
+    return refuse(eKeyNotFound, Error::UnknownProjection, text);
 }
 
 HvResult getProjectionCodeName(ProjectionCode code, HvString& key) {
+    beginCall();
     const cs_ProjectionRow_* row = projectionRow(code);
     key = row ? widened(row->key) : HvString();
     return row ? eOk : eKeyNotFound;
 }
 
 HvResult getProjectionFlags(ProjectionCode code, std::uint32_t& flags) {
+    beginCall();
     const cs_ProjectionRow_* row = projectionRow(code);
     flags = row ? row->flags : 0;
     return row ? eOk : eKeyNotFound;

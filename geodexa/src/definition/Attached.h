@@ -5,6 +5,8 @@
 #include <root/HvSmartPtr.h>
 #include <root/HvString.h>
 
+#include "module/EngineLock.h"
+
 namespace Geodexa {
 
 template <class Definition>
@@ -35,7 +37,7 @@ public:
     // failure of getCode or of `setCode` otherwise, with nothing attached.
     template <class SetCode>
     HvResult attach(const Definition* definition, SetCode setCode) {
-        if (!definition) return eInvalidInput;
+        if (!definition) return refuse(eInvalidInput, kNoDefinition);
         HvString code;
         if (const HvResult result = definition->getCode(code); result != eOk) return result;
         if (const HvResult result = setCode(code); result != eOk) return result;

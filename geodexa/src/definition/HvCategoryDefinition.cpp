@@ -32,7 +32,7 @@ HvResult Impl::getCode(HvString& code) const {
 
 HvResult Impl::setCode(const HvString& code) {
     if (!m_category) return eNotInitialized;
-    if (!Definition::isLegalCode(code)) return eInvalidInput;
+    if (!Definition::isLegalCode(code)) return refuse(eInvalidInput, kIllegalText);
     m_category->name = narrowed(code);
     return eOk;
 }
@@ -111,7 +111,7 @@ Definition::HvCategoryDefinition() : HvDefinitionBase(new Impl(this)) {}
 
 namespace {
 
-Impl& impl(const Definition* definition) { return *Impl::getImpl(definition); }
+Impl& impl(const Definition* definition) { return startCall(Impl::getImpl(definition)); }
 
 constexpr CategoryList kSystems = &cs_Category_::systems;
 constexpr CategoryList kVerticalSystems = &cs_Category_::verticalSystems;

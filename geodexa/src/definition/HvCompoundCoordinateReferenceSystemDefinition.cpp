@@ -9,7 +9,8 @@ namespace Geodexa::HvCompoundCoordinateReferenceSystemDefinition {
 
 HvResult verify(const HvCoordinateReferenceSystemDefinition* horizontal,
                 const HvVerticalCoordinateReferenceSystemDefinition* vertical) {
-    if (!horizontal || !vertical) return eNotApplicable;
+    beginCall();
+    if (!horizontal || !vertical) return refuse(eNotApplicable, kNoDefinition);
     const cs_Csdef_* cs = HvCoordinateReferenceSystemDefinitionImpl::getImpl(horizontal)->record();
     const cs_Vcsdef_* vcs = HvVerticalCoordinateReferenceSystemDefinitionImpl::getImpl(vertical)->record();
     if (!cs || !vcs) return eNotApplicable;
@@ -29,8 +30,10 @@ HvResult verify(const HvCoordinateReferenceSystemDefinition* horizontal,
 HvResult verify(const HvString& horizontalCode, const HvString& verticalCode) {
     HvSmartPtr<HvCoordinateReferenceSystemDefinition> horizontal;
     HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition> vertical;
-    HvCoordinateReferenceSystemDefinition::load(horizontalCode, horizontal);
-    HvVerticalCoordinateReferenceSystemDefinition::load(verticalCode, vertical);
+    // The reason of a load that fails is the reason of the check.
+    if (HvCoordinateReferenceSystemDefinition::load(horizontalCode, horizontal) != eOk ||
+        HvVerticalCoordinateReferenceSystemDefinition::load(verticalCode, vertical) != eOk)
+        return eNotApplicable;
     return verify(horizontal.get(), vertical.get());
 }
 

@@ -121,7 +121,7 @@ HvResult Impl::setProjectionCode(ProjectionCode code) {
 
 HvResult Impl::setProjection(const HvString& key) {
     if (!m_record) return eNotInitialized;
-    if (!Public::isLegalProjection(key)) return eInvalidInput;
+    if (!Public::isLegalProjection(key)) return refuse(eInvalidInput, kIllegalText);
     ProjectionCode code{};
     if (const HvResult result = Helper::getProjectionCode(key, code); result != eOk) return result;
     setField(m_record->projection, narrowed(key));
@@ -155,7 +155,8 @@ HvResult Impl::setProjectionParameter(std::uint32_t index, double value) {
     cs_PrjParmInfo_ info;
     if (parameterInfo(code, static_cast<int>(index), &info) != 1) return eNotApplicable;
     // Written so that a NaN fails too.
-    if (!(value >= info.minimum && value <= info.maximum)) return eInvalidInput;
+    if (!(value >= info.minimum && value <= info.maximum))
+        return refuse(eInvalidInput, "The value lies outside the range of the projection's parameter.");
     m_record->parameters[index] = value;
     return eOk;
 }
@@ -210,7 +211,8 @@ HvResult Impl::getQuadrant(short& quadrant) const {
 
 HvResult Impl::setQuadrant(short quadrant) {
     if (!m_record) return eNotInitialized;
-    if (quadrant < -4 || quadrant > 4 || quadrant == 0) return eInvalidInput;
+    if (quadrant < -4 || quadrant > 4 || quadrant == 0)
+        return refuse(eInvalidInput, "A quadrant is one of 1 to 4, or of -1 to -4.");
     m_record->quadrant = quadrant;
     return eOk;
 }
@@ -256,7 +258,7 @@ Definition::HvCoordinateReferenceSystemDefinition() : HvDefinitionBase(new Impl(
 
 namespace {
 
-Impl& impl(const Definition* definition) { return *Impl::getImpl(definition); }
+Impl& impl(const Definition* definition) { return startCall(Impl::getImpl(definition)); }
 
 }  // namespace
 

@@ -49,7 +49,9 @@ HvDatumDefinition::HvDatumDefinition() : HvDefinitionBase(new HvDatumDefinitionI
 
 namespace {
 
-HvDatumDefinitionImpl& impl(const HvDatumDefinition* definition) { return *HvDatumDefinitionImpl::getImpl(definition); }
+HvDatumDefinitionImpl& impl(const HvDatumDefinition* definition) {
+    return startCall(HvDatumDefinitionImpl::getImpl(definition));
+}
 
 }  // namespace
 

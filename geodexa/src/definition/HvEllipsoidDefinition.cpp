@@ -15,7 +15,8 @@ constexpr std::size_t kGroupArea = sizeof(cs_Eldef_::group) + 1;
 
 HvResult HvEllipsoidDefinitionImpl::setRadius(double cs_Eldef_::*field, double radius) {
     if (!m_record) return eNotInitialized;
-    if (!HvEllipsoidDefinition::isLegalRadius(radius)) return eInvalidInput;
+    if (!HvEllipsoidDefinition::isLegalRadius(radius))
+        return refuse(eInvalidInput, "The radius lies outside the range of an ellipsoid's radii.");
     cs_Eldef_& record = *m_record;
     record.*field = radius;
     record.flattening = record.eccentricity = 0;
@@ -39,7 +40,7 @@ HvResult HvEllipsoidDefinitionImpl::getGroup(HvString& group) const {
 
 HvResult HvEllipsoidDefinitionImpl::setGroup(const HvString& group) {
     if (!m_record) return eNotInitialized;
-    if (!HvEllipsoidDefinition::isLegalGroup(group)) return eInvalidInput;
+    if (!HvEllipsoidDefinition::isLegalGroup(group)) return refuse(eInvalidInput, kIllegalText);
     const std::string text = narrowed(group);
     char* area = reinterpret_cast<char*>(m_record.get()) + offsetof(cs_Eldef_, group);
     std::fill(area, area + kGroupArea, '\0');
@@ -66,7 +67,7 @@ HvEllipsoidDefinition::HvEllipsoidDefinition() : HvDefinitionBase(new HvEllipsoi
 namespace {
 
 HvEllipsoidDefinitionImpl& impl(const HvEllipsoidDefinition* definition) {
-    return *HvEllipsoidDefinitionImpl::getImpl(definition);
+    return startCall(HvEllipsoidDefinitionImpl::getImpl(definition));
 }
 
 }  // namespace

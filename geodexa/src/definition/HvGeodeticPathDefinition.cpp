@@ -33,8 +33,9 @@ HvResult HvGeodeticPathDefinitionImpl::getPathElements(HvArray<HvSmartPtr<HvGeod
 // The entries behind the new count keep their bytes; nothing reads them while the count excludes them.
 HvResult HvGeodeticPathDefinitionImpl::setPathElements(const HvArray<HvSmartPtr<HvGeodeticPathElement>>& elements) {
     if (!m_record) return eNotInitialized;
-    if (elements.size() > kMaxSteps) return eInvalidInput;
-    if (std::ranges::any_of(elements, [](const auto& element) { return !element; })) return eInvalidInput;
+    if (elements.size() > kMaxSteps) return refuse(eInvalidInput, "A path holds more steps than its record takes.");
+    if (std::ranges::any_of(elements, [](const auto& element) { return !element; }))
+        return refuse(eInvalidInput, "A step of the path is missing.");
     m_record->elementCount = static_cast<std::int16_t>(elements.size());
     for (std::size_t i = 0; i < elements.size(); ++i) {
         HvGeodeticPathElementImpl::getImpl(elements[i])->storeToRecord(m_record->elements[i]);
@@ -48,7 +49,7 @@ HvGeodeticPathDefinition::HvGeodeticPathDefinition() : HvDefinitionBase(new HvGe
 
 namespace {
 HvGeodeticPathDefinitionImpl& implOf(const HvGeodeticPathDefinition* definition) {
-    return *HvGeodeticPathDefinitionImpl::getImpl(definition);
+    return startCall(HvGeodeticPathDefinitionImpl::getImpl(definition));
 }
 }  // namespace
 

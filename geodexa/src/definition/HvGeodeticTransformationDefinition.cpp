@@ -96,7 +96,7 @@ HvResult HvGeodeticTransformationDefinitionImpl::getParameters(
 
 HvResult HvGeodeticTransformationDefinitionImpl::setParameters(const HvGeodeticTransformationParameters* parameters) {
     if (!m_record) return eNotInitialized;
-    if (!parameters) return eInvalidInput;
+    if (!parameters) return refuse(eInvalidInput, "No parameters were given.");
     Record& record = *m_record;
     if (const auto standalone = HvGeodeticTransformationStandalone::cast(parameters)) {
         record.method = static_cast<GxMethod>(standalone->getMethodCode());
@@ -124,7 +124,7 @@ HvGeodeticTransformationDefinition::HvGeodeticTransformationDefinition()
 
 namespace {
 HvGeodeticTransformationDefinitionImpl& implOf(const HvGeodeticTransformationDefinition* definition) {
-    return *HvGeodeticTransformationDefinitionImpl::getImpl(definition);
+    return startCall(HvGeodeticTransformationDefinitionImpl::getImpl(definition));
 }
 }  // namespace
 

@@ -143,7 +143,7 @@ Definition::HvVerticalCoordinateReferenceSystemDefinition() : HvDefinitionBase(n
 
 namespace {
 
-Impl& impl(const Definition* definition) { return *Impl::getImpl(definition); }
+Impl& impl(const Definition* definition) { return startCall(Impl::getImpl(definition)); }
 
 }  // namespace
 

@@ -11,7 +11,7 @@ Definition::HvVerticalDatumDefinition() : HvDefinitionBase(new Impl(this)) {}
 
 namespace {
 
-Impl& impl(const Definition* definition) { return *Impl::getImpl(definition); }
+Impl& impl(const Definition* definition) { return startCall(Impl::getImpl(definition)); }
 
 }  // namespace
 

@@ -20,21 +20,27 @@
 #include <vector>
 
 #include "definition/HvDefinitionBaseImpl.h"
+#include "definition/PackedRecord.h"
 #include "module/EngineLock.h"
 #include "module/Text.h"
 
 namespace Geodexa {
+
+// Why a setter refuses a text that its isLegal test refuses.
+inline constexpr const char* kIllegalText =
+    "The text does not fit its field: too long, blank where it must name something, or holding a NUL.";
 
 // The static load and loadAll of a definition class. Traits give the public class and its Impl, the engine's get and
 // get-all, the result of a code too long for the key, and perhaps afterLoad. Storage gives `Holder` (what the get
 // returns), `Entry` (what the get-all fills), `holderOf(Entry&&)`, `adopt(Impl&, Holder)` and `kKeySize`.
 template <class Traits, class Storage>
 HvResult loadDefinition(const HvString& code, HvSmartPtr<typename Traits::Public>& out) {
-    if (code.empty()) return eNotApplicable;
+    beginCall();
+    if (code.empty()) return refuse(eNotApplicable, "No code was given.");
     const std::string text = narrowed(code);
     // The engine cuts a name to the key's length before it trims it, and could find another entry under what is left.
     const std::string_view name = CS_strTrim(text);
-    if (name.size() >= Storage::kKeySize) return Traits::kUnknownCode;
+    if (name.size() >= Storage::kKeySize) return refuse(Traits::kUnknownCode, Error::InvalidKeyName, name);
     typename Storage::Holder entry;
     {
         EngineGuard guard;
@@ -50,6 +56,7 @@ HvResult loadDefinition(const HvString& code, HvSmartPtr<typename Traits::Public
 
 template <class Traits, class Storage>
 HvResult loadAllDefinitions(HvArray<HvSmartPtr<typename Traits::Public>>& out) {
+    beginCall();
     out = HvArray<HvSmartPtr<typename Traits::Public>>();
     std::vector<typename Storage::Entry> entries;
     {
@@ -210,6 +217,8 @@ public:
     static constexpr std::size_t kKeySize = sizeof(std::declval<Record>().*Traits::kKey);
     static Holder holderOf(Record&& record) { return ownedCopy(record); }
     static void adopt(Impl& impl, Holder record) { impl.m_record = std::move(record); }
+    // A record that stays packed until the definition first reaches into it.
+    static void adoptPacked(Impl& impl, PackedBytes record) { impl.m_record = std::move(record); }
 
 protected:
     // What is attached to the record, dropped by initialize(true); and taken from another object by copyFrom.
@@ -236,7 +245,7 @@ protected:
     template <std::size_t N>
     HvResult setText(char (Record::*field)[N], const HvString& text, bool (*isLegal)(const HvString&)) {
         if (!m_record) return eNotInitialized;
-        if (!isLegal(text)) return eInvalidInput;
+        if (!isLegal(text)) return refuse(eInvalidInput, kIllegalText);
         setField(m_record.get()->*field, narrowed(text));
         return eOk;
     }
@@ -261,7 +270,7 @@ protected:
         return eOk;
     }
 
-    Owned<Record> m_record;
+    PackedRecord<Record> m_record;
 };
 
 }  // namespace Geodexa

@@ -26,6 +26,9 @@ constexpr std::pair<Error, HvResult> kResults[] = {
     {Error::CategoryHasName, eDuplicateName},
 };
 
+// Geodexa's own reason for the thread's last refusal, null when the engine's error tells why.
+thread_local constinit const char* t_refusal = nullptr;
+
 }  // namespace
 
 std::recursive_mutex& engineLock() {
@@ -33,7 +36,10 @@ std::recursive_mutex& engineLock() {
     return *lock;
 }
 
-EngineGuard::EngineGuard() : m_lock(engineLock()) { CS_lastErrorCode = Error::None; }
+EngineGuard::EngineGuard() : m_lock(engineLock()) {
+    CS_lastErrorCode = Error::None;
+    t_refusal = nullptr;
+}
 
 HvResult engineErrorToResult() {
     const Error code = CS_lastErrorCode;
@@ -42,8 +48,26 @@ HvResult engineErrorToResult() {
     return row == std::end(kResults) ? eNotApplicable : row->second;
 }
 
-// The engine's error state is the thread's own, so no lock is needed to read it.
+void beginCall() {
+    CS_lastErrorCode = Error::None;
+    t_refusal = nullptr;
+}
+
+HvResult refuse(HvResult result, const char* reason) {
+    CS_lastErrorCode = Error::None;
+    t_refusal = reason;
+    return result;
+}
+
+// The engine's error state is the thread's own, so its message is posted and read without the lock.
+HvResult refuse(HvResult result, Error error, std::string_view name) {
+    t_refusal = nullptr;
+    fail(error, name);
+    return result;
+}
+
 HvString getEngineMessage() {
+    if (t_refusal) return HvString::fromUtf8(t_refusal);
     return CS_lastErrorCode == Error::None ? HvString() : HvString::fromUtf8(CS_lastErrorMessage);
 }
 

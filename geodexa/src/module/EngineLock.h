@@ -6,8 +6,10 @@
 #pragma once
 
 #include <root/HvResult.h>
+#include <terravex/support/Error.h>
 
 #include <mutex>
+#include <string_view>
 
 namespace Geodexa {
 
@@ -28,5 +30,29 @@ private:
 
 // The result of the engine's last error. Call it under the lock, right after the call that failed.
 HvResult engineErrorToResult();
+
+// Begins an operation of the API on the calling thread: the reason that the thread's last operation left is forgotten,
+// so that getEngineMessage tells of this one alone. Every public operation that can fail begins with it, directly or
+// through startCall.
+void beginCall();
+
+// The implementation behind a public object, reached at the start of one of the object's operations.
+template <class Pointer>
+auto& startCall(const Pointer& impl) {
+    beginCall();
+    return *impl;
+}
+
+// Refuses an operation with `result` for a reason of Geodexa's own, found before the engine was asked: `reason` is
+// what getEngineMessage then gives. It must outlive the thread's next operation; a literal does.
+HvResult refuse(HvResult result, const char* reason);
+
+// The reasons that several operations give.
+inline constexpr const char* kNoDefinition = "No definition was given.";
+inline constexpr const char* kEmptyDefinition = "The definition holds nothing.";
+inline constexpr const char* kNotFinite = "A coordinate is not a finite number.";
+
+// Refuses an operation with `result` for the engine's reason `error`, whose message names `name`.
+HvResult refuse(HvResult result, Error error, std::string_view name);
 
 }  // namespace Geodexa

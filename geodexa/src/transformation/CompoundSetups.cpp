@@ -16,7 +16,7 @@ HvResult buildSetups(const CompoundDefinitions& definitions, CompoundSetups& set
     const cs_Vcsdef_* targetVertical = verticalRecord(definitions.targetVertical);
     if (!source || !target || (definitions.sourceVertical && !sourceVertical) ||
         (definitions.targetVertical && !targetVertical))
-        return eNotInitialized;
+        return refuse(eNotInitialized, kEmptyDefinition);
 
     const EngineGuard guard;
     setups.source = CS_csSetupFromDef(*source);

@@ -29,8 +29,9 @@ public:
 
     static HvResult load(const CompoundDefinitions& definitions,
                          HvSmartPtr<HvCompoundCoordinateReferenceSystemTransformation>& transformation) {
+        beginCall();
         transformation.reset();
-        if (!definitions.source || !definitions.target) return eNotApplicable;
+        if (!definitions.source || !definitions.target) return refuse(eNotApplicable, kNoDefinition);
         HvSmartPtr<HvCompoundCoordinateReferenceSystemTransformation> created =
             HvCompoundCoordinateReferenceSystemTransformation::createObject();
         HvCompoundCoordinateReferenceSystemTransformationImpl& impl = *getImpl(created);
@@ -55,7 +56,7 @@ public:
     bool isLoaded() const { return m_shift && m_setups.source && m_setups.target && m_source && m_target; }
 
     HvResult transformPoint(double point[3], double* measure) const {
-        if (!isFinitePoint(point, measure)) return eInvalidInput;
+        if (!isFinitePoint(point, measure)) return refuse(eInvalidInput, kNotFinite);
         if (!isLoaded()) return eNotInitialized;
         const bool hasVertical = m_setups.sourceVertical && m_setups.targetVertical;
         double geographic[3] = {0, 0, 0};
@@ -127,7 +128,7 @@ HvResult HvCompoundCoordinateReferenceSystemTransformation::load(
 
 HvResult HvCompoundCoordinateReferenceSystemTransformation::transform(double& x, double& y, double& z) const {
     double point[] = {x, y, z};
-    const HvResult result = m_impl->transformPoint(point, nullptr);
+    const HvResult result = startCall(m_impl).transformPoint(point, nullptr);
     x = point[0];
     y = point[1];
     z = point[2];
@@ -137,7 +138,7 @@ HvResult HvCompoundCoordinateReferenceSystemTransformation::transform(double& x,
 HvResult HvCompoundCoordinateReferenceSystemTransformation::transformM(double& x, double& y, double& z,
                                                                        double& m) const {
     double point[] = {x, y, z};
-    const HvResult result = m_impl->transformPoint(point, &m);
+    const HvResult result = startCall(m_impl).transformPoint(point, &m);
     x = point[0];
     y = point[1];
     z = point[2];
@@ -146,25 +147,25 @@ HvResult HvCompoundCoordinateReferenceSystemTransformation::transformM(double& x
 
 HvResult HvCompoundCoordinateReferenceSystemTransformation::getSource(
     HvSmartPtr<HvCoordinateReferenceSystemDefinition>& source) const {
-    return m_impl->copy(m_impl->m_source, source, eNotInitialized);
+    return startCall(m_impl).copy(m_impl->m_source, source, eNotInitialized);
 }
 HvResult HvCompoundCoordinateReferenceSystemTransformation::getVerticalSource(
     HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& source) const {
-    return m_impl->copy(m_impl->m_sourceVertical, source, eNullObject);
+    return startCall(m_impl).copy(m_impl->m_sourceVertical, source, eNullObject);
 }
 HvResult HvCompoundCoordinateReferenceSystemTransformation::getTarget(
     HvSmartPtr<HvCoordinateReferenceSystemDefinition>& target) const {
-    return m_impl->copy(m_impl->m_target, target, eNotInitialized);
+    return startCall(m_impl).copy(m_impl->m_target, target, eNotInitialized);
 }
 HvResult HvCompoundCoordinateReferenceSystemTransformation::getVerticalTarget(
     HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& target) const {
-    return m_impl->copy(m_impl->m_targetVertical, target, eNullObject);
+    return startCall(m_impl).copy(m_impl->m_targetVertical, target, eNullObject);
 }
 
 HvResult HvCompoundCoordinateReferenceSystemTransformation::getCompoundDatumShift(
     HvSmartPtr<HvCompoundDatumShift>& shift) const {
-    if (!m_impl->isLoaded()) return eNotInitialized;
-    return m_impl->createShift(shift);
+    if (!startCall(m_impl).isLoaded()) return eNotInitialized;
+    return startCall(m_impl).createShift(shift);
 }
 
 }  // namespace Geodexa

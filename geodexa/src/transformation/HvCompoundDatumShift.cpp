@@ -68,8 +68,9 @@ HvResult HvCompoundDatumShift::load(const HvCoordinateReferenceSystemDefinition*
                                     const HvCoordinateReferenceSystemDefinition* target,
                                     const HvVerticalCoordinateReferenceSystemDefinition* targetVertical,
                                     HvSmartPtr<HvCompoundDatumShift>& shift) {
+    beginCall();
     shift.reset();
-    if (!source || !target) return eNotApplicable;
+    if (!source || !target) return refuse(eNotApplicable, kNoDefinition);
     CompoundSetups setups;
     if (const HvResult result = buildSetups({source, sourceVertical, target, targetVertical}, setups); result != eOk)
         return result;
@@ -89,8 +90,10 @@ HvResult HvCompoundDatumShift::load(const HvString& sourceCode, const HvString& 
 }
 
 HvResult HvCompoundDatumShift::convert3D(double& longitude, double& latitude, double& height) const {
-    if (!std::isfinite(longitude) || !std::isfinite(latitude) || !std::isfinite(height)) return eInvalidInput;
-    return m_impl->convertPoint(longitude, latitude, height, false);
+    beginCall();
+    if (!std::isfinite(longitude) || !std::isfinite(latitude) || !std::isfinite(height))
+        return refuse(eInvalidInput, kNotFinite);
+    return startCall(m_impl).convertPoint(longitude, latitude, height, false);
 }
 
 }  // namespace Geodexa

@@ -37,9 +37,10 @@ public:
 
     static HvResult load(const HvCoordinateReferenceSystemDefinition* definition,
                          HvSmartPtr<HvCoordinateReferenceSystemOperation>& operation) {
-        if (!definition) return eNotApplicable;
+        beginCall();
+        if (!definition) return refuse(eNotApplicable, kNoDefinition);
         const cs_Csdef_* record = HvCoordinateReferenceSystemDefinitionImpl::getImpl(definition)->record();
-        if (!record) return eNotInitialized;
+        if (!record) return refuse(eNotInitialized, kEmptyDefinition);
         HvSmartPtr<HvCoordinateReferenceSystemOperation> created = HvCoordinateReferenceSystemOperation::createObject();
         HvCoordinateReferenceSystemOperationImpl& impl = *getImpl(created);
         {
@@ -81,7 +82,7 @@ public:
 
     HvResult convertPoint(Space from, double& first, double& second, double* third) const {
         if (!m_setup) return eNotInitialized;
-        if (!areFinite({first, second, third ? *third : 0})) return eNotApplicable;
+        if (!areFinite({first, second, third ? *third : 0})) return refuse(eNotApplicable, kNotFinite);
         if (check(from, first, second) == kOutsideDomain) return eNotApplicable;
         double point[] = {first, second, third ? *third : 0};
         int status;
@@ -104,7 +105,7 @@ public:
 
     HvResult checkPoint(Space space, double first, double second, bool& valid) const {
         if (!m_setup) return eNotInitialized;
-        if (!areFinite({first, second})) return eNotApplicable;
+        if (!areFinite({first, second})) return refuse(eNotApplicable, kNotFinite);
         const int answer = check(space, first, second);
         valid = answer == kInside || answer == kOutsideRange;
         return answer == kInside ? eOk : answer == kOutsideRange ? eOutsideDomain : eNotApplicable;
@@ -114,7 +115,7 @@ public:
 
     HvResult evaluateAt(Property property, double longitude, double latitude, double& value) const {
         if (!m_setup) return eNotInitialized;
-        if (!areFinite({longitude, latitude})) return eNotApplicable;
+        if (!areFinite({longitude, latitude})) return refuse(eNotApplicable, kNotFinite);
         const int answer = check(Space::Geographic, longitude, latitude);
         if (answer == kOutsideDomain) return eNotApplicable;
         const double point[] = {longitude, latitude};
@@ -128,7 +129,7 @@ public:
     HvResult getCoordinate(double x, double y, double azimuth, double distance, double& resultX,
                            double& resultY) const {
         if (!m_setup) return eNotInitialized;
-        if (!areFinite({x, y, azimuth, distance})) return eNotApplicable;
+        if (!areFinite({x, y, azimuth, distance})) return refuse(eNotApplicable, kNotFinite);
         if (m_setup->isNonEarth()) {
             const double angle = azimuth * std::numbers::pi / 180;
             resultX = std::cos(angle) * distance + x;
@@ -150,7 +151,7 @@ public:
     // The geodesic between two points, or in a non-earth system the straight line.
     HvResult measure(double x1, double y1, double x2, double y2, double& distance, double& azimuth) const {
         if (!m_setup) return eNotInitialized;
-        if (!areFinite({x1, y1, x2, y2})) return eNotApplicable;
+        if (!areFinite({x1, y1, x2, y2})) return refuse(eNotApplicable, kNotFinite);
         if (m_setup->isNonEarth()) {
             const double dx = x2 - x1, dy = y2 - y1;
             distance = std::sqrt(dx * dx + dy * dy);
@@ -247,82 +248,86 @@ HvResult HvCoordinateReferenceSystemOperation::load(const HvCoordinateReferenceS
     return HvCoordinateReferenceSystemOperationImpl::load(definition, operation);
 }
 
-HvResult HvCoordinateReferenceSystemOperation::isGeodetic(bool& geodetic) const { return m_impl->isGeodetic(geodetic); }
+HvResult HvCoordinateReferenceSystemOperation::isGeodetic(bool& geodetic) const {
+    return startCall(m_impl).isGeodetic(geodetic);
+}
 
 HvResult HvCoordinateReferenceSystemOperation::convertFromLonLat(double& longitude, double& latitude) const {
-    return m_impl->convertPoint(Space::Geographic, longitude, latitude, nullptr);
+    return startCall(m_impl).convertPoint(Space::Geographic, longitude, latitude, nullptr);
 }
 HvResult HvCoordinateReferenceSystemOperation::convertFromLonLat(double& longitude, double& latitude,
                                                                  double& height) const {
-    return m_impl->convertPoint(Space::Geographic, longitude, latitude, &height);
+    return startCall(m_impl).convertPoint(Space::Geographic, longitude, latitude, &height);
 }
 HvResult HvCoordinateReferenceSystemOperation::convertToLonLat(double& x, double& y) const {
-    return m_impl->convertPoint(Space::Grid, x, y, nullptr);
+    return startCall(m_impl).convertPoint(Space::Grid, x, y, nullptr);
 }
 HvResult HvCoordinateReferenceSystemOperation::convertToLonLat(double& x, double& y, double& z) const {
-    return m_impl->convertPoint(Space::Grid, x, y, &z);
+    return startCall(m_impl).convertPoint(Space::Grid, x, y, &z);
 }
 
 HvResult HvCoordinateReferenceSystemOperation::getCoordinate(double x, double y, double azimuth, double distance,
                                                              double& resultX, double& resultY) const {
-    return m_impl->getCoordinate(x, y, azimuth, distance, resultX, resultY);
+    return startCall(m_impl).getCoordinate(x, y, azimuth, distance, resultX, resultY);
 }
 
 HvResult HvCoordinateReferenceSystemOperation::getConvergence(double longitude, double latitude,
                                                               double& degrees) const {
-    return m_impl->evaluateAt(&CS_csConvergence, longitude, latitude, degrees);
+    return startCall(m_impl).evaluateAt(&CS_csConvergence, longitude, latitude, degrees);
 }
 HvResult HvCoordinateReferenceSystemOperation::getScale(double longitude, double latitude, double& scale) const {
-    return m_impl->evaluateAt(&CS_csGridScale, longitude, latitude, scale);
+    return startCall(m_impl).evaluateAt(&CS_csGridScale, longitude, latitude, scale);
 }
 HvResult HvCoordinateReferenceSystemOperation::getScaleH(double longitude, double latitude, double& scale) const {
-    return m_impl->evaluateAt(&CS_csMeridianScale, longitude, latitude, scale);
+    return startCall(m_impl).evaluateAt(&CS_csMeridianScale, longitude, latitude, scale);
 }
 HvResult HvCoordinateReferenceSystemOperation::getScaleK(double longitude, double latitude, double& scale) const {
-    return m_impl->evaluateAt(&CS_csParallelScale, longitude, latitude, scale);
+    return startCall(m_impl).evaluateAt(&CS_csParallelScale, longitude, latitude, scale);
 }
 
 HvResult HvCoordinateReferenceSystemOperation::isValidXY(double x, double y, bool& valid) const {
-    return m_impl->checkPoint(Space::Grid, x, y, valid);
+    return startCall(m_impl).checkPoint(Space::Grid, x, y, valid);
 }
 HvResult HvCoordinateReferenceSystemOperation::isValidLonLat(double longitude, double latitude, bool& valid) const {
-    return m_impl->checkPoint(Space::Geographic, longitude, latitude, valid);
+    return startCall(m_impl).checkPoint(Space::Geographic, longitude, latitude, valid);
 }
 
 HvResult HvCoordinateReferenceSystemOperation::measureGreatCircleDistance(double x1, double y1, double x2, double y2,
                                                                           double& distance) const {
     double azimuth = 0;
-    return m_impl->measure(x1, y1, x2, y2, distance, azimuth);
+    return startCall(m_impl).measure(x1, y1, x2, y2, distance, azimuth);
 }
 HvResult HvCoordinateReferenceSystemOperation::getAzimuth(double x1, double y1, double x2, double y2,
                                                           double& azimuth) const {
     double distance = 0;
-    return m_impl->measure(x1, y1, x2, y2, distance, azimuth);
+    return startCall(m_impl).measure(x1, y1, x2, y2, distance, azimuth);
 }
 
 HvResult HvCoordinateReferenceSystemOperation::setLonLatBounds(double longitude1, double latitude1, double longitude2,
                                                                double latitude2) {
-    return m_impl->setLonLatBounds(longitude1, latitude1, longitude2, latitude2);
+    return startCall(m_impl).setLonLatBounds(longitude1, latitude1, longitude2, latitude2);
 }
-HvResult HvCoordinateReferenceSystemOperation::cancelLonLatBounds() { return m_impl->cancelLonLatBounds(); }
+HvResult HvCoordinateReferenceSystemOperation::cancelLonLatBounds() { return startCall(m_impl).cancelLonLatBounds(); }
 HvResult HvCoordinateReferenceSystemOperation::setXYBounds(double x1, double y1, double x2, double y2) {
-    return m_impl->setXYBounds(x1, y1, x2, y2);
+    return startCall(m_impl).setXYBounds(x1, y1, x2, y2);
 }
-HvResult HvCoordinateReferenceSystemOperation::cancelXYBounds() { return m_impl->cancelXYBounds(); }
+HvResult HvCoordinateReferenceSystemOperation::cancelXYBounds() { return startCall(m_impl).cancelXYBounds(); }
 
 // clang-format off
-HvResult HvCoordinateReferenceSystemOperation::getLonMin(double& value) const { return m_impl->get(value, [](const cs_CoordsysSetup_& s) { return s.geographicLimits.min.x + s.centralMeridian; }); }
-HvResult HvCoordinateReferenceSystemOperation::getLonMax(double& value) const { return m_impl->get(value, [](const cs_CoordsysSetup_& s) { return s.geographicLimits.max.x + s.centralMeridian; }); }
-HvResult HvCoordinateReferenceSystemOperation::getLatMin(double& value) const { return m_impl->get(value, [](const cs_CoordsysSetup_& s) { return s.geographicLimits.min.y; }); }
-HvResult HvCoordinateReferenceSystemOperation::getLatMax(double& value) const { return m_impl->get(value, [](const cs_CoordsysSetup_& s) { return s.geographicLimits.max.y; }); }
-HvResult HvCoordinateReferenceSystemOperation::getMinX(double& value) const { return m_impl->get(value, [](const cs_CoordsysSetup_& s) { return s.gridLimits.min.x; }); }
-HvResult HvCoordinateReferenceSystemOperation::getMaxX(double& value) const { return m_impl->get(value, [](const cs_CoordsysSetup_& s) { return s.gridLimits.max.x; }); }
-HvResult HvCoordinateReferenceSystemOperation::getMinY(double& value) const { return m_impl->get(value, [](const cs_CoordsysSetup_& s) { return s.gridLimits.min.y; }); }
-HvResult HvCoordinateReferenceSystemOperation::getMaxY(double& value) const { return m_impl->get(value, [](const cs_CoordsysSetup_& s) { return s.gridLimits.max.y; }); }
-HvResult HvCoordinateReferenceSystemOperation::getZeroX(double& value) const { return m_impl->get(value, [](const cs_CoordsysSetup_& s) { return s.definition.zeroX; }); }
-HvResult HvCoordinateReferenceSystemOperation::getZeroY(double& value) const { return m_impl->get(value, [](const cs_CoordsysSetup_& s) { return s.definition.zeroY; }); }
+HvResult HvCoordinateReferenceSystemOperation::getLonMin(double& value) const { return startCall(m_impl).get(value, [](const cs_CoordsysSetup_& s) { return s.geographicLimits.min.x + s.centralMeridian; }); }
+HvResult HvCoordinateReferenceSystemOperation::getLonMax(double& value) const { return startCall(m_impl).get(value, [](const cs_CoordsysSetup_& s) { return s.geographicLimits.max.x + s.centralMeridian; }); }
+HvResult HvCoordinateReferenceSystemOperation::getLatMin(double& value) const { return startCall(m_impl).get(value, [](const cs_CoordsysSetup_& s) { return s.geographicLimits.min.y; }); }
+HvResult HvCoordinateReferenceSystemOperation::getLatMax(double& value) const { return startCall(m_impl).get(value, [](const cs_CoordsysSetup_& s) { return s.geographicLimits.max.y; }); }
+HvResult HvCoordinateReferenceSystemOperation::getMinX(double& value) const { return startCall(m_impl).get(value, [](const cs_CoordsysSetup_& s) { return s.gridLimits.min.x; }); }
+HvResult HvCoordinateReferenceSystemOperation::getMaxX(double& value) const { return startCall(m_impl).get(value, [](const cs_CoordsysSetup_& s) { return s.gridLimits.max.x; }); }
+HvResult HvCoordinateReferenceSystemOperation::getMinY(double& value) const { return startCall(m_impl).get(value, [](const cs_CoordsysSetup_& s) { return s.gridLimits.min.y; }); }
+HvResult HvCoordinateReferenceSystemOperation::getMaxY(double& value) const { return startCall(m_impl).get(value, [](const cs_CoordsysSetup_& s) { return s.gridLimits.max.y; }); }
+HvResult HvCoordinateReferenceSystemOperation::getZeroX(double& value) const { return startCall(m_impl).get(value, [](const cs_CoordsysSetup_& s) { return s.definition.zeroX; }); }
+HvResult HvCoordinateReferenceSystemOperation::getZeroY(double& value) const { return startCall(m_impl).get(value, [](const cs_CoordsysSetup_& s) { return s.definition.zeroY; }); }
 // clang-format on
 
-HvResult HvCoordinateReferenceSystemOperation::getUnitScale(double& value) const { return m_impl->getUnitScale(value); }
+HvResult HvCoordinateReferenceSystemOperation::getUnitScale(double& value) const {
+    return startCall(m_impl).getUnitScale(value);
+}
 
 }  // namespace Geodexa

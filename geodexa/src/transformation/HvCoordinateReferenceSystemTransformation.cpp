@@ -80,11 +80,12 @@ HvSmartPtr<HvCoordinateReferenceSystemDefinition> copyOf(const HvCoordinateRefer
 HvResult HvCoordinateReferenceSystemTransformationImpl::load(
     const HvCoordinateReferenceSystemDefinition* source, const HvCoordinateReferenceSystemDefinition* target,
     HvSmartPtr<HvCoordinateReferenceSystemTransformation>& transformation, const HvTransformationInfo* info) {
+    beginCall();
     transformation.reset();
-    if (!source || !target) return eNotApplicable;
+    if (!source || !target) return refuse(eNotApplicable, kNoDefinition);
     const cs_Csdef_* sourceRecord = recordOf(*source);
     const cs_Csdef_* targetRecord = recordOf(*target);
-    if (!sourceRecord || !targetRecord) return eNotInitialized;
+    if (!sourceRecord || !targetRecord) return refuse(eNotInitialized, kEmptyDefinition);
 
     HvSmartPtr<HvCoordinateReferenceSystemTransformation> created =
         HvCoordinateReferenceSystemTransformation::createObject();
@@ -115,15 +116,17 @@ HvResult HvCoordinateReferenceSystemTransformationImpl::load(
     const HvString& sourceCode, const HvString& targetCode,
     HvSmartPtr<HvCoordinateReferenceSystemTransformation>& transformation, const HvTransformationInfo* info) {
     HvSmartPtr<HvCoordinateReferenceSystemDefinition> source, target;
-    HvCoordinateReferenceSystemDefinition::load(sourceCode, source);
-    HvCoordinateReferenceSystemDefinition::load(targetCode, target);
+    if (HvCoordinateReferenceSystemDefinition::load(sourceCode, source) != eOk ||
+        HvCoordinateReferenceSystemDefinition::load(targetCode, target) != eOk) {
+        transformation.reset();
+        return eNotApplicable;
+    }
     return load(source.get(), target.get(), transformation, info);
 }
 
 HvResult HvCoordinateReferenceSystemTransformationImpl::transformPoint(double point[3], double* measure,
                                                                        bool is2D) const {
-    CS_lastErrorCode = Error::None;  // so that the engine's message tells of this point alone
-    if (!isFinitePoint(point, measure)) return eInvalidInput;
+    if (!isFinitePoint(point, measure)) return refuse(eInvalidInput, kNotFinite);
     if (!isLoaded()) return eNotInitialized;
     if (m_isIdentity) return eOk;
 
@@ -197,7 +200,7 @@ HvResult HvCoordinateReferenceSystemTransformation::load(
 
 HvResult HvCoordinateReferenceSystemTransformation::transform(double& x, double& y) const {
     double point[] = {x, y, 0};
-    const HvResult result = m_impl->transformPoint(point, nullptr, true);
+    const HvResult result = startCall(m_impl).transformPoint(point, nullptr, true);
     x = point[0];
     y = point[1];
     return result;
@@ -205,7 +208,7 @@ HvResult HvCoordinateReferenceSystemTransformation::transform(double& x, double&
 
 HvResult HvCoordinateReferenceSystemTransformation::transform(double& x, double& y, double& z) const {
     double point[] = {x, y, z};
-    const HvResult result = m_impl->transformPoint(point, nullptr, false);
+    const HvResult result = startCall(m_impl).transformPoint(point, nullptr, false);
     x = point[0];
     y = point[1];
     z = point[2];
@@ -214,7 +217,7 @@ HvResult HvCoordinateReferenceSystemTransformation::transform(double& x, double&
 
 HvResult HvCoordinateReferenceSystemTransformation::transformM(double& x, double& y, double& m) const {
     double point[] = {x, y, 0};
-    const HvResult result = m_impl->transformPoint(point, &m, true);
+    const HvResult result = startCall(m_impl).transformPoint(point, &m, true);
     x = point[0];
     y = point[1];
     return result;
@@ -222,7 +225,7 @@ HvResult HvCoordinateReferenceSystemTransformation::transformM(double& x, double
 
 HvResult HvCoordinateReferenceSystemTransformation::transformM(double& x, double& y, double& z, double& m) const {
     double point[] = {x, y, z};
-    const HvResult result = m_impl->transformPoint(point, &m, false);
+    const HvResult result = startCall(m_impl).transformPoint(point, &m, false);
     x = point[0];
     y = point[1];
     z = point[2];
@@ -231,26 +234,26 @@ HvResult HvCoordinateReferenceSystemTransformation::transformM(double& x, double
 
 HvResult HvCoordinateReferenceSystemTransformation::getSource(
     HvSmartPtr<HvCoordinateReferenceSystemDefinition>& source) const {
-    return m_impl->getSource(source);
+    return startCall(m_impl).getSource(source);
 }
 
 HvResult HvCoordinateReferenceSystemTransformation::getTarget(
     HvSmartPtr<HvCoordinateReferenceSystemDefinition>& target) const {
-    return m_impl->getTarget(target);
+    return startCall(m_impl).getTarget(target);
 }
 
 HvResult HvCoordinateReferenceSystemTransformation::getDatumShift(HvSmartPtr<HvDatumShift>& shift) const {
-    return m_impl->getDatumShift(shift);
+    return startCall(m_impl).getDatumShift(shift);
 }
 
 HvResult HvCoordinateReferenceSystemTransformation::getTransformationInfo(
     HvArray<HvSmartPtr<HvTransformationInfo>>& used) const {
-    return m_impl->getTransformationInfo(used);
+    return startCall(m_impl).getTransformationInfo(used);
 }
 
 HvResult HvCoordinateReferenceSystemTransformation::getPassedOver(
     HvArray<HvSmartPtr<HvTransformationInfo>>& transformations, HvArray<HvString>& reasons) const {
-    return m_impl->getPassedOver(transformations, reasons);
+    return startCall(m_impl).getPassedOver(transformations, reasons);
 }
 
 }  // namespace Geodexa

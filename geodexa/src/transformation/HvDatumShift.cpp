@@ -122,9 +122,12 @@ HvResult HvDatumShiftImpl::create(const cs_CoordsysSetup_& source, const cs_Coor
 
 HvResult HvDatumShiftImpl::load(const HvString& sourceDatum, const HvString& targetDatum,
                                 HvSmartPtr<HvDatumShift>& shift) {
-    if (sourceDatum.empty() || targetDatum.empty()) return eNotApplicable;
+    beginCall();
+    if (sourceDatum.empty() || targetDatum.empty())
+        return refuse(eNotApplicable, "No source or target datum was given.");
     const std::string source = narrowed(sourceDatum), target = narrowed(targetDatum);
-    if (!fitsKey(source, kKeySize) || !fitsKey(target, kKeySize)) return eKeyNotFound;
+    if (!fitsKey(source, kKeySize)) return refuse(eKeyNotFound, Error::InvalidKeyName, source);
+    if (!fitsKey(target, kKeySize)) return refuse(eKeyNotFound, Error::InvalidKeyName, target);
     EngineGuard guard;
     const Owned<cs_DatumSetup_> from = CS_datumSetupByName(source);
     const Owned<cs_DatumSetup_> to = CS_datumSetupByName(target);
@@ -267,7 +270,8 @@ HvResult HvDatumShift::load(const HvString& sourceDatum, const HvString& targetD
 
 HvResult HvDatumShift::load(const HvDatumDefinition* source, const HvDatumDefinition* target,
                             HvSmartPtr<HvDatumShift>& shift) {
-    if (!source || !target) return eNotApplicable;
+    beginCall();
+    if (!source || !target) return refuse(eNotApplicable, kNoDefinition);
     HvString sourceCode, targetCode;
     source->getCode(sourceCode);
     target->getCode(targetCode);
@@ -276,27 +280,32 @@ HvResult HvDatumShift::load(const HvDatumDefinition* source, const HvDatumDefini
 
 HvResult HvDatumShift::getDatumShift(const HvGeodeticTransformationDefinition* transformation, bool inverse,
                                      HvSmartPtr<HvDatumShift>& shift) {
-    if (!transformation) return eInvalidInput;
+    beginCall();
+    if (!transformation) return refuse(eInvalidInput, kNoDefinition);
     return HvGeodeticTransformationDefinitionImpl::getImpl(transformation)->getDatumShift(inverse, shift);
 }
 
 HvResult HvDatumShift::convert(double& longitude, double& latitude) const {
-    if (!areFinite({longitude, latitude})) return eInvalidInput;
+    beginCall();
+    if (!areFinite({longitude, latitude})) return refuse(eInvalidInput, kNotFinite);
     double height = 0;
-    return m_impl->convertPoint(longitude, latitude, height, false, false);
+    return startCall(m_impl).convertPoint(longitude, latitude, height, false, false);
 }
 
 HvResult HvDatumShift::convert3D(double& longitude, double& latitude, double& height) const {
-    if (!areFinite({longitude, latitude, height})) return eInvalidInput;
-    return m_impl->convertPoint(longitude, latitude, height, true, false);
+    beginCall();
+    if (!areFinite({longitude, latitude, height})) return refuse(eInvalidInput, kNotFinite);
+    return startCall(m_impl).convertPoint(longitude, latitude, height, true, false);
 }
 
-bool HvDatumShift::isNullTransformation() const { return m_impl->isNullTransformation(); }
-HvResult HvDatumShift::getCount(std::uint32_t& count) const { return m_impl->getCount(count); }
+bool HvDatumShift::isNullTransformation() const { return startCall(m_impl).isNullTransformation(); }
+HvResult HvDatumShift::getCount(std::uint32_t& count) const { return startCall(m_impl).getCount(count); }
 HvResult HvDatumShift::getAt(std::uint32_t index, bool& inversed,
                              HvSmartPtr<HvGeodeticTransformationDefinition>& step) const {
-    return m_impl->getAt(index, inversed, step);
+    return startCall(m_impl).getAt(index, inversed, step);
 }
-HvResult HvDatumShift::getPath(HvSmartPtr<HvGeodeticPathDefinition>& path) const { return m_impl->getPath(path); }
+HvResult HvDatumShift::getPath(HvSmartPtr<HvGeodeticPathDefinition>& path) const {
+    return startCall(m_impl).getPath(path);
+}
 
 }  // namespace Geodexa

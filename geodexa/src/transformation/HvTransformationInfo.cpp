@@ -61,8 +61,11 @@ void HvTransformationInfo::setType(TransformationInfoType type) { m_impl->m_type
 HvResult HvTransformationInfo::loadAll(const HvString& sourceCode, const HvString& targetCode,
                                        HvArray<HvSmartPtr<HvTransformationInfo>>& infos) {
     HvSmartPtr<HvCoordinateReferenceSystemDefinition> source, target;
-    HvCoordinateReferenceSystemDefinition::load(sourceCode, source);
-    HvCoordinateReferenceSystemDefinition::load(targetCode, target);
+    if (HvCoordinateReferenceSystemDefinition::load(sourceCode, source) != eOk ||
+        HvCoordinateReferenceSystemDefinition::load(targetCode, target) != eOk) {
+        infos = HvArray<HvSmartPtr<HvTransformationInfo>>();
+        return eNotApplicable;
+    }
     return loadAll(source.get(), target.get(), infos);
 }
 
@@ -70,8 +73,9 @@ HvResult HvTransformationInfo::loadAll(const HvString& sourceCode, const HvStrin
 HvResult HvTransformationInfo::loadAll(const HvCoordinateReferenceSystemDefinition* source,
                                        const HvCoordinateReferenceSystemDefinition* target,
                                        HvArray<HvSmartPtr<HvTransformationInfo>>& infos) {
+    beginCall();
     infos = HvArray<HvSmartPtr<HvTransformationInfo>>();
-    if (!source || !target) return eNotApplicable;
+    if (!source || !target) return refuse(eNotApplicable, kNoDefinition);
     const std::string sourceDatum = datumOf(*source), targetDatum = datumOf(*target);
     if (sourceDatum.empty() || targetDatum.empty()) return eOk;
 

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#include <terravex/coordsys/DefinitionCheck.h>
 #include "module/EngineLock.h"
 #include "module/Text.h"
+
 #include "xml/KindsXml.h"
 #include "xml/XmlElements.h"
 
@@ -233,6 +235,21 @@ void completeScales(cs_Csdef_& definition, CoordinateReferenceSystemType kind) {
     if (product != 0 && std::isfinite(product)) definition.scale = 1 / product;
 }
 
+// The definition check's refusals of values that a text gives and no later change makes right: a false origin that no
+// conversion can carry, a map scale below 1, a quadrant beyond 4. What else the check asks for (a unit, a datum,
+// parameters, both limits of a range) a text may leave out; that is checked when the definition is stored or set up,
+// as with one made through the API. The ranges are set aside, since the check gives a range the wrong way round the
+// same error as the false origin.
+bool hasLegalValues(const cs_Csdef_& definition) {
+    cs_Csdef_ values = definition;
+    values.geographicRange = {};
+    values.gridRange = {};
+    const EngineGuard guard;
+    return std::ranges::none_of(CS_csDefCheck(values, 0).errors(), [](Error error) {
+        return error == Error::InvalidGridRange || error == Error::InvalidMapScale || error == Error::InvalidQuadrant;
+    });
+}
+
 }  // namespace
 
 HvResult writeCoordinateSystemXml(TiXmlElement& dictionary, const cs_Csdef_& definition) {
@@ -300,7 +317,7 @@ HvResult readCoordinateSystemXml(const XmlElement& element, cs_Csdef_& definitio
         if (hasLobes(projectionCodeOf(definition))) readLobes(element, definition);
     }
     completeScales(definition, kind);
-    return eOk;
+    return hasLegalValues(definition) ? eOk : eNotApplicable;
 }
 
 }  // namespace Geodexa::xml

@@ -1,13 +1,12 @@
 // The dictionary document: its declaration and root, the kinds of definition in their order, the containers accepted
 // on reading, and the EPSG codes of `Alias` elements, applied once everything is read.
-#include <common/XmlScan.h>
 #include <geodexa/HvCoordinateReferenceSystemOperation.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <geodexa/HvCsdFormatter.h>
 #include <geodexa/HvDatumShift.h>
 
 #include <cstring>
-#include <deque>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "definition/HvGeodeticTransformationDefinitionImpl.h"
 #include "definition/HvVerticalCoordinateReferenceSystemDefinitionImpl.h"
 #include "definition/HvVerticalDatumDefinitionImpl.h"
+#include "definition/PackedRecord.h"
 #include "xml/KindsXml.h"
 #include "xml/XmlElements.h"
 
@@ -29,15 +29,22 @@ using namespace xml;
 
 constexpr const char* kNamespace = "http://schemas.kestrand.org/geodexa/dictionary/1.0";
 
-// One list of whole records per kind. A deque keeps them in place as it grows: a transformation is 12,720 bytes.
+// A record read, packed, with its key, by which `Alias` elements find it.
+struct ReadRecord {
+    PackedBytes packed;
+    std::string key;
+};
+
+// The records read, one list per kind. Packed, they take a fraction of the text they were read from; a geodetic
+// transformation is 12,720 bytes whole.
 struct RecordLists {
-    std::deque<cs_Csdef_> systems;
-    std::deque<cs_Dtdef_> datums;
-    std::deque<cs_Eldef_> ellipsoids;
-    std::deque<cs_GeodeticTransform_> transformations;
-    std::deque<cs_GeodeticPath_> paths;
-    std::deque<cs_Vcsdef_> verticalSystems;
-    std::deque<cs_Vdtdef_> verticalDatums;
+    std::vector<ReadRecord> systems;
+    std::vector<ReadRecord> datums;
+    std::vector<ReadRecord> ellipsoids;
+    std::vector<ReadRecord> transformations;
+    std::vector<ReadRecord> paths;
+    std::vector<ReadRecord> verticalSystems;
+    std::vector<ReadRecord> verticalDatums;
 };
 
 // What is written: the records that the definitions hold, each kind in the order given, and the definitions that were
@@ -60,7 +67,7 @@ struct Kind {
     using Public = typename Traits::Public;
     using Impl = typename Traits::Impl;
 
-    std::deque<Record> RecordLists::*list;
+    std::vector<ReadRecord> RecordLists::*list;
     std::vector<const Record*> WrittenRecords::*written;
     HvResult (*write)(TiXmlElement&, const Record&);
     HvResult (*read)(const XmlElement&, Record&);
@@ -168,64 +175,23 @@ HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) try {
     return eNotApplicable;
 }
 
-bool isContainer(const XmlElement& element) {
-    return isNamed(element, "Dictionary") || isNamed(element, "DictionaryGroup");
-}
-
-// Nesting is bounded by the scan that the text passed before it was parsed.
-HvResult readDictionaryElementXml(const XmlElement& container, RecordLists& lists,
-                                  std::vector<const XmlElement*>& aliases) {
-    for (const XmlElement* child = container.firstChild(); child; child = child->nextSibling()) {
-        if (isContainer(*child)) {
-            if (const HvResult result = readDictionaryElementXml(*child, lists, aliases); result != eOk) return result;
-            continue;
-        }
-        if (isNamed(*child, "PrimeMeridian")) continue;
-        if (isNamed(*child, "Alias")) {
-            aliases.push_back(child);
-            continue;
-        }
-        HvResult result = eKeyNotFound;
-        anyKind([&](const auto& kind) {
-            if (!kind.isElement(*child)) return false;
-            auto& list = lists.*kind.list;
-            list.emplace_back();
-            result = kind.read(*child, list.back());
-            return true;
-        });
-        if (result != eOk) return result;
-    }
-    return eOk;
-}
-
-// The EPSG codes of every record, by the alias type and the folded key.
-class CodeIndex {
+// One whole record of each kind, into which each element is read before it is packed.
+class Scratch {
 public:
-    explicit CodeIndex(RecordLists& lists) {
-        anyKind([&](const auto& kind) {
-            for (auto& record : lists.*kind.list) {
-                using Record = std::remove_reference_t<decltype(record)>;
-                // Through its bytes: the vertical system's record is packed.
-                char* code = reinterpret_cast<char*>(&record) + offsetof(Record, epsgCode);
-                m_codes[keyOf(kind.aliasType, fieldView(record.key))].push_back(code);
-            }
-            return false;
-        });
-    }
-
-    static std::string keyOf(std::string_view type, std::string_view key) {
-        return foldedCase(type) + '\n' + foldedCase(key);
-    }
-
-    void set(const std::string& typeAndKey, std::uint16_t code) const {
-        const auto found = m_codes.find(typeAndKey);
-        if (found == m_codes.end()) return;
-        for (char* field : found->second) std::memcpy(field, &code, sizeof code);
+    template <class Record>
+    Record& record() {
+        auto& slot = std::get<Owned<Record>>(m_records);
+        if (!slot) slot = ownedCopy(Record{});
+        return *slot;
     }
 
 private:
-    std::unordered_map<std::string, std::vector<char*>> m_codes;
+    std::tuple<Owned<cs_Csdef_>, Owned<cs_Dtdef_>, Owned<cs_Eldef_>, Owned<cs_GeodeticTransform_>,
+               Owned<cs_GeodeticPath_>, Owned<cs_Vcsdef_>, Owned<cs_Vdtdef_>>
+        m_records;
 };
+
+std::string aliasKey(std::string_view type, std::string_view key) { return foldedCase(type) + '\n' + foldedCase(key); }
 
 bool isAliasType(std::string_view type) {
     for (const char* known :
@@ -235,57 +201,109 @@ bool isAliasType(std::string_view type) {
     return false;
 }
 
-// A record's code field holds the low 16 bits of the number. Of several aliases of one type and key the last wins, so
-// each key is set once, however often it is named.
-HvResult applyAliasesXml(const std::vector<const XmlElement*>& aliases, RecordLists& lists) {
-    if (aliases.empty()) return eOk;
-    std::unordered_map<std::string, std::uint16_t> codes;
-    for (const XmlElement* alias : aliases) {
-        const char* id = alias->attribute("id");
-        const char* type = alias->attribute("type");
-        const XmlElement* objectId = findXmlChild(*alias, "ObjectId");
-        if (!id || !type || !objectId || !isAliasType(type)) return eNotApplicable;
-        codes[CodeIndex::keyOf(type, textOf(objectId->text()))] = static_cast<std::uint16_t>(readXmlInteger(id));
+// The definitions of a document, each read into a packed record as its element is handed over. `Alias` elements
+// stand anywhere, before or after what they name, so their codes are collected, by type and key, and applied once
+// everything is read: a record's code field holds the low 16 bits of the number, and of several aliases of one type
+// and key the last wins, so each key is set once, however often it is named.
+class DictionaryReader final : public XmlVisitor {
+public:
+    bool isContainer(std::string_view name) override {
+        return equalsNoCase(name, "Dictionary") || equalsNoCase(name, "DictionaryGroup");
     }
-    const CodeIndex index(lists);
-    for (const auto& [typeAndKey, code] : codes) index.set(typeAndKey, code);
-    return eOk;
-}
 
-HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) try {
-    std::optional<XmlTree> tree;
-    {
-        // The tree keeps copies of what it needs, so the bytes go once they are parsed.
-        const std::string bytes = text.utf8();
-        if (!common::isSafeToParseXml(bytes)) return eNotApplicable;
-        tree = XmlTree::parse(bytes);
+    bool item(const XmlElement& element) override {
+        m_result = read(element);
+        return m_result == eOk;
     }
-    if (!tree) return eNotApplicable;
 
-    RecordLists lists;
-    std::vector<const XmlElement*> aliases;
-    if (!isContainer(tree->root())) return eKeyNotFound;
-    if (const HvResult result = readDictionaryElementXml(tree->root(), lists, aliases); result != eOk) return result;
-    if (const HvResult result = applyAliasesXml(aliases, lists); result != eOk) return result;
-    tree.reset();
+    // The result of the items, then of the aliases.
+    HvResult result() const {
+        if (m_result != eOk) return m_result;
+        return m_aliasRefused ? eNotApplicable : eOk;
+    }
 
-    // Each record goes as soon as its definition holds a copy, so that the records are not held twice.
-    HvArray<HvSmartPtr<HvDefinitionBase>> made;
-    anyKind([&](const auto& kind) {
-        using Public = typename std::remove_reference_t<decltype(kind)>::Public;
-        using Impl = typename std::remove_reference_t<decltype(kind)>::Impl;
-        for (auto& list = lists.*kind.list; !list.empty(); list.pop_front()) {
-            HvSmartPtr<Public> definition = Public::createObject();
-            Impl::getImpl(definition.get())->setRecord(&list.front());
-            made.append(HvSmartPtr<HvDefinitionBase>(definition));
+    // The definitions of the records, in kind order; the records go as they are made.
+    HvArray<HvSmartPtr<HvDefinitionBase>> definitions() {
+        HvArray<HvSmartPtr<HvDefinitionBase>> made;
+        anyKind([&](const auto& kind) {
+            auto& list = m_lists.*kind.list;
+            for (ReadRecord& read : list) made.append(definitionOf(kind, read));
+            std::vector<ReadRecord>().swap(list);
+            return false;
+        });
+        return made;
+    }
+
+private:
+    HvResult read(const XmlElement& element) try {
+        if (isNamed(element, "PrimeMeridian")) return eOk;
+        if (isNamed(element, "Alias")) {
+            collectAlias(element);
+            return eOk;
         }
-        return false;
-    });
+        HvResult result = eKeyNotFound;
+        anyKind([&](const auto& kind) {
+            if (!kind.isElement(element)) return false;
+            auto& record = m_scratch.record<typename std::remove_reference_t<decltype(kind)>::Record>();
+            result = kind.read(element, record);
+            if (result == eOk) (m_lists.*kind.list).push_back({packRecord(record), std::string(fieldView(record.key))});
+            return true;
+        });
+        return result;
+    } catch (const XmlRefusal&) {
+        return eNotApplicable;
+    }
+
+    void collectAlias(const XmlElement& alias) {
+        const char* id = alias.attribute("id");
+        const char* type = alias.attribute("type");
+        const XmlElement* objectId = findXmlChild(alias, "ObjectId");
+        if (!id || !type || !objectId || !isAliasType(type)) {
+            m_aliasRefused = true;
+            return;
+        }
+        try {
+            m_codes[aliasKey(type, textOf(objectId->text()))] = static_cast<std::uint16_t>(readXmlInteger(id));
+        } catch (const XmlRefusal&) {
+            m_aliasRefused = true;
+        }
+    }
+
+    template <class Kind>
+    HvSmartPtr<HvDefinitionBase> definitionOf(const Kind& kind, ReadRecord& read) {
+        using Record = typename Kind::Record;
+        if (const auto found = m_codes.find(aliasKey(kind.aliasType, read.key)); found != m_codes.end()) {
+            Record& record = m_scratch.record<Record>();
+            unpackRecord(read.packed, record);
+            // Through its bytes: the vertical system's record is packed.
+            std::memcpy(reinterpret_cast<char*>(&record) + offsetof(Record, epsgCode), &found->second,
+                        sizeof(std::uint16_t));
+            read.packed = packRecord(record);
+        }
+        HvSmartPtr<typename Kind::Public> definition = Kind::Public::createObject();
+        Kind::Impl::adoptPacked(*Kind::Impl::getImpl(definition.get()), std::move(read.packed));
+        return HvSmartPtr<HvDefinitionBase>(definition);
+    }
+
+    RecordLists m_lists;
+    Scratch m_scratch;
+    std::unordered_map<std::string, std::uint16_t> m_codes;  // by aliasKey
+    HvResult m_result = eOk;
+    bool m_aliasRefused = false;
+};
+
+HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) {
+    DictionaryReader reader;
+    switch (XmlTree::read(text.view(), reader)) {
+        case XmlTree::Read::kRefused: return eNotApplicable;
+        case XmlTree::Read::kRootNotContainer: return eKeyNotFound;
+        case XmlTree::Read::kDone: break;
+    }
+    if (const HvResult result = reader.result(); result != eOk) return result;
+    const HvArray<HvSmartPtr<HvDefinitionBase>> made = reader.definitions();
     definitions.reserve(definitions.size() + made.size());
     for (const auto& definition : made) definitions.append(definition);
     return eOk;
-} catch (const XmlRefusal&) {
-    return eNotApplicable;
 }
 
 // The first definition of the text that is of class T; eNotApplicable when there is none.

@@ -1,10 +1,13 @@
 #include "xml/XmlTree.h"
 
+#include <common/Utf8.h>
+#include <common/XmlScan.h>
 #include <expat.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 
 namespace Geodexa::xml {
@@ -48,34 +51,82 @@ const char* XmlElement::attribute(std::string_view name) const {
     return nullptr;
 }
 
-// Builds the tree from the calls of the parser.
+// Builds the tree of each item from the calls of the parser, and hands it over at its end.
 class XmlTree::Builder {
 public:
-    explicit Builder(XmlTree& tree) : m_tree(tree) {}
+    Builder(XmlTree& tree, XmlVisitor& visitor) : m_tree(tree), m_visitor(visitor) {}
 
+    // No exception may cross the parser, which is C: one is kept, the parser stopped, and read() throws it again.
     static void XMLCALL start(void* self, const XML_Char* name, const XML_Char** attributes) {
-        static_cast<Builder*>(self)->startElement(name, attributes);
+        static_cast<Builder*>(self)->guarded([&](Builder& builder) { builder.startElement(name, attributes); });
     }
-    static void XMLCALL end(void* self, const XML_Char*) { static_cast<Builder*>(self)->endElement(); }
+    static void XMLCALL end(void* self, const XML_Char*) {
+        static_cast<Builder*>(self)->guarded([](Builder& builder) { builder.endElement(); });
+    }
     static void XMLCALL characters(void* self, const XML_Char* text, int length) {
-        Builder& builder = *static_cast<Builder*>(self);
-        if (!builder.m_open.empty() && !builder.m_open.back().element->m_firstChild)
-            builder.m_open.back().text.append(text, static_cast<std::size_t>(length));
+        static_cast<Builder*>(self)->guarded([&](Builder& builder) {
+            if (builder.m_open.empty()) return;
+            Open& open = builder.m_open.back();
+            if (open.element && !open.element->m_firstChild) open.text.append(text, static_cast<std::size_t>(length));
+        });
     }
     static void XMLCALL refuseDocumentType(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-        XML_StopParser(static_cast<Builder*>(self)->m_parser, XML_FALSE);
+        static_cast<Builder*>(self)->refuse();
     }
 
     XML_Parser m_parser = nullptr;
+    bool m_refused = false;
+    bool m_rootNotContainer = false;
+    std::exception_ptr m_thrown;
 
 private:
+    template <class Call>
+    void guarded(Call&& call) {
+        try {
+            call(*this);
+        } catch (...) {
+            m_thrown = std::current_exception();
+            XML_StopParser(m_parser, XML_FALSE);
+        }
+    }
+
+    // An element of an item has an element; a container, or what is only checked, has none.
     struct Open {
-        XmlElement* element;
+        XmlElement* element = nullptr;
         XmlElement* lastChild = nullptr;
+        bool isContainer = false;
         std::string text;
     };
 
+    void refuse() {
+        m_refused = true;
+        XML_StopParser(m_parser, XML_FALSE);
+    }
+
     void startElement(const XML_Char* name, const XML_Char** attributes) {
+        std::size_t attributeCount = 0;
+        for (const XML_Char** pair = attributes; *pair; pair += 2) ++attributeCount;
+        if (m_open.size() >= static_cast<std::size_t>(common::kMaxXmlDepth) ||
+            attributeCount > static_cast<std::size_t>(common::kMaxXmlAttributes))
+            return refuse();
+        const bool inContainer = m_open.empty() || m_open.back().isContainer;
+        if (m_skipping || (!inContainer && !m_open.back().element)) {
+            m_open.push_back({});
+            return;
+        }
+        if (inContainer) {
+            if (m_visitor.isContainer(name)) {
+                m_open.push_back({nullptr, nullptr, true, {}});
+                return;
+            }
+            if (m_open.empty()) {
+                m_rootNotContainer = true;
+                m_skipping = true;
+                m_open.push_back({});
+                return;
+            }
+            m_tree.clear();
+        }
         XmlElement& element = m_tree.m_elements.emplace_back();
         element.m_name = m_tree.store(name);
         XmlElement::Attribute* last = nullptr;
@@ -85,19 +136,23 @@ private:
             (last ? last->next : element.m_firstAttribute) = &attribute;
             last = &attribute;
         }
-        if (!m_open.empty()) {
+        if (!inContainer) {
             Open& parent = m_open.back();
             if (!parent.element->m_firstChild) finishText(parent);
             (parent.lastChild ? parent.lastChild->m_nextSibling : parent.element->m_firstChild) = &element;
             parent.lastChild = &element;
         }
-        m_open.push_back({&element, nullptr, {}});
+        m_open.push_back({&element, nullptr, false, {}});
     }
 
     void endElement() {
         Open& open = m_open.back();
-        if (!open.element->m_firstChild) finishText(open);
+        XmlElement* element = open.element;
+        if (element && !element->m_firstChild) finishText(open);
         m_open.pop_back();
+        if (!element || m_open.empty() || !m_open.back().isContainer) return;
+        if (!m_visitor.item(*element)) m_skipping = true;
+        m_tree.clear();
     }
 
     void finishText(Open& open) {
@@ -107,27 +162,46 @@ private:
     }
 
     XmlTree& m_tree;
+    XmlVisitor& m_visitor;
     std::vector<Open> m_open;
+    bool m_skipping = false;  // once the visitor wants no more, or the root is no container
 };
 
-std::optional<XmlTree> XmlTree::parse(std::string_view text) {
-    std::optional<XmlTree> tree(std::in_place);
-    XmlTree::Builder builder(*tree);
+XmlTree::Read XmlTree::read(std::wstring_view text, XmlVisitor& visitor) {
+    // The text goes to the parser in pieces of whole characters, so that it is never held whole in UTF-8.
+    constexpr std::size_t kPiece = 64 * 1024;
+    XmlTree tree;
+    XmlTree::Builder builder(tree, visitor);
     const std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
-    if (!parser) return std::nullopt;
+    if (!parser) throw std::bad_alloc();
     builder.m_parser = parser.get();
     XML_SetUserData(parser.get(), &builder);
     XML_SetElementHandler(parser.get(), Builder::start, Builder::end);
     XML_SetCharacterDataHandler(parser.get(), Builder::characters);
     XML_SetStartDoctypeDeclHandler(parser.get(), Builder::refuseDocumentType);
-    do {
-        const std::size_t size = std::min<std::size_t>(text.size(), INT_MAX);
-        const bool isLast = size == text.size();
-        if (XML_Parse(parser.get(), text.data(), static_cast<int>(size), isLast) != XML_STATUS_OK) return std::nullopt;
-        text.remove_prefix(size);
-    } while (!text.empty());
-    if (tree->m_elements.empty()) return std::nullopt;
-    return tree;
+    bool isLast = false;
+    while (!isLast) {
+        const std::wstring_view piece = text.substr(0, kPiece);
+        text.remove_prefix(piece.size());
+        isLast = text.empty();
+        const std::string bytes = common::narrow(piece);
+        const XML_Status status = XML_Parse(parser.get(), bytes.data(), static_cast<int>(bytes.size()), isLast);
+        if (builder.m_thrown) std::rethrow_exception(builder.m_thrown);
+        if (status != XML_STATUS_OK) return Read::kRefused;
+    }
+    if (builder.m_refused) return Read::kRefused;
+    return builder.m_rootNotContainer ? Read::kRootNotContainer : Read::kDone;
+}
+
+void XmlTree::clear() {
+    m_elements.clear();
+    m_attributes.clear();
+    // One block of the usual size is kept for the next item; larger ones go.
+    if (m_blocks.size() > 1 || m_blockSize != kBlockSize) {
+        m_blocks.clear();
+        m_blockSize = 0;
+    }
+    m_blockUsed = 0;
 }
 
 const char* XmlTree::store(std::string_view text) {

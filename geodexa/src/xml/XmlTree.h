@@ -1,10 +1,12 @@
-// The elements of an XML dictionary as its reader walks them, parsed by a conforming XML reader into a few large
-// blocks: a document takes about twice its size, where a general XML tree takes many times that.
+// The elements of an XML dictionary as its reader walks them, parsed by a conforming XML reader.
+//
+// A dictionary is a few containers holding many definitions. The reader is handed each definition's element, with its
+// children, as soon as its end tag is read, and the element is forgotten when the reader is done with it: at no time
+// is more than one definition held as a tree, nor the whole text in 8-bit form.
 #pragma once
 
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -44,17 +46,41 @@ private:
     const Attribute* m_firstAttribute = nullptr;
 };
 
+// What a document is read into: containers, which hold items, which are handed over whole.
+class XmlVisitor {
+public:
+    virtual ~XmlVisitor() = default;
+
+    // Whether the root, or an element of a container, is a container itself. A container's attributes and text are
+    // not kept.
+    virtual bool isContainer(std::string_view name) = 0;
+
+    // An item of a container, whole; it lives until the call returns. False builds no more items: the rest of the
+    // text is only checked.
+    virtual bool item(const XmlElement& element) = 0;
+};
+
 class XmlTree {
 public:
-    // The tree of a well-formed XML 1.0 document in UTF-8, whatever its declaration says; nothing for any other text.
-    // A document type declaration is refused: a dictionary has no use for one, and its entities are no part of the
-    // format.
-    static std::optional<XmlTree> parse(std::string_view text);
+    enum class Read {
+        kDone,              // every item was handed over, or the visitor asked for no more
+        kRootNotContainer,  // nothing was handed over
+        kRefused,           // the text is not a well-formed XML 1.0 document, or is beyond the limits
+    };
+
+    // Reads the text, which is encoded as UTF-8 for the parser whatever its declaration says. A document type
+    // declaration is refused: a dictionary has no use for one, and its entities are no part of the format. So are
+    // elements nested deeper than common::kMaxXmlDepth (the root is level 1), and one with more than
+    // common::kMaxXmlAttributes attributes.
+    static Read read(std::wstring_view text, XmlVisitor& visitor);
 
     const XmlElement& root() const { return m_elements.front(); }
 
 private:
     class Builder;
+
+    // Forgets every element, keeping a block for the next ones.
+    void clear();
 
     // Copies the text, with its terminator, into the blocks.
     const char* store(std::string_view text);

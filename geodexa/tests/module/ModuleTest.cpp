@@ -1,9 +1,14 @@
 #include <geodexa/EngineMessage.h>
+#include <geodexa/FormatConverter.h>
+#include <geodexa/Helper.h>
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
+#include <geodexa/HvDatumShift.h>
 #include <geodexa/HvDefinitionBase.h>
 #include <testing/Paths.h>
 
+#include <functional>
+#include <limits>
 #include <thread>
 
 #include "GeodexaTest.h"
@@ -56,26 +61,101 @@ TEST_F(GeodexaTest, KeepsOneModuleObject) {
     EXPECT_EQ(std::tie(major, minor, build, revision), std::make_tuple(26, 11, 0, 0));
 }
 
-// A missing entry on one thread never becomes another thread's result or reason, and a found one never turns into a
-// failure.
+// A missing entry on one thread never becomes another thread's result or reason, a found one never turns into a
+// failure, and a refusal of Geodexa's own keeps to its thread too.
 TEST_F(GeodexaTest, ThreadsLoadingAtOnceGetTheirOwnResults) {
+    struct Case {
+        const wchar_t* code;
+        HvResult result;
+        const wchar_t* reason;
+    };
+    static constexpr Case kCases[] = {
+        {L"LL84", eOk, L""},
+        {L"MISSING", eKeyNotFound, L"Coordinate system named MISSING does not exist."},
+        {L"", eNotApplicable, L"No code was given."},
+    };
     constexpr int kRounds = 200;
     std::vector<std::thread> threads;
     std::atomic<int> wrong = 0;
     for (int t = 0; t < 6; ++t) {
         threads.emplace_back([&, t] {
-            const HvString code = t % 2 ? L"LL84" : L"MISSING";
-            const HvResult expected = t % 2 ? eOk : eKeyNotFound;
-            const HvString missing = L"Coordinate system named MISSING does not exist.";
+            const Case& c = kCases[t % std::size(kCases)];
             for (int round = 0; round < kRounds; ++round) {
                 HvCoordinateReferenceSystemDefinitionPtr system;
-                if (HvCoordinateReferenceSystemDefinition::load(code, system) != expected) ++wrong;
-                if ((getEngineMessage() == missing) != (expected != eOk)) ++wrong;
+                if (HvCoordinateReferenceSystemDefinition::load(c.code, system) != c.result) ++wrong;
+                if (c.result != eOk && getEngineMessage() != c.reason) ++wrong;
             }
         });
     }
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(wrong, 0);
+}
+
+// Each call is refused before the engine is asked, right after a call that the engine refused: the reason given is
+// the call's own, never the one before.
+TEST_F(GeodexaTest, TellsItsOwnReasonForACallThatItRefusesItself) {
+    HvCoordinateReferenceSystemDefinitionPtr utm, blank = HvCoordinateReferenceSystemDefinition::createObject();
+    ASSERT_EQ(HvCoordinateReferenceSystemDefinition::load(L"UTM84-32N", utm), eOk);
+    HvCoordinateReferenceSystemTransformationPtr transformation, refused;
+    ASSERT_EQ(HvCoordinateReferenceSystemTransformation::load(L"LL84", L"UTM84-32N", transformation), eOk);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    HvString text;
+    HvDatumShiftPtr shift;
+    ProjectionCode projection{};
+    HvCoordinateReferenceSystemDefinitionPtr out;
+    struct Case {
+        const char* name;
+        std::function<HvResult()> call;
+        HvResult result;
+        std::wstring reason;
+    };
+    const Case cases[] = {
+        {"an empty code", [&] { return HvCoordinateReferenceSystemDefinition::load(L"", out); }, eNotApplicable,
+         L"No code was given."},
+        {"a code too long for a key",
+         [&] { return HvCoordinateReferenceSystemDefinition::load(L"A-CODE-LONGER-THAN-ANY-KEY", out); }, eKeyNotFound,
+         L"A-CODE-LONGER-THAN-ANY-KEY is not a valid key name."},
+        {"a text too long for its field", [&] { return utm->setSource(HvString(std::wstring(100, L'x'))); },
+         eInvalidInput,
+         L"The text does not fit its field: too long, blank where it must name something, or holding a NUL."},
+        {"a parameter out of its range", [&] { return utm->setQuadrant(5); }, eInvalidInput,
+         L"A quadrant is one of 1 to 4, or of -1 to -4."},
+        {"a missing system",
+         [&] { return HvCoordinateReferenceSystemTransformation::load(nullptr, utm.get(), refused); }, eNotApplicable,
+         L"No definition was given."},
+        {"a system without a record",
+         [&] { return HvCoordinateReferenceSystemTransformation::load(blank.get(), utm.get(), refused); },
+         eNotInitialized, L"The definition holds nothing."},
+        {"a point that is not finite",
+         [&] {
+             double x = nan, y = 50;
+             return transformation->transform(x, y);
+         },
+         eInvalidInput, L"A coordinate is not a finite number."},
+        {"an empty datum", [&] { return HvDatumShift::load(L"", L"WGS84", shift); }, eNotApplicable,
+         L"No source or target datum was given."},
+        {"no definition to write", [&] { return FormatConverter::definitionToWkt(nullptr, kWktOgc, text); },
+         eInvalidInput, L"No definition was given."},
+        {"an unknown projection", [&] { return Helper::getProjectionCode(L"NO-SUCH-PROJECTION", projection); },
+         eKeyNotFound, L"NO-SUCH-PROJECTION is not a supported projection."},
+        {"a getter without a record", [&] { return blank->getCode(text); }, eNotInitialized, L""},
+    };
+    for (const Case& c : cases) {
+        HvCoordinateReferenceSystemDefinitionPtr missing;
+        ASSERT_EQ(HvCoordinateReferenceSystemDefinition::load(L"NO-SUCH", missing), eKeyNotFound);
+        ASSERT_EQ(getEngineMessage(), L"Coordinate system named NO-SUCH does not exist.");
+        EXPECT_EQ(c.call(), c.result) << c.name;
+        EXPECT_EQ(getEngineMessage(), c.reason) << c.name;
+    }
+}
+
+// A load by codes stops at the first code that the dictionary lacks, and gives its reason.
+TEST_F(GeodexaTest, TellsWhichCodeATransformationLacks) {
+    HvCoordinateReferenceSystemTransformationPtr transformation;
+    EXPECT_EQ(HvCoordinateReferenceSystemTransformation::load(L"NO-SUCH", L"LL84", transformation), eNotApplicable);
+    EXPECT_EQ(getEngineMessage(), L"Coordinate system named NO-SUCH does not exist.");
+    EXPECT_EQ(HvCoordinateReferenceSystemTransformation::load(L"LL84", L"NOR-THIS", transformation), eNotApplicable);
+    EXPECT_EQ(getEngineMessage(), L"Coordinate system named NOR-THIS does not exist.");
 }
 
 TEST_F(GeodexaTest, TellsTheEnginesReasonForTheLastCallOnly) {

@@ -35,6 +35,14 @@ std::string ellipsoid(std::string_view id, std::string_view major = "6378137", s
            "</SemiMinorAxis></SecondDefiningParameter></Ellipsoid>";
 }
 
+// An ellipsoid with that many attributes, its `id` among them.
+std::string ellipsoidOfAttributes(int count) {
+    std::string attributes;
+    for (int i = 1; i < count; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+    std::string text = ellipsoid("E");
+    return text.insert(std::string_view("<Ellipsoid").size(), attributes);
+}
+
 std::string gridTransformation(int files, std::string_view method = "NADCON", std::string_view file = "grid.las") {
     const std::string entry = "<OperationMethod><OperationMethodId>" + std::string(method) +
                               "</OperationMethodId><ParameterValue><OperationParameterId>Latitude difference "
@@ -63,6 +71,15 @@ std::string projected(std::string_view method, std::string_view additional = "",
            "</AdditionalInformation><DatumId>WGS84</DatumId>" + std::string(axis) +
            "<Conversion><Projection><OperationMethodId>" + std::string(method) +
            "</OperationMethodId></Projection></Conversion></ProjectedCoordinateSystem>";
+}
+
+std::string mapScale(std::string_view value) {
+    return "<ParameterItem><Key>MapScale</Key><NumericValue>" + std::string(value) + "</NumericValue></ParameterItem>";
+}
+
+std::string quadrant(std::string_view value) {
+    return "<ParameterItem><Key>CSQuadrantSimplified</Key><IntegerValue>" + std::string(value) +
+           "</IntegerValue></ParameterItem>";
 }
 
 std::string alias(std::string_view attributes, std::string_view content = "<ObjectId>E</ObjectId>") {
@@ -181,6 +198,18 @@ const TextCase kTexts[] = {
     {"DeclaredAsUtf16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + dictionary(ellipsoid("E")), eOk},
     {"CharacterReferences", dictionary(ellipsoid("&#x45;&#49;")), eOk},
     {"AliasOfOutOfRangeCode", dictionary(alias("id=\"70000\" type=\"Ellipsoid\"") + ellipsoid("E")), eOk},
+    {"MapScaleOf25000", dictionary(projected("Transverse Mercator", mapScale("25000"))), eOk},
+    {"MapScaleBelowOne", dictionary(projected("Transverse Mercator", mapScale("0.5"))), eNotApplicable},
+    {"QuadrantOfFour", dictionary(projected("Transverse Mercator", quadrant("-4"))), eOk},
+    {"QuadrantOfFive", dictionary(projected("Transverse Mercator", quadrant("5"))), eNotApplicable},
+    {"OtherRootNotWellFormed", "<Catalogue>", eNotApplicable},
+    {"UnknownElementInATextNotWellFormed", dictionary("<Datum id=\"D\"/>") + "<", eNotApplicable},
+    {"UnknownElementAfterABrokenAlias", dictionary(alias("type=\"Ellipsoid\"") + "<Datum id=\"D\"/>"), eKeyNotFound},
+    {"BrokenDefinitionBeforeABrokenAlias", dictionary(ellipsoid("E", "x") + alias("type=\"Ellipsoid\"")),
+     eNotApplicable},
+    {"ElementOfAThousandAttributes", dictionary(ellipsoidOfAttributes(1000)), eOk},
+    {"ElementOfAThousandAndOneAttributes", dictionary(ellipsoidOfAttributes(1001)), eNotApplicable},
+    {"ManyDefinitionsInATextOfMegabytes", dictionary(repeated(ellipsoid("\xc3\xa9") + "\n", 20000)), eOk},
 };
 
 class XmlReadingTest : public GeodexaTest {};
@@ -437,28 +466,49 @@ TEST_F(XmlReadingTest, KeepsEveryNumberOfAPolynomial) {
     EXPECT_NE(again.find(">1.5e-323</Value>"), std::string::npos) << again;
 }
 
-// A system read from XML is held to the checks of any other: a false origin that no number can carry is refused at
-// the load, not converted.
-TEST_F(XmlReadingTest, RefusesToConvertWithAFalseOriginBeyondReach) {
-    const auto withFalseEasting = [](std::string_view easting) {
+// A system read from XML is held to the checks of any other: a false origin that no number can carry is refused as
+// it is read, as the check refuses it when one made through the API is stored; one within reach converts.
+TEST_F(XmlReadingTest, RefusesAFalseOriginBeyondReachAsItIsRead) {
+    const auto withFalseOrigin = [](std::string_view parameter, std::string_view value) {
         return dictionary(
             "<ProjectedCoordinateSystem id=\"S\"><DatumId>WGS84</DatumId>" + kAxis +
             "<Conversion><Projection><OperationMethodId>Transverse Mercator</OperationMethodId><ParameterValue>"
-            "<OperationParameterId>False easting</OperationParameterId><Value uom=\"METER\">" +
-            std::string(easting) +
+            "<OperationParameterId>" +
+            std::string(parameter) + "</OperationParameterId><Value uom=\"METER\">" + std::string(value) +
             "</Value></ParameterValue><ParameterValue><OperationParameterId>Scaling factor for coord differences"
             "</OperationParameterId><Value uom=\"unity\">0.9996</Value></ParameterValue></Projection></Conversion>"
             "</ProjectedCoordinateSystem>");
     };
-    for (const auto& [easting, expected] : {std::pair{"500000", eOk}, std::pair{"1e308", eNotApplicable}}) {
+    const struct {
+        const char* parameter;
+        const char* value;
+        HvResult expected;
+    } kCases[] = {
+        {"False easting", "500000", eOk},
+        {"False easting", "1e11", eOk},
+        {"False easting", "1e308", eNotApplicable},
+        {"False easting", "-1.5e11", eNotApplicable},
+        {"False northing", "1e308", eNotApplicable},
+    };
+    for (const auto& c : kCases) {
         HvSmartPtr<HvCoordinateReferenceSystemDefinition> system, wgs84;
-        ASSERT_EQ(HvCsdFormatter::parseXml(HvString::fromUtf8(withFalseEasting(easting)), system), eOk);
+        ASSERT_EQ(HvCsdFormatter::parseXml(HvString::fromUtf8(withFalseOrigin(c.parameter, c.value)), system),
+                  c.expected)
+            << c.parameter << " " << c.value;
+        if (c.expected != eOk) {
+            EXPECT_EQ(system, nullptr);
+            continue;
+        }
         ASSERT_EQ(HvCoordinateReferenceSystemDefinition::load(L"LL84", wgs84), eOk);
         HvCoordinateReferenceSystemTransformationPtr transformation;
-        EXPECT_EQ(HvCoordinateReferenceSystemTransformation::load(wgs84.get(), system.get(), transformation) == eOk,
-                  expected == eOk)
-            << easting;
+        EXPECT_EQ(HvCoordinateReferenceSystemTransformation::load(wgs84.get(), system.get(), transformation), eOk)
+            << c.value;
     }
+    // The same definition made through the API is refused by the same check, when it is stored.
+    HvSmartPtr<HvCoordinateReferenceSystemDefinition> system;
+    ASSERT_EQ(HvCsdFormatter::parseXml(HvString::fromUtf8(withFalseOrigin("False easting", "500000")), system), eOk);
+    ASSERT_EQ(system->setOffsetX(1e308), eOk);
+    EXPECT_NE(system->update(), eOk);
 }
 
 // A number is a whole field of a finite decimal: a sign, digits with a point and an exponent, blanks around it.

@@ -402,6 +402,19 @@ TEST_F(XmlDictionaryTest, ReadsAndWritesOnSeveralThreadsAtOnce) {
     for (const HvString& result : results) EXPECT_EQ(result, text);
 }
 
+// What was read is unpacked when it is first asked for, which may happen on several threads at once.
+TEST_F(XmlDictionaryTest, GivesWhatWasReadToSeveralThreadsAtOnce) {
+    const HvString text = xmltest::exported(everything());
+    const Definitions read = xmltest::parsed(text);
+    std::vector<HvString> results(4);
+    std::vector<std::thread> threads;
+    for (HvString& result : results) {
+        threads.emplace_back([&read, &result] { HvCsdFormatter::createXml(read, result); });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const HvString& result : results) EXPECT_EQ(result, text);
+}
+
 }  // namespace
 
 namespace {

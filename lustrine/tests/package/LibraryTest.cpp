@@ -182,6 +182,27 @@ TEST_F(Library, ReadsAgainAfterAFailureAndSharesItsFolderWithCopies) {
     EXPECT_TRUE(isTempEmpty());
 }
 
+// The files are found by their names through one index, however long the path of the folder they are in.
+TEST_F(Library, FindsItsFilesBelowALongTemporaryPath) {
+    const std::filesystem::path outer = m_sandbox / "temp" / std::string(200, 'd'),
+                                base = outer / std::string(100, 'e');
+    std::filesystem::create_directories(base);
+    ASSERT_GT(base.string().size(), 276u);
+    {
+        HvMaterialLibImpl library;
+        ASSERT_EQ(library.read(streamOf(samplePackage()), wide(base / ""), true), eOk);
+        EXPECT_FALSE(library.materialAppearances().empty());
+        const HvString types = library.formatFullPath(L"[Content");
+        EXPECT_TRUE(types.view().starts_with(wide(base).view())) << types;
+        EXPECT_EQ(test::readFile(types.utf8()), "<Types/>");
+        EXPECT_EQ(library.formatFullPath(L"Types].xml"), L"");
+        EXPECT_NE(library.formatFullPath(L"AssetTableOfContents"), L"");
+    }
+    // Each folder goes only when the library left nothing in it.
+    std::filesystem::remove(base);
+    std::filesystem::remove(outer);
+}
+
 TEST_F(Library, ManifestsFillTheFolderTree) {
     Entries entries = samplePackage();
     entries["cnx.xml"] = R"(<n name="root" version="12"><group name="other"/><group name="default">

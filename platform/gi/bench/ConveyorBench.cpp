@@ -30,24 +30,61 @@ void hiddenLines(benchmark::State& state) {
 
 BENCHMARK(hiddenLines)->Name("hidden-lines")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// A star whose points alternate between two radii, filled as one concave face: a sweep across it meets every point at
-// once. The times show how triangulation grows with the number of corners.
-void triangulateStar(benchmark::State& state) {
-    const auto corners = static_cast<std::int32_t>(state.range(0));
-    std::vector<HvGePoint3d> vertices;
-    std::vector<std::int32_t> faces{corners};
+// Adds a loop to a face: a star whose points alternate between two radii, turning the other way when it is a hole.
+void addStar(std::vector<HvGePoint3d>& vertices, std::vector<std::int32_t>& faces, std::int32_t corners, double outer,
+             double inner, bool isHole) {
+    faces.push_back(isHole ? -corners : corners);
     for (std::int32_t i = 0; i < corners; ++i) {
-        const double angle = 2 * M_PI * i / corners, radius = i % 2 == 0 ? 1000 : 400;
+        const double angle = (isHole ? -2 : 2) * M_PI * i / corners, radius = i % 2 == 0 ? outer : inner;
+        faces.push_back(static_cast<std::int32_t>(vertices.size()));
         vertices.emplace_back(radius * std::cos(angle), radius * std::sin(angle), 0);
-        faces.push_back(i);
     }
+}
+
+void fillFace(benchmark::State& state, const std::vector<HvGePoint3d>& vertices,
+              const std::vector<std::int32_t>& faces) {
     Conveyor conveyor({});
     conveyor.subEntityTraits().setFillType(kHvGiFillAlways);
     for (auto _ : state) {
         conveyor.triangles.clear();
         conveyor.geometry().shellProc({vertices, faces});
     }
-    state.SetComplexityN(corners);
+    state.SetComplexityN(static_cast<std::int64_t>(vertices.size()));
+}
+
+// A star filled as one concave face: a sweep across it meets every point at once. The times show how triangulation
+// grows with the number of corners.
+void triangulateStar(benchmark::State& state) {
+    std::vector<HvGePoint3d> vertices;
+    std::vector<std::int32_t> faces;
+    addStar(vertices, faces, static_cast<std::int32_t>(state.range(0)), 1000, 400, false);
+    fillFace(state, vertices, faces);
+}
+
+// The same star with a star of half its size as a hole, so that every row of the sweep meets both.
+void triangulateStarWithStarHole(benchmark::State& state) {
+    std::vector<HvGePoint3d> vertices;
+    std::vector<std::int32_t> faces;
+    addStar(vertices, faces, static_cast<std::int32_t>(state.range(0) / 2), 1000, 400, false);
+    addStar(vertices, faces, static_cast<std::int32_t>(state.range(0) / 2), 350, 140, true);
+    fillFace(state, vertices, faces);
+}
+
+// A square with a grid of square holes, as many as the argument.
+void triangulateSquareHoles(benchmark::State& state) {
+    const auto side = static_cast<std::int32_t>(std::ceil(std::sqrt(static_cast<double>(state.range(0)))));
+    std::vector<HvGePoint3d> vertices{
+        {0, 0, 0}, {3.0 * side + 1, 0, 0}, {3.0 * side + 1, 3.0 * side + 1, 0}, {0, 3.0 * side + 1, 0}};
+    std::vector<std::int32_t> faces{4, 0, 1, 2, 3};
+    for (std::int32_t hole = 0; hole < state.range(0); ++hole) {
+        const double x = 3.0 * (hole % side) + 1, y = 3.0 * (hole / side) + 1;
+        faces.push_back(-4);
+        for (const auto& [dx, dy] : {std::pair{0, 0}, {0, 2}, {2, 2}, {2, 0}}) {
+            faces.push_back(static_cast<std::int32_t>(vertices.size()));
+            vertices.emplace_back(x + dx, y + dy, 0);
+        }
+    }
+    fillFace(state, vertices, faces);
 }
 
 BENCHMARK(triangulateStar)
@@ -58,6 +95,24 @@ BENCHMARK(triangulateStar)
     ->Arg(64000)
     ->Arg(256000)
     ->Arg(1000000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(triangulateStarWithStarHole)
+    ->Name("triangulate-star-with-star-hole")
+    ->Arg(1000)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Arg(256000)
+    ->Arg(1000000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(triangulateSquareHoles)
+    ->Name("triangulate-square-holes")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 

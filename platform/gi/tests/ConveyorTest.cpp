@@ -160,7 +160,76 @@ TEST(Simplifier, SurvivesTangledFacesWithCoincidentCorners) {
     }
 }
 
-// Given this face as it stands, the tessellator crashes.
+// Random faces of up to three loops, rectangles and right triangles with level, upright and diagonal sides: they touch,
+// run along each other, nest and cross, and some repeat a corner or have one halfway along a side. Their crossings
+// lie on the grid, which rounds none. At points off every edge, each face is covered once where its rule fills it and
+// nowhere else: a face of one loop is filled where it winds at all, one of several where they wind an odd number of
+// times.
+TEST(Simplifier, FillsEachPointOnceWhereTheLoopsWindByTheFacesRule) {
+    std::mt19937 random(7);
+    const auto coordinate = [&] { return static_cast<double>(random() % 7); };
+    for (int round = 0; round < 1000; ++round) {
+        Points corners;
+        FaceList faces;
+        const std::size_t loops = 1 + random() % 3;
+        for (std::size_t loop = 0; loop < loops; ++loop) {
+            Points shape;
+            const double x = coordinate(), y = coordinate();
+            if (random() % 2 == 0) {
+                const double right = coordinate(), top = coordinate();
+                shape = {{x, y, 0}, {right, y, 0}, {right, top, 0}, {x, top, 0}};
+            } else {
+                const double leg = 1 + coordinate(), across = random() % 2 == 0 ? leg : -leg;
+                shape = {{x, y, 0}, {x + across, y, 0}, {x, y + (random() % 2 == 0 ? leg : -leg), 0}};
+            }
+            if (random() % 2 == 0) std::ranges::reverse(shape);
+            const std::size_t at = random() % shape.size();
+            const HvGePoint3d from = shape[at], to = shape[(at + 1) % shape.size()];
+            if (random() % 3 == 0) shape.insert(shape.begin() + static_cast<std::ptrdiff_t>(at), from);
+            if (random() % 3 == 0) {
+                shape.insert(shape.begin() + static_cast<std::ptrdiff_t>(at + 1), from + (to - from) / 2);
+            }
+            faces.push_back(static_cast<std::int32_t>(loop == 0 ? shape.size() : -shape.size()));
+            for (const HvGePoint3d& corner : shape) {
+                faces.push_back(static_cast<std::int32_t>(corners.size()));
+                corners.push_back(corner);
+            }
+        }
+        Conveyor conveyor({.renderMode = kFlatShaded});
+        conveyor.geometry().shellProc({corners, faces});
+
+        const auto turn = [](const HvGePoint3d& a, const HvGePoint3d& b, double x, double y) {
+            return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        };
+        for (int i = 0; i < 28 * 28; ++i) {
+            // Off every line through two corners of the grid, and the halves between them.
+            const double x = i % 28 * 0.25 - 0.5 + 0.0011, y = i / 28 * 0.25 - 0.5 + 0.0017;
+            int winding = 0, odd = 0;
+            for (std::size_t at = 0; at < faces.size(); at += std::abs(faces[at]) + 1) {
+                const std::span<const std::int32_t> loop(&faces[at + 1], std::abs(faces[at]));
+                int wound = 0;
+                for (std::size_t k = 0; k < loop.size(); ++k) {
+                    const HvGePoint3d &a = corners[loop[k]], &b = corners[loop[(k + 1) % loop.size()]];
+                    // Counts the edges that cross the ray to the right of the point, upwards as +1.
+                    if (a.y <= y && b.y > y && turn(a, b, x, y) > 0) ++wound;
+                    if (b.y <= y && a.y > y && turn(a, b, x, y) < 0) --wound;
+                }
+                winding += wound;
+                odd ^= wound & 1;
+            }
+            const bool filled = loops == 1 ? winding != 0 : odd != 0;
+            int covering = 0;
+            for (const auto& t : conveyor.triangles) {
+                const double a = turn(t.corners[0], t.corners[1], x, y), b = turn(t.corners[1], t.corners[2], x, y),
+                             c = turn(t.corners[2], t.corners[0], x, y);
+                covering += (a > 0 && b > 0 && c > 0) || (a < 0 && b < 0 && c < 0);
+            }
+            ASSERT_EQ(covering, filled ? 1 : 0) << "round " << round << " at " << x << ", " << y;
+        }
+    }
+}
+
+// A tangled face that is almost a line, whose crossings lie almost in one point.
 TEST(Simplifier, SurvivesATangledFaceThatIsAlmostALine) {
     Points sliver;
     for (int i = 0; i < 25; ++i)

@@ -24,16 +24,23 @@ void fillFlatTriangle(FrameBuffer& frame, Precision precision, const std::array<
 }
 
 void fillFlatPolygon(FrameBuffer& frame, Precision precision, std::span<const CutCorner<0>> corners, Color color) {
-    std::vector<CutCorner<0>> polygon(corners.begin(), corners.end());
+    // The pieces of wide lines have three or four corners; unless they reach beyond the band, they take no memory but
+    // the stack's.
+    constexpr std::size_t kCornersOnTheStack = 8;
     const GuardBand band(frame);
-    if (!std::ranges::all_of(polygon, [&band](const CutCorner<0>& corner) { return band.holds(corner); })) {
-        band.cut(polygon);
+    std::vector<CutCorner<0>> cut;
+    if (!std::ranges::all_of(corners, [&band](const CutCorner<0>& corner) { return band.holds(corner); })) {
+        cut.assign(corners.begin(), corners.end());
+        band.cut(cut);
+        corners = cut;
     }
-    std::vector<PixelPoint> pixels;
-    for (const CutCorner<0>& corner : polygon) {
-        const auto pixel = toPixel(corner.x, corner.y);
+    std::array<PixelPoint, kCornersOnTheStack> onTheStack;
+    std::vector<PixelPoint> onTheHeap(corners.size() > onTheStack.size() ? corners.size() : 0);
+    const std::span<PixelPoint> pixels = onTheHeap.empty() ? std::span(onTheStack).first(corners.size()) : onTheHeap;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const auto pixel = toPixel(corners[i].x, corners[i].y);
         if (!pixel) return;
-        pixels.push_back(*pixel);
+        pixels[i] = *pixel;
     }
     for (std::size_t i = 2; i < pixels.size(); ++i) {
         fillFlatTriangle(frame, precision, {pixels[0], pixels[i - 1], pixels[i]}, color);

@@ -31,10 +31,17 @@ void nameAfter(cs_DatumConversion_& conversion, const cs_GeodeticPath_& path) {
     conversion.group = textOf(path.group);
 }
 
-// Whether the dictionaries leave it to the datum's own parameters.
-bool isLegacyDatum(std::string_view datum) {
+// Whether the dictionaries leave it to the datum's own parameters; nothing, with the error posted, when the
+// transformations cannot be read, which must not pass for there being none.
+std::optional<bool> isLegacyDatum(std::string_view datum) {
+    CS_lastErrorCode = Error::None;
+    if (CS_gxIndexLength() < 2) {
+        const Error cause = CS_lastErrorCode;
+        if (cause == Error::CorruptFile || cause == Error::InputOutput || cause == Error::NoMemory) return std::nullopt;
+        return true;
+    }
     Direction unused;
-    return CS_gxIndexLength() < 2 || CS_gxIndexFindSource(unused, datum) == kNotIndexed;
+    return CS_gxIndexFindSource(unused, datum) == kNotIndexed;
 }
 
 void describeAsLegacy(cs_DatumConversion_& conversion, const cs_DatumSetup_& source) {
@@ -101,7 +108,9 @@ bool joinThroughOwnShifts(cs_DatumConversion_& conversion, const cs_DatumSetup_&
 
 bool chooseSteps(cs_DatumConversion_& conversion, const cs_DatumSetup_& source, const cs_DatumSetup_& target,
                  const std::optional<Box>& area) {
-    if (isLegacyDatum(conversion.sourceDatum)) {
+    const std::optional<bool> legacy = isLegacyDatum(conversion.sourceDatum);
+    if (!legacy) return false;
+    if (*legacy) {
         describeAsLegacy(conversion, source);
         if (append(conversion, CS_gxLegacyObjectCreate(source, target))) return true;
     }

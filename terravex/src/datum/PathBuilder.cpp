@@ -124,35 +124,51 @@ bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
     return usable;
 }
 
+// The transformation chosen between two datums, and whether it can be set up.
+struct Choice {
+    std::vector<Hop> hops;
+    bool usable = true;
+    std::vector<cs_PassedOver_> passedOver = {};  // those ranked before it that cannot be set up
+};
+
 // Of the transformations between the two datums, the first by rank that can be set up; on a tie the first in the
-// index, run forwards rather than inversely. When none can, the first by rank, whose set-up then says why. Only those
-// ranked before the one taken are told as passed over.
-std::vector<Hop> bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area,
-                         std::vector<cs_PassedOver_>& passedOver) {
+// index, whichever way it runs, so that the way back takes the same one. When none can, the first by rank, whose
+// set-up then says why.
+Choice bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area) {
     std::vector<std::pair<Rank, Hop>> candidates;
-    for (const Direction way : {Direction::Forward, Direction::Inverse}) {
-        for (const cs_GxIndexEntry_& entry : CS_gxIndexTable()) {
+    for (const cs_GxIndexEntry_& entry : CS_gxIndexTable()) {
+        for (const Direction way : {Direction::Forward, Direction::Inverse}) {
             if ((way == Direction::Forward || entry.inverseAllowed) && equalsNoCase(entry.from(way), from) &&
                 equalsNoCase(entry.to(way), to)) {
                 const Hop hop{&entry, way};
                 candidates.emplace_back(rankOf(hop, area), hop);
+                break;
             }
         }
     }
     std::ranges::stable_sort(candidates, {}, [](const auto& candidate) { return candidate.first; });
-    std::vector<cs_PassedOver_> skipped;
-    const auto usable =
-        std::ranges::find_if(candidates, [&](const auto& candidate) { return isUsable(candidate.second, skipped); });
-    if (usable == candidates.end())
-        return candidates.empty() ? std::vector<Hop>() : std::vector<Hop>{candidates[0].second};
-    passedOver.insert(passedOver.end(), skipped.begin(), skipped.end());
-    return {usable->second};
+    Choice choice;
+    const auto usable = std::ranges::find_if(
+        candidates, [&](const auto& candidate) { return isUsable(candidate.second, choice.passedOver); });
+    if (usable != candidates.end()) {
+        choice.hops = {usable->second};
+    } else if (!candidates.empty()) {
+        choice.hops = {candidates[0].second};
+        choice.usable = false;
+    }
+    return choice;
 }
 
+// A stored path, else the best transformation; whether it can be set up goes to usable.
 Leg storedOrIndexedLeg(std::string_view from, std::string_view to, const std::optional<Box>& area,
-                       std::vector<cs_PassedOver_>& passedOver) {
+                       std::vector<cs_PassedOver_>& passedOver, bool& usable) {
     Leg leg = storedLeg(from, to);
-    if (leg && leg->hops.empty()) leg->hops = bestHop(from, to, area, passedOver);
+    if (leg && leg->hops.empty()) {
+        Choice choice = bestHop(from, to, area);
+        leg->hops = std::move(choice.hops);
+        usable = usable && choice.usable;
+        if (choice.usable) passedOver.insert(passedOver.end(), choice.passedOver.begin(), choice.passedOver.end());
+    }
     return leg;
 }
 
@@ -168,6 +184,7 @@ Progress CS_pathStepStored(cs_DatumPathBuilder_& builder) {
 struct Bridge {
     std::vector<Hop> first, second;
     std::vector<cs_PassedOver_> passedOver;
+    bool usable = true;  // whether both halves can be set up
 };
 
 // Complete with the way through the first pivot that joins both ends; Open when none does.
@@ -176,12 +193,12 @@ Progress findBridge(const cs_DatumPathBuilder_& builder, Bridge& bridge) {
         const Owned<cs_DatumSetup_> pivot = CS_datumSetupByName(name);
         if (!pivot) return internalError("CS_datum::7");
         bridge = {};
-        const Leg first =
-            storedOrIndexedLeg(CS_pathBuilderSourceEnd(builder), pivot->key, builder.area, bridge.passedOver);
+        const Leg first = storedOrIndexedLeg(CS_pathBuilderSourceEnd(builder), pivot->key, builder.area,
+                                             bridge.passedOver, bridge.usable);
         if (!first) return Progress::Failed;
         if (first->hops.empty()) continue;
-        const Leg second =
-            storedOrIndexedLeg(pivot->key, CS_pathBuilderTargetEnd(builder), builder.area, bridge.passedOver);
+        const Leg second = storedOrIndexedLeg(pivot->key, CS_pathBuilderTargetEnd(builder), builder.area,
+                                              bridge.passedOver, bridge.usable);
         if (!second) return Progress::Failed;
         if (second->hops.empty()) continue;
         bridge.first = first->hops;
@@ -209,19 +226,24 @@ double coverageOf(const std::vector<Hop>& hops, const Box& area) {
 
 // Where no transformation between the two ends covers the area of the conversion, the way through the pivot is taken
 // instead when it covers more of it: ED50 and ETRS89 are joined by national shifts alone, while each of them joins
-// WGS84 across Europe.
+// WGS84 across Europe. Where none between the two ends can be set up (their grid files are missing), the way through
+// the pivot is taken when it can, and what was passed over is told.
 Progress CS_pathStepIndexed(cs_DatumPathBuilder_& builder) {
     if (CS_gxIndexLength() == 0) return Progress::Failed;
-    const std::vector<Hop> direct =
-        bestHop(CS_pathBuilderSourceEnd(builder), CS_pathBuilderTargetEnd(builder), builder.area, builder.passedOver);
-    if (builder.area && !direct.empty()) {
-        const double share = coverageOf(direct, *builder.area);
+    Choice direct = bestHop(CS_pathBuilderSourceEnd(builder), CS_pathBuilderTargetEnd(builder), builder.area);
+    if (!direct.hops.empty()) {
+        const double share = builder.area ? coverageOf(direct.hops, *builder.area) : 1;
         Bridge bridge;
-        if (share < 1 && findBridge(builder, bridge) == Progress::Complete &&
-            std::min(coverageOf(bridge.first, *builder.area), coverageOf(bridge.second, *builder.area)) > share)
+        if ((!direct.usable || share < 1) && findBridge(builder, bridge) == Progress::Complete && bridge.usable &&
+            (!direct.usable ||
+             std::min(coverageOf(bridge.first, *builder.area), coverageOf(bridge.second, *builder.area)) > share)) {
+            bridge.passedOver.insert(bridge.passedOver.begin(), direct.passedOver.begin(), direct.passedOver.end());
             return layBridge(builder, bridge);
+        }
     }
-    return CS_pathBuilderAddAtSource(builder, direct);
+    if (direct.usable)
+        builder.passedOver.insert(builder.passedOver.end(), direct.passedOver.begin(), direct.passedOver.end());
+    return CS_pathBuilderAddAtSource(builder, direct.hops);
 }
 
 Progress CS_pathStepBridge(cs_DatumPathBuilder_& builder) {

@@ -101,15 +101,20 @@ void CS_removeStaleTemporaries(const std::string& directory) {
     }
 }
 
-int rewriteFile(const std::string& path, std::string_view bytes) {
+std::optional<common::WriteResult> replaceBesideItself(const std::string& path, std::string_view bytes) {
     const std::string directory = path.substr(0, path.rfind('/') + 1);
     CS_removeStaleTemporaries(directory);
     // Each name is new to this process; one that exists is another's of the same number, in another namespace.
     for (int attempt = 0; attempt < kMostNameAttempts; ++attempt) {
         const common::WriteResult result = common::replaceFile(path, CS_tempFileName(directory), bytes);
-        if (result != common::WriteResult::kCannotCreate || errno != EEXIST) return report(result, path);
+        if (result != common::WriteResult::kCannotCreate || errno != EEXIST) return result;
     }
-    return fail(Error::NoTemporaryName);
+    return std::nullopt;
+}
+
+int rewriteFile(const std::string& path, std::string_view bytes) {
+    const std::optional<common::WriteResult> result = replaceBesideItself(path, bytes);
+    return result ? report(*result, path) : fail(Error::NoTemporaryName);
 }
 
 void CS_swapByLayout(void* record, std::string_view layout) {

@@ -155,6 +155,32 @@ TEST_F(DatumConversion, ABrokenPathOrPathDictionaryIsNotPassedOver) {
     EXPECT_EQ(chainOf(between("D", "C")), "113");
 }
 
+// A datum whose transformations cannot be read is not left to its own parameters.
+TEST_F(DatumConversion, ADamagedTransformationDictionaryIsNotPassedOver) {
+    cs_Dtdef_ datum = makeDatum("OLD");
+    datum.method = DatumMethod::BursaWolf;
+    datum.shift.delta[2] = 5;
+    put(datum);
+    link({{"OLD", "WGS84"}, {"B", "WGS84"}});
+    EXPECT_EQ(chainOf(between("OLD", "WGS84")), "OLD_WGS84");
+    const std::string file = Dictionary<cs_GeodeticTransform_>::path(systemDirectory);
+    const std::string sound = test::readFile(file);
+    for (const std::string& damaged : {sound.substr(0, sound.size() - 7), sound.substr(0, 3)}) {
+        test::writeFile(file, damaged);
+        CS_gxIndexFree();  // as a process that starts over the damaged file finds it
+        EXPECT_EQ(chainOf(between("OLD", "WGS84")), "113") << damaged.size();
+        EXPECT_EQ(chainOf(between("WGS84", "OLD")), "113") << damaged.size();
+    }
+}
+
+// Of two equally good transformations, one each way, both directions take the first in the index, so that a point
+// comes back where it started.
+TEST_F(DatumConversion, BothWaysTakeTheSameOfTwoEquallyGoodTransformations) {
+    link({{"A", "B"}, {"B", "A"}});
+    EXPECT_EQ(chainOf(between("A", "B")), "A_B");
+    EXPECT_EQ(chainOf(between("B", "A")), "-A_B");
+}
+
 TEST_F(DatumConversion, ThePathCheckFollowsTheChain) {
     link({{"A", "B"}, {"B", "C"}}, false);
     const auto problems = [](const cs_GeodeticPath_& path) {
@@ -217,6 +243,12 @@ TEST_F(DatumConversion, ChoosesTheMostAccurateTransformationWhoseGridIsFound) {
     const auto bridged = between("B", "A");
     EXPECT_EQ(chainOf(bridged), "B_only A_better");
     EXPECT_EQ(bridged->passedOver.size(), 1U);
+    // A direct grid whose file is missing gives way to the way through the pivot, and is told.
+    addLink("B_A_fine", GxMethod::GridInterpolation, 0.1, "B", "A");
+    const auto aroundMissingGrid = between("B", "A");
+    EXPECT_EQ(chainOf(aroundMissingGrid), "B_only A_better");
+    ASSERT_FALSE(aroundMissingGrid->passedOver.empty());
+    EXPECT_EQ(aroundMissingGrid->passedOver[0].transformation, "B_A_fine");
 
     writeNadcon("fine", 3);
     const auto withGrid = between("A", "WGS84");

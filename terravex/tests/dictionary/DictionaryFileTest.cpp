@@ -277,25 +277,6 @@ TEST_F(DictionaryFile, LeavesTheFileWholeWhenAWriteFails) {
     }
 }
 
-// Runs the change in a child that the system kills once it has written `bytes` bytes of any file; whether it was.
-template <class Change>
-bool killedAfter(rlim_t bytes, Change change) {
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
-        rlimit limit;
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = bytes;
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
-        change();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFSIGNALED(status);
-}
-
 TEST_F(DictionaryFile, HoldsTheOldOrTheNewContentWhereverTheWriterIsKilled) {
     for (const char* key : {"FIRST", "SECOND", "THIRD"}) ASSERT_EQ(put(makeEllipsoid(key)), 0);
     const std::string before = test::readFile(ellipsoids);
@@ -305,13 +286,13 @@ TEST_F(DictionaryFile, HoldsTheOldOrTheNewContentWhereverTheWriterIsKilled) {
         +[] { ScratchDictionaries::put(makeEllipsoid("SECOND", 6378388, 6356911.946)); },
     };
     for (const auto change : changes) {
-        killedAfter(RLIM_INFINITY, change);
+        test::killedAfter(RLIM_INFINITY, change);
         const std::string after = test::readFile(ellipsoids);
         ASSERT_NE(after, before);
         test::writeFile(ellipsoids, before);
         int kills = 0;
         for (rlim_t bytes = 0; bytes <= after.size() + 16; bytes += 16) {
-            kills += killedAfter(bytes, change);
+            kills += test::killedAfter(bytes, change);
             const std::string content = test::readFile(ellipsoids);
             EXPECT_TRUE(content == before || content == after) << bytes << " bytes";
             std::vector<cs_Eldef_> all;
@@ -320,7 +301,7 @@ TEST_F(DictionaryFile, HoldsTheOldOrTheNewContentWhereverTheWriterIsKilled) {
         }
         EXPECT_GT(kills, 10);
         // The next writer clears what a killed one left.
-        EXPECT_TRUE(killedAfter(0, change));
+        EXPECT_TRUE(test::killedAfter(0, change));
         EXPECT_THAT(leftovers(systemDirectory), testing::SizeIs(1));
         ASSERT_EQ(put(makeEllipsoid("FIRST", 6378388, 6356911.946)), 1);
         EXPECT_THAT(leftovers(systemDirectory), testing::IsEmpty());

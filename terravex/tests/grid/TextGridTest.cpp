@@ -181,6 +181,40 @@ TEST(GridCache, ACacheThatCannotBeWrittenIsRefusedAndLeavesNothingBehind) {
     EXPECT_EQ(test::readFile(source), kMeshes);
 }
 
+// A writer killed at any point of the cache leaves none or a whole one, and the next writer clears the temporary of the
+// killed one, as well as one of the older form that has not changed for an hour.
+TEST(GridCache, IsWholeOrAbsentWhereverItsWriterIsKilled) {
+    const test::TempDir folder;
+    const fs::path source = folder / "tky.par", cache = folder / "tky._par";
+    writeFile(source, kMeshes);
+    ASSERT_TRUE(openGrid(GridFormat::Japanese, source));
+    const std::string whole = test::readFile(cache);
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename());
+        std::ranges::sort(names);
+        return names;
+    };
+    const std::string oldForm = "tky._par.0123456789abcdef", recentOldForm = "tky._par.fedcba9876543210";
+    writeFile(folder / oldForm, "left");
+    fs::last_write_time(folder / oldForm, fs::last_write_time(source) - std::chrono::hours(2));
+    writeFile(folder / recentOldForm, "left");
+
+    int kills = 0;
+    for (rlim_t bytes = 0; bytes < whole.size(); bytes += 12) {
+        fs::remove(cache);
+        kills += test::killedAfter(bytes, [&] { openGrid(GridFormat::Japanese, source); });
+        EXPECT_FALSE(fs::exists(cache)) << bytes << " bytes";
+        EXPECT_EQ(std::ranges::count_if(entries(), [](const std::string& name) { return name.starts_with("DEL_ME"); }),
+                  1)
+            << "the killed writer's temporary stays until the next writer";
+        ASSERT_TRUE(openGrid(GridFormat::Japanese, source));
+        EXPECT_EQ(test::readFile(cache), whole);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"tky._par", recentOldForm, "tky.par"})) << bytes << " bytes";
+    }
+    EXPECT_EQ(kills, static_cast<int>((whole.size() + 11) / 12));
+}
+
 // Caister water tower, from the Ordnance Survey's guide.
 const Point kCaisterEtrs89{1 + 42 / 60.0 + 57.8663 / 3600, 52 + 39 / 60.0 + 28.8282 / 3600, 108.05};
 const Point kCaisterOsgb36{1 + 43 / 60.0 + 4.5177 / 3600, 52 + 39 / 60.0 + 27.2531 / 3600, 108.05};

@@ -131,18 +131,23 @@ TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
         {projected("Equal_Earth", "Central_Meridian=0"), Error::WktProjection},
         {replaced(kZone33, "0.0174532925199433", "0"), Error::WktAngularUnit},
         {replaced(kZone33, "0.0174532925199433", "-0.0174532925199433"), Error::WktAngularUnit},
-        {replaced(kZone33, "298.257223563", "0.5"), Error::WktNoSpheroid},
+        {replaced(kZone33, "298.257223563", "0.5"), Error::InvalidEllipsoid},
         {replaced(kZone33, "\"Meter\",1.0", "\"Meter\",0"), Error::WktUnit},
-        {replaced(kZone33, "0.9996", "0"), Error::WktParameters},
+        {replaced(kZone33, "0.9996", "0"), Error::InvalidScaleReduction},
         {replaced(kZone33, "6378137.0", "-6378137.0"), Error::WktNoSpheroid},
-        {replaced(kZone33, "298.257223563", "1.5"), Error::WktNoSpheroid},
-        {replaced(kZone33, "298.257223563", "-298.257223563"), Error::WktNoSpheroid},
+        {replaced(kZone33, "298.257223563", "1.5"), Error::InvalidEllipsoid},
+        {replaced(kZone33, "298.257223563", "-298.257223563"), Error::InvalidEllipsoid},
+        {replaced(kZone33, "6378137.0", "637813.7"), Error::InvalidEllipsoid},
         {replaced(kZone33, "D_WGS_1984", ""), Error::WktDatumUnnamed},
         {replaced(kZone33, "DATUM", "DATE"), Error::WktNoDatum},
         {"GEOCCS[\"x\"]", Error::WktWrongType},
         {"no text of the kind", Error::WktMalformed},
     };
     for (const auto& [wkt, error] : cases) EXPECT_EQ(read(wkt, WktFlavor::Esri), error) << wkt;
+    EXPECT_EQ(read(replaced(kZone33, "298.257223563", "1.5"), WktFlavor::Esri), Error::InvalidEllipsoid);
+    EXPECT_STREQ(CS_lastErrorMessage, "Ellipsoid definition with key name WGS 1984 is invalid.");
+    EXPECT_EQ(read(replaced(kZone33, "0.9996", "0"), WktFlavor::Esri), Error::InvalidScaleReduction);
+    EXPECT_THAT(CS_lastErrorMessage, testing::EndsWith(":: Invalid scale reduction value encountered."));
 
     const char* const all = "False_Easting=0 False_Northing=0 Central_Meridian=0 Option=1";
     EXPECT_EQ(read(projected("Mollweide", all), WktFlavor::Esri), Error::None);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -26,5 +28,24 @@ private:
     rlimit m_old;
     void (*m_handler)(int);
 };
+
+// Runs the change in a child that the system kills once it has written `bytes` bytes of any file; whether it was.
+template <class Change>
+bool killedAfter(rlim_t bytes, Change change) {
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit;
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
+        change();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
 
 }  // namespace test

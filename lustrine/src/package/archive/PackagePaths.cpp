@@ -27,12 +27,4 @@ bool climbsOut(std::wstring_view name) {
 
 bool createPrivateFolder(const HvString& path) { return mkdir(path.utf8().c_str(), S_IRWXU) == 0; }
 
-HvString findSchemeFile(const HvString& root, const ExtractedFiles& files, const HvString& name) {
-    const auto beginsWithName = [&](std::wstring_view rest) { return rest.starts_with(name.view()); };
-    for (const auto& [entry, stored] : files) {
-        if (fromAnyComponent(entry, beginsWithName)) return root + stored;
-    }
-    return {};
-}
-
 }  // namespace lustrine

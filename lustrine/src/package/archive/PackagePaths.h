@@ -10,7 +10,4 @@ bool climbsOut(std::wstring_view name);
 // Creates one folder that only the user can enter. False also when it exists.
 bool createPrivateFolder(const HvString& path);
 
-// As RemoverTempFolder::findSchemeFile.
-HvString findSchemeFile(const HvString& root, const ExtractedFiles& files, const HvString& name);
-
 }  // namespace lustrine

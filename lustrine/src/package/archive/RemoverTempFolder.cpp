@@ -3,13 +3,35 @@
 #include <unistd.h>
 
 #include <functional>
+#include <mutex>
+#include <optional>
 
+#include "package/archive/NameIndex.h"
 #include "package/archive/PackagePaths.h"
 
 struct RemoverTempFolder::Folder {
     HvArray<HvString> folders;
     ExtractedFiles files;
     HvString root;
+
+    // The names of the files, indexed when a search first needs them. An archive adds to the files as it unpacks
+    // entries, and never takes one away, so an index of as many names is an index of these.
+    std::mutex indexLock;
+    std::optional<lustrine::NameIndex> index;
+    std::size_t indexed = 0;
+
+    HvString find(const HvString& name) {
+        const std::scoped_lock lock(indexLock);
+        if (!index || indexed != files.size()) {
+            std::vector<const HvString*> names;
+            names.reserve(files.size());
+            for (const auto& [entry, stored] : files) names.push_back(&entry);
+            index.emplace(std::move(names));
+            indexed = files.size();
+        }
+        const HvString* entry = index->find(name.view());
+        return entry ? root + files.at(*entry) : HvString();
+    }
 
     ~Folder() {
         if (root.empty()) return;
@@ -38,7 +60,7 @@ ExtractedFiles& RemoverTempFolder::fileMap() { return folder().files; }
 HvArray<HvString>& RemoverTempFolder::folders() { return folder().folders; }
 
 HvString RemoverTempFolder::findSchemeFile(const HvString& name) const {
-    return m_folder ? lustrine::findSchemeFile(m_folder->root, m_folder->files, name) : HvString();
+    return m_folder ? m_folder->find(name) : HvString();
 }
 
 HvString RemoverTempFolder::getFileName(const HvString& path) {

@@ -1,7 +1,5 @@
 #include "package/xml/XmlFile.h"
 
-#include <cctype>
-
 #include <common/XmlScan.h>
 #include <root/HvError.h>
 #include <root/HvRxSystemServices.h>
@@ -26,16 +24,6 @@ void normalizeLineEnds(std::string& text) {
 constexpr std::uint64_t kHeldPerTextByte = 2;
 constexpr std::uint64_t kHeldPerElement = 200;
 
-// An overestimate: '<' may also begin a name in a comment or CDATA.
-std::size_t elementsIn(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find('<'); at != text.npos && at + 1 < text.size(); at = text.find('<', at + 1)) {
-        const unsigned char next = text[at + 1];
-        count += std::isalpha(next) || next == '_' || next == ':' || next >= 0x80;
-    }
-    return count;
-}
-
 }  // namespace
 
 std::unique_ptr<const TiXmlDocument> loadXml(const HvString& path) {
@@ -45,10 +33,10 @@ std::unique_ptr<const TiXmlDocument> loadXml(const HvString& path) {
     std::string text(file->length(), '\0');
     file->getBytes(text.data(), text.size());
     normalizeLineEnds(text);
-    if (!common::isSafeToParseXml(text)) return nullptr;
-    const std::size_t elements = elementsIn(text);
-    if (elements > kMaxXmlElements) throw HvError(L"XML file has too many elements", HvError(eOutOfRange));
-    PackageRead::hold(kHeldPerTextByte * text.size() + kHeldPerElement * elements);
+    const common::XmlScanResult scan = common::scanXml(text);
+    if (!scan.isSafe) return nullptr;
+    if (scan.elements > kMaxXmlElements) throw HvError(L"XML file has too many elements", HvError(eOutOfRange));
+    PackageRead::hold(kHeldPerTextByte * text.size() + kHeldPerElement * scan.elements);
 
     auto document = std::make_unique<TiXmlDocument>();
     document->Parse(text.c_str());

@@ -35,34 +35,6 @@ ClipperLib::cInt toGrid(double offset, double size) {
     return size > 0 ? std::llround(std::ldexp(offset, kGridBits - 1 - std::ilogb(size))) : 0;
 }
 
-HvGePoint2d pointOf(const IntPoint& place) { return {static_cast<double>(place.X), static_cast<double>(place.Y)}; }
-
-struct Edge {
-    HvGePoint2d left, right;
-
-    bool separatesEndsOf(const Edge& other) const {
-        return (right - left).crossProduct(other.left - left) * (right - left).crossProduct(other.right - left) < 0;
-    }
-};
-
-// Edges that only touch, or lie along each other, do not cross.
-bool hasCrossing(const ClipperLib::Paths& loops) {
-    std::vector<Edge> edges;
-    for (const ClipperLib::Path& loop : loops) {
-        for (std::size_t i = 0; i < loop.size(); ++i) {
-            const HvGePoint2d from = pointOf(loop[i]), to = pointOf(loop[(i + 1) % loop.size()]);
-            edges.push_back(from.x < to.x ? Edge{from, to} : Edge{to, from});
-        }
-    }
-    std::ranges::sort(edges, {}, [](const Edge& edge) { return edge.left.x; });
-    for (auto edge = edges.begin(); edge != edges.end(); ++edge) {
-        for (auto other = edge + 1; other != edges.end() && other->left.x < edge->right.x; ++other) {
-            if (edge->separatesEndsOf(*other) && other->separatesEndsOf(*edge)) return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 HvGeVector3d areaVector(HvGiPoints vertices, Indices corners) {
@@ -80,7 +52,11 @@ FaceGrid::FaceGrid(HvGiPoints vertices, std::span<const Indices> loops) : m_corn
 }
 
 void FaceGrid::layFlat(HvGiPoints vertices) {
-    const HvGeVector3d normal = planeNormal(vertices, m_corners.front());
+    // An outline without area leaves the plane to the first loop that has one.
+    HvGeVector3d normal;
+    for (const Indices corners : m_corners) {
+        if ((normal = planeNormal(vertices, corners)).length() > 0) break;
+    }
     HvGeExtents3d extents;
     for (const Indices corners : m_corners) {
         for (const std::int32_t index : corners) {
@@ -103,14 +79,19 @@ void FaceGrid::layFlat(HvGiPoints vertices) {
 
 // Rounding a crossing to the grid can make new ones. A face that never comes to rest is left out.
 void FaceGrid::untangle() {
-    m_untangled = m_places;
-    // A simple loop has nothing to untangle, and is cut into triangles at once.
-    if (m_places.size() == 1 && (m_simpleTriangles = triangulateSimpleLoop(m_places.front()))) return;
-    for (int round = 0; hasCrossing(m_untangled); ++round) {
+    // A simple loop is cut into triangles at once.
+    if (m_places.size() == 1) {
+        if (auto simple = triangulateSimpleLoop(m_places.front())) {
+            m_triangles = {m_places.front(), std::move(*simple)};
+            return;
+        }
+    }
+    ClipperLib::Paths untangled = m_places;
+    for (int round = 0;; ++round) {
+        if ((m_triangles = triangulateWoundLoops(untangled, fillsEveryWinding())) || round == kMaxUntanglings) return;
         ClipperLib::Clipper clipper;
-        clipper.AddPaths(std::exchange(m_untangled, {}), ClipperLib::ptSubject, true);
-        if (round == kMaxUntanglings) return;
-        clipper.Execute(ClipperLib::ctUnion, m_untangled,
+        clipper.AddPaths(std::exchange(untangled, {}), ClipperLib::ptSubject, true);
+        clipper.Execute(ClipperLib::ctUnion, untangled,
                         fillsEveryWinding() ? ClipperLib::pftNonZero : ClipperLib::pftEvenOdd);
     }
 }
@@ -119,24 +100,10 @@ std::int32_t FaceGrid::vertexAt(const IntPoint& place, TriangleShell& shell) {
     const auto [known, isNew] = m_vertices.try_emplace({place.X, place.Y});
     if (!isNew) return known->second;
 
-    std::int32_t nearestFrom = 0, nearestTo = 0;
-    double nearestAlong = 0;
-    double leastDistance = std::numeric_limits<double>::infinity();
-    for (std::size_t loop = 0; loop < m_places.size(); ++loop) {
-        const ClipperLib::Path& places = m_places[loop];
-        for (std::size_t to = 0, from = places.size() - 1; to < places.size(); from = to++) {
-            const HvGePoint2d start = pointOf(places[from]);
-            const HvGeVector2d edge = pointOf(places[to]) - start, offset = pointOf(place) - start;
-            const double along = std::clamp(offset.dotProduct(edge) / std::max(edge.dotProduct(edge), 1.0), 0.0, 1.0);
-            const double distance = (offset - edge * along).length();
-            if (distance >= leastDistance) continue;
-            leastDistance = distance;
-            nearestFrom = m_corners[loop][from];
-            nearestTo = m_corners[loop][to];
-            nearestAlong = along;
-        }
-    }
-    return known->second = shell.addVertex(nearestFrom, nearestTo, nearestAlong);
+    if (!m_edges) m_edges.emplace(m_places);
+    const NearestEdge::Found nearest = m_edges->find(place);
+    return known->second = shell.addVertex(m_corners[nearest.loop][nearest.from], m_corners[nearest.loop][nearest.to],
+                                           nearest.along);
 }
 
 }  // namespace gi

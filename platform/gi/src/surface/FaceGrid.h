@@ -3,27 +3,27 @@
 #include <clipper.hpp>
 #include <map>
 
+#include "surface/NearestEdge.h"
 #include "surface/SimpleLoop.h"
 #include "surface/TriangleShell.h"
+#include "surface/WoundLoops.h"
 
 namespace gi {
 
-// One face, laid flat on a grid of whole numbers and freed of crossings.
+// One face, laid flat on a grid of whole numbers, freed of crossings and cut into triangles.
 //
-// The tessellator's sweep trusts its own arithmetic, and crashes on edges that cross almost in one point. On this grid
-// its products are exact and it has no crossings to compute.
+// On this grid the sweeps' products are exact, and they have no crossings to compute.
 class FaceGrid {
 public:
-    // The face turns counter-clockwise on the grid. One without area, or with a corner that is not finite, has no
-    // loops.
+    // The face turns counter-clockwise on the grid. One none of whose loops has area, or with a corner that is not
+    // finite, has no loops.
     FaceGrid(HvGiPoints vertices, std::span<const Indices> loops);
 
     // To be filled where they wind at all when this is true, and else where they wind an odd number of times.
     bool fillsEveryWinding() const { return m_corners.size() == 1; }
-    const ClipperLib::Paths& loops() const { return m_untangled; }
 
-    // The triangles of the one loop, by its positions, when it is simple; none otherwise.
-    const std::optional<std::vector<LoopTriangle>>& simpleTriangles() const { return m_simpleTriangles; }
+    // None for a face that never came to rest.
+    const std::optional<WoundTriangles>& triangles() const { return m_triangles; }
 
     // The corner at that place; or a new vertex of the shell, on the face's nearest edge.
     std::int32_t vertexAt(const ClipperLib::IntPoint& place, TriangleShell& shell);
@@ -34,9 +34,9 @@ private:
 
     std::span<const Indices> m_corners;
     ClipperLib::Paths m_places;  // of the corners
-    ClipperLib::Paths m_untangled;
-    std::optional<std::vector<LoopTriangle>> m_simpleTriangles;
+    std::optional<WoundTriangles> m_triangles;
     std::map<std::pair<ClipperLib::cInt, ClipperLib::cInt>, std::int32_t> m_vertices;
+    std::optional<NearestEdge> m_edges;  // made for the first new vertex
 };
 
 // Twice the area of a loop, along its normal.

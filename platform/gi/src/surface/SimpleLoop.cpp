@@ -9,28 +9,7 @@ namespace gi {
 
 namespace {
 
-using Wide = __int128;
-
-// Corners beyond this take the tessellator's way.
-constexpr std::int64_t kLargestCoordinate = std::int64_t{1} << 30;
-
-// The rows of the sweep, sheared so that no two distinct corners lie on one: y becomes y · kShear - x, which keeps the
-// loop's turns and makes a level edge fall slightly to the right.
-constexpr std::int64_t kShear = std::int64_t{1} << 31;
-
-struct Point {
-    std::int64_t x = 0;
-    std::int64_t y = 0;
-
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-// Positive where a, b, c turn counter-clockwise.
-Wide orientation(const Point& a, const Point& b, const Point& c) {
-    return Wide{b.x - a.x} * (c.y - a.y) - Wide{b.y - a.y} * (c.x - a.x);
-}
-
-int sign(Wide value) { return (value > 0) - (value < 0); }
+using namespace sweep;
 
 // Whether p lies within the box of the segment ab, on whose line it lies.
 bool isWithin(const Point& a, const Point& b, const Point& p) {
@@ -83,7 +62,7 @@ public:
 
     // The diagonals that cut the loop into pieces monotone in y. False where the sweep finds the loop other than
     // simple.
-    bool addDiagonals(std::vector<std::pair<std::size_t, std::size_t>>& diagonals) const {
+    bool addDiagonals(std::vector<Link>& diagonals) const {
         Status status(EdgeOrder{this});
         std::vector<std::size_t> helper(m_points.size());
         const auto leftOf = [&](std::size_t corner) -> std::optional<std::size_t> {
@@ -208,153 +187,6 @@ private:
     std::vector<std::size_t> m_order;  // from the top row down
 };
 
-// The pieces that the loop's edges and the diagonals bound, each a list of corners turning counter-clockwise.
-std::optional<std::vector<std::vector<std::size_t>>> piecesOf(
-    const Sweep& sweep, const std::vector<std::pair<std::size_t, std::size_t>>& diagonals) {
-    const std::vector<Point>& p = sweep.points();
-    const std::size_t count = p.size();
-    std::vector<std::vector<std::size_t>> around(count);
-    for (std::size_t i = 0; i < count; ++i) around[i] = {sweep.next(i), sweep.previous(i)};
-    for (const auto& [a, b] : diagonals) {
-        around[a].push_back(b);
-        around[b].push_back(a);
-    }
-    // Counter-clockwise from the direction of +x.
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto half = [&](std::size_t to) {
-            const std::int64_t dx = p[to].x - p[i].x, dy = p[to].y - p[i].y;
-            return dy < 0 || (dy == 0 && dx < 0);
-        };
-        std::ranges::sort(around[i], [&](std::size_t a, std::size_t b) {
-            if (half(a) != half(b)) return half(b);
-            return orientation(p[i], p[a], p[b]) > 0;
-        });
-    }
-    // Each side of a diagonal, and the inner side of each edge, bounds one piece.
-    std::vector<std::vector<bool>> walked(count);
-    for (std::size_t i = 0; i < count; ++i) walked[i].assign(around[i].size(), false);
-    const auto slotOf = [&](std::size_t from, std::size_t to) {
-        return static_cast<std::size_t>(std::ranges::find(around[from], to) - around[from].begin());
-    };
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t previous = sweep.previous(i);
-        walked[i][slotOf(i, previous)] = true;  // the outer side
-    }
-    std::vector<std::vector<std::size_t>> pieces;
-    const std::size_t longest = count + 2 * diagonals.size();
-    for (std::size_t start = 0; start < count; ++start) {
-        for (std::size_t slot = 0; slot < around[start].size(); ++slot) {
-            if (walked[start][slot]) continue;
-            std::vector<std::size_t>& piece = pieces.emplace_back();
-            std::size_t from = start, to = around[start][slot];
-            walked[start][slot] = true;
-            piece.push_back(start);
-            while (to != start) {
-                if (piece.size() > longest) return std::nullopt;
-                piece.push_back(to);
-                // The next side turns clockwise from the way back.
-                const std::vector<std::size_t>& turns = around[to];
-                const std::size_t back = slotOf(to, from);
-                if (back == turns.size()) return std::nullopt;
-                const std::size_t onward = back == 0 ? turns.size() - 1 : back - 1;
-                if (walked[to][onward]) return std::nullopt;
-                walked[to][onward] = true;
-                from = std::exchange(to, turns[onward]);
-            }
-        }
-    }
-    return pieces;
-}
-
-// A piece monotone in y, walked from the top down with a stack of corners that still lack their triangles.
-bool triangulateMonotone(const std::vector<Point>& p, const std::vector<std::size_t>& piece,
-                         std::vector<LoopTriangle>& triangles) {
-    const std::size_t count = piece.size();
-    if (count < 3) return false;
-    const auto higher = [&](std::size_t a, std::size_t b) { return p[piece[a]].y > p[piece[b]].y; };
-    std::size_t top = 0, bottom = 0;
-    for (std::size_t i = 1; i < count; ++i) {
-        if (higher(i, top)) top = i;
-        if (higher(bottom, i)) bottom = i;
-    }
-    // Going on from the top runs down the left side; going back runs down the right one.
-    struct Corner {
-        std::size_t corner;
-        bool isLeft;
-    };
-    std::vector<Corner> sorted;
-    sorted.reserve(count);
-    sorted.push_back({piece[top], true});
-    for (std::size_t left = (top + 1) % count, right = (top + count - 1) % count; sorted.size() < count;) {
-        if (left == bottom && right == bottom) {
-            sorted.push_back({piece[bottom], true});
-        } else if (right == bottom || (left != bottom && higher(left, right))) {
-            sorted.push_back({piece[left], true});
-            left = (left + 1) % count;
-        } else {
-            sorted.push_back({piece[right], false});
-            right = (right + count - 1) % count;
-        }
-    }
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        if (p[sorted[i].corner].y <= p[sorted[i + 1].corner].y) return false;  // not monotone after all
-    }
-
-    const auto emit = [&](std::size_t a, std::size_t b, std::size_t c) {
-        if (orientation(p[a], p[b], p[c]) < 0) std::swap(b, c);
-        triangles.push_back({a, b, c});
-    };
-    std::vector<Corner> stack = {sorted[0], sorted[1]};
-    for (std::size_t j = 2; j + 1 < count; ++j) {
-        const Corner current = sorted[j];
-        if (current.isLeft != stack.back().isLeft) {
-            for (std::size_t i = stack.size() - 1; i > 0; --i)
-                emit(current.corner, stack[i].corner, stack[i - 1].corner);
-            stack = {sorted[j - 1], current};
-        } else {
-            Corner last = stack.back();
-            stack.pop_back();
-            while (!stack.empty()) {
-                const Point &a = p[stack.back().corner], &b = p[last.corner], &c = p[current.corner];
-                const Wide turn = current.isLeft ? orientation(a, b, c) : orientation(c, b, a);
-                if (turn <= 0) break;
-                emit(current.corner, last.corner, stack.back().corner);
-                last = stack.back();
-                stack.pop_back();
-            }
-            stack.push_back(last);
-            stack.push_back(current);
-        }
-    }
-    const std::size_t last = sorted[count - 1].corner;
-    for (std::size_t i = stack.size() - 1; i > 0; --i) emit(last, stack[i].corner, stack[i - 1].corner);
-    return true;
-}
-
-Wide twiceArea(const std::vector<Point>& p, const LoopTriangle& t) { return orientation(p[t[0]], p[t[1]], p[t[2]]); }
-
-// Whether the triangles, turning counter-clockwise and none backwards, are glued into one sheet whose border is the
-// loop: each of its edges bounds one triangle, and every other side is shared by two, which run along it both ways.
-// With the area of the loop, that makes them cover it once.
-bool isSheetOverLoop(const Sweep& sweep, const std::vector<LoopTriangle>& triangles) {
-    std::vector<std::pair<std::size_t, std::size_t>> sides;
-    sides.reserve(3 * triangles.size());
-    for (const LoopTriangle& t : triangles) {
-        for (int i = 0; i < 3; ++i) sides.emplace_back(t[i], t[(i + 1) % 3]);
-    }
-    std::ranges::sort(sides);
-    if (std::ranges::adjacent_find(sides) != sides.end()) return false;
-    std::size_t borders = 0;
-    for (const auto& [from, to] : sides) {
-        if (to == sweep.next(from)) {
-            ++borders;
-        } else if (!std::ranges::binary_search(sides, std::pair(to, from))) {
-            return false;
-        }
-    }
-    return borders == sweep.points().size();
-}
-
 }  // namespace
 
 std::optional<std::vector<LoopTriangle>> triangulateSimpleLoop(const ClipperLib::Path& loop) {
@@ -367,7 +199,7 @@ std::optional<std::vector<LoopTriangle>> triangulateSimpleLoop(const ClipperLib:
         const ClipperLib::IntPoint &at = loop[i], &next = loop[(i + 1) % count];
         if (std::abs(at.X) >= kLargestCoordinate || std::abs(at.Y) >= kLargestCoordinate) return std::nullopt;
         area += Wide{at.X} * next.Y - Wide{next.X} * at.Y;
-        corners.push_back({at.X, at.Y * kShear - at.X});
+        corners.push_back(sheared(at.X, at.Y));
     }
     if (area == 0) return std::nullopt;
     // The sweep takes the loop counter-clockwise; `position` names the loop's own corners.
@@ -376,29 +208,15 @@ std::optional<std::vector<LoopTriangle>> triangulateSimpleLoop(const ClipperLib:
     const auto position = [&](std::size_t corner) { return isReversed ? count - 1 - corner : corner; };
 
     const Sweep sweep(std::move(corners));
-    std::vector<std::pair<std::size_t, std::size_t>> diagonals;
+    std::vector<Link> diagonals;
     if (!sweep.isStrictlySimple() || !sweep.addDiagonals(diagonals)) return std::nullopt;
-    const auto pieces = piecesOf(sweep, diagonals);
-    if (!pieces) return std::nullopt;
-
+    // Once the sweep has found the loop simple, its diagonals cut it into monotone pieces, whose triangles, two fewer
+    // than the corners, cover it once.
+    std::vector<Link> sides(count);
+    for (std::size_t i = 0; i < count; ++i) sides[i] = {i, sweep.next(i)};
     std::vector<LoopTriangle> triangles;
     triangles.reserve(count - 2);
-    for (const std::vector<std::size_t>& piece : *pieces) {
-        if (!triangulateMonotone(sweep.points(), piece, triangles)) return std::nullopt;
-    }
-    // The triangles of a simple loop number two fewer than its corners, and cover it once.
-    Wide covered = 0;
-    for (const LoopTriangle& triangle : triangles) {
-        const Wide twice = twiceArea(sweep.points(), triangle);
-        if (twice < 0) return std::nullopt;
-        covered += twice;
-    }
-    Wide sheared = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Point &at = sweep.points()[i], &next = sweep.points()[sweep.next(i)];
-        sheared += Wide{at.x} * next.y - Wide{next.x} * at.y;
-    }
-    if (triangles.size() != count - 2 || covered != sheared || !isSheetOverLoop(sweep, triangles)) return std::nullopt;
+    if (!triangulatePieces(sweep.points(), sides, diagonals, triangles)) return std::nullopt;
 
     for (LoopTriangle& triangle : triangles) {
         for (std::size_t& corner : triangle) corner = position(corner);

@@ -2,13 +2,11 @@
 
 #include <clipper.hpp>
 
-#include <array>
 #include <optional>
-#include <vector>
+
+#include "surface/MonotonePieces.h"
 
 namespace gi {
-
-using LoopTriangle = std::array<std::size_t, 3>;
 
 // Triangulates a loop on the grid that is simple in the strict sense: no two of its corners at one place, and no two
 // edges meeting but at the corner that they share. The triangles name positions in the loop and turn as the loop does;

@@ -1,6 +1,8 @@
 // Files, as the engine uses them.
 #pragma once
 
+#include <common/ReplaceFile.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +46,10 @@ void CS_removeStaleTemporaries(const std::string& directory);
 // Gives the file the new content as a whole or not at all, through a temporary beside it; 0, or -1 with an error
 // posted. A kill at any moment leaves the old or the new content, and the next rewrite removes the temporary.
 int rewriteFile(const std::string& path, std::string_view bytes);
+
+// The same, posting nothing: the result of the write, or none when every name that it tried for its temporary was
+// taken. It first removes what killed writers left in the file's directory (CS_removeStaleTemporaries).
+std::optional<common::WriteResult> replaceBesideItself(const std::string& path, std::string_view bytes);
 
 // Files are little-endian. A layout lists a record's items, each an optional count and a letter: d has 8 bytes, f and l
 // have 4, s has 2, any other letter 1.

@@ -269,9 +269,12 @@ int wktBuildEllipsoid(cs_Eldef_& el, WktFlavor flavour, const TrcWktElement* sph
     el.flattening = isSphere ? 0 : 1 / inverseFlattening;
     el.polarRadius = (1 - el.flattening) * radius;
     el.eccentricity = std::sqrt(el.flattening * (2 - el.flattening));
-    if (!isEarthShape(el)) return fail(Error::WktNoSpheroid);
+    if (!(radius >= 1.0)) return fail(Error::WktNoSpheroid);
     setText(el.source, "Extracted from WKT string; 'Description' is full WKT name.");
-    return wktNameRecord(el, wktReduceEllipsoidName(spheroid->getName()), flavour, *spheroid) ? kEllipsoidKeyCut : 0;
+    const bool isKeyCut = wktNameRecord(el, wktReduceEllipsoidName(spheroid->getName()), flavour, *spheroid);
+    // A SPHEROID that is there but not the shape of the earth is named as the ellipsoid that it would have become.
+    if (!isEarthShape(el)) return fail(Error::InvalidEllipsoid, textOf(el.key));
+    return isKeyCut ? kEllipsoidKeyCut : 0;
 }
 
 std::optional<TrcWktElement> wktParse(std::string_view wkt) {

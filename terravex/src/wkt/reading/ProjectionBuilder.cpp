@@ -50,7 +50,7 @@ public:
         if (named == None) return fail(Error::WktProjection, method);
         if (named == Krovak95 && m_flavour != WktFlavor::Native) return fail(Error::WktProjectionUnnamed, method);
         readOrigin();
-        if (!(m_cs.scaleReduction > 0)) return fail(Error::WktParameters, m_root.getName());
+        if (!(m_cs.scaleReduction > 0)) return fail(Error::InvalidScaleReduction, m_root.getName());
         const cs_ProjectionRow_* row = findProjection(variantOf(named));
         if (!row) return fail(Error::WktParameters, m_root.getName());
         setText(m_cs.projection, row->key);
