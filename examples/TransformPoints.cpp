@@ -1,6 +1,7 @@
 // transform-points [--via NAME] SOURCE TARGET: reads lines of "x y [z]" and prints them converted from one coordinate
 // reference system to another. Each system is a key name of the dictionaries, "EPSG:n" or WKT. Blank lines and lines
 // whose first character other than a blank is '#' are copied as they stand. Lines may end in "\r\n".
+// A vertical system given as either is refused with what it is and what becomes of heights.
 //
 // Between two datums the engine takes the transformation made for where the two systems are used, of those whose grid
 // files are found; --via names the geodetic transformation or path to take instead. When a better one was passed over
@@ -10,6 +11,7 @@
 #include <geodexa/FormatConverter.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <geodexa/HvGeodeticPathDefinition.h>
+#include <geodexa/HvVerticalCoordinateReferenceSystemDefinition.h>
 #include <root/HvError.h>
 #include <root/HvRxDynamicLinker.h>
 
@@ -43,17 +45,44 @@ std::string nameOf(std::string_view argument) {
     return "the WKT of \"" + std::string(argument.substr(open + 1, close - open - 1)) + '"';
 }
 
+// What to say of a name that is no horizontal system but a vertical one, or nothing.
+std::optional<std::string> verticalSystemNamed(const HvString& name) {
+    HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition> vertical;
+    if (FormatConverter::getVerticalCoordinateReferenceSystemDefinition(name, vertical) != eOk || !vertical)
+        return std::nullopt;
+    HvString description, datum;
+    HvVerticalCoordinateReferenceSystemDefinition::Type type =
+        HvVerticalCoordinateReferenceSystemDefinition::kUnknownHeights;
+    vertical->getDescription(description);
+    vertical->getDatum(datum);
+    vertical->getType(type);
+    const std::string what = '"' + std::string(name.utf8()) + "\" (" + description.utf8() + ")";
+    if (type == HvVerticalCoordinateReferenceSystemDefinition::kEllipsoidalHeights) {
+        return what + " is a system of heights above the ellipsoid of " + datum.utf8() +
+               ", not a horizontal one: transform-points converts between horizontal systems, and carries a point's "
+               "third number through them as its height above the ellipsoid; give a horizontal system on " +
+               datum.utf8() + " and the height as the third number";
+    }
+    return what +
+           " is a system of gravity-related heights, not a horizontal one: transform-points converts between "
+           "horizontal systems, and converts no such heights";
+}
+
 HvCoordinateReferenceSystemDefinitionPtr findSystem(const char* text) {
     HvCoordinateReferenceSystemDefinitionPtr system;
     const HvString name = HvString::fromUtf8(text);
     if (HvResult result = FormatConverter::getCoordinateReferenceSystemDefinition(name, system); result != eOk) {
         // The converter tries a text as WKT last; a text that holds no bracket is none, and failed as a key name.
-        if (std::string_view(text).find_first_of("[(") == std::string_view::npos)
-            result = HvCoordinateReferenceSystemDefinition::load(name, system);
+        const bool isWkt = std::string_view(text).find_first_of("[(") != std::string_view::npos;
+        if (!isWkt) result = HvCoordinateReferenceSystemDefinition::load(name, system);
         const std::string named = std::string_view(text).find('[') == std::string_view::npos
                                       ? "no coordinate reference system is known as \"" + std::string(text) + '"'
                                       : "cannot read " + nameOf(text);
-        throw std::runtime_error(named + ": " + whyNot(result));
+        const std::string why = named + ": " + whyNot(result);
+        // A vertical system of that name is said to be one, with what the program does with heights.
+        if (const std::optional<std::string> vertical = isWkt ? std::nullopt : verticalSystemNamed(name))
+            throw std::runtime_error(*vertical);
+        throw std::runtime_error(why);
     }
     return system;
 }

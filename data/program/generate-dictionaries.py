@@ -125,15 +125,25 @@ class Registry:
             raise LeftOut("a length in a unit of %s" % kind)
         return value * factor
 
-    def extent(self, table, code):
-        """West, south, east, north over all the object's areas of use; None when there is none."""
+    def extent(self, table, code, centre=None):
+        """West, south, east, north over all the object's areas of use; None when there is none. The longitudes run
+        eastwards from west, so that an area across the antimeridian has its east beyond 180. An area all around the
+        earth runs from 180 degrees west of the centre to 180 east of it, -180 to 180 without one."""
         boxes = [self.extents[e] for e in self.usages.get((table, code), []) if e in self.extents]
         if not boxes:
             return None
-        west = min(b[3] for b in boxes)
-        east = max(b[4] for b in boxes)
-        if any(b[3] > b[4] for b in boxes):
-            west, east = -180, 180
+        spans = [(b[3], b[4] + 360 if b[3] > b[4] else b[4]) for b in boxes]
+
+        def from_(start):
+            shifted = [(w + 360, e + 360) if w < start else (w, e) for w, e in spans]
+            return start, max(e for _, e in shifted)
+
+        west, east = min((from_(w) for w, _ in spans), key=lambda span: (span[1] - span[0], span[0]))
+        if east - west >= 360:
+            west = -180 if centre is None else centre - 180
+            east = west + 360
+        elif west >= 180:
+            west, east = west - 360, east - 360
         return (west, min(b[1] for b in boxes), east, max(b[2] for b in boxes))
 
     def region(self, table, code):
@@ -307,27 +317,11 @@ def krovak(p, ellipsoid):
 krovak.needs_ellipsoid = True
 
 
-def south_west_krovak(p, ellipsoid):
-    """The registry's own Krovak counts southing and westing, positive."""
-    key, fields = krovak(p, ellipsoid)
-    fields["quadrant"] = 3
-    return key, fields
-
-
-south_west_krovak.needs_ellipsoid = True
-
-
-def west_lambert(p):
-    key, fields = one_parallel_lambert(p)
-    fields["quadrant"] = 2
-    return key, fields
-
-
 METHODS = {
     9807: tm_like("TM"),
     9808: tm_like("SOTM"),
     9801: one_parallel_lambert,
-    9826: west_lambert,
+    9826: one_parallel_lambert,
     9802: two_parallel("LM"),
     9803: two_parallel("LMBLGN"),
     1051: two_parallel("LM-MICH", extra=(1038,)),
@@ -349,9 +343,19 @@ METHODS = {
                                 "false-northing": p[8807]}),
     9812: hotine("A"),
     9815: hotine("B"),
-    9819: south_west_krovak,
+    9819: krovak,
     1041: krovak,
 }
+# Methods whose projection is itself orientated south and west, so that the axes set no quadrant.
+ORIENTATED_METHODS = {9808}
+
+
+def quadrant_of(orientations):
+    """The definition's quadrant for the axes' directions: 2 west and north, 3 west and south, 4 east and south."""
+    west, south = "west" in orientations, "south" in orientations
+    return {(True, False): 2, (True, True): 3, (False, True): 4}.get((west, south))
+
+
 LONGITUDE_PARAMETERS = {8802, 8812, 8822, 8833}
 LENGTH_PARAMETERS = {8806, 8807, 8816, 8817, 8826, 8827}
 
@@ -453,29 +457,35 @@ class Generator:
                 self.leave_out("datum", code, name, "its ellipsoid is deprecated")
                 continue
             self.datums[code] = self.own.key("datums", code) or key_of(name, code)
-        # A datum that differs from another only by its prime meridian is that datum to the engine, whose systems
-        # carry the meridian: its systems name the other, and its record has the other's shift.
-        self.twins = {}
-        for source, target in self.r.rows(
-                "select s.datum_code, t.datum_code from other_transformation o join geodetic_crs s on "
-                "s.code = o.source_crs_code join geodetic_crs t on t.code = o.target_crs_code where "
-                "o.auth_name = 'EPSG' and o.deprecated = 0 and o.method_code = 9601"):
-            if int(source) in self.datums and int(target) in self.datums:
-                self.twins[int(source)] = int(target)
+        self.read_rotations()
+        self.choose_candidates(helmerts)
         # The default shift in a datum record: of the shifts to WGS 84, the one over the widest area, then the most
         # accurate, then the lowest number.
-        def area(code):
-            box = self.r.extent("helmert_transformation", code)
+        def area(table, code):
+            box = self.r.extent(table, code)
             return (box[2] - box[0]) * (math.sin(math.radians(box[3])) - math.sin(math.radians(box[1]))) if box else 0
 
         defaults = {}
+
+        def offer(source, table, code, accuracy, method, row):
+            rank = (-area(table, code), accuracy if accuracy is not None else 999, code)
+            if source not in defaults or rank < defaults[source][0]:
+                defaults[source] = (rank, method, row)
+
         for code, name, method, source, target, row in helmerts:
             if method not in self.HELMERT or self.HELMERT[method][0] == "molodensky-badekas":
                 continue
-            if target == WGS84_DATUM and source in self.datums and source != WGS84_DATUM:
-                rank = (-area(code), row[5] if row[5] is not None else 999, code)
-                if source not in defaults or rank < defaults[source][0]:
-                    defaults[source] = (rank, method, row)
+            if target == WGS84_DATUM and source in self.datums and source != WGS84_DATUM and code not in self.dropped:
+                offer(source, "helmert_transformation", code, row[5], method, row)
+        # A datum whose longitudes are turned from another's takes the Helmert of its own chain to WGS 84.
+        for code, name, source, target, accuracy, steps in self.chains(helmerts):
+            helmert = steps[1]
+            if target == WGS84_DATUM and helmert[0] == "helmert" and code not in self.dropped:
+                offer(source, "concatenated_operation", code, accuracy, helmert[1][2], helmert[1][5])
+        # Failing that, the shift of the datum that its longitudes are turned to, whose longitudes its systems carry.
+        for _, source, target in sorted(self.rotations.values()):
+            if source not in defaults and target in defaults:
+                defaults[source] = defaults[target]
         for code, name, ellipsoid, meridian in datums:
             code = int(code)
             if code not in self.datums:
@@ -491,8 +501,8 @@ class Generator:
                 fields.append(("location", text_field("meridian %s" % number(self.meridians[int(meridian)]), 24)))
             if code == WGS84_DATUM:
                 fields.append(("technique", 6))
-            elif self.twins.get(code, code) in defaults:
-                _, method, row = defaults[self.twins.get(code, code)]
+            elif code in defaults:
+                _, method, row = defaults[code]
                 delta, rotation, ppm, _ = self.shift_of(row)
                 if self.HELMERT[method][0] == "geocentric-translation":
                     fields += [("technique", 25), ("delta", " ".join(number(v) for v in delta))]
@@ -509,6 +519,128 @@ class Generator:
     def transformation_key(self, name, code):
         return self.own.key("transformations", code) or key_of(name, code, 63)
 
+    def crs_datums(self):
+        return {int(c): int(d) for c, d in self.r.rows(
+            "select code, datum_code from geodetic_crs where auth_name = 'EPSG' and datum_auth_name = 'EPSG'")}
+
+    def grid_rows(self):
+        """The NTv2 and NADCON transformations, with the datums of their systems."""
+        crs_datum = self.crs_datums()
+        return [(int(code), name, int(method), crs_datum.get(int(source)), crs_datum.get(int(target)), accuracy,
+                 grid, grid2, version) for code, name, method, source, target, accuracy, grid, grid2, version in
+                self.r.rows("select code, name, method_code, source_crs_code, target_crs_code, accuracy, grid_name, "
+                            "grid2_name, operation_version from grid_transformation where auth_name = 'EPSG' and "
+                            "deprecated = 0 and method_code in (9615, 9613) order by code")]
+
+    def read_rotations(self):
+        """The longitude rotations between datums. A datum's systems carry one turn in their origin longitude (its
+        prime meridian where a rotation is just that), so that the engine's longitudes are those of the datum it is
+        turned to: the rotations by that turn are then null shifts, and the others are left out."""
+        self.offsets, self.rotations = {}, {}
+        turns = {}
+        for code, name, source, target, value, unit in self.r.rows(
+                "select o.code, o.name, s.datum_code, t.datum_code, o.param1_value, o.param1_uom_code from "
+                "other_transformation o join geodetic_crs s on s.code = o.source_crs_code join geodetic_crs t on "
+                "t.code = o.target_crs_code where o.auth_name = 'EPSG' and o.deprecated = 0 and o.method_code = 9601 "
+                "order by o.code"):
+            source, target = int(source), int(target)
+            if source not in self.datums or target not in self.datums:
+                continue
+            offset = self.r.angle(value, int(unit)) + self.meridian_of(target)
+            turns.setdefault(source, []).append((int(code), name, target, offset))
+        for source, rotations in turns.items():
+            own = self.meridian_of(source)
+            offsets = [offset for _, _, _, offset in rotations]
+            carried = next((o for o in offsets if abs(o - own) < 1e-9), None)
+            if carried is None:
+                carried = max(offsets, key=lambda o: sum(abs(o - other) < 1e-9 for other in offsets))
+            self.offsets[source] = carried
+            for code, name, target, offset in rotations:
+                if abs(offset - carried) < 1e-9:
+                    self.rotations[code] = (name, source, target)
+                else:
+                    self.leave_out("transformation", code, name, "a longitude rotation other than the one that the "
+                                   "systems of its datum carry")
+
+    def meridian_of(self, datum):
+        meridian = self.r.rows("select prime_meridian_code from geodetic_datum where code = ?", datum)[0][0]
+        return self.meridians[int(meridian)]
+
+    def chains(self, helmerts):
+        """The registry's operations of two steps that turn a datum's longitudes, then shift: (code, name, source,
+        target, accuracy, steps), the second step as ("helmert", row) or ("grid", row, reversed)."""
+        if hasattr(self, "chain_list"):
+            return self.chain_list
+        crs_datum = self.crs_datums()
+        by_code = {row[0]: row for row in helmerts}
+        grids = {row[0]: row for row in self.grid_rows()}
+        self.chain_list = []
+        for code, name, source, target, accuracy, version in self.r.rows(
+                "select code, name, source_crs_code, target_crs_code, accuracy, operation_version from "
+                "concatenated_operation where auth_name = 'EPSG' and deprecated = 0 order by code"):
+            steps = [int(step) for step, in self.r.rows(
+                "select step_code from concatenated_operation_step where operation_auth_name = 'EPSG' and "
+                "operation_code = ? order by step_number", code)]
+            source, target = crs_datum.get(int(source)), crs_datum.get(int(target))
+            if len(steps) != 2 or steps[0] not in self.rotations or target not in self.datums:
+                continue
+            _, turned, middle = self.rotations[steps[0]]
+            if turned != source:
+                continue
+            helmert, grid = by_code.get(steps[1]), grids.get(steps[1])
+            if helmert and helmert[2] in self.HELMERT and (helmert[3], helmert[4]) == (middle, target):
+                second = ("helmert", helmert)
+            elif grid and (grid[3], grid[4]) in ((middle, target), (target, middle)):
+                second = ("grid", grid, grid[3] != middle)
+            else:
+                continue
+            self.chain_list.append((int(code), name, source, target, accuracy, [(steps[0],), second, version]))
+        return self.chain_list
+
+    def choose_candidates(self, helmerts):
+        """Which transformations are left out of the choice: those that the registry supersedes by one that is
+        written, and those between geocentric systems where the same two datums have one between geographic ones."""
+        helmert_ok = {code: (source, target, row) for code, name, method, source, target, row in helmerts
+                      if method in self.HELMERT and source in self.datums and target in self.datums}
+        grid_ok = {row[0]: (row[3], row[4]) for row in self.grid_rows() if row[3] in self.datums and
+                   row[4] in self.datums}
+        chain_ok = {row[0] for row in self.chains(helmerts)}
+        written = set(helmert_ok) | set(grid_ok) | chain_ok
+        self.dropped = {}
+        replacements = {}
+        for code, replacement in self.r.rows(
+                "select superseded_code, replacement_code from supersession where superseded_auth_name = 'EPSG' and "
+                "replacement_auth_name = 'EPSG' and same_source_target_crs = 1 and superseded_table_name in "
+                "('helmert_transformation', 'grid_transformation', 'concatenated_operation') and "
+                "replacement_table_name in ('helmert_transformation', 'grid_transformation', "
+                "'concatenated_operation')"):
+            replacements.setdefault(int(code), []).append(int(replacement))
+        for code, others in replacements.items():
+            others = [o for o in others if o in written and code not in replacements.get(o, [])]
+            if code in written and others:
+                self.dropped[code] = "superseded by transformation %d" % min(others)
+        kinds = {int(c): kind for c, kind in self.r.rows(
+            "select code, type from geodetic_crs where auth_name = 'EPSG'")}
+        geographic_pairs = {frozenset(pair) for code, pair in grid_ok.items() if code not in self.dropped}
+        for code, (source, target, row) in helmert_ok.items():
+            if code not in self.dropped and "geocentric" not in (kinds.get(int(row[3])), kinds.get(int(row[4]))):
+                geographic_pairs.add(frozenset((source, target)))
+        for code, (source, target, row) in helmert_ok.items():
+            if code not in self.dropped and frozenset((source, target)) in geographic_pairs and "geocentric" in (
+                    kinds.get(int(row[3])), kinds.get(int(row[4]))):
+                self.dropped[code] = ("between geocentric systems, where the registry has one between the "
+                                      "geographic systems of its datums")
+
+    def helmert_fields(self, method, row):
+        kind = self.HELMERT[method][0]
+        delta, rotation, ppm, pivot = self.shift_of(row)
+        fields = [("delta", " ".join(number(v) for v in delta))]
+        if kind != "geocentric-translation":
+            fields += [("rotation", " ".join(number(v) for v in rotation)), ("scale", number(ppm))]
+        if pivot:
+            fields.append(("rotation-point", " ".join(number(v) for v in pivot)))
+        return kind, fields
+
     def transformation_text(self, helmerts):
         out = []
         for code, name, method, source, target, row in helmerts:
@@ -518,17 +650,36 @@ class Generator:
             if source not in self.datums or target not in self.datums:
                 self.leave_out("transformation", code, name, "a datum of it is not in the dictionaries")
                 continue
+            if code in self.dropped:
+                self.leave_out("transformation", code, name, self.dropped[code])
+                continue
             if self.own.key("transformations", code):
                 continue
-            kind = self.HELMERT[method][0]
-            delta, rotation, ppm, pivot = self.shift_of(row)
-            fields = self.transformation_head(name, code, source, target, kind, row[5], row[20])
-            fields.append(("delta", " ".join(number(v) for v in delta)))
-            if kind != "geocentric-translation":
-                fields += [("rotation", " ".join(number(v) for v in rotation)), ("scale", number(ppm))]
-            if pivot:
-                fields.append(("rotation-point", " ".join(number(v) for v in pivot)))
+            kind, body = self.helmert_fields(method, row)
+            fields = self.transformation_head(name, code, source, target, kind, row[5], row[20]) + body
             fields += self.transformation_tail("helmert_transformation", code)
+            out.append(block(self.transformation_key(name, code), fields))
+        # A rotation that the systems carry is no shift at all; an operation that turns and then shifts is the shift.
+        for code, (name, source, target) in sorted(self.rotations.items()):
+            accuracy = self.r.rows("select accuracy from other_transformation where code = ?", code)[0][0]
+            fields = self.transformation_head(name, code, source, target, "geocentric-translation", accuracy, None)
+            fields += [("delta", "0 0 0")] + self.transformation_tail("other_transformation", code)
+            out.append(block(self.transformation_key(name, code), fields))
+        for code, name, source, target, accuracy, steps in self.chains(helmerts):
+            if code in self.dropped:
+                self.leave_out("transformation", code, name, self.dropped[code])
+                continue
+            second = steps[1]
+            if second[0] == "helmert":
+                kind, body = self.helmert_fields(second[1][2], second[1][5])
+            else:
+                try:
+                    kind, body = "grid", [self.grid_file(second[1], second[2])]
+                except LeftOut as why:
+                    self.leave_out("transformation", code, name, str(why))
+                    continue
+            fields = self.transformation_head(name, code, source, target, kind, accuracy, steps[2]) + body
+            fields += self.transformation_tail("concatenated_operation", code)
             out.append(block(self.transformation_key(name, code), fields))
         return out
 
@@ -543,38 +694,50 @@ class Generator:
         box = self.r.extent(table, code)
         fields = []
         if box:
-            fields.append(("extent", " ".join(number(round(v, 9)) for v in (box[0], box[2], box[1], box[3]))))
+            # A transformation's area across the antimeridian is written with its west east of its east.
+            east = box[2] - 360 if box[2] > 180 else box[2]
+            fields.append(("extent", " ".join(number(round(v, 9)) for v in (box[0], east, box[1], box[3]))))
         fields.append(("epsg", code))
         return fields
 
+    def grid_file(self, row, reversed_=False):
+        """The grid-file field of a grid transformation, run the other way when reversed."""
+        if not hasattr(self, "alternatives"):
+            self.alternatives = {original: (old, inverse) for original, old, inverse in self.r.rows(
+                "select original_grid_name, old_proj_grid_name, inverse_direction from grid_alternatives")}
+        method, grid, grid2 = row[2], row[6], row[7]
+        direction = "F"
+        # A file that the registry also knows under another name, stored the other way round.
+        old, inverse = self.alternatives.get(grid, (None, 0))
+        if inverse and old and Path(old).suffix.lower() == Path(grid).suffix.lower():
+            grid, direction = old, "I"
+        if reversed_:
+            direction = "I" if direction == "F" else "F"
+        if method == 9613:
+            if not (grid.lower().endswith(".las") and grid2 and grid2.lower().endswith(".los")):
+                raise LeftOut("a NADCON pair that is not .las and .los")
+            path, format_name = grid[:-3] + grid[-3] + "?" + grid[-1], "nadcon"
+        else:
+            path, format_name = grid, "ntv2"
+        return ("grid-file", "%s %s ./grids/%s" % (format_name, direction, path))
+
     def grid_text(self):
-        crs_datum = {int(c): int(d) for c, d in self.r.rows(
-            "select code, datum_code from geodetic_crs where auth_name = 'EPSG' and datum_auth_name = 'EPSG'")}
-        alternatives = {original: (old, inverse) for original, old, inverse in self.r.rows(
-            "select original_grid_name, old_proj_grid_name, inverse_direction from grid_alternatives")}
         out = []
-        for code, name, method, source, target, accuracy, grid, grid2, version in self.r.rows(
-                "select code, name, method_code, source_crs_code, target_crs_code, accuracy, grid_name, "
-                "grid2_name, operation_version from grid_transformation where auth_name = 'EPSG' and deprecated = 0 "
-                "and method_code in (9615, 9613) order by code"):
-            code, source, target = int(code), crs_datum.get(int(source)), crs_datum.get(int(target))
+        for row in self.grid_rows():
+            code, name, method, source, target, accuracy, grid, grid2, version = row
             if source not in self.datums or target not in self.datums:
                 self.leave_out("transformation", code, name, "a datum of it is not in the dictionaries")
                 continue
-            direction = "F"
-            # A file that the registry also knows under another name, stored the other way round.
-            old, inverse = alternatives.get(grid, (None, 0))
-            if inverse and old and Path(old).suffix.lower() == Path(grid).suffix.lower():
-                grid, direction = old, "I"
-            if int(method) == 9613:
-                if not (grid.lower().endswith(".las") and grid2 and grid2.lower().endswith(".los")):
-                    self.leave_out("transformation", code, name, "a NADCON pair that is not .las and .los")
-                    continue
-                path, format_name = grid[:-3] + grid[-3] + "?" + grid[-1], "nadcon"
-            else:
-                path, format_name = grid, "ntv2"
+            if code in self.dropped:
+                self.leave_out("transformation", code, name, self.dropped[code])
+                continue
+            try:
+                grid_field = self.grid_file(row)
+            except LeftOut as why:
+                self.leave_out("transformation", code, name, str(why))
+                continue
             fields = self.transformation_head(name, code, source, target, "grid", accuracy, version)
-            fields.append(("grid-file", "%s %s ./grids/%s" % (format_name, direction, path)))
+            fields.append(grid_field)
             fields += self.transformation_tail("grid_transformation", code)
             out.append(block(self.transformation_key(name, code), fields))
         return out
@@ -597,7 +760,7 @@ class Generator:
                 self.leave_out("geographic", code, name, "unit %s is not one of the engine's" % axes[0][1])
                 continue
             key = self.own.key("coordsys", code) or key_of(name, code)
-            datum = self.twins.get(datum, datum)
+            meridian = self.offsets.get(datum, meridian)
             self.geographic[code] = (key, datum, meridian)
             self.system_names("geographic", "geodetic_crs", key, name, code)
             if self.own.key("coordsys", code):
@@ -673,6 +836,9 @@ class Generator:
                     raise LeftOut("parameter %s is missing" % missing)
                 if zone:
                     projection, fields = "UTM", {"parameters": list(zone)}
+                quadrant = quadrant_of({axis[0] for axis in axes})
+                if quadrant and method not in ORIENTATED_METHODS:
+                    fields["quadrant"] = quadrant
             except LeftOut as why:
                 self.leave_out("projected", code, name, str(why))
                 continue
@@ -709,7 +875,8 @@ class Generator:
             if field in fields:
                 value = fields[field]
                 body.append((field, numbers(value) if isinstance(value, list) else number(value)))
-        body += [("extent", extent_text(self.r.extent("projected_crs", code))), ("epsg", code)]
+        centre = fields.get("origin-longitude")
+        body += [("extent", extent_text(self.r.extent("projected_crs", code, centre))), ("epsg", code)]
         return block(key, body)
 
     def vertical_text(self):

@@ -99,34 +99,6 @@ std::vector<Answer> transformPoints(const std::vector<const RegistryCase*>& case
     return answers;
 }
 
-// Whether the datum of the geographic system of that EPSG number joins WGS84 by a grid transformation whose file is
-// there, more accurate than any other way. The default between two datums is then that grid, where the reference may
-// have taken a Helmert shift.
-bool joinsWgs84ByAGridThatIsThere(const std::string& code) {
-    const std::filesystem::path dictionaries = test::buildPath("lib/CSDicts");
-    if (CS_dictionaryDirSet(dictionaries.c_str()) != 0) return false;
-    CS_userDictionaryDirSet(nullptr);
-    std::vector<cs_Csdef_> systems;
-    std::vector<cs_GeodeticTransform_> transformations;
-    if (CS_csDictGetAll(systems) < 0 || CS_gxDictGetAll(transformations) < 0) return false;
-    const auto system = std::ranges::find(systems, common::int32Prefix(code).value,
-                                          [](const cs_Csdef_& s) { return static_cast<int>(s.epsgCode); });
-    if (system == systems.end()) return false;
-    const std::string_view datum = textOf(system->datum);
-    double grid = INFINITY, other = INFINITY;
-    for (const cs_GeodeticTransform_& t : transformations) {
-        const std::string_view source = textOf(t.sourceDatum), target = textOf(t.targetDatum);
-        if (!((source == datum && target == "WGS84") || (source == "WGS84" && target == datum))) continue;
-        const double accuracy = t.accuracy > 0 ? t.accuracy : INFINITY;
-        if (t.method != GxMethod::GridInterpolation) {
-            other = std::min(other, accuracy);
-        } else if (t.block.grid.fileCount > 0 && std::filesystem::exists(dictionaries / t.block.grid.files[0].path)) {
-            grid = std::min(grid, accuracy);
-        }
-    }
-    return grid < other;
-}
-
 TEST(RegistryReference, ConvertsNearlyEveryCaseAndNoneWrongWithSuccess) {
     const std::vector<RegistryCase> cases = registryCases();
     ASSERT_GT(cases.size(), 100U);
@@ -134,7 +106,7 @@ TEST(RegistryReference, ConvertsNearlyEveryCaseAndNoneWrongWithSuccess) {
     for (const RegistryCase& c : cases) pairs[{c.source, c.target}].push_back(&c);
 
     int right = 0, refused = 0;
-    std::vector<std::string> wrong, gridFaults, throughGrids;
+    std::vector<std::string> wrong, gridFaults;
     for (const auto& [pair, group] : pairs) {
         const std::vector<Answer> answers = transformPoints(group);
         const bool isWhole =
@@ -151,8 +123,6 @@ TEST(RegistryReference, ConvertsNearlyEveryCaseAndNoneWrongWithSuccess) {
                 right += c.kind != "grid";
             } else if (c.kind == "grid") {
                 gridFaults.push_back(c.line + common::format("\n    off by %.3g %.3g", dx, dy));
-            } else if (c.kind == "datum" && joinsWgs84ByAGridThatIsThere(c.source)) {
-                throughGrids.push_back(c.line + common::format("\n    off by %.3g %.3g", dx, dy));
             } else {
                 wrong.push_back(c.line + common::format("\n    off by %.3g %.3g", dx, dy));
             }
@@ -166,8 +136,6 @@ TEST(RegistryReference, ConvertsNearlyEveryCaseAndNoneWrongWithSuccess) {
     // A grid case is right only through its grid file, and which of the shifts between two datums is taken is the
     // datum conversion's choice: the data is tested below on the transformation that the registry names.
     for (const std::string& text : gridFaults) std::cout << "grid case not met by default: " << text << "\n";
-    // A datum case whose datum also has a more accurate grid is converted through that grid, as a grid case is.
-    for (const std::string& text : throughGrids) std::cout << "datum case taken through a grid: " << text << "\n";
 }
 
 // The grid transformation that the registry names for each grid case, run on its own.
@@ -269,7 +237,8 @@ TEST(RegistryReference, SetsUpEverySystemAndReturnsTheMiddleOfItsArea) {
             faults += common::format("%s: %s\n", textOf(system.key).data(), CS_lastErrorMessage);
             continue;
         }
-        // An area across the antimeridian is stored as the whole circle of longitude; its system's origin is in it.
+        // An area across the antimeridian runs east past 180, and one all around the earth has its system's origin in
+        // it. A longitude that comes back a whole turn away is the same.
         const Box& range = system.geographicRange;
         const bool isCircle = range.max.x - range.min.x >= 360;
         cs_Csdef_ origin = system;
@@ -279,10 +248,98 @@ TEST(RegistryReference, SetsUpEverySystemAndReturnsTheMiddleOfItsArea) {
         double xy[3], back[3];
         const int there = CS_geographicToCs(*setup, xy, ll);
         const int again = CS_csToGeographic(*setup, back, xy);
-        if (there < 0 || again < 0 || std::fabs(back[0] - ll[0]) > 1e-7 || std::fabs(back[1] - ll[1]) > 1e-7)
+        if (there < 0 || again < 0 || std::fabs(std::remainder(back[0] - ll[0], 360)) > 1e-7 ||
+            std::fabs(back[1] - ll[1]) > 1e-7)
             faults += common::format("%s: %.9f %.9f to %.9f %.9f\n", textOf(system.key).data(), ll[0], ll[1], back[0],
                                      back[1]);
     }
     EXPECT_GT(tried, 5000);
     EXPECT_TRUE(faults.empty()) << faults;
+}
+
+// Systems whose datum the registry turns by a longitude rotation to another datum: between the two the answer is that
+// rotation alone, whatever shifts each datum has to WGS 84. NTF (Paris) counts in grads from Paris; MGI (Ferro) from
+// Ferro; Tokyo 1892 is turned by 10.405" at Greenwich. Under ONGD14 the registry's only shift to WGS 84 between the
+// geographic systems is the null one.
+TEST(RegistryData, TurnsLongitudesByTheRegistrysRotationAlone) {
+    constexpr double kParis = 2.5969213 * 0.9, kFerro = -(17 + 40.0 / 60), kTokyo1892 = 10.405 / 3600;
+    struct Case {
+        const char *source, *target;
+        double lon, lat, x, y;
+    };
+    for (const Case& c : {
+             Case{"4807", "4275", 2.5, 51, 2.5 * 0.9 + kParis, 51 * 0.9},
+             Case{"4807", "4275", -3.5, 47.5, -3.5 * 0.9 + kParis, 47.5 * 0.9},
+             Case{"4805", "4312", 31.5, 47.8, 31.5 + kFerro, 47.8},
+             Case{"5132", "4162", 127.5, 37.5, 127.5 + kTokyo1892, 37.5},
+             Case{"5132", "4301", 127.5, 37.5, 127.5 + kTokyo1892, 37.5},
+             Case{"4162", "5132", 128, 36, 128 - kTokyo1892, 36},
+             Case{"7373", "4326", 57, 21, 57, 21},
+         }) {
+        const RegistryCase line{"datum", c.source, c.target, c.lon, c.lat, c.x, c.y, "", ""};
+        const std::vector<Answer> answers = transformPoints({&line});
+        ASSERT_EQ(answers.size(), 1U) << c.source << " " << c.target;
+        ASSERT_TRUE(answers[0].converted) << c.source << " " << c.target << ": " << answers[0].text;
+        EXPECT_NEAR(answers[0].x, c.x, 1e-8) << c.source << " " << c.target;
+        EXPECT_NEAR(answers[0].y, c.y, 1e-8) << c.source << " " << c.target;
+    }
+}
+
+// A system on a datum turned from another takes to WGS 84 the shift that the registry's operation for it names, and not
+// the other datum's default: the same as the other datum's system through that shift, at the turned longitude.
+TEST(RegistryData, ShiftsATurnedDatumByTheRegistrysOperationForIt) {
+    struct Case {
+        const char *turned, *other, *shift;
+        double lon, lat, otherLon, otherLat;
+    };
+    for (const Case& c : {
+             Case{"4807", "4275", "NTFtoWGS841~1193", 1, 51, 0.9 + 2.5969213 * 0.9, 51 * 0.9},
+             Case{"4802", "4218", "Bogota1975toWGS841~1125", 0.5, 4.5, 0.5 - (74 + 4.0 / 60 + 51.3 / 3600), 4.5},
+             Case{"4806", "4265", "MonteMariotoWGS841~1169", 0.5, 42, 0.5 + 12 + 27.0 / 60 + 8.4 / 3600, 42},
+         }) {
+        const RegistryCase turned{"datum", c.turned, "4326", c.lon, c.lat, 0, 0, "", ""};
+        const std::vector<Answer> answers = transformPoints({&turned});
+        const std::string expected =
+            transformPointsOutput(common::format("--via %s EPSG:%s EPSG:4326", c.shift, c.other),
+                                  common::format("%.12f %.12f\n", c.otherLon, c.otherLat));
+        const common::Prefix<double> x = common::doublePrefix(expected);
+        const common::Prefix<double> y = common::doublePrefix(CS_strTrim(std::string_view(expected).substr(x.length)));
+        ASSERT_TRUE(x.length > 0 && y.length > 0) << expected;
+        ASSERT_EQ(answers.size(), 1U) << c.turned;
+        ASSERT_TRUE(answers[0].converted) << c.turned << ": " << answers[0].text;
+        EXPECT_NEAR(answers[0].x, x.value, 2e-9) << c.turned;
+        EXPECT_NEAR(answers[0].y, y.value, 2e-9) << c.turned;
+    }
+}
+
+// The Cassini grids of Austria count westing and southing: the same system with easting and northing gives the
+// opposite signs. The quadrant follows the registry's axes for every method.
+TEST(RegistryData, CountsWestingAndSouthingWhereTheRegistrysAxesDo) {
+    ASSERT_EQ(CS_dictionaryDirSet(test::buildPath("lib/CSDicts").c_str()), 0);
+    CS_userDictionaryDirSet(nullptr);
+    std::vector<cs_Csdef_> systems;
+    ASSERT_GT(CS_csDictGetAll(systems), 5000);
+    const auto byNumber = [&](int code) {
+        return std::ranges::find(systems, code, [](const cs_Csdef_& s) { return static_cast<int>(s.epsgCode); });
+    };
+    for (const int code : {8044, 8045, 2065, 5513}) {
+        const auto system = byNumber(code);
+        ASSERT_NE(system, systems.end()) << code;
+        EXPECT_EQ(system->quadrant, 3) << code;
+        cs_Csdef_ eastNorth = *system;
+        eastNorth.quadrant = 1;
+        const CoordsysSetupPtr given = CS_csSetupFromDef(*system), plain = CS_csSetupFromDef(eastNorth);
+        ASSERT_TRUE(given && plain) << code;
+        const double ll[3] = {(system->geographicRange.min.x + system->geographicRange.max.x) / 2,
+                              (system->geographicRange.min.y + system->geographicRange.max.y) / 2, 0};
+        double xy[3], plainXy[3];
+        ASSERT_GE(CS_geographicToCs(*given, xy, ll), 0);
+        ASSERT_GE(CS_geographicToCs(*plain, plainXy, ll), 0);
+        EXPECT_NEAR(xy[0], -plainXy[0] + 2 * system->falseEasting, 1e-6) << code;
+        EXPECT_NEAR(xy[1], -plainXy[1] + 2 * system->falseNorthing, 1e-6) << code;
+    }
+    // A south-orientated transverse Mercator is orientated by its projection, and sets no quadrant of its own.
+    const auto southern = byNumber(2046);
+    ASSERT_NE(southern, systems.end());
+    EXPECT_EQ(southern->quadrant, 1);
 }

@@ -387,6 +387,16 @@ TEST_F(WktReader, KeysWhatOnlyTheRegistryKnowsByItsCode) {
     EXPECT_STREQ(dt.key, "EPSG::6140");
 }
 
+// A datum's name is looked up whole, however much longer it is than a record's description.
+TEST_F(WktReader, FindsADatumByANameLongerThanADescription) {
+    const std::string name = "D_Reseau_Geodesique_des_Terres_Lointaines_et_des_Iles_Eparses_de_l_Ocean_2007";
+    ASSERT_GT(name.size(), sizeof dt.description);
+    ASSERT_EQ(put(makeDatum("RGTLIE07")), 0);
+    addName({NameType::Datum, "RGTLIE07", {name}, {}, {}});
+    ASSERT_EQ(read(replaced(kWgs84, "D_WGS_1984", name)), Error::None) << CS_lastErrorMessage;
+    EXPECT_THAT((std::array<std::string, 2>{cs.datum, dt.key}), ElementsAre("RGTLIE07", "RGTLIE07"));
+}
+
 TEST(WktProjectionCode, TakesAnOracleOperationNumberBeforeTheName) {
     using enum ProjectionCode;
     for (const auto& [flavour, name, code] : {std::tuple{WktFlavor::Oracle, "Gauss (EPSG OP 16033)", Tm},

@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "wkt/reading/DefinitionBuilder.h"
 
@@ -60,8 +62,14 @@ void forEachSystem(const std::function<bool(const cs_Csdef_&)>& visit) {
 
 class NameResolver {
 public:
-    NameResolver(cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el, WktFlavor flavour, int findings)
-        : m_cs(cs), m_dt(dt), m_el(el), m_flavour(WktFlavourToNameFlavour(flavour)), m_findings(findings) {}
+    // The datum's name is the text's whole name, which its record's description may hold only in part.
+    NameResolver(cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el, WktFlavor flavour, int findings, std::string datumName)
+        : m_cs(cs),
+          m_dt(dt),
+          m_el(el),
+          m_flavour(WktFlavourToNameFlavour(flavour)),
+          m_findings(findings),
+          m_datumName(std::move(datumName)) {}
 
     void run(bool nameSearch) {
         findEllipsoid();
@@ -108,14 +116,14 @@ private:
     }
 
     void findDatumWithShift() {
-        Key key = mappedKeyOf(NameType::Datum, m_dt.description, m_dt.epsgCode);
-        if (!key) key = keyOfEpsgCode(NameType::Datum, embeddedEpsgCode(m_dt.description));
+        Key key = mappedKeyOf(NameType::Datum, m_datumName, m_dt.epsgCode);
+        if (!key) key = keyOfEpsgCode(NameType::Datum, embeddedEpsgCode(m_datumName));
         if (!key) key = knownKeyOf(m_dt, CS_dtNameKnown);
         if (key && !isOnEllipsoidRead(*key)) key.reset();
         m_found.datum = key;
         if (!key && (m_findings & kDatumKeyCut)) {
-            std::uint32_t code = epsgCodeOf(NameType::Datum, m_dt.description);
-            if (code == 0) code = embeddedEpsgCode(m_dt.description);
+            std::uint32_t code = epsgCodeOf(NameType::Datum, m_datumName);
+            if (code == 0) code = embeddedEpsgCode(m_datumName);
             if (code != 0) key = registryKey(code);
         }
         if (key) setText(m_dt.key, *key);
@@ -123,9 +131,9 @@ private:
 
     void findDatumWithoutShift() {
         Key& key = m_found.datum;
-        key = mappedKeyOf(NameType::Datum, m_dt.description, m_dt.epsgCode);
+        key = mappedKeyOf(NameType::Datum, m_datumName, m_dt.epsgCode);
         if (!key) key = knownKeyOf(m_dt, CS_dtNameKnown);
-        if (!key) key = keyOfEpsgCode(NameType::Datum, embeddedEpsgCode(m_dt.description));
+        if (!key) key = keyOfEpsgCode(NameType::Datum, embeddedEpsgCode(m_datumName));
         if (!key) return;
         if (textOf(m_cs.datum).empty()) return setText(m_cs.ellipsoid, m_el.key);
         const Owned<cs_Dtdef_> stored = CS_dtDictGet(*key);
@@ -229,6 +237,7 @@ private:
     cs_Eldef_& m_el;
     NameFlavour m_flavour;
     int m_findings;
+    std::string m_datumName;
     Keys m_found;
     bool m_isConsistent = true;  // false when the dictionary has the text's datum on another ellipsoid
 };
@@ -270,7 +279,9 @@ int wktMapToDictionaryNames(cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el, WktFlav
         if (readByNameOnly(cs, dt, el, flavour, root)) return 0;
     }
     if (findings < 0) return -1;
-    NameResolver(cs, dt, el, flavour, findings).run(nameSearch);
+    const TrcWktElement* datum = root.findByKind(WktElementKind::Datum);
+    NameResolver(cs, dt, el, flavour, findings, std::string(datum ? datum->getName() : textOf(dt.description)))
+        .run(nameSearch);
     return 0;
 }
 
