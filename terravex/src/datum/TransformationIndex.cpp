@@ -14,28 +14,28 @@ BuiltFrom<Record, std::vector<cs_GxIndexEntry_>>& heldIndex() {
     return index;
 }
 
-template <class Record>
-cs_GxIndexEntry_ entryOf(const Record& definition) {
-    cs_GxIndexEntry_ entry{
-        definition.key,      definition.sourceDatum,           definition.targetDatum,
-        definition.accuracy, definition.inverseSupported != 0, static_cast<std::uint16_t>(definition.method)};
-    if constexpr (requires { definition.west; }) {
-        entry.west = definition.west;
-        entry.east = definition.east;
-        entry.south = definition.south;
-        entry.north = definition.north;
-    }
-    return entry;
+cs_GxIndexEntry_ entryOf(const TransformationSummary& summary) {
+    return {std::string(textOf(summary.key)),
+            std::string(textOf(summary.sourceDatum)),
+            std::string(textOf(summary.targetDatum)),
+            summary.accuracy,
+            summary.inverseSupported != 0,
+            summary.method,
+            summary.west,
+            summary.east,
+            summary.south,
+            summary.north};
 }
 
 template <class Record>
-bool usesGrids(const Record& definition) {
-    return definition.method == decltype(definition.method)::GridInterpolation;
+bool usesGrids(const TransformationSummary& summary) {
+    return summary.method == static_cast<std::uint16_t>(decltype(Record::method)::GridInterpolation);
 }
 
-// The entries of Dictionary::getAll, in its order, without a copy of the definitions, which are large: of each name's
-// copies the second, the system's behind the user's, stands in the first's place when both use grids (the user's then
-// only points to other files) and else follows at the end in the order of the names; further ones are dropped.
+// The entries of Dictionary::getAll, in its order, from the summaries that the dictionaries' indexes keep rather than
+// from the definitions, which are large: of each name's copies the second, the system's behind the user's, stands in
+// the first's place when both use grids (the user's then only points to other files) and else follows at the end in
+// the order of the names; further ones are dropped.
 template <class Record>
 int buildIndex(std::vector<cs_GxIndexEntry_>& entries) {
     CS_lastErrorCode = Error::None;
@@ -44,18 +44,18 @@ int buildIndex(std::vector<cs_GxIndexEntry_>& entries) {
     std::map<std::string, std::size_t, LessNoCase> firsts;
     std::vector<bool> firstUsesGrids;
     std::map<std::string, std::pair<cs_GxIndexEntry_, bool>, LessNoCase> seconds;
-    const auto add = [&](const Record& definition) {
-        const auto [first, isNew] = firsts.emplace(definition.key, entries.size());
+    const auto add = [&](const TransformationSummary& summary) {
+        const auto [first, isNew] = firsts.emplace(textOf(summary.key), entries.size());
         if (isNew) {
-            entries.push_back(entryOf(definition));
-            firstUsesGrids.push_back(usesGrids(definition));
+            entries.push_back(entryOf(summary));
+            firstUsesGrids.push_back(usesGrids<Record>(summary));
         } else {
-            seconds.emplace(definition.key, std::pair(entryOf(definition), usesGrids(definition)));
+            seconds.emplace(textOf(summary.key), std::pair(entryOf(summary), usesGrids<Record>(summary)));
         }
         return true;
     };
     for (const std::string& directory : directories) {
-        if (Dictionary<Record>::scan(Dictionary<Record>::path(directory), add) == Dictionary<Record>::Scan::Damaged)
+        if (scanSummaries<Record>(Dictionary<Record>::path(directory), add) == Dictionary<Record>::Scan::Damaged)
             return -1;
     }
     for (const auto& [name, second] : seconds) {
