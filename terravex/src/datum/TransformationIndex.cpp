@@ -2,6 +2,8 @@
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/dictionary/Directories.h>
 
+#include <algorithm>
+#include <bit>
 #include <map>
 
 namespace {
@@ -28,9 +30,41 @@ cs_GxIndexEntry_ entryOf(const TransformationSummary& summary) {
 }
 
 template <class Record>
-bool usesGrids(const TransformationSummary& summary) {
-    return summary.method == static_cast<std::uint16_t>(decltype(Record::method)::GridInterpolation);
+bool usesGrids(std::uint16_t method) {
+    return method == static_cast<std::uint16_t>(decltype(Record::method)::GridInterpolation);
 }
+
+// The position of the first entry of each name, without case: open addressing over at least twice as many slots as
+// there can be names, so that no name allocates.
+class FirstsByName {
+public:
+    explicit FirstsByName(std::size_t most) : m_slots(std::bit_ceil(std::max<std::size_t>(2 * most, 16)), -1) {}
+
+    // The slot of the name: the position of its first entry, or -1 for the caller to fill.
+    std::ptrdiff_t& slot(std::string_view name, const std::vector<cs_GxIndexEntry_>& entries) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+            std::ptrdiff_t& slot = m_slots[i];
+            if (slot < 0 || equalsNoCase(entries[slot].name, name)) return slot;
+        }
+    }
+
+private:
+    // FNV-1a of the name as the compare folds it.
+    static std::size_t hashOf(std::string_view name) {
+        std::uint64_t hash = 0xcbf29ce484222325;
+        for (const char c : name) hash = (hash ^ static_cast<unsigned char>(CS_toLower(c))) * 0x100000001b3;
+        return static_cast<std::size_t>(hash);
+    }
+
+    std::vector<std::ptrdiff_t> m_slots;
+};
+
+// A later copy of a name, beside the position of the first.
+struct Second {
+    std::ptrdiff_t first;
+    const TransformationSummary* summary;
+};
 
 // The entries of Dictionary::getAll, in its order, from the summaries that the dictionaries' indexes keep rather than
 // from the definitions, which are large: of each name's copies the second, the system's behind the user's, stands in
@@ -41,29 +75,31 @@ int buildIndex(std::vector<cs_GxIndexEntry_>& entries) {
     CS_lastErrorCode = Error::None;
     const std::vector<std::string> directories = dictionaryDirectories();
     if (directories.empty()) return -1;
-    std::map<std::string, std::size_t, LessNoCase> firsts;
-    std::vector<bool> firstUsesGrids;
-    std::map<std::string, std::pair<cs_GxIndexEntry_, bool>, LessNoCase> seconds;
-    const auto add = [&](const TransformationSummary& summary) {
-        const auto [first, isNew] = firsts.emplace(textOf(summary.key), entries.size());
-        if (isNew) {
-            entries.push_back(entryOf(summary));
-            firstUsesGrids.push_back(usesGrids<Record>(summary));
-        } else {
-            seconds.emplace(textOf(summary.key), std::pair(entryOf(summary), usesGrids<Record>(summary)));
-        }
-        return true;
-    };
+    std::vector<TransformationSummary> summaries;
     for (const std::string& directory : directories) {
-        if (scanSummaries<Record>(Dictionary<Record>::path(directory), add) == Dictionary<Record>::Scan::Damaged)
+        if (appendSummaries<Record>(Dictionary<Record>::path(directory), summaries) ==
+            Dictionary<Record>::Scan::Damaged)
             return -1;
     }
-    for (const auto& [name, second] : seconds) {
-        const std::size_t first = firsts[name];
-        if (firstUsesGrids[first] && second.second) {
-            entries[first] = second.first;
+    entries.reserve(summaries.size());
+    FirstsByName firsts(summaries.size());
+    std::map<std::string_view, Second, LessNoCase> seconds;
+    for (const TransformationSummary& summary : summaries) {
+        const std::string_view name = textOf(summary.key);
+        std::ptrdiff_t& first = firsts.slot(name, entries);
+        if (first < 0) {
+            first = std::ssize(entries);
+            entries.push_back(entryOf(summary));
         } else {
-            entries.push_back(second.first);
+            seconds.try_emplace(name, Second{first, &summary});
+        }
+    }
+    for (const auto& [name, second] : seconds) {
+        const auto first = static_cast<std::size_t>(second.first);
+        if (usesGrids<Record>(entries[first].method) && usesGrids<Record>(second.summary->method)) {
+            entries[first] = entryOf(*second.summary);
+        } else {
+            entries.push_back(entryOf(*second.summary));
         }
     }
     return 0;

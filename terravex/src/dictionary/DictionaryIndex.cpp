@@ -35,17 +35,20 @@ template <class Record>
 using EntryOf = std::conditional_t<Transformation<Record>, TransformationSummary, SystemNumber>;
 
 // Not a hash of any standard: it need only tell a damaged index, not withstand a crafted one, which the stamp and
-// the checks against the records are for.
+// the checks against the records are for. Four lanes, so that the words do not wait for each other.
 std::uint64_t checksum(std::string_view bytes) {
     constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15;
-    std::uint64_t sum = 0x243f6a8885a308d3 ^ bytes.size();
+    const auto mix = [](std::uint64_t sum, std::uint64_t word) { return std::rotl((sum ^ word) * kMultiplier, 29); };
+    std::uint64_t lanes[4] = {0x243f6a8885a308d3 ^ bytes.size(), 0x13198a2e03707344, 0xa4093822299f31d0,
+                              0x082efa98ec4e6c89};
     std::size_t i = 0;
-    for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        sum = std::rotl((sum ^ word) * kMultiplier, 29);
+    for (; i + sizeof lanes <= bytes.size(); i += sizeof lanes) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes.data() + i, sizeof words);
+        for (int lane = 0; lane < 4; ++lane) lanes[lane] = mix(lanes[lane], words[lane]);
     }
-    for (; i < bytes.size(); ++i) sum = std::rotl((sum ^ static_cast<unsigned char>(bytes[i])) * kMultiplier, 29);
+    std::uint64_t sum = mix(mix(mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
+    for (; i < bytes.size(); ++i) sum = mix(sum, static_cast<unsigned char>(bytes[i]));
     return sum;
 }
 
@@ -96,13 +99,19 @@ bool sameChange(const IndexHeader& header, const struct stat& dictionary) {
            header.dictionaryChangeNanoseconds == dictionary.st_mtim.tv_nsec;
 }
 
-// The entries of a dictionary's index when it is whole, of the kind, and made of the dictionary as it now stands.
+// The entries of a dictionary's index as they stand in the mapped file, when it is whole, of the kind, and made of the
+// dictionary as it now stands.
+struct IndexEntries {
+    std::shared_ptr<const std::string_view> file;
+    std::string_view bytes;
+};
+
 template <class Record>
-std::optional<std::vector<EntryOf<Record>>> readIndex(const std::string& dictionaryPath) {
+std::optional<IndexEntries> readIndex(const std::string& dictionaryPath) {
     using Entry = EntryOf<Record>;
     struct stat dictionary;
     if (stat(dictionaryPath.c_str(), &dictionary) != 0) return std::nullopt;
-    const std::shared_ptr<const std::string_view> bytes = cachedFile(indexPath(dictionaryPath));
+    std::shared_ptr<const std::string_view> bytes = cachedFile(indexPath(dictionaryPath));
     if (!bytes || bytes->size() < sizeof(IndexHeader) + kChecksumSize) return std::nullopt;
     IndexHeader header;
     std::memcpy(&header, bytes->data(), sizeof header);
@@ -114,9 +123,8 @@ std::optional<std::vector<EntryOf<Record>>> readIndex(const std::string& diction
     std::uint64_t stored;
     std::memcpy(&stored, bytes->data() + covered.size(), sizeof stored);
     if (stored != checksum(covered)) return std::nullopt;
-    std::vector<Entry> entries(header.count);
-    std::memcpy(static_cast<void*>(entries.data()), bytes->data() + sizeof header, entries.size() * sizeof(Entry));
-    return entries;
+    const std::string_view entries = covered.substr(sizeof header);
+    return IndexEntries{std::move(bytes), entries};
 }
 
 // Whether the summaries are those of the file's records: as many, with sound texts, and with the keys of the first,
@@ -140,11 +148,17 @@ bool agrees(const std::string& dictionaryPath, std::span<const TransformationSum
     return true;
 }
 
-bool soundNumbers(std::span<const SystemNumber> numbers) {
-    const bool soundEach = std::ranges::all_of(numbers, [](const SystemNumber& number) {
-        return number.epsg != 0 && isText(number.key, sizeof number.key) && number.key[0] != '\0';
-    });
-    return soundEach && std::ranges::is_sorted(numbers, {}, &SystemNumber::epsg);
+// Whether the numbers of an index's entries, as they stand in the file, are ordered and none is 0, which the search
+// needs; a key is checked where it is found.
+bool areOrdered(std::string_view entries) {
+    std::uint32_t previous = 1;
+    for (std::size_t at = offsetof(SystemNumber, epsg); at < entries.size(); at += sizeof(SystemNumber)) {
+        std::uint32_t epsg;
+        std::memcpy(&epsg, entries.data() + at, sizeof epsg);
+        if (epsg < previous) return false;
+        previous = epsg;
+    }
+    return true;
 }
 
 // Leaves the error that the caller reported as it was.
@@ -201,33 +215,69 @@ void writeIndex(const std::string& dictionaryPath, std::string_view records) {
 }
 
 template <class Record>
-typename Dictionary<Record>::Scan scanSummaries(const std::string& path,
-                                                const std::function<bool(const TransformationSummary&)>& visit) {
-    if (const auto summaries = readIndex<Record>(path); summaries && agrees<Record>(path, *summaries)) {
-        for (const TransformationSummary& summary : *summaries) {
-            if (!visit(summary)) break;
-        }
-        return Dictionary<Record>::Scan::Done;
+typename Dictionary<Record>::Scan appendSummaries(const std::string& path,
+                                                  std::vector<TransformationSummary>& summaries) {
+    if (const std::optional<IndexEntries> index = readIndex<Record>(path)) {
+        const std::size_t before = summaries.size();
+        summaries.resize(before + index->bytes.size() / sizeof(TransformationSummary));
+        std::memcpy(static_cast<void*>(summaries.data() + before), index->bytes.data(), index->bytes.size());
+        if (agrees<Record>(path, std::span(summaries).subspan(before))) return Dictionary<Record>::Scan::Done;
+        summaries.resize(before);
     }
-    return Dictionary<Record>::scan(path, [&](const Record& record) { return visit(summaryOf(record)); });
+    return Dictionary<Record>::scan(path,
+                                    [&](const Record& record) { return summaries.push_back(summaryOf(record)), true; });
 }
 
-std::optional<std::vector<SystemNumber>> systemNumbers(const std::string& dictionaryPath, bool useIndex) {
+SystemNumbers::SystemNumbers(std::string indexPath, std::shared_ptr<const std::string_view> file,
+                             std::string_view entries)
+    : m_indexPath(std::move(indexPath)), m_file(std::move(file)), m_entries(entries) {}
+
+bool SystemNumbers::isCurrent() const { return !m_file || cachedFile(m_indexPath) == m_file; }
+
+std::size_t SystemNumbers::size() const { return m_file ? m_entries.size() / sizeof(SystemNumber) : m_owned.size(); }
+
+SystemNumber SystemNumbers::operator[](std::size_t position) const {
+    if (!m_file) return m_owned[position];
+    SystemNumber number;
+    std::memcpy(&number, m_entries.data() + position * sizeof number, sizeof number);
+    return number;
+}
+
+std::optional<std::string> SystemNumbers::keyOf(std::uint32_t epsg) const {
+    std::size_t low = 0, high = size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if ((*this)[middle].epsg < epsg) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    if (low == size()) return std::nullopt;
+    const SystemNumber found = (*this)[low];
+    const bool isKey = isText(found.key, sizeof found.key) && found.key[0] != '\0';
+    return found.epsg == epsg && isKey ? std::optional<std::string>(textOf(found.key)) : std::nullopt;
+}
+
+std::optional<SystemNumbers> systemNumbers(const std::string& dictionaryPath, bool useIndex) {
     using Systems = Dictionary<cs_Csdef_>;
     if (useIndex) {
-        if (auto numbers = readIndex<cs_Csdef_>(dictionaryPath); numbers && soundNumbers(*numbers)) return numbers;
+        if (std::optional<IndexEntries> index = readIndex<cs_Csdef_>(dictionaryPath)) {
+            if (areOrdered(index->bytes))
+                return SystemNumbers(indexPath(dictionaryPath), std::move(index->file), index->bytes);
+        }
     }
-    std::vector<SystemNumber> numbers;
+    SystemNumbers numbers;
     const auto add = [&](const cs_Csdef_& system) {
         if (system.epsgCode != 0) {
-            SystemNumber& number = numbers.emplace_back();
+            SystemNumber& number = numbers.m_owned.emplace_back();
             number.epsg = static_cast<std::uint32_t>(system.epsgCode);
             setText(number.key, textOf(system.key));
         }
         return true;
     };
     if (Systems::scan(dictionaryPath, add) == Systems::Scan::Damaged) return std::nullopt;
-    sortByNumber(numbers);
+    sortByNumber(numbers.m_owned);
     return numbers;
 }
 
@@ -258,7 +308,7 @@ INDEXED(cs_Vdtdef_)
 INDEXED(cs_VerticalTransform_)
 #undef INDEXED
 
-template Dictionary<cs_GeodeticTransform_>::Scan scanSummaries<cs_GeodeticTransform_>(
-    const std::string&, const std::function<bool(const TransformationSummary&)>&);
-template Dictionary<cs_VerticalTransform_>::Scan scanSummaries<cs_VerticalTransform_>(
-    const std::string&, const std::function<bool(const TransformationSummary&)>&);
+template Dictionary<cs_GeodeticTransform_>::Scan appendSummaries<cs_GeodeticTransform_>(
+    const std::string&, std::vector<TransformationSummary>&);
+template Dictionary<cs_VerticalTransform_>::Scan appendSummaries<cs_VerticalTransform_>(
+    const std::string&, std::vector<TransformationSummary>&);

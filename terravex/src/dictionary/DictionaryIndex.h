@@ -10,6 +10,7 @@
 #include <terravex/dictionary/Records.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +24,37 @@ struct SystemNumber {
 };
 static_assert(sizeof(SystemNumber) == 28 && offsetof(SystemNumber, key) == 4);
 
+// The numbered systems of one coordinate-system dictionary file, ordered by number: read in place from its index, or
+// read from its records.
+class SystemNumbers {
+public:
+    SystemNumbers() = default;
+    SystemNumbers(std::string indexPath, std::shared_ptr<const std::string_view> file, std::string_view entries);
+
+    std::size_t size() const;
+    SystemNumber operator[](std::size_t position) const;
+
+    // The key of the first that carries the number.
+    std::optional<std::string> keyOf(std::uint32_t epsg) const;
+
+    bool isFromRecords() const { return !m_file; }
+
+    // Whether the index read from is still the file that stands there, mapped as it was: what is checked before a
+    // look-up, as for the dictionaries themselves.
+    bool isCurrent() const;
+
+private:
+    friend std::optional<SystemNumbers> systemNumbers(const std::string&, bool);
+
+    std::string m_indexPath;
+    std::shared_ptr<const std::string_view> m_file;  // the index, mapped
+    std::string_view m_entries;                      // of the index
+    std::vector<SystemNumber> m_owned;               // when there is no index
+};
+
 // The numbered systems of one coordinate-system dictionary file: from its index when that is whole and current and
 // `useIndex` is set, else from the records. Nothing when the file is damaged; none when it is missing.
-std::optional<std::vector<SystemNumber>> systemNumbers(const std::string& dictionaryPath, bool useIndex = true);
+std::optional<SystemNumbers> systemNumbers(const std::string& dictionaryPath, bool useIndex = true);
 
 // Whether the file's record of that key carries the number: what an answer of the index is checked by.
 bool systemCarries(const std::string& dictionaryPath, std::string_view key, std::uint32_t epsg);

@@ -3,8 +3,6 @@
 #include <terravex/dictionary/EpsgNumbers.h>
 #include <terravex/support/Text.h>
 
-#include <algorithm>
-
 #include "dictionary/DictionaryIndex.h"
 
 namespace {
@@ -14,15 +12,9 @@ using Systems = Dictionary<cs_Csdef_>;
 // The numbered systems of each dictionary file, the system directory's first.
 struct NumberedFile {
     std::string path;
-    std::vector<SystemNumber> numbers;
-    bool isFromRecords;
+    SystemNumbers numbers;
 };
 using ByNumber = std::vector<NumberedFile>;
-
-const SystemNumber* firstCarrying(const NumberedFile& file, std::uint32_t epsg) {
-    const auto found = std::ranges::lower_bound(file.numbers, epsg, {}, &SystemNumber::epsg);
-    return found != file.numbers.end() && found->epsg == epsg ? &*found : nullptr;
-}
 
 }  // namespace
 
@@ -33,23 +25,28 @@ std::optional<std::string> CS_csKeyOfEpsg(std::uint32_t epsg) {
         const std::vector<std::string> directories = dictionaryDirectories();
         for (auto directory = directories.rbegin(); directory != directories.rend(); ++directory) {
             const std::string path = Systems::path(*directory);
-            std::optional<std::vector<SystemNumber>> numbers = systemNumbers(path);
+            std::optional<SystemNumbers> numbers = systemNumbers(path);
             if (!numbers) return false;
-            built.push_back({path, std::move(*numbers), false});
+            built.push_back({path, std::move(*numbers)});
         }
         return true;
     });
     if (!files) return std::nullopt;
     for (NumberedFile& file : *files) {
-        const SystemNumber* number = firstCarrying(file, epsg);
-        // An index that the file's record does not bear out is passed over for the records themselves.
-        if (number && !file.isFromRecords && !systemCarries(file.path, textOf(number->key), epsg)) {
-            std::optional<std::vector<SystemNumber>> numbers = systemNumbers(file.path, false);
+        if (!file.numbers.isCurrent()) {
+            std::optional<SystemNumbers> numbers = systemNumbers(file.path);
             if (!numbers) return std::nullopt;
-            file = {file.path, std::move(*numbers), true};
-            number = firstCarrying(file, epsg);
+            file.numbers = std::move(*numbers);
         }
-        if (number) return std::string(textOf(number->key));
+        std::optional<std::string> key = file.numbers.keyOf(epsg);
+        // An index that the file's record does not bear out is passed over for the records themselves.
+        if (key && !file.numbers.isFromRecords() && !systemCarries(file.path, *key, epsg)) {
+            std::optional<SystemNumbers> numbers = systemNumbers(file.path, false);
+            if (!numbers) return std::nullopt;
+            file.numbers = std::move(*numbers);
+            key = file.numbers.keyOf(epsg);
+        }
+        if (key) return key;
     }
     return std::nullopt;
 }
