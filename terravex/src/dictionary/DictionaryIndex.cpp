@@ -93,10 +93,11 @@ std::optional<std::vector<EntryOf<Record>>> entriesOf(std::string_view records) 
     return entries;
 }
 
+// A copy that keeps the times of its files, as an installation does, may keep them to the second only.
 bool sameChange(const IndexHeader& header, const struct stat& dictionary) {
     return header.dictionarySize == static_cast<std::uint64_t>(dictionary.st_size) &&
            header.dictionaryChangeSeconds == dictionary.st_mtim.tv_sec &&
-           header.dictionaryChangeNanoseconds == dictionary.st_mtim.tv_nsec;
+           (header.dictionaryChangeNanoseconds == dictionary.st_mtim.tv_nsec || dictionary.st_mtim.tv_nsec == 0);
 }
 
 // The entries of a dictionary's index as they stand in the mapped file, when it is whole, of the kind, and made of the
@@ -294,6 +295,14 @@ bool systemCarries(const std::string& dictionaryPath, std::string_view key, std:
     return position.found && DictionaryReadRecord(whole.data() + position.index * sizeof(cs_Csdef_), system) &&
            static_cast<std::uint32_t>(system.epsgCode) == epsg && textOf(system.key) == key;
 }
+
+template <class Record>
+bool isIndexCurrent(const std::string& dictionaryPath) {
+    return readIndex<Record>(dictionaryPath).has_value();
+}
+
+template bool isIndexCurrent<cs_Csdef_>(const std::string&);
+template bool isIndexCurrent<cs_GeodeticTransform_>(const std::string&);
 
 #define INDEXED(Record)                                    \
     template void removeIndex<Record>(const std::string&); \

@@ -59,6 +59,10 @@ std::optional<SystemNumbers> systemNumbers(const std::string& dictionaryPath, bo
 // Whether the file's record of that key carries the number: what an answer of the index is checked by.
 bool systemCarries(const std::string& dictionaryPath, std::string_view key, std::uint32_t epsg);
 
+// Whether the index beside the dictionary is whole and made of the file as it now stands, hence read in its place.
+template <class Record>
+bool isIndexCurrent(const std::string& dictionaryPath);
+
 // The file beside a dictionary that indexes it.
 std::string indexPath(const std::string& dictionaryPath);
 

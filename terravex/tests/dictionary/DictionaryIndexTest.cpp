@@ -80,6 +80,7 @@ protected:
 TEST_F(DictionaryIndex, FollowsEveryChangeOfItsDictionaryAsItsRecordsWould) {
     for (const char* source : {"B", "C", "A"}) put(shift(source, "WGS84", 5));
     const auto fromRecords = [&] {
+        EXPECT_TRUE(isIndexCurrent<cs_GeodeticTransform_>(transformations));
         const std::string index = test::readFile(indexPath(transformations));
         fs::remove(indexPath(transformations));
         const std::vector<std::string> texts = summaryTexts(transformations);
@@ -106,6 +107,39 @@ TEST_F(DictionaryIndex, FollowsEveryChangeOfItsDictionaryAsItsRecordsWould) {
     put(shift("D", "WGS84", 1));
     EXPECT_TRUE(fs::exists(indexPath(userDirectory / "GeodeticTransform.CSD")));
     EXPECT_THAT(indexedNames(), ElementsAre("D_WGS84", "B_WGS84", "C_WGS84"));
+}
+
+// As an installation copies them, keeping the times to the second.
+TEST_F(DictionaryIndex, IsReadWhereACopyKeptTheTimesOfItsDictionary) {
+    put(shift("A", "WGS84", 5));
+    put(numbered("AAA", 1000));
+    const fs::path copy = folder / "copy";
+    fs::create_directories(copy);
+    ASSERT_TRUE(isIndexCurrent<cs_GeodeticTransform_>(transformations));
+    ASSERT_TRUE(isIndexCurrent<cs_Csdef_>(systems));
+    for (const fs::path& file : {transformations, systems}) {
+        struct stat status;
+        ASSERT_EQ(stat(file.c_str(), &status), 0);
+        for (const fs::path& name : {file.filename(), fs::path(indexPath(file)).filename()})
+            fs::copy_file(file.parent_path() / name, copy / name);
+        const fs::path copied = copy / file.filename();
+        const auto isCurrent = [&] {
+            forgetCachedFiles();
+            return file == systems ? isIndexCurrent<cs_Csdef_>(copied) : isIndexCurrent<cs_GeodeticTransform_>(copied);
+        };
+        const auto setTime = [&](std::time_t seconds, long nanoseconds) {
+            const struct timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+            ASSERT_EQ(utimensat(AT_FDCWD, copied.c_str(), times, 0), 0);
+        };
+        setTime(status.st_mtim.tv_sec, 0);
+        EXPECT_TRUE(isCurrent()) << copied;
+        setTime(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+        EXPECT_TRUE(isCurrent()) << copied;
+        setTime(status.st_mtim.tv_sec, status.st_mtim.tv_nsec == 1 ? 2 : 1);
+        EXPECT_FALSE(isCurrent()) << copied;
+        setTime(status.st_mtim.tv_sec + 1, 0);
+        EXPECT_FALSE(isCurrent()) << copied;
+    }
 }
 
 // Whatever stands beside the dictionary, the transformations chosen from are its records.
