@@ -185,6 +185,21 @@ private:
 
 }  // namespace
 
+bool sealIndex(const std::string& dictionaryPath, std::string& index) {
+    struct stat dictionary;
+    if (index.size() < sizeof(IndexHeader) + kChecksumSize || stat(dictionaryPath.c_str(), &dictionary) != 0)
+        return false;
+    IndexHeader header;
+    std::memcpy(&header, index.data(), sizeof header);
+    header.dictionarySize = static_cast<std::uint64_t>(dictionary.st_size);
+    header.dictionaryChangeSeconds = dictionary.st_mtim.tv_sec;
+    header.dictionaryChangeNanoseconds = dictionary.st_mtim.tv_nsec;
+    std::memcpy(index.data(), &header, sizeof header);
+    const std::uint64_t sum = checksum(std::string_view(index).substr(0, index.size() - kChecksumSize));
+    std::memcpy(index.data() + index.size() - kChecksumSize, &sum, sizeof sum);
+    return true;
+}
+
 std::string indexPath(const std::string& dictionaryPath) { return dictionaryPath + ".index"; }
 
 template <class Record>
@@ -198,20 +213,17 @@ void writeIndex(const std::string& dictionaryPath, std::string_view records) {
         const ErrorKept kept;
         const std::optional<std::vector<EntryOf<Record>>> entries =
             guardMemory([&] { return entriesOf<Record>(records); });
-        struct stat dictionary;
-        if (!entries || stat(dictionaryPath.c_str(), &dictionary) != 0) return;
-        const IndexHeader header{kIndexMagic,
-                                 kindOf<Record>().magic,
-                                 sizeof(EntryOf<Record>),
-                                 static_cast<std::uint32_t>(entries->size()),
-                                 static_cast<std::uint64_t>(dictionary.st_size),
-                                 dictionary.st_mtim.tv_sec,
-                                 dictionary.st_mtim.tv_nsec};
+        if (!entries) return;
+        IndexHeader header{};
+        header.magic = kIndexMagic;
+        header.dictionaryMagic = kindOf<Record>().magic;
+        header.entrySize = sizeof(EntryOf<Record>);
+        header.count = static_cast<std::uint32_t>(entries->size());
         std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
         bytes.append(reinterpret_cast<const char*>(entries->data()), entries->size() * sizeof(EntryOf<Record>));
-        const std::uint64_t sum = checksum(bytes);
-        bytes.append(reinterpret_cast<const char*>(&sum), sizeof sum);
-        if (rewriteFile(indexPath(dictionaryPath), bytes) != 0) removeIndex<Record>(dictionaryPath);
+        bytes.append(kChecksumSize, '\0');
+        if (!sealIndex(dictionaryPath, bytes) || rewriteFile(indexPath(dictionaryPath), bytes) != 0)
+            removeIndex<Record>(dictionaryPath);
     }
 }
 

@@ -63,6 +63,10 @@ bool systemCarries(const std::string& dictionaryPath, std::string_view key, std:
 template <class Record>
 bool isIndexCurrent(const std::string& dictionaryPath);
 
+// Gives the bytes of an index, header and checksum included, the stamp of the dictionary as it now stands and the
+// checksum of what they then hold; false when either is not there.
+bool sealIndex(const std::string& dictionaryPath, std::string& index);
+
 // The file beside a dictionary that indexes it.
 std::string indexPath(const std::string& dictionaryPath);
 
