@@ -220,7 +220,8 @@ void writeIndex(const std::string& dictionaryPath, std::string_view records) {
         header.entrySize = sizeof(EntryOf<Record>);
         header.count = static_cast<std::uint32_t>(entries->size());
         std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
-        bytes.append(reinterpret_cast<const char*>(entries->data()), entries->size() * sizeof(EntryOf<Record>));
+        if (!entries->empty())
+            bytes.append(reinterpret_cast<const char*>(entries->data()), entries->size() * sizeof(EntryOf<Record>));
         bytes.append(kChecksumSize, '\0');
         if (!sealIndex(dictionaryPath, bytes) || rewriteFile(indexPath(dictionaryPath), bytes) != 0)
             removeIndex<Record>(dictionaryPath);
@@ -233,7 +234,8 @@ typename Dictionary<Record>::Scan appendSummaries(const std::string& path,
     if (const std::optional<IndexEntries> index = readIndex<Record>(path)) {
         const std::size_t before = summaries.size();
         summaries.resize(before + index->bytes.size() / sizeof(TransformationSummary));
-        std::memcpy(static_cast<void*>(summaries.data() + before), index->bytes.data(), index->bytes.size());
+        if (!index->bytes.empty())
+            std::memcpy(static_cast<void*>(summaries.data() + before), index->bytes.data(), index->bytes.size());
         if (agrees<Record>(path, std::span(summaries).subspan(before))) return Dictionary<Record>::Scan::Done;
         summaries.resize(before);
     }
