@@ -35,18 +35,13 @@ bool usesGrids(std::uint16_t method) {
 }
 
 // The position of the first entry of each name, without case: open addressing over at least twice as many slots as
-// there can be names, so that no name allocates.
+// names, so that no name allocates.
 class FirstsByName {
 public:
-    explicit FirstsByName(std::size_t most) : m_slots(std::bit_ceil(std::max<std::size_t>(2 * most, 16)), -1) {}
-
     // The slot of the name: the position of its first entry, or -1 for the caller to fill.
     std::ptrdiff_t& slot(std::string_view name, const std::vector<cs_GxIndexEntry_>& entries) {
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
-            std::ptrdiff_t& slot = m_slots[i];
-            if (slot < 0 || equalsNoCase(entries[slot].name, name)) return slot;
-        }
+        if (2 * (entries.size() + 1) > m_slots.size()) grow(entries);
+        return find(name, entries);
     }
 
 private:
@@ -57,13 +52,27 @@ private:
         return static_cast<std::size_t>(hash);
     }
 
+    std::ptrdiff_t& find(std::string_view name, const std::vector<cs_GxIndexEntry_>& entries) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+            std::ptrdiff_t& slot = m_slots[i];
+            if (slot < 0 || equalsNoCase(entries[slot].name, name)) return slot;
+        }
+    }
+
+    void grow(const std::vector<cs_GxIndexEntry_>& entries) {
+        m_slots.assign(std::max<std::size_t>(2 * m_slots.size(), 4096), -1);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            find(entries[i].name, entries) = static_cast<std::ptrdiff_t>(i);
+    }
+
     std::vector<std::ptrdiff_t> m_slots;
 };
 
 // A later copy of a name, beside the position of the first.
 struct Second {
     std::ptrdiff_t first;
-    const TransformationSummary* summary;
+    TransformationSummary summary;
 };
 
 // The entries of Dictionary::getAll, in its order, from the summaries that the dictionaries' indexes keep rather than
@@ -75,31 +84,29 @@ int buildIndex(std::vector<cs_GxIndexEntry_>& entries) {
     CS_lastErrorCode = Error::None;
     const std::vector<std::string> directories = dictionaryDirectories();
     if (directories.empty()) return -1;
-    std::vector<TransformationSummary> summaries;
-    for (const std::string& directory : directories) {
-        if (appendSummaries<Record>(Dictionary<Record>::path(directory), summaries) ==
-            Dictionary<Record>::Scan::Damaged)
-            return -1;
-    }
-    entries.reserve(summaries.size());
-    FirstsByName firsts(summaries.size());
-    std::map<std::string_view, Second, LessNoCase> seconds;
-    for (const TransformationSummary& summary : summaries) {
+    FirstsByName firsts;
+    std::map<std::string, Second, LessNoCase> seconds;
+    const auto add = [&](const TransformationSummary& summary) {
         const std::string_view name = textOf(summary.key);
         std::ptrdiff_t& first = firsts.slot(name, entries);
         if (first < 0) {
             first = std::ssize(entries);
             entries.push_back(entryOf(summary));
-        } else {
-            seconds.try_emplace(name, Second{first, &summary});
+        } else if (!seconds.contains(name)) {
+            seconds.emplace(name, Second{first, summary});
         }
+        return true;
+    };
+    for (const std::string& directory : directories) {
+        if (scanSummaries<Record>(Dictionary<Record>::path(directory), add) == Dictionary<Record>::Scan::Damaged)
+            return -1;
     }
     for (const auto& [name, second] : seconds) {
         const auto first = static_cast<std::size_t>(second.first);
-        if (usesGrids<Record>(entries[first].method) && usesGrids<Record>(second.summary->method)) {
-            entries[first] = entryOf(*second.summary);
+        if (usesGrids<Record>(entries[first].method) && usesGrids<Record>(second.summary.method)) {
+            entries[first] = entryOf(second.summary);
         } else {
-            entries.push_back(entryOf(*second.summary));
+            entries.push_back(entryOf(second.summary));
         }
     }
     return 0;

@@ -128,23 +128,26 @@ std::optional<IndexEntries> readIndex(const std::string& dictionaryPath) {
     return IndexEntries{std::move(bytes), entries};
 }
 
-// Whether the summaries are those of the file's records: as many, with sound texts, and with the keys of the first,
-// the middle and the last record.
+// Whether the summaries, as they stand in the index, are those of the file's records: as many, with sound texts, and
+// with the keys of the first, the middle and the last record.
 template <class Record>
-bool agrees(const std::string& dictionaryPath, std::span<const TransformationSummary> summaries) {
+bool agrees(const std::string& dictionaryPath, std::string_view summaries) {
+    const std::size_t count = summaries.size() / sizeof(TransformationSummary);
     const std::shared_ptr<const std::string_view> bytes = cachedFile(dictionaryPath);
-    if (!bytes || bytes->size() < kMagicSize || bytes->size() - kMagicSize != summaries.size() * sizeof(Record) ||
+    if (!bytes || bytes->size() < kMagicSize || bytes->size() - kMagicSize != count * sizeof(Record) ||
         bytes->substr(0, kMagicSize) != magicBytes(kindOf<Record>()))
         return false;
-    const bool soundTexts = std::ranges::all_of(summaries, [](const TransformationSummary& summary) {
-        return isText(summary.key, sizeof summary.key) && isText(summary.sourceDatum, sizeof summary.sourceDatum) &&
-               isText(summary.targetDatum, sizeof summary.targetDatum);
-    });
-    if (!soundTexts) return false;
-    if (summaries.empty()) return true;
-    for (const std::size_t position : {std::size_t{0}, summaries.size() / 2, summaries.size() - 1}) {
+    for (std::size_t at = 0; at < summaries.size(); at += sizeof(TransformationSummary)) {
+        const char* summary = summaries.data() + at;
+        if (!isText(summary + offsetof(TransformationSummary, key), kLongKeySize) ||
+            !isText(summary + offsetof(TransformationSummary, sourceDatum), kKeySize) ||
+            !isText(summary + offsetof(TransformationSummary, targetDatum), kKeySize))
+            return false;
+    }
+    if (count == 0) return true;
+    for (const std::size_t position : {std::size_t{0}, count / 2, count - 1}) {
         const StoredKey<Record> key(bytes->data() + kMagicSize + position * sizeof(Record));
-        if (std::string_view(key) != textOf(summaries[position].key)) return false;
+        if (std::string_view(key) != summaries.data() + position * sizeof(TransformationSummary)) return false;
     }
     return true;
 }
@@ -229,18 +232,18 @@ void writeIndex(const std::string& dictionaryPath, std::string_view records) {
 }
 
 template <class Record>
-typename Dictionary<Record>::Scan appendSummaries(const std::string& path,
-                                                  std::vector<TransformationSummary>& summaries) {
-    if (const std::optional<IndexEntries> index = readIndex<Record>(path)) {
-        const std::size_t before = summaries.size();
-        summaries.resize(before + index->bytes.size() / sizeof(TransformationSummary));
-        if (!index->bytes.empty())
-            std::memcpy(static_cast<void*>(summaries.data() + before), index->bytes.data(), index->bytes.size());
-        if (agrees<Record>(path, std::span(summaries).subspan(before))) return Dictionary<Record>::Scan::Done;
-        summaries.resize(before);
+typename Dictionary<Record>::Scan scanSummaries(const std::string& path,
+                                                const std::function<bool(const TransformationSummary&)>& visit) {
+    if (const std::optional<IndexEntries> index = readIndex<Record>(path);
+        index && agrees<Record>(path, index->bytes)) {
+        TransformationSummary summary;
+        for (std::size_t at = 0; at < index->bytes.size(); at += sizeof summary) {
+            std::memcpy(static_cast<void*>(&summary), index->bytes.data() + at, sizeof summary);
+            if (!visit(summary)) break;
+        }
+        return Dictionary<Record>::Scan::Done;
     }
-    return Dictionary<Record>::scan(path,
-                                    [&](const Record& record) { return summaries.push_back(summaryOf(record)), true; });
+    return Dictionary<Record>::scan(path, [&](const Record& record) { return visit(summaryOf(record)); });
 }
 
 SystemNumbers::SystemNumbers(std::string indexPath, std::shared_ptr<const std::string_view> file,
@@ -331,7 +334,7 @@ INDEXED(cs_Vdtdef_)
 INDEXED(cs_VerticalTransform_)
 #undef INDEXED
 
-template Dictionary<cs_GeodeticTransform_>::Scan appendSummaries<cs_GeodeticTransform_>(
-    const std::string&, std::vector<TransformationSummary>&);
-template Dictionary<cs_VerticalTransform_>::Scan appendSummaries<cs_VerticalTransform_>(
-    const std::string&, std::vector<TransformationSummary>&);
+template Dictionary<cs_GeodeticTransform_>::Scan scanSummaries<cs_GeodeticTransform_>(
+    const std::string&, const std::function<bool(const TransformationSummary&)>&);
+template Dictionary<cs_VerticalTransform_>::Scan scanSummaries<cs_VerticalTransform_>(
+    const std::string&, const std::function<bool(const TransformationSummary&)>&);

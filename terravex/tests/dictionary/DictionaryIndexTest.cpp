@@ -23,14 +23,13 @@ std::vector<std::string> indexedNames() {
 
 std::vector<std::string> summaryTexts(const fs::path& dictionary) {
     std::vector<std::string> texts;
-    std::vector<TransformationSummary> summaries;
-    appendSummaries<cs_GeodeticTransform_>(dictionary, summaries);
-    for (const TransformationSummary& summary : summaries) {
+    scanSummaries<cs_GeodeticTransform_>(dictionary, [&](const TransformationSummary& summary) {
         texts.push_back(std::string(summary.key) + ' ' + summary.sourceDatum + ' ' + summary.targetDatum + ' ' +
                         std::to_string(summary.accuracy) + ' ' + std::to_string(summary.method) + ' ' +
                         std::to_string(summary.inverseSupported) + ' ' + std::to_string(summary.west) + ' ' +
                         std::to_string(summary.north));
-    }
+        return true;
+    });
     return texts;
 }
 

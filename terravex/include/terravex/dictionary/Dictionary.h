@@ -62,12 +62,12 @@ struct TransformationSummary {
 static_assert(sizeof(TransformationSummary) == 160 && offsetof(TransformationSummary, accuracy) == 112 &&
               offsetof(TransformationSummary, method) == 152);
 
-// Appends the summaries of the records of one transformation dictionary file, in its order: from the index beside it
-// when that is whole, was made of the file as it now stands and agrees with the records that it names; else from the
-// records themselves. As Dictionary::scan.
+// Shows the summaries of the records of one transformation dictionary file to `visit`, in its order, until it returns
+// false: from the index beside it when that is whole, was made of the file as it now stands and agrees with the records
+// that it names; else from the records themselves. As Dictionary::scan.
 template <class Record>
-typename Dictionary<Record>::Scan appendSummaries(const std::string& path,
-                                                  std::vector<TransformationSummary>& summaries);
+typename Dictionary<Record>::Scan scanSummaries(const std::string& path,
+                                                const std::function<bool(const TransformationSummary&)>& visit);
 
 // Something built from the dictionaries of a kind on first use, and again after they have changed.
 template <class Record, class Value>
