@@ -24,8 +24,8 @@ template <class Work>
 void inFreshModule(benchmark::State& state, Work work, bool startToo = false) {
     static const std::string path = test::buildPath("lib/CSDicts").string();
     using Clock = std::chrono::steady_clock;
-    int pipe[2];
-    if (::pipe(pipe) != 0) return state.SkipWithError("no pipe");
+    int ends[2];
+    if (::pipe(ends) != 0) return state.SkipWithError("no pipe");
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("KESTRAND_DICTIONARY_PATH", path.c_str(), 1);
@@ -35,13 +35,13 @@ void inFreshModule(benchmark::State& state, Work work, bool startToo = false) {
         const Clock::time_point begin = startToo ? start : Clock::now();
         const bool isDone = work();
         const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-        const bool isSent = ::write(pipe[1], &seconds, sizeof seconds) == sizeof seconds;
+        const bool isSent = ::write(ends[1], &seconds, sizeof seconds) == sizeof seconds;
         ::_exit(isDone && isSent ? 0 : 1);
     }
-    ::close(pipe[1]);
+    ::close(ends[1]);
     double seconds = 0;
-    const bool isReceived = ::read(pipe[0], &seconds, sizeof seconds) == sizeof seconds;
-    ::close(pipe[0]);
+    const bool isReceived = ::read(ends[0], &seconds, sizeof seconds) == sizeof seconds;
+    ::close(ends[0]);
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
         !isReceived)
