@@ -163,6 +163,18 @@ TEST(ConformalProjection, ReportsWhatItHadToClamp) {
         {define("OSTERO", {0, 40}), {0, 90}, true, kOutsideRange},
         {define("TM-SNYDER", {}, {0}), {90, 0}, true, kOutsideDomain},
         {define("TM-SNYDER", {}, {0}), {0, 1.2e7}, false, kOutsideDomain},
+        // Within a millimetre of the exact projection, or outside the useful range: 11 mm off at 6 degrees on the
+        // equator, 0.4 m at 10 degrees at latitude 40, 2,660 km at 80 degrees.
+        {define("TM-SNYDER", {}, {0}), {3.5, 0}, true, kInside},
+        {define("TM-SNYDER", {}, {0}), {6, 0}, true, kOutsideRange},
+        {define("TM-SNYDER", {}, {0}), {4, 40}, true, kInside},
+        {define("TM-SNYDER", {}, {0}), {10, 40}, true, kOutsideRange},
+        {define("TM-SNYDER", {}, {0}), {8, 85}, true, kInside},
+        {define("TM-SNYDER", {}, {0}), {30, 85}, true, kOutsideRange},
+        {define("TM-SNYDER", {}, {0}), {80, 30}, true, kOutsideRange},
+        {define("TM-SNYDER", {0, 30}, {0}), {0, -70}, true, kInside},  // the series' arc is 0.99 mm off here
+        {define("TM-SNYDER", {}, {0}), {3e5, 0}, false, kInside},
+        {define("TM-SNYDER", {}, {0}), {6.68e5, 0}, false, kOutsideRange},  // the image of 6 degrees on the equator
         {kAmericas, {0, 95}, true, kOutsideDomain},
         {define("PSTERO", {0, 90}), {30, 90}, true, kOutsideRange},
         {define("PSTERO", {0, 90}), {200, 95}, true, kOutsideDomain},
