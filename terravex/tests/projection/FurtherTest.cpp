@@ -333,7 +333,20 @@ TEST(FurtherProjection, ReportsTheScaleWhereItIsUnboundedOrUndefined) {
         {define("LMTAN", {3, 46.5}), kEarth, {0, 90}, CS_csGridScale, 9999.99},
         {define("LMTAN", {3, 46.5}), kEarth, {0, -90}, CS_csGridScale, 9999.99},
         {define("LMTAN", {3, 46.5}), kEarth, {0, 90}, CS_csMeridianScale, -1},
-        {define("HOM1XY", {}, {-133.67, 57, 323.13}), kEarth, {0, 90}, CS_csGridScale, 9999.99},
+        // The cone's scale grows without bound towards either pole; at its apex it has no value.
+        {define("LM", {0, 50}, {40, 60}), kEarth, {0, 90}, CS_csGridScale, -1},
+        {define("LM", {0, 50}, {40, 60}), kEarth, {0, -90}, CS_csGridScale, 9999.99},
+        {define("LM", {0, -50}, {-40, -60}), kEarth, {0, -90}, CS_csGridScale, -1},
+        {define("LM1SP", {0, 45}), kEarth, {10, 90}, CS_csGridScale, -1},
+        // On the ellipsoid the oblique Mercator's scale falls to 0 at a pole.
+        {define("HOM1UV", {}, {-133.67, 57, 323.13}), kEarth, {0, 90}, CS_csGridScale, 0},
+        {define("HOM1XY", {}, {-133.67, 57, 323.13}), kEarth, {0, 90}, CS_csGridScale, 0},
+        {define("HOM1XY", {}, {20, -30, 40}), kEarth, {0, -90}, CS_csGridScale, 0},
+        {define("HOM2UV", {0, 45}, {-84, 42, -87, 47}), kEarth, {0, 90}, CS_csGridScale, 0},
+        {define("HOM2XY", {0, -17}, {178, -19, -179, -15}), kEarth, {0, -90}, CS_csGridScale, 0},
+        {define("RSKEW", {}, {102, 4, -37}), kEarth, {0, 90}, CS_csGridScale, 0},
+        {define("RSKEWC", {}, {47, -19, 160}), kEarth, {0, -90}, CS_csGridScale, 0},
+        {define("RSKEWO", {}, {102, 4, 323.13}), kEarth, {0, 90}, CS_csMeridianScale, 0},
     };
     for (const auto& [definition, ellipsoid, at, scale, expected] : poles)
         EXPECT_NEAR(scale(setUp(definition, ellipsoid), at.data()), expected, 1e-9)

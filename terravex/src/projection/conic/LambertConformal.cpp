@@ -60,7 +60,9 @@ int CS_lmInverse(const cs_LmParams_& lm, double ll[2], const double xy[2]) {
 
 double CS_lmGridScale(const cs_LmParams_& lm, const double ll[2]) {
     const double phi = ll[1] * kDegree;
-    if (std::fabs(phi) >= kNearPole) return phi * lm.n >= 0 ? 0 : kInfiniteScale;
+    // The scale has no bound towards either pole. Towards the apex it grows as the power n - 1 of the distance, and at
+    // the apex itself, where the map is not conformal, it has no value.
+    if (std::fabs(phi) >= kNearPole) return phi * lm.n >= 0 ? kNoScale : kInfiniteScale;
     return lm.n * lm.scaleF * lm.power(phi) / parallelRadius(phi, lm.spheroid.e2) *
            lm.frame.affine.value_or(Affine()).scale();
 }
