@@ -384,6 +384,28 @@ TEST(System34, ConvertsNothingWithoutItsCoefficients) {
     }
 }
 
+// The Belgian grid is turned by 29.2985 arc seconds about the apex, and its cut with it: a grid point turned past the
+// image of the meridian opposite the central one is no place's image.
+TEST(LambertBelgian, RefusesTheInverseOfAPointBeyondItsCut) {
+    const cs_CoordsysSetup_ system = setUp(define("LMBLGN", {4.36, 90}, {51.17, 49.83}));
+    constexpr double kTurn = 29.2985 / 3600 * kDegree;
+    for (const double latitude : {-60.0, 0.0, 40.0}) {
+        SCOPED_TRACE(latitude);
+        const Point3 edge = forward(system, {4.36 + 180, latitude});
+        const auto turned = [&](double angle) {
+            return Point3{edge[0] * std::cos(angle) - edge[1] * std::sin(angle),
+                          edge[0] * std::sin(angle) + edge[1] * std::cos(angle)};
+        };
+        const Point3 beyond = turned(kTurn / 2);
+        inverse(system, beyond, kOutsideDomain);
+        EXPECT_EQ(system.slots->gridCheck({&beyond, 1}), kOutsideDomain);
+        const Point3 inside = inverse(system, turned(-kTurn));
+        EXPECT_NEAR(inside[1], latitude, 1e-7);
+        EXPECT_GT(inside[0] - 4.36, 179.9);
+        EXPECT_LT(inside[0] - 4.36, 180);
+    }
+}
+
 TEST(PolarStereographic, LaysTheMeridiansOutTheSameWayAtEitherPole) {
     for (const double pole : {90.0, -90.0}) {
         cs_Csdef_ definition = define("PSTERO", {0, pole});
