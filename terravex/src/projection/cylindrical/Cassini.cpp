@@ -22,6 +22,7 @@ constexpr std::array<double, 91> kMeasuredBand = {
 // millimetre between two rows. So a latitude takes the narrowest band of the rows on either side and of their
 // neighbours.
 bool isWithinBand(double dLambda, double phi) {
+    if (!(std::fabs(phi) <= kHalfPi)) return false;
     const double row = std::min(std::fabs(phi) * kRadian, 90.0);
     const auto first = static_cast<std::size_t>(std::clamp(row - 1, 0.0, 87.0));
     const double band = *std::min_element(kMeasuredBand.begin() + first, kMeasuredBand.begin() + first + 4);

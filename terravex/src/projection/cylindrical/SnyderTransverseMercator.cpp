@@ -23,6 +23,7 @@ struct cs_TmsnyderParams_ : cs_TmParams_ {
 
     bool isWithinBand(double dLambda, double phi) const {
         if (isSphere()) return true;
+        if (!(std::fabs(phi) <= kHalfPi)) return false;
         const double row = std::clamp((phi + kHalfPi) * kRadian * kRowsPerDegree, 0.0, kBandRows - 1.0);
         const auto south = static_cast<std::size_t>(std::min(row, kBandRows - 2.0));
         return std::fabs(dLambda) <= std::min(band[south], band[south + 1]);
