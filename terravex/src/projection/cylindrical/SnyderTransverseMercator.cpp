@@ -108,10 +108,11 @@ Xy bareImage(cs_TmsnyderParams_ p, double longitude, double latitude) {
 }
 
 // How far from the central meridian, at a latitude in degrees, the series keep within a millimetre of Krüger's, which
-// is exact to a few nanometres there. The error grows steadily with the longitude, so a scan finds its first step
+// is good to some micrometres there. The error grows steadily with the longitude, so a scan finds its first step
 // beyond the millimetre and halving narrows that step.
 double bandAt(const cs_TmsnyderParams_& p, const cs_TmParams_& exact, double latitude) {
-    const double tolerance = 0.00099 * p.unitsPerMetre;  // short of the millimetre, for the latitudes between rows
+    const double tolerance =
+        0.00099 * p.unitsPerMetre;  // short of the millimetre, for Krüger's own error and the latitudes between rows
     const auto isClose = [&](double dLambda) {
         const Xy series = bareImage(p, dLambda, latitude);
         const double ll[] = {dLambda, latitude};
