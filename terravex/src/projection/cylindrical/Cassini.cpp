@@ -9,7 +9,7 @@
 namespace {
 
 // How far from the central meridian, in degrees, the series keep within a millimetre of the exact map, for every
-// whole degree of latitude from the equator to a pole: measured on the earth's ellipsoids against the map made from
+// whole degree of latitude from the equator to a pole: measured on WGS 84 against the map made from
 // geodesics, each perpendicular to the central meridian. On the equator and at a pole the series are exact.
 constexpr std::array<double, 91> kMeasuredBand = {
     90,   4.46, 4.13, 3.96, 3.86, 3.79, 3.75, 3.71, 3.68, 3.66, 3.65, 3.64, 3.64, 3.64, 3.64, 3.64, 3.65, 3.66, 3.68,
@@ -20,13 +20,15 @@ constexpr std::array<double, 91> kMeasuredBand = {
 
 // The error is not steady in the longitude: it rises to a hump, falls and rises again, and the hump crosses the
 // millimetre between two rows. So a latitude takes the narrowest band of the rows on either side and of their
-// neighbours.
+// neighbours. On the other earth ellipsoids (Bessel's, Clarke's, Hayford's) the series are up to 2 per cent worse at
+// the band's edge, so the band is taken 2 per cent narrower.
 bool isWithinBand(double dLambda, double phi) {
+    constexpr double kMargin = 0.98;
     if (!(std::fabs(phi) <= kHalfPi)) return false;
     const double row = std::min(std::fabs(phi) * kRadian, 90.0);
     const auto first = static_cast<std::size_t>(std::clamp(row - 1, 0.0, 87.0));
     const double band = *std::min_element(kMeasuredBand.begin() + first, kMeasuredBand.begin() + first + 4);
-    return std::fabs(dLambda) <= band * kDegree;
+    return std::fabs(dLambda) <= kMargin * band * kDegree;
 }
 
 struct cs_CassiniParams_ {
