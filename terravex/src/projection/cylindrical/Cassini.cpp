@@ -1,6 +1,6 @@
 // Cassini-Soldner (Snyder 1987, chapter 13): closed formulas on the sphere; on the ellipsoid the fifth-order series
 // in the longitude difference of EPSG method 9806. The series keep within a millimetre of the exact map only in a band
-// about the central meridian, 2.5 to 4.5 degrees wide either side, and worsen quickly beyond: 16 mm at 5 degrees,
+// about the central meridian, 2.5 to 4.4 degrees wide either side, and worsen quickly beyond: 16 mm at 5 degrees,
 // 0.7 m at 10 at latitude 52. Beyond the band a point is outside the useful range. The map stops 90 degrees either side
 // of the central meridian.
 
