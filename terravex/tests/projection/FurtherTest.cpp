@@ -235,15 +235,6 @@ TEST(FurtherProjection, SaysWhereItLeavesTheMap) {
         {define("MILLER", {}, {0}), {2.1e7, 1e6}, false, kOutsideDomain},
         {define("CASSINI", {0, 0}, {0}), {100, 10}, true, kOutsideDomain},
         {define("CASSINI", {0, 0}, {0}), {0, 90}, true, kOutsideRange},
-        // Within a millimetre of the map made from geodesics, or outside the useful range: 16 mm off at 5 degrees
-        // from the central meridian at latitude 52, 4.9 km at 30 degrees.
-        {define("CASSINI", {0, 52}, {13.6}), {15.6, 52}, true, kInside},
-        {define("CASSINI", {0, 52}, {13.6}), {18.6, 52}, true, kOutsideRange},
-        {define("CASSINI", {0, 52}, {13.6}), {43.6, 52}, true, kOutsideRange},
-        {define("CASSINI", {0, 52}, {13.6}), {17.1, 10}, true, kInside},
-        {define("CASSINI", {0, 52}, {13.6}), {18.6, 10}, true, kOutsideRange},
-        {define("CASSINI", {0, 52}, {13.6}), {1e5, 0}, false, kInside},
-        {define("CASSINI", {0, 52}, {13.6}), {3.43e5, 0}, false, kOutsideRange},  // the image of 5 degrees
         {define("PLYCN", {0, 0}, {0}), {100, 10}, true, kOutsideDomain},
         {define("ORTHO", {0, 0}), {120, 0}, true, kOutsideDomain},
         {define("ORTHO", {0, 0}), {1e7, 0}, false, kOutsideDomain},

@@ -1,35 +1,12 @@
 // Cassini-Soldner (Snyder 1987, chapter 13): closed formulas on the sphere; on the ellipsoid the fifth-order series
-// in the longitude difference of EPSG method 9806. The series keep within a millimetre of the exact map only in a band
-// about the central meridian, 2.5 to 4.4 degrees wide either side, and worsen quickly beyond: 16 mm at 5 degrees,
-// 0.7 m at 10 at latitude 52. Beyond the band a point is outside the useful range. The map stops 90 degrees either side
-// of the central meridian.
+// in the longitude difference of EPSG method 9806. Those series are the method's definition, which the registry's
+// systems are computed by, and so they are answered as they stand: the map made from geodesics, each perpendicular to
+// the central meridian, parts from them by a millimetre 2.5 to 4.4 degrees from it, 16 mm at 5 degrees and 0.7 m at
+// 10 at latitude 52. The map stops 90 degrees either side of the central meridian.
 
 #include "projection/Frame.h"
 
 namespace {
-
-// How far from the central meridian, in degrees, the series keep within a millimetre of the exact map, for every
-// whole degree of latitude from the equator to a pole: measured on WGS 84 against the map made from
-// geodesics, each perpendicular to the central meridian. On the equator and at a pole the series are exact.
-constexpr std::array<double, 91> kMeasuredBand = {
-    90,   4.46, 4.13, 3.96, 3.86, 3.79, 3.75, 3.71, 3.68, 3.66, 3.65, 3.64, 3.64, 3.64, 3.64, 3.64, 3.65, 3.66, 3.68,
-    3.69, 3.71, 3.74, 2.77, 2.69, 2.65, 2.61, 2.59, 2.57, 2.56, 2.55, 2.54, 2.53, 2.53, 2.53, 2.53, 2.54, 2.54, 2.55,
-    2.56, 2.57, 2.58, 2.59, 2.61, 2.62, 2.64, 2.65, 2.67, 2.69, 2.71, 2.73, 2.76, 2.78, 2.81, 2.83, 2.86, 2.89, 2.92,
-    2.96, 2.99, 3.03, 3.07, 3.11, 3.15, 3.20, 3.25, 3.31, 3.37, 3.43, 3.50, 3.58, 3.67, 3.76, 3.86, 3.98, 4.11, 4.26,
-    4.43, 4.64, 4.89, 5.21, 5.64, 6.31, 7.89, 7.90, 6.88, 6.60, 6.57, 6.70, 7.05, 7.84, 90};
-
-// The error is not steady in the longitude: it rises to a hump, falls and rises again, and the hump crosses the
-// millimetre between two rows. So a latitude takes the narrowest band of the rows on either side and of their
-// neighbours. On the other earth ellipsoids (Bessel's, Clarke's, Hayford's) the series are up to 2 per cent worse at
-// the band's edge, so the band is taken 2 per cent narrower.
-bool isWithinBand(double dLambda, double phi) {
-    constexpr double kMargin = 0.98;
-    if (!(std::fabs(phi) <= kHalfPi)) return false;
-    const double row = std::min(std::fabs(phi) * kRadian, 90.0);
-    const auto first = static_cast<std::size_t>(std::clamp(row - 1, 0.0, 87.0));
-    const double band = *std::min_element(kMeasuredBand.begin() + first, kMeasuredBand.begin() + first + 4);
-    return std::fabs(dLambda) <= kMargin * band * kDegree;
-}
 
 struct cs_CassiniParams_ {
     Frame frame;
@@ -58,7 +35,6 @@ Xy cassiniBare(const cs_CassiniParams_& p, const double ll[2], int& status) {
     const double v = p.ep2 * f.cos * f.cos, n = ka / std::sqrt(1 - p.spheroid.e2 * f.sin * f.sin);
     const double x = p.easting(a2 * a, a2 * a2 * a, a, t, v, n);
     const double y = CS_meridianArc(p.arc, phi, f) - p.m0 + n * tanPhi * (a2 / 2 + (5 - t + 6 * v) * a2 * a2 / 24);
-    if (!isWithinBand(dLambda, phi)) status = std::max<int>(status, kOutsideRange);
     return {x, y};
 }
 
@@ -154,8 +130,7 @@ void CS_cassiniSetup(cs_CoordsysSetup_& block) {
                .gridScale = CS_cassiniGridScale,
                .parallelScale = unitScale<cs_CassiniParams_>,
                .geoCheck = CS_cassiniGeoCheck,
-               .gridCheck = CS_cassiniGridCheck,
-               .isRangeOfForward = true});
+               .gridCheck = CS_cassiniGridCheck});
 }
 
 void CS_cassiniCheck(const cs_Csdef_& definition, ProjectionCode, ErrorList& errors) {
