@@ -342,20 +342,12 @@ void storeAll(const fs::path& path, const Fields<Record>& fields, Put put) {
 }
 
 // What the puts of the two most numerous kinds do before they store a record, done here so that each dictionary is
-// written once rather than once a record.
+// written once rather than once a record. A system's name is checked against the vertical systems when those are put.
 bool prepare(cs_Csdef_& record) {
-    constexpr double kClarke1866 = 6378206.4;
     const std::optional<std::string_view> key = CS_keyNameCheck(textOf(record.key));
-    if (!key || !passesCheck(record, kCheckDatum | kCheckEllipsoid)) return false;
+    if (!key) return false;
     setText(record.key, *key);
-    double radius = kClarke1866;
-    if (*record.datum) {
-        if (const auto datum = CS_datumSetupByName(textOf(record.datum))) radius = datum->equatorialRadius;
-    } else if (const auto ellipsoid = *record.ellipsoid ? CS_elDictGet(textOf(record.ellipsoid)) : nullptr) {
-        radius = ellipsoid->equatorialRadius;
-    }
-    computeScales(record, radius);
-    return true;
+    return CS_csDefPrepare(record);
 }
 
 bool prepare(cs_GeodeticTransform_& record) {

@@ -6,6 +6,7 @@
 #include <root/HvRxDynamicLinker.h>
 #include <testing/Paths.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include <sys/wait.h>
@@ -16,20 +17,36 @@ using namespace Geodexa;
 namespace {
 
 // Runs the work in a child process whose module starts afresh over the built dictionaries, so that nothing of it is
-// cached and this process's module is left as it was. The time includes the fork and the module's start.
+// cached in the engine and this process's module is left as it was; the files stand in the system's cache, as a
+// process finds them that follows another. The time is the work's alone, measured in the child: with `startToo`, the
+// module's start is the work.
 template <class Work>
-void inFreshModule(benchmark::State& state, Work work) {
+void inFreshModule(benchmark::State& state, Work work, bool startToo = false) {
     static const std::string path = test::buildPath("lib/CSDicts").string();
+    using Clock = std::chrono::steady_clock;
+    int ends[2];
+    if (::pipe(ends) != 0) return state.SkipWithError("no pipe");
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("KESTRAND_DICTIONARY_PATH", path.c_str(), 1);
+        const Clock::time_point start = Clock::now();
         hvrxDynamicLinker()->unloadModule(L"Geodexa");
         hvrxDynamicLinker()->loadModule(L"Geodexa");
-        ::_exit(work() ? 0 : 1);
+        const Clock::time_point begin = startToo ? start : Clock::now();
+        const bool isDone = work();
+        const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+        const bool isSent = ::write(ends[1], &seconds, sizeof seconds) == sizeof seconds;
+        ::_exit(isDone && isSent ? 0 : 1);
     }
+    ::close(ends[1]);
+    double seconds = 0;
+    const bool isReceived = ::read(ends[0], &seconds, sizeof seconds) == sizeof seconds;
+    ::close(ends[0]);
     int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        state.SkipWithError("the work failed");
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        !isReceived)
+        return state.SkipWithError("the work failed");
+    state.SetIterationTime(seconds);
 }
 
 HvCoordinateReferenceSystemDefinitionPtr systemOf(const wchar_t* code) {
@@ -59,13 +76,15 @@ void firstTransformationLoad(benchmark::State& state) {
     }
 }
 
-// A fresh module that looks nothing up: what the two above spend besides their work.
+// The start of a fresh module that looks nothing up, which the two above are timed without.
 void freshModule(benchmark::State& state) {
-    for (auto _ : state) inFreshModule(state, [] { return true; });
+    for (auto _ : state)
+        inFreshModule(
+            state, [] { return true; }, true);
 }
 
-BENCHMARK(firstEpsgLookUp)->Name("registry-first-epsg")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(firstTransformationLoad)->Name("registry-first-load")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(freshModule)->Name("registry-fresh-module")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(firstEpsgLookUp)->Name("registry-first-epsg")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(firstTransformationLoad)->Name("registry-first-load")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(freshModule)->Name("registry-fresh-module")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -1,10 +1,16 @@
-// Any bytes as one of the dictionary files, the category file or the category compiler's source. The first byte
-// chooses which, and with its high bit the file is the user directory's; the rest is the file, which is then read,
-// added to, changed and deleted from.
+// Any bytes as one of the dictionary files, the category file or the category compiler's source, or as the index
+// beside a small dictionary of systems or of transformations. The first byte chooses which, and with its high bit the
+// file is the user directory's; the rest is the file, which is then read, added to, changed and deleted from. An index
+// takes the stamp of its dictionary and its checksum, so that what it holds is read.
+#include <terravex/datum/TransformationIndex.h>
 #include <terravex/dictionary/Categories.h>
 #include <terravex/dictionary/Definitions.h>
+#include <terravex/dictionary/EpsgNumbers.h>
 #include <terravex/dictionary/NameLists.h>
 #include <testing/Files.h>
+
+#include "dictionary/DictionaryIndex.h"
+#include "dictionary/FileCache.h"
 
 namespace {
 
@@ -49,6 +55,31 @@ void asDictionary(const Directory& directory, bool isUsers, std::string_view byt
     for (const std::filesystem::path& folder : {directory.path(), directory.user}) Dictionary<Record>::create(folder);
 }
 
+// Three definitions of the kind, then the bytes as their index; the look-ups by the index come out as the records say.
+template <class Record>
+void asIndex(const std::filesystem::path& folder, std::string_view bytes) {
+    std::vector<Record> records(3);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        setText(records[i].key, "FUZZ_" + std::to_string(i));
+        if constexpr (requires { records[i].sourceDatum; }) {
+            setText(records[i].sourceDatum, "WGS84");
+            setText(records[i].targetDatum, "FUZZ");
+        } else {
+            records[i].epsgCode = static_cast<std::uint16_t>(1000 + i);
+        }
+    }
+    Dictionary<Record>::create(folder, records);
+    const std::string path = Dictionary<Record>::path(folder);
+    std::string index(bytes);
+    sealIndex(path, index);
+    test::writeFile(indexPath(path), index);
+    forgetCachedFiles();
+    CS_gxIndexFree();
+    for (const cs_GxIndexEntry_& entry : GxIndex::table()) GxIndex::findName(entry.name);
+    for (std::uint32_t epsg : {0u, 999u, 1000u, 1002u, 1003u}) CS_csKeyOfEpsg(epsg);
+    Dictionary<Record>::create(folder);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const bool isUsers = data[0] & 0x80;
     CS_userDictionaryDirSet(isUsers ? directory.user.c_str() : nullptr);
-    switch ((data[0] & 0x7f) % 10) {
+    switch ((data[0] & 0x7f) % 12) {
         case 0: asDictionary<cs_Csdef_>(directory, isUsers, bytes); break;
         case 1: asDictionary<cs_Dtdef_>(directory, isUsers, bytes); break;
         case 2: asDictionary<cs_Eldef_>(directory, isUsers, bytes); break;
@@ -81,6 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             createCategoryFile(path);
             break;
         }
+        case 10: asIndex<cs_Csdef_>(isUsers ? directory.user : directory.path(), bytes); break;
+        case 11: asIndex<cs_GeodeticTransform_>(isUsers ? directory.user : directory.path(), bytes); break;
         default: {
             const std::string source = directory.path() / "source.txt", output = directory.path() / "out.CSD";
             test::writeFile(source, bytes);

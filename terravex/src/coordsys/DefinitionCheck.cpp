@@ -100,10 +100,14 @@ void computeScales(cs_Csdef_& definition, double equatorialRadius) {
     definition.scale = 1 / (isGeographic(definition) ? factor : factor * definition.mapScale);
 }
 
-int CS_csDictPut(cs_Csdef_& definition) {
-    if (!passesCheck(definition, kCheckDatum | kCheckEllipsoid) || !isNameFree(CS_vcsNameKnown(textOf(definition.key))))
-        return -1;
+bool CS_csDefPrepare(cs_Csdef_& definition) {
+    if (!passesCheck(definition, kCheckDatum | kCheckEllipsoid)) return false;
     computeScales(definition, equatorialRadiusOf(definition));
+    return true;
+}
+
+int CS_csDictPut(cs_Csdef_& definition) {
+    if (!CS_csDefPrepare(definition) || !isNameFree(CS_vcsNameKnown(textOf(definition.key)))) return -1;
     return Dictionary<cs_Csdef_>::update(definition);
 }
 

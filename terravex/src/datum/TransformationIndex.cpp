@@ -2,6 +2,8 @@
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/dictionary/Directories.h>
 
+#include <algorithm>
+#include <bit>
 #include <map>
 
 namespace {
@@ -14,56 +16,97 @@ BuiltFrom<Record, std::vector<cs_GxIndexEntry_>>& heldIndex() {
     return index;
 }
 
+cs_GxIndexEntry_ entryOf(const TransformationSummary& summary) {
+    return {std::string(textOf(summary.key)),
+            std::string(textOf(summary.sourceDatum)),
+            std::string(textOf(summary.targetDatum)),
+            summary.accuracy,
+            summary.inverseSupported != 0,
+            summary.method,
+            summary.west,
+            summary.east,
+            summary.south,
+            summary.north};
+}
+
 template <class Record>
-cs_GxIndexEntry_ entryOf(const Record& definition) {
-    cs_GxIndexEntry_ entry{
-        definition.key,      definition.sourceDatum,           definition.targetDatum,
-        definition.accuracy, definition.inverseSupported != 0, static_cast<std::uint16_t>(definition.method)};
-    if constexpr (requires { definition.west; }) {
-        entry.west = definition.west;
-        entry.east = definition.east;
-        entry.south = definition.south;
-        entry.north = definition.north;
+bool usesGrids(std::uint16_t method) {
+    return method == static_cast<std::uint16_t>(decltype(Record::method)::GridInterpolation);
+}
+
+// The position of the first entry of each name, without case: open addressing over at least twice as many slots as
+// names, so that no name allocates.
+class FirstsByName {
+public:
+    // The slot of the name: the position of its first entry, or -1 for the caller to fill.
+    std::ptrdiff_t& slot(std::string_view name, const std::vector<cs_GxIndexEntry_>& entries) {
+        if (2 * (entries.size() + 1) > m_slots.size()) grow(entries);
+        return find(name, entries);
     }
-    return entry;
-}
 
-template <class Record>
-bool usesGrids(const Record& definition) {
-    return definition.method == decltype(definition.method)::GridInterpolation;
-}
+private:
+    // FNV-1a of the name as the compare folds it.
+    static std::size_t hashOf(std::string_view name) {
+        std::uint64_t hash = 0xcbf29ce484222325;
+        for (const char c : name) hash = (hash ^ static_cast<unsigned char>(CS_toLower(c))) * 0x100000001b3;
+        return static_cast<std::size_t>(hash);
+    }
 
-// The entries of Dictionary::getAll, in its order, without a copy of the definitions, which are large: of each name's
-// copies the second, the system's behind the user's, stands in the first's place when both use grids (the user's then
-// only points to other files) and else follows at the end in the order of the names; further ones are dropped.
+    std::ptrdiff_t& find(std::string_view name, const std::vector<cs_GxIndexEntry_>& entries) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+            std::ptrdiff_t& slot = m_slots[i];
+            if (slot < 0 || equalsNoCase(entries[slot].name, name)) return slot;
+        }
+    }
+
+    void grow(const std::vector<cs_GxIndexEntry_>& entries) {
+        m_slots.assign(std::max<std::size_t>(2 * m_slots.size(), 4096), -1);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            find(entries[i].name, entries) = static_cast<std::ptrdiff_t>(i);
+    }
+
+    std::vector<std::ptrdiff_t> m_slots;
+};
+
+// A later copy of a name, beside the position of the first.
+struct Second {
+    std::ptrdiff_t first;
+    TransformationSummary summary;
+};
+
+// The entries of Dictionary::getAll, in its order, from the summaries that the dictionaries' indexes keep rather than
+// from the definitions, which are large: of each name's copies the second, the system's behind the user's, stands in
+// the first's place when both use grids (the user's then only points to other files) and else follows at the end in
+// the order of the names; further ones are dropped.
 template <class Record>
 int buildIndex(std::vector<cs_GxIndexEntry_>& entries) {
     CS_lastErrorCode = Error::None;
     const std::vector<std::string> directories = dictionaryDirectories();
     if (directories.empty()) return -1;
-    std::map<std::string, std::size_t, LessNoCase> firsts;
-    std::vector<bool> firstUsesGrids;
-    std::map<std::string, std::pair<cs_GxIndexEntry_, bool>, LessNoCase> seconds;
-    const auto add = [&](const Record& definition) {
-        const auto [first, isNew] = firsts.emplace(definition.key, entries.size());
-        if (isNew) {
-            entries.push_back(entryOf(definition));
-            firstUsesGrids.push_back(usesGrids(definition));
-        } else {
-            seconds.emplace(definition.key, std::pair(entryOf(definition), usesGrids(definition)));
+    FirstsByName firsts;
+    std::map<std::string, Second, LessNoCase> seconds;
+    const auto add = [&](const TransformationSummary& summary) {
+        const std::string_view name = textOf(summary.key);
+        std::ptrdiff_t& first = firsts.slot(name, entries);
+        if (first < 0) {
+            first = std::ssize(entries);
+            entries.push_back(entryOf(summary));
+        } else if (!seconds.contains(name)) {
+            seconds.emplace(name, Second{first, summary});
         }
         return true;
     };
     for (const std::string& directory : directories) {
-        if (Dictionary<Record>::scan(Dictionary<Record>::path(directory), add) == Dictionary<Record>::Scan::Damaged)
+        if (scanSummaries<Record>(Dictionary<Record>::path(directory), add) == Dictionary<Record>::Scan::Damaged)
             return -1;
     }
     for (const auto& [name, second] : seconds) {
-        const std::size_t first = firsts[name];
-        if (firstUsesGrids[first] && second.second) {
-            entries[first] = second.first;
+        const auto first = static_cast<std::size_t>(second.first);
+        if (usesGrids<Record>(entries[first].method) && usesGrids<Record>(second.summary.method)) {
+            entries[first] = entryOf(second.summary);
         } else {
-            entries.push_back(second.first);
+            entries.push_back(entryOf(second.summary));
         }
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <map>
 
+#include "dictionary/DictionaryIndex.h"
 #include "dictionary/FileCache.h"
 #include "dictionary/StoredRecord.h"
 
@@ -32,7 +33,7 @@ public:
     bool isDamaged() const { return m_isDamaged; }
     const std::string& path() const { return m_path; }
     std::size_t count() const { return (m_bytes->size() - kMagicSize) / sizeof(Record); }
-    std::string_view records() const { return std::string_view(*m_bytes).substr(kMagicSize, count() * sizeof(Record)); }
+    std::string_view records() const { return m_bytes->substr(kMagicSize, count() * sizeof(Record)); }
     std::string_view stored(std::size_t index) const {
         return records().substr(index * sizeof(Record), sizeof(Record));
     }
@@ -47,7 +48,7 @@ public:
 
 private:
     std::string m_path;
-    std::shared_ptr<const std::string> m_bytes;
+    std::shared_ptr<const std::string_view> m_bytes;
     bool m_isDamaged = false;
 };
 
@@ -57,13 +58,23 @@ void noteChange() {
     ++kindOf<Record>().changes;
 }
 
+// The index of the dictionary goes first and comes back after it, so that no reader takes the old one for the new file.
+template <class Record>
+int writeDictionary(const std::string& path, const std::string& content) {
+    noteChange<Record>();
+    removeIndex<Record>(path);
+    if (rewriteFile(path, content) != 0) return -1;
+    writeIndex<Record>(path, std::string_view(content).substr(kMagicSize));
+    return 0;
+}
+
 template <class Record>
 int writeSorted(const std::string& path, std::string_view records) {
     const auto compare = [](const char* a, const char* b) {
         return CS_strCmpNoCase(StoredKey<Record>(a), StoredKey<Record>(b));
     };
-    noteChange<Record>();
-    return rewriteFile(path, magicBytes(kindOf<Record>()) + CS_fileSortRecords(records, sizeof(Record), compare));
+    return writeDictionary<Record>(path,
+                                   magicBytes(kindOf<Record>()) + CS_fileSortRecords(records, sizeof(Record), compare));
 }
 
 std::int16_t today() {
@@ -125,8 +136,7 @@ int storeIn(const std::string& path, Record& definition) {
     // A replacement keeps the order of the records, and is written whole like any other change.
     std::string content = magicBytes(kindOf<Record>()) + std::string(file.records());
     content.replace(kMagicSize + position->index * sizeof(Record), sizeof(Record), record);
-    noteChange<Record>();
-    return rewriteFile(path, content) == 0 ? 1 : -1;
+    return writeDictionary<Record>(path, content) == 0 ? 1 : -1;
 }
 
 template <class Record>

@@ -1,27 +1,52 @@
 #include <terravex/dictionary/Dictionary.h>
 #include <terravex/dictionary/Directories.h>
 #include <terravex/dictionary/EpsgNumbers.h>
+#include <terravex/support/Text.h>
 
-#include <algorithm>
-#include <unordered_map>
+#include "dictionary/DictionaryIndex.h"
+
+namespace {
+
+using Systems = Dictionary<cs_Csdef_>;
+
+// The numbered systems of each dictionary file, the system directory's first.
+struct NumberedFile {
+    std::string path;
+    SystemNumbers numbers;
+};
+using ByNumber = std::vector<NumberedFile>;
+
+}  // namespace
 
 std::optional<std::string> CS_csKeyOfEpsg(std::uint32_t epsg) {
-    using Systems = Dictionary<cs_Csdef_>;
-    using ByNumber = std::unordered_map<std::uint32_t, std::string>;
     static BuiltFrom<cs_Csdef_, ByNumber> byNumber;
     if (epsg == 0) return std::nullopt;
-    const ByNumber* numbers = byNumber.get([](ByNumber& keys) {
-        const auto add = [&](const cs_Csdef_& system) {
-            if (system.epsgCode != 0) keys.emplace(system.epsgCode, system.key);
-            return true;
-        };
-        // The system directory comes last in the list; the first to carry a number keeps it.
+    ByNumber* files = byNumber.get([](ByNumber& built) {
         const std::vector<std::string> directories = dictionaryDirectories();
-        return std::all_of(directories.rbegin(), directories.rend(), [&](const std::string& directory) {
-            return Systems::scan(Systems::path(directory), add) != Systems::Scan::Damaged;
-        });
+        for (auto directory = directories.rbegin(); directory != directories.rend(); ++directory) {
+            const std::string path = Systems::path(*directory);
+            std::optional<SystemNumbers> numbers = systemNumbers(path);
+            if (!numbers) return false;
+            built.push_back({path, std::move(*numbers)});
+        }
+        return true;
     });
-    if (!numbers) return std::nullopt;
-    const auto found = numbers->find(epsg);
-    return found == numbers->end() ? std::nullopt : std::optional(found->second);
+    if (!files) return std::nullopt;
+    for (NumberedFile& file : *files) {
+        if (!file.numbers.isCurrent()) {
+            std::optional<SystemNumbers> numbers = systemNumbers(file.path);
+            if (!numbers) return std::nullopt;
+            file.numbers = std::move(*numbers);
+        }
+        std::optional<std::string> key = file.numbers.keyOf(epsg);
+        // An index that the file's record does not bear out is passed over for the records themselves.
+        if (key && !file.numbers.isFromRecords() && !systemCarries(file.path, *key, epsg)) {
+            std::optional<SystemNumbers> numbers = systemNumbers(file.path, false);
+            if (!numbers) return std::nullopt;
+            file.numbers = std::move(*numbers);
+            key = file.numbers.keyOf(epsg);
+        }
+        if (key) return key;
+    }
+    return std::nullopt;
 }

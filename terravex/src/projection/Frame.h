@@ -260,6 +260,9 @@ struct Slots {
     // Whether the inverse's answer for the grid point is sure without its forward: where the formula has no trouble.
     bool (*isSureInverse)(const P&, const double xy[2], const double ll[2]) = nullptr;  // never
     bool isGridCheckAfterInverse = false;  // the grid check runs after the usual one, on the points that it passes
+    // The inverse's answer is outside the useful range where the forward says so of it; the formula's band of accuracy
+    // is known only to the forward.
+    bool isRangeOfForward = false;
 };
 
 // The usual meanings.
@@ -379,7 +382,9 @@ public:
         if (!isUndone(place, given)) return kOutsideDomain;
         ll[0] += place[0] - folded;
         ll[1] = place[1];
-        return kInside;
+        double image[2];
+        return m_slots.isRangeOfForward && m_slots.forward(m_params, image, place) == kOutsideRange ? kOutsideRange
+                                                                                                    : kInside;
     }
     double gridScale(const double ll[2]) const override { return m_slots.gridScale(m_params, ll); }
     double parallelScale(const double ll[2]) const override {

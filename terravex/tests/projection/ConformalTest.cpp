@@ -163,6 +163,18 @@ TEST(ConformalProjection, ReportsWhatItHadToClamp) {
         {define("OSTERO", {0, 40}), {0, 90}, true, kOutsideRange},
         {define("TM-SNYDER", {}, {0}), {90, 0}, true, kOutsideDomain},
         {define("TM-SNYDER", {}, {0}), {0, 1.2e7}, false, kOutsideDomain},
+        // Within a millimetre of the exact projection, or outside the useful range: 11 mm off at 6 degrees on the
+        // equator, 0.4 m at 10 degrees at latitude 40, 2,660 km at 80 degrees.
+        {define("TM-SNYDER", {}, {0}), {3.5, 0}, true, kInside},
+        {define("TM-SNYDER", {}, {0}), {6, 0}, true, kOutsideRange},
+        {define("TM-SNYDER", {}, {0}), {4, 40}, true, kInside},
+        {define("TM-SNYDER", {}, {0}), {10, 40}, true, kOutsideRange},
+        {define("TM-SNYDER", {}, {0}), {8, 85}, true, kInside},
+        {define("TM-SNYDER", {}, {0}), {30, 85}, true, kOutsideRange},
+        {define("TM-SNYDER", {}, {0}), {80, 30}, true, kOutsideRange},
+        {define("TM-SNYDER", {0, 30}, {0}), {0, -70}, true, kInside},  // the series' arc is 0.99 mm off here
+        {define("TM-SNYDER", {}, {0}), {3e5, 0}, false, kInside},
+        {define("TM-SNYDER", {}, {0}), {6.68e5, 0}, false, kOutsideRange},  // the image of 6 degrees on the equator
         {kAmericas, {0, 95}, true, kOutsideDomain},
         {define("PSTERO", {0, 90}), {30, 90}, true, kOutsideRange},
         {define("PSTERO", {0, 90}), {200, 95}, true, kOutsideDomain},
@@ -369,6 +381,28 @@ TEST(System34, ConvertsNothingWithoutItsCoefficients) {
         EXPECT_EQ(CS_csConvergence(system, ll.data()), kNoConvergence);
         EXPECT_EQ(system.slots->geographicCheck({&ll, 1}), kInside);
         EXPECT_EQ(system.slots->gridCheck({&ll, 1}), kInside);
+    }
+}
+
+// The Belgian grid is turned by 29.2985 arc seconds about the apex, and its cut with it: a grid point turned past the
+// image of the meridian opposite the central one is no place's image.
+TEST(LambertBelgian, RefusesTheInverseOfAPointBeyondItsCut) {
+    const cs_CoordsysSetup_ system = setUp(define("LMBLGN", {4.36, 90}, {51.17, 49.83}));
+    constexpr double kTurn = 29.2985 / 3600 * kDegree;
+    for (const double latitude : {-60.0, 0.0, 40.0}) {
+        SCOPED_TRACE(latitude);
+        const Point3 edge = forward(system, {4.36 + 180, latitude});
+        const auto turned = [&](double angle) {
+            return Point3{edge[0] * std::cos(angle) - edge[1] * std::sin(angle),
+                          edge[0] * std::sin(angle) + edge[1] * std::cos(angle)};
+        };
+        const Point3 beyond = turned(kTurn / 2);
+        inverse(system, beyond, kOutsideDomain);
+        EXPECT_EQ(system.slots->gridCheck({&beyond, 1}), kOutsideDomain);
+        const Point3 inside = inverse(system, turned(-kTurn));
+        EXPECT_NEAR(inside[1], latitude, 1e-7);
+        EXPECT_GT(inside[0] - 4.36, 179.9);
+        EXPECT_LT(inside[0] - 4.36, 180);
     }
 }
 

@@ -294,6 +294,27 @@ TEST(FurtherProjection, IsTrueToScaleOnItsLinesOfTrueScale) {
         EXPECT_NEAR(scale(setUp(definition), at.data()), 1, 1e-9) << definition.key << ' ' << at[0] << ' ' << at[1];
 }
 
+// About a pole these maps' latitude goes as the square root of the grid's distance from the pole's image, so that a
+// micrometre of rounding would move the pole by a metre or two.
+TEST(FurtherProjection, GivesThePoleBackFromItsImageRoundedToAMicrometre) {
+    for (const cs_Csdef_& definition : {define("ECKERT6", {0}), define("ECKERT6", {-20}),
+                                        define("AE", {-96, 23}, {29.5, 45.5}), define("AE", {132, 0}, {-18, -36})}) {
+        const cs_CoordsysSetup_ system = setUp(definition);
+        for (const Point3& place : {Point3{-100, 90}, Point3{30, -90}, Point3{10, 89.999}, Point3{-60, -89.999}}) {
+            Point3 xy, ll;
+            ASSERT_EQ(CS_geographicToCs(system, xy.data(), place.data()), kInside);
+            for (double& value : xy) value = std::round(value * 1e6) / 1e6;
+            ASSERT_EQ(CS_csToGeographic(system, ll.data(), xy.data()), kInside) << definition.key << ' ' << place[1];
+            const bool isPole = std::fabs(place[1]) == 90;
+            EXPECT_NEAR(ll[1], place[1], isPole ? 1e-12 : 1e-6) << definition.key << ' ' << place[1];
+            // The pole is one place whatever its longitude; Eckert's map draws it as a line.
+            if (!isPole || definition.projection == std::string("ECKERT6")) {
+                EXPECT_NEAR(std::remainder(ll[0] - place[0], 360), 0, 1e-7) << definition.key << ' ' << place[1];
+            }
+        }
+    }
+}
+
 TEST(FurtherProjection, PutsAPointAQuarterRoundFromTheTransverseCentralMeridianAtItsDistanceFromThatMeridian) {
     const cs_CoordsysSetup_ system = setUp(define("TEACYL", {0, 0}), kSphere);
     const Point3 ll = {90, 60};
@@ -324,7 +345,20 @@ TEST(FurtherProjection, ReportsTheScaleWhereItIsUnboundedOrUndefined) {
         {define("LMTAN", {3, 46.5}), kEarth, {0, 90}, CS_csGridScale, 9999.99},
         {define("LMTAN", {3, 46.5}), kEarth, {0, -90}, CS_csGridScale, 9999.99},
         {define("LMTAN", {3, 46.5}), kEarth, {0, 90}, CS_csMeridianScale, -1},
-        {define("HOM1XY", {}, {-133.67, 57, 323.13}), kEarth, {0, 90}, CS_csGridScale, 9999.99},
+        // The cone's scale grows without bound towards either pole; at its apex it has no value.
+        {define("LM", {0, 50}, {40, 60}), kEarth, {0, 90}, CS_csGridScale, -1},
+        {define("LM", {0, 50}, {40, 60}), kEarth, {0, -90}, CS_csGridScale, 9999.99},
+        {define("LM", {0, -50}, {-40, -60}), kEarth, {0, -90}, CS_csGridScale, -1},
+        {define("LM1SP", {0, 45}), kEarth, {10, 90}, CS_csGridScale, -1},
+        // On the ellipsoid the oblique Mercator's scale falls to 0 at a pole.
+        {define("HOM1UV", {}, {-133.67, 57, 323.13}), kEarth, {0, 90}, CS_csGridScale, 0},
+        {define("HOM1XY", {}, {-133.67, 57, 323.13}), kEarth, {0, 90}, CS_csGridScale, 0},
+        {define("HOM1XY", {}, {20, -30, 40}), kEarth, {0, -90}, CS_csGridScale, 0},
+        {define("HOM2UV", {0, 45}, {-84, 42, -87, 47}), kEarth, {0, 90}, CS_csGridScale, 0},
+        {define("HOM2XY", {0, -17}, {178, -19, -179, -15}), kEarth, {0, -90}, CS_csGridScale, 0},
+        {define("RSKEW", {}, {102, 4, -37}), kEarth, {0, 90}, CS_csGridScale, 0},
+        {define("RSKEWC", {}, {47, -19, 160}), kEarth, {0, -90}, CS_csGridScale, 0},
+        {define("RSKEWO", {}, {102, 4, 323.13}), kEarth, {0, 90}, CS_csMeridianScale, 0},
     };
     for (const auto& [definition, ellipsoid, at, scale, expected] : poles)
         EXPECT_NEAR(scale(setUp(definition, ellipsoid), at.data()), expected, 1e-9)

@@ -5,7 +5,9 @@
 #include <terravex/support/Error.h>
 #include <terravex/support/Memory.h>
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 
 // The dictionaries of one kind of record: a magic number, then the records sorted by key name.
@@ -45,13 +47,35 @@ public:
     static std::uint64_t generation();
 };
 
+// What the index beside a transformation dictionary keeps of each record: what the engine chooses a transformation by.
+// The texts end with a NUL; the area is all 0 when the record gives none.
+struct TransformationSummary {
+    char key[kLongKeySize];
+    char sourceDatum[kKeySize];
+    char targetDatum[kKeySize];
+    double accuracy;
+    double west, east, south, north;
+    std::uint16_t method;  // a GxMethod or a VxMethod
+    std::uint8_t inverseSupported;
+    std::uint8_t reserved[5];
+};
+static_assert(sizeof(TransformationSummary) == 160 && offsetof(TransformationSummary, accuracy) == 112 &&
+              offsetof(TransformationSummary, method) == 152);
+
+// Shows the summaries of the records of one transformation dictionary file to `visit`, in its order, until it returns
+// false: from the index beside it when that is whole, was made of the file as it now stands and agrees with the records
+// that it names; else from the records themselves. As Dictionary::scan.
+template <class Record>
+typename Dictionary<Record>::Scan scanSummaries(const std::string& path,
+                                                const std::function<bool(const TransformationSummary&)>& visit);
+
 // Something built from the dictionaries of a kind on first use, and again after they have changed.
 template <class Record, class Value>
 class BuiltFrom {
 public:
     // `build` fills the value and returns false on failure, after which the next use tries again.
     template <class Build>
-    const Value* get(Build build) {
+    Value* get(Build build) {
         if (m_value && m_generation == Dictionary<Record>::generation()) return &*m_value;
         m_generation = Dictionary<Record>::generation();
         m_value.reset();

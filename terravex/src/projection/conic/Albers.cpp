@@ -12,6 +12,7 @@ struct cs_AeParams_ {
     double c = 0;
     double kaOverN = 0;
     double equatorSine = 0, sinePerArea = 0;  // sin(beta) = equatorSine - sinePerArea rho^2
+    double poleReach = 0;                     // 2e-13 of the radius, a micrometre on the earth
 
     // n rho / ka
     double root(double q) const { return safeSqrt(c - cone.n * q); }
@@ -25,8 +26,14 @@ int CS_aeForward(const cs_AeParams_& ae, double xy[2], const double ll[2]) {
 }
 
 int CS_aeInverse(const cs_AeParams_& ae, double ll[2], const double xy[2]) {
-    const auto [rho, theta, status] = ae.cone.toPolar(xy);
-    const double sinBeta = std::clamp(ae.equatorSine - ae.sinePerArea * rho * rho, -1.0, 1.0);
+    const auto [rho, theta, status] = ae.cone.toPolar(xy, ae.poleReach);
+    double sinBeta = std::clamp(ae.equatorSine - ae.sinePerArea * rho * rho, -1.0, 1.0);
+    // About a pole the latitude goes as the square root of the distance from the pole's radius, so that the image of a
+    // pole given to a micrometre would come back two metres from it. Within a micrometre of that radius, the rounding
+    // of such a point, the answer is the pole.
+    const bool isAtPole =
+        std::fabs(rho - ae.cone.minRho) <= ae.poleReach || std::fabs(rho - ae.cone.maxRho) <= ae.poleReach;
+    if (isAtPole) sinBeta = std::copysign(1.0, sinBeta);
     ae.cone.frame.toGeographic(ll, theta / ae.cone.n, latitudeOfAuthalicSine(ae.authalic, sinBeta));
     return status;
 }
@@ -53,6 +60,7 @@ cs_AeParams_ albersOf(const cs_CoordsysSetup_& block) {
     ae.kaOverN = scaledRadius(block) / n;
     ae.equatorSine = ae.c / (n * ae.authalic.qp);
     ae.sinePerArea = 1 / (square(ae.kaOverN) * n * ae.authalic.qp);
+    ae.poleReach = 2e-13 * scaledRadius(block);
     ae.cone.setRadii(ae.radiusAt(definition.originLatitude * kDegree), ae.radiusAt(kHalfPi), ae.radiusAt(-kHalfPi));
     return ae;
 }

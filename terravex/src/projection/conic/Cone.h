@@ -25,12 +25,12 @@ struct Cone {
         frame.toGrid(xy, rho * theta.sin, rho0 - rho * theta.cos);
     }
 
-    // The angle is clamped to the map; the distance, which has no sign, is not.
-    Polar toPolar(const double xy[2]) const {
+    // The angle is clamped to the map; the distance, which has no sign, is not, and may pass the poles' by `reach`.
+    Polar toPolar(const double xy[2], double reach = 0) const {
         const Xy bare = frame.fromGrid(xy);
         const double sign = std::copysign(1.0, n), x = sign * bare.x, y = sign * (rho0 - bare.y);
         const double rho = std::sqrt(x * x + y * y);
-        int status = rho < minRho || rho > maxRho ? kOutsideDomain : kInside;
+        int status = rho < minRho - reach || rho > maxRho + reach ? kOutsideDomain : kInside;
         constexpr double kApex = 1e-10;
         if (rho < kApex * maxRho) return {rho, 0, status};
         const double theta = clampTo(y > 0 ? std::atan(x / y) : std::atan2(x, y), std::fabs(n) * kPi, status);

@@ -40,6 +40,8 @@ int CS_lmForward(const cs_LmParams_& lm, double xy[2], const double ll[2]) {
     return status;
 }
 
+// The turned grid of Belgium turns the cut with it: a sliver of the polar angles within the cone's own lies beyond half
+// a turn of longitude, where no place has its image.
 Polar CS_lmPolarCheck(const cs_LmParams_& lm, const double xy[2]) {
     const Xy bare = lm.frame.fromGrid(xy);
     const double sign = std::copysign(1.0, lm.n), x = sign * bare.x, y = sign * (lm.rho0 - bare.y),
@@ -47,20 +49,23 @@ Polar CS_lmPolarCheck(const cs_LmParams_& lm, const double xy[2]) {
     if (rho <= std::fabs(lm.aFk) * kAngleTolerance) return {0, 0, kOutsideRange};
     int status = rho > lm.maxRho ? kOutsideDomain : kInside;
     const double theta = clampTo(y > 0 ? std::atan(x / y) : std::atan2(x, y), std::fabs(lm.n) * kPi, status);
+    if (std::fabs(theta + lm.turn) > std::fabs(lm.n) * kPi) status = kOutsideDomain;
     return {rho, theta, status};
 }
 
 int CS_lmInverse(const cs_LmParams_& lm, double ll[2], const double xy[2]) {
-    const auto [rho, theta, status] = CS_lmPolarCheck(lm, xy);
+    auto [rho, theta, status] = CS_lmPolarCheck(lm, xy);
     const double phi = rho == 0 ? std::copysign(kHalfPi, lm.n)
                                 : latitudeOfT(lm.fromConformal, std::exp(std::log(rho / std::fabs(lm.aFk)) / lm.n));
-    lm.frame.toGeographic(ll, (theta + lm.turn) / lm.n, phi);
+    lm.frame.toGeographic(ll, clampTo((theta + lm.turn) / lm.n, kPi, status), phi);
     return status;
 }
 
 double CS_lmGridScale(const cs_LmParams_& lm, const double ll[2]) {
     const double phi = ll[1] * kDegree;
-    if (std::fabs(phi) >= kNearPole) return phi * lm.n >= 0 ? 0 : kInfiniteScale;
+    // The scale has no bound towards either pole. Towards the apex it grows as the power n - 1 of the distance, and at
+    // the apex itself, where the map is not conformal, it has no value.
+    if (std::fabs(phi) >= kNearPole) return phi * lm.n >= 0 ? kNoScale : kInfiniteScale;
     return lm.n * lm.scaleF * lm.power(phi) / parallelRadius(phi, lm.spheroid.e2) *
            lm.frame.affine.value_or(Affine()).scale();
 }

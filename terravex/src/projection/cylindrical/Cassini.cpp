@@ -1,6 +1,8 @@
 // Cassini-Soldner (Snyder 1987, chapter 13): closed formulas on the sphere; on the ellipsoid the fifth-order series
-// in the longitude difference of EPSG method 9806, some centimetres off at 3 degrees from the central meridian and
-// worse beyond. The map stops 90 degrees either side of the central meridian.
+// in the longitude difference of EPSG method 9806. Those series are the method's definition, which the registry's
+// systems are computed by, and so they are answered as they stand: the map made from geodesics, each perpendicular to
+// the central meridian, parts from them by a millimetre 2.5 to 4.4 degrees from it, 16 mm at 5 degrees and 0.7 m at
+// 10 at latitude 52. The map stops 90 degrees either side of the central meridian.
 
 #include "projection/Frame.h"
 

@@ -90,10 +90,14 @@ int CS_homInverse(const cs_HomParams_& p, double ll[2], const double xy[2]) {
 double CS_homGridScale(const cs_HomParams_& p, const double ll[2]) {
     const double given = ll[1] * kDegree, phi = std::clamp(given, -kNearPole, kNearPole);
     if (!(std::fabs(given) <= kHalfPi)) return kNoScale;
-    if (phi != given && p.sphere.e != 0) return kInfiniteScale;
+    // On the ellipsoid the scale falls to 0 at a pole as the power B - 1 of the distance from it, so slowly that it is
+    // still near 1 a hair away: it is taken at the latitude given, and is 0 at the pole itself.
+    const bool isEllipsoid = p.sphere.e != 0;
+    if (isEllipsoid && std::fabs(given) >= kHalfPi) return 0;
     const SkewPoint skew = CS_homUV(p, p.frame.foldedDifference(ll[0]), phi);
     if (!(std::fabs(skew.sinLeft) < kPoleSine)) return kInfiniteScale;
-    return p.k0 * p.sphere.radius * sphereScale(p.sphere, phi) / std::sqrt(1 - square(skew.sinLeft));
+    return p.k0 * p.sphere.radius * sphereScale(p.sphere, isEllipsoid ? given : phi) /
+           std::sqrt(1 - square(skew.sinLeft));
 }
 
 bool CS_homPoleTest(const cs_HomParams_& p, const double ll[2]) {

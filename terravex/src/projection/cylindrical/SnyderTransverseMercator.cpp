@@ -1,14 +1,33 @@
 // Transverse Mercator by the series of Snyder 1987, chapter 8, which grids made with them need to the letter. They are
-// good to a millimetre within 3 degrees of the central meridian, and worsen quickly beyond.
+// good to a millimetre within about 4 degrees of the central meridian on the equator, 4.4 at 35 degrees of latitude
+// and 10 near the poles, and worsen quickly beyond: 0.4 m at 10 degrees, 950 m at 30. Beyond that band, which the
+// set-up measures for the system's own ellipsoid and scale, a point is outside the useful range.
 
 #include "projection/cylindrical/TransverseMercator.h"
 
 namespace {
 
+// The band is held for every half degree of latitude from the south pole, in radians of longitude either side of the
+// central meridian, and a point between two rows takes the narrower; negative where no longitude is within it. The
+// error is not steady in the latitude (it rises to a hump, falls and rises again), so each row holds the narrowest of
+// its own measure and its neighbours'.
+constexpr std::size_t kBandRows = 361;
+constexpr double kRowsPerDegree = 2;
+
 // On a sphere there are no series, and the ordinary functions serve.
 struct cs_TmsnyderParams_ : cs_TmParams_ {
+    std::array<double, kBandRows> band{};
+
     bool isSphere() const { return spheroid.e == 0; }
     double primeVertical(SinCos phi) const { return k * spheroid.a / std::sqrt(1 - spheroid.e2 * square(phi.sin)); }
+
+    bool isWithinBand(double dLambda, double phi) const {
+        if (isSphere()) return true;
+        if (!(std::fabs(phi) <= kHalfPi)) return false;
+        const double row = std::clamp((phi + kHalfPi) * kRadian * kRowsPerDegree, 0.0, kBandRows - 1.0);
+        const auto south = static_cast<std::size_t>(std::min(row, kBandRows - 2.0));
+        return std::fabs(dLambda) <= std::min(band[south], band[south + 1]);
+    }
 };
 
 // Snyder's arc stops at e^6: M = a (m1 phi - m2 sin 2 phi + m3 sin 4 phi - m4 sin 6 phi).
@@ -35,7 +54,7 @@ int CS_tmsnyderForward(const cs_TmsnyderParams_& p, double xy[2], const double l
     const double y6 = (61 - 58 * T + T * T + 600 * G - 330 * p.ePrime2) / 720;
     const double M = p.k * (CS_meridianArc(p.arc, latitude, phi) - p.originArc);
     p.frame.toGrid(xy, N * A * (1 + A2 * (x3 + A2 * x5)), M + N * tan * A2 * (0.5 + A2 * (y4 + A2 * y6)));
-    return status;
+    return p.isWithinBand(dLambda, latitude) ? status : std::max<int>(status, kOutsideRange);
 }
 
 int CS_tmsnyderInverse(const cs_TmsnyderParams_& p, double ll[2], const double xy[2]) {
@@ -88,6 +107,32 @@ Xy bareImage(cs_TmsnyderParams_ p, double longitude, double latitude) {
     return {point[0], point[1]};
 }
 
+// How far from the central meridian, at a latitude in degrees, the series keep within a millimetre of Krüger's, which
+// is good to some micrometres there. The error grows steadily with the longitude, so a scan finds its first step
+// beyond the millimetre and halving narrows that step.
+double bandAt(const cs_TmsnyderParams_& p, const cs_TmParams_& exact, double latitude) {
+    const double tolerance =
+        0.00099 * p.unitsPerMetre;  // short of the millimetre, for Krüger's own error and the latitudes between rows
+    const auto isClose = [&](double dLambda) {
+        const Xy series = bareImage(p, dLambda, latitude);
+        const double ll[] = {dLambda, latitude};
+        double xy[2];
+        CS_tmForward(exact, xy, ll);
+        return std::hypot(series.x - xy[0], series.y - xy[1]) <= tolerance;
+    };
+    constexpr double kStep = 0.5, kWidest = 30;  // degrees
+    if (!isClose(0)) return -1;
+    double inside = 0;
+    while (inside < kWidest && isClose(inside + kStep)) inside += kStep;
+    if (inside >= kWidest) return kWidest * kDegree;
+    double outside = inside + kStep;
+    for (int pass = 0; pass < 10; ++pass) {
+        const double middle = (inside + outside) / 2;
+        (isClose(middle) ? inside : outside) = middle;
+    }
+    return inside * kDegree;
+}
+
 void CS_tmsnyderSetup(cs_CoordsysSetup_& block) {
     constexpr double kLastLatitude = 84;
     const cs_Csdef_& definition = block.definition;
@@ -97,6 +142,15 @@ void CS_tmsnyderSetup(cs_CoordsysSetup_& block) {
     p.footpoint.radius = p.arc.radius;
     p.originArc = CS_meridianArc(p.arc, p.phi0);
     p.maxX = bareImage(p, kNearPole * kRadian, 0).x;
+    if (!p.isSphere()) {
+        const cs_TmParams_ exact{{}, p.spheroid, p.phi0, p.k0, p.unitsPerMetre, true};
+        std::array<double, kBandRows> measured{};
+        for (std::size_t row = 0; row < kBandRows; ++row)
+            measured[row] = bandAt(p, exact, static_cast<double>(row) / kRowsPerDegree - 90);
+        for (std::size_t row = 0; row < kBandRows; ++row)
+            p.band[row] = std::min({measured[row], measured[std::max<std::size_t>(row, 1) - 1],
+                                    measured[std::min(row + 1, kBandRows - 1)]});
+    }
 
     const double halfWidth = 2 * safeAcos(p.k0) * kRadian + 3;
     setGeographicLimits(block, p.frame, {{-halfWidth, -kLastLatitude}, {halfWidth, kLastLatitude}});
@@ -109,7 +163,8 @@ void CS_tmsnyderSetup(cs_CoordsysSetup_& block) {
          .gridScale = CS_tmsnyderGridScale,
          .convergence = CS_tmsnyderConvergence,
          .geoCheck = [](const cs_TmsnyderParams_& own, Points points) { return CS_tmGeoCheck(own.frame, points); },
-         .gridCheck = CS_tmsnyderGridCheck});
+         .gridCheck = CS_tmsnyderGridCheck,
+         .isRangeOfForward = true});
 }
 
 void CS_tmsnyderCheck(const cs_Csdef_& definition, ProjectionCode, ErrorList& errors) {

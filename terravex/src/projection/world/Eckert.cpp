@@ -12,6 +12,7 @@ struct cs_EckertParams_ {
     bool isSixth;
     double radius, xCoefficient, yCoefficient;
     double tolerance, least;
+    double poleReach;  // 2e-13 of the radius, a micrometre on the earth
 
     double area() const { return isSixth ? 1 + kHalfPi : 2 + kHalfPi; }
 };
@@ -46,7 +47,11 @@ int CS_eckertInverse(const cs_EckertParams_& p, double ll[2], const double xy[2]
     int status = kInside;
     double phi, cosTheta;
     if (p.isSixth) {
-        const double theta = clampTo(y / p.yCoefficient, kHalfPi, status);
+        // About a pole the latitude goes as the square root of the distance from the pole's line, so that the image
+        // of a pole given to a micrometre would come back a metre from it. Within a micrometre of that line, the
+        // rounding of such a point, the answer is the pole.
+        const bool isAtPole = std::fabs(std::fabs(y) - kHalfPi * p.yCoefficient) <= p.poleReach;
+        const double theta = isAtPole ? std::copysign(kHalfPi, y) : clampTo(y / p.yCoefficient, kHalfPi, status);
         const SinCos t = sinCos(theta);
         phi = safeAsin((theta + t.sin) / p.area());
         cosTheta = t.cos;
@@ -86,7 +91,8 @@ void setUpEckert(cs_CoordsysSetup_& block, bool isSixth) {
                              xCoefficient,
                              yCoefficient,
                              isSixth ? 1e-10 : kAngleTolerance / 10,
-                             block.datum.equatorialRadius == 1 ? 2e-10 : 0.01 * block.definition.scale};
+                             block.datum.equatorialRadius == 1 ? 2e-10 : 0.01 * block.definition.scale,
+                             2e-13 * radius};
     setGeographicLimits(block, p.frame, {{-180, -90}, {180, 90}});
     setGridLimits(block, p.frame, centredBox(kTwoPi * xCoefficient, (isSixth ? kHalfPi : 1) * yCoefficient));
     bindSlots(block, p,
