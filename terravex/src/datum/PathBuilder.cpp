@@ -270,7 +270,12 @@ std::optional<DatumPath> findDatumPath(std::string_view source, std::string_view
     cs_DatumPathBuilder_ builder{std::string(source), std::string(target), area};
     Progress progress = CS_pathBuilderStatus(builder);
     for (std::size_t turn = 0; progress == Progress::Open; ++turn) progress = kSteps[turn % std::size(kSteps)](builder);
-    if (progress == Progress::Failed) return std::nullopt;
+    if (progress == Progress::Failed) {
+        // The last search may have been of a part of the way, through the pivot: the refusal names the whole of it.
+        if (CS_lastErrorCode == Error::NoStoredPath || CS_lastErrorCode == Error::None)
+            fail(Error::NoStoredPath, datumPairText(source, target));
+        return std::nullopt;
+    }
     builder.atSource.insert(builder.atSource.end(), builder.atTarget.begin(), builder.atTarget.end());
     return DatumPath{std::move(builder.atSource), std::move(builder.stored), std::move(builder.passedOver)};
 }

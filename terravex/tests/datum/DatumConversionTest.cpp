@@ -86,6 +86,9 @@ TEST_F(DatumConversion, ChoosesOneTransformationThenThePivotThenTheOnlyHops) {
     EXPECT_EQ(chainOf(between("A", "B")), "A_WGS84 -B_WGS84");
     EXPECT_EQ(chainOf(between("D", "E")), "D_B B_WGS84 -C_WGS84 -E_C");
     EXPECT_EQ(chainOf(between("A", "J")), "449");
+    // The refusal names the pair asked for, not the half of the way through the pivot that was searched last.
+    EXPECT_EQ(chainOf(between("J", "C")), "449");
+    EXPECT_THAT(CS_lastErrorMessage, testing::HasSubstr("'J' to 'C'"));
     EXPECT_EQ(chainOf(CS_datumShiftSetUp({}, *CS_datumSetupByName("J"), ErrorMode::Fail)), "");
     // The bridge cannot be crossed without its pivot.
     ASSERT_EQ(CS_dtDictDelete(*CS_dtDictGet("WGS84")), 0);
