@@ -69,6 +69,12 @@ bool isInRange(ParameterKind kind, double value) {
     }
 }
 
+// A zone, a region or a hemisphere is one of the numbers of its row.
+bool isCounted(const cs_PrjParmInfo_& info, double value) {
+    if (info.kind != ParameterKind::Zone && info.kind != ParameterKind::Hemisphere) return true;
+    return value >= info.minimum && value <= info.maximum;
+}
+
 }  // namespace
 
 void writeConversionXml(TiXmlElement& system, const cs_Csdef_& definition, std::uint32_t projectionCode) {
@@ -116,7 +122,7 @@ HvResult readConversionXml(const XmlElement& system, cs_Csdef_& definition) {
         double& value = definition.parameters[slot];
         if (readParameterValueXml(values, code, slot + 1, value, storedUnitOf(info.kind, unit)) != eOk) {
             value = info.defaultValue;
-        } else if (!isInRange(info.kind, value)) {
+        } else if (!isInRange(info.kind, value) || !isCounted(info, value)) {
             return eNotApplicable;
         }
     }

@@ -200,7 +200,8 @@ HvResult readTransformationXml(const XmlElement& element, cs_GeodeticTransform_&
 
     if (const XmlElement* group = findXmlChild(element, "OperationMethodGroup")) {
         definition.method = GxMethod::GridInterpolation;
-        return readGridFilesXml(*group, definition.block.grid);
+        if (const HvResult result = readGridFilesXml(*group, definition.block.grid); result != eOk) return result;
+        return hasLegalValues(definition) ? eOk : eNotApplicable;
     }
     const XmlElement* method = findXmlChild(element, "OperationMethod");
     const XmlElement* name = method ? findXmlChild(*method, "OperationMethodId") : nullptr;

@@ -119,6 +119,23 @@ std::string parameter(std::string_view name, std::string_view value, std::string
            std::string(uom) + "\">" + std::string(value) + "</Value></ParameterValue>";
 }
 
+std::string lambert(std::string_view parallel) {
+    return dictionary("<ProjectedCoordinateSystem id=\"S\"><DatumId>WGS84</DatumId>" + kAxis +
+                      "<Conversion><Projection><OperationMethodId>Lambert Conic Conformal (2SP)</OperationMethodId>" +
+                      parameter("Latitude of 1st standard parallel", parallel, "degree") +
+                      "</Projection></Conversion></ProjectedCoordinateSystem>");
+}
+
+std::string utm(std::string_view zone) {
+    return dictionary("<ProjectedCoordinateSystem id=\"S\"><DatumId>WGS84</DatumId>" + kAxis +
+                      "<Conversion><Projection><OperationMethodId>Transverse Mercator Zoned Grid System"
+                      "</OperationMethodId><ParameterValue><OperationParameterId>UTM Zone Number"
+                      "</OperationParameterId><IntegerValue>" +
+                      std::string(zone) +
+                      "</IntegerValue></ParameterValue></Projection></Conversion>"
+                      "</ProjectedCoordinateSystem>");
+}
+
 // A three-parameter transformation with these `ParameterValue` elements.
 std::string geocentric(std::string_view parameters) {
     return dictionary(
@@ -242,18 +259,16 @@ const TextCase kTexts[] = {
      eNotApplicable},
     {"CentralMeridianBeyondReach", transverseMercator(parameter("Longitude of natural origin", "1e300", "degree")),
      eNotApplicable},
-    {"StandardParallelOf91",
-     dictionary("<ProjectedCoordinateSystem id=\"S\"><DatumId>WGS84</DatumId>" + kAxis +
-                "<Conversion><Projection><OperationMethodId>Lambert Conic Conformal (2SP)</OperationMethodId>" +
-                parameter("Latitude of 1st standard parallel", "91", "degree") +
-                "</Projection></Conversion></ProjectedCoordinateSystem>"),
-     eNotApplicable},
+    {"StandardParallelOf45", lambert("45"), eOk},
+    {"StandardParallelOf91", lambert("91"), eNotApplicable},
     {"FalseEastingInAnUnknownUnit", transverseMercator(parameter("False easting", "500000", "nonsense")),
      eNotApplicable},
     {"FalseEastingInDegrees", transverseMercator(parameter("False easting", "500000", "degree")), eNotApplicable},
     {"ScaleInMetres", transverseMercator(parameter("Scaling factor for coord differences", "1", "meter")),
      eNotApplicable},
     {"LatitudeInMetres", transverseMercator(parameter("Latitude of false origin", "1", "meter")), eNotApplicable},
+    {"UtmZoneOf60", utm("60"), eOk},
+    {"UtmZoneOf61", utm("61"), eNotApplicable},
     {"ShiftOf500Metres", geocentric(parameter("X-axis translation", "500", "meter")), eOk},
     {"ShiftOf60000Metres", geocentric(parameter("X-axis translation", "60000", "meter")), eNotApplicable},
     {"ShiftOf60Kilometres", geocentric(parameter("Y-axis translation", "60", "Kilometer")), eNotApplicable},
