@@ -69,6 +69,8 @@ bool isInRange(ParameterKind kind, double value) {
     }
 }
 
+constexpr XmlRefusal kBeyondRange{"a parameter is beyond the range of its kind"};
+
 // A zone, a region or a hemisphere is one of the numbers of its row.
 bool isCounted(const cs_PrjParmInfo_& info, double value) {
     if (info.kind != ParameterKind::Zone && info.kind != ParameterKind::Hemisphere) return true;
@@ -123,7 +125,7 @@ HvResult readConversionXml(const XmlElement& system, cs_Csdef_& definition) {
         if (readParameterValueXml(values, code, slot + 1, value, storedUnitOf(info.kind, unit)) != eOk) {
             value = info.defaultValue;
         } else if (!isInRange(info.kind, value) || !isCounted(info, value)) {
-            return eNotApplicable;
+            throw kBeyondRange;
         }
     }
     const std::uint32_t flags = flagsOf(projectionCode);
@@ -132,7 +134,7 @@ HvResult readConversionXml(const XmlElement& system, cs_Csdef_& definition) {
         if (!isCarried(constant, flags) ||
             readParameterValueXml(values, constant.code, 0, value, storedUnitOf(constant.kind, unit)) != eOk)
             continue;
-        if (!isInRange(constant.kind, value)) return eNotApplicable;
+        if (!isInRange(constant.kind, value)) throw kBeyondRange;
         definition.*constant.field = value;
     }
     return eOk;

@@ -3,6 +3,7 @@
 #include <geodexa/HvDatumDefinition.h>
 #include <geodexa/HvGeodeticTransformationDefinition.h>
 #include <terravex/datum/GeodeticTransformation.h>
+#include <terravex/support/Memory.h>
 
 #include <algorithm>
 
@@ -112,15 +113,35 @@ HvResult readAccuracy(const XmlElement& element, double& accuracy) {
 }
 
 // The transformation check's refusals of values that a text gives: shifts, rotations and a scale beyond those of any
-// datum, and an accuracy that is not one. The datums it names need not be known yet; they are looked up when the
-// transformation is stored or set up.
+// datum, a polynomial's points off the globe, and an accuracy that is not one. The datums it names need not be known
+// yet; they, a polynomial's degree and scales, and a grid's files and fallback (whose check opens the files and
+// looks the fallback up) are checked when the transformation is stored or set up.
 bool hasLegalValues(const cs_GeodeticTransform_& definition) {
-    constexpr Error kValueErrors[] = {Error::DeltaX,    Error::DeltaY,    Error::DeltaZ,     Error::RotationX,
-                                      Error::RotationY, Error::RotationZ, Error::ShiftScale, Error::GxAccuracy};
-    const EngineGuard guard;
-    return std::ranges::none_of(CS_gxDefCheck(definition, 0).errors(), [&](Error error) {
+    constexpr Error kValueErrors[] = {Error::DeltaX,
+                                      Error::DeltaY,
+                                      Error::DeltaZ,
+                                      Error::RotationX,
+                                      Error::RotationY,
+                                      Error::RotationZ,
+                                      Error::ShiftScale,
+                                      Error::GxAccuracy,
+                                      Error::PolynomialSourcePoint,
+                                      Error::PolynomialTargetPoint};
+    const auto isValueError = [&](Error error) {
         return std::ranges::find(kValueErrors, error) != std::end(kValueErrors);
-    });
+    };
+    const EngineGuard guard;
+    if (definition.method != GxMethod::GridInterpolation)
+        return std::ranges::none_of(CS_gxDefCheck(definition, 0).errors(), isValueError);
+    const Owned<cs_GeodeticTransform_> general = ownedCopy(definition);
+    general->method = GxMethod::Null;
+    return std::ranges::none_of(CS_gxDefCheck(*general, 0).errors(), isValueError);
+}
+
+HvResult checkValues(const cs_GeodeticTransform_& definition) {
+    if (!hasLegalValues(definition))
+        throw XmlRefusal{"a shift, rotation, scale, point or accuracy is beyond what the transformation check allows"};
+    return eOk;
 }
 
 }  // namespace
@@ -201,7 +222,7 @@ HvResult readTransformationXml(const XmlElement& element, cs_GeodeticTransform_&
     if (const XmlElement* group = findXmlChild(element, "OperationMethodGroup")) {
         definition.method = GxMethod::GridInterpolation;
         if (const HvResult result = readGridFilesXml(*group, definition.block.grid); result != eOk) return result;
-        return hasLegalValues(definition) ? eOk : eNotApplicable;
+        return checkValues(definition);
     }
     const XmlElement* method = findXmlChild(element, "OperationMethod");
     const XmlElement* name = method ? findXmlChild(*method, "OperationMethodId") : nullptr;
@@ -218,7 +239,7 @@ HvResult readTransformationXml(const XmlElement& element, cs_GeodeticTransform_&
         analyticalValue(definition.block.analytical, i) = fromXml(value, parameter.written);
     }
     if (isRegression(definition.method)) readRegressionXml(values, definition.block.regression, definition.method);
-    return hasLegalValues(definition) ? eOk : eNotApplicable;
+    return checkValues(definition);
 }
 
 }  // namespace Geodexa::xml

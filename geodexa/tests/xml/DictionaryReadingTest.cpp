@@ -619,7 +619,10 @@ TEST_F(XmlReadingTest, TellsWhyATextIsRefused) {
     } kCases[] = {
         {"<Dictionary>\n" + ellipsoid("E") + "\n" +
              transverseMercator(parameter("Scaling factor for coord differences", "0", "unity")) + "</Dictionary>",
-         "line 3: the ProjectedCoordinateSystem \"S\" is refused: a value is missing"},
+         "line 3: the ProjectedCoordinateSystem \"S\" is refused: a parameter is beyond the range of its kind"},
+        {geocentric(parameter("X-axis translation", "60000", "meter")), "beyond what the transformation check allows"},
+        {dictionary(projected("Transverse Mercator", mapScale("0.5"))),
+         "a false origin, map scale or quadrant is beyond its range"},
         {dictionary("\n\n" + ellipsoid("E", "6378137", "abc")), "line 3: the Ellipsoid \"E\" is refused: a number is"},
         {transverseMercator(parameter("False easting", "1", "nonsense")), "a value's uom is not a unit of its kind"},
         {dictionary("\n<Ellipsoid id=\"a&b\"/>"), "not a well-formed XML document, line 2: "},
