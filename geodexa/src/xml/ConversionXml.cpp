@@ -4,6 +4,8 @@
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>
 #include <terravex/projection/ProjectionTable.h>
 
+#include <cmath>
+
 #include "module/Text.h"
 #include "xml/KindsXml.h"
 #include "xml/XmlElements.h"
@@ -53,6 +55,28 @@ bool usedSlot(std::uint32_t projectionCode, int slot, cs_PrjParmInfo_& info) {
     return CS_prjParmInfo(&info, static_cast<::ProjectionCode>(projectionCode), slot) == 1;
 }
 
+// Whether a value that a text gives is one that a definition can hold at all. What the projection asks of it beyond
+// that, and of the values a text leaves out, is checked when the definition is stored or set up. Longitudes are left
+// to that check: the ends of a lobe carry a code beyond the range of a longitude.
+bool isInRange(ParameterKind kind, double value) {
+    constexpr double kLargest = 1e11;  // as the definition check
+    switch (kind) {
+        case ParameterKind::Latitude: return std::fabs(value) <= 90;
+        case ParameterKind::Azimuth:
+        case ParameterKind::ArcDistance: return std::fabs(value) <= 360;
+        case ParameterKind::ScaleFactor: return value > 0 && value <= kLargest;
+        default: return std::fabs(value) <= kLargest;
+    }
+}
+
+constexpr XmlRefusal kBeyondRange{"a parameter is beyond the range of its kind"};
+
+// A zone, a region or a hemisphere is one of the numbers of its row.
+bool isCounted(const cs_PrjParmInfo_& info, double value) {
+    if (info.kind != ParameterKind::Zone && info.kind != ParameterKind::Hemisphere) return true;
+    return value >= info.minimum && value <= info.maximum;
+}
+
 }  // namespace
 
 void writeConversionXml(TiXmlElement& system, const cs_Csdef_& definition, std::uint32_t projectionCode) {
@@ -91,19 +115,27 @@ HvResult readConversionXml(const XmlElement& system, cs_Csdef_& definition) {
         return eNotApplicable;
 
     const ParameterValues values(*projection);
+    const std::string_view unit = fieldView(definition.unit);
     for (int slot = 0; slot < 24; ++slot) {
         cs_PrjParmInfo_ info;
         if (!usedSlot(projectionCode, slot, info)) continue;
         const auto code =
             static_cast<std::uint32_t>(Helper::getParameterCode(static_cast<ProjectionCode>(projectionCode), slot));
-        if (readParameterValueXml(values, code, slot + 1, definition.parameters[slot]) != eOk)
-            definition.parameters[slot] = info.defaultValue;
+        double& value = definition.parameters[slot];
+        if (readParameterValueXml(values, code, slot + 1, value, storedUnitOf(info.kind, unit)) != eOk) {
+            value = info.defaultValue;
+        } else if (!isInRange(info.kind, value) || !isCounted(info, value)) {
+            throw kBeyondRange;
+        }
     }
     const std::uint32_t flags = flagsOf(projectionCode);
     for (const Constant& constant : kConstants) {
         double value = 0;
-        if (isCarried(constant, flags) && readParameterValueXml(values, constant.code, 0, value) == eOk)
-            definition.*constant.field = value;
+        if (!isCarried(constant, flags) ||
+            readParameterValueXml(values, constant.code, 0, value, storedUnitOf(constant.kind, unit)) != eOk)
+            continue;
+        if (!isInRange(constant.kind, value)) throw kBeyondRange;
+        definition.*constant.field = value;
     }
     return eOk;
 }

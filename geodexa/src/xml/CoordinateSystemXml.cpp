@@ -317,7 +317,8 @@ HvResult readCoordinateSystemXml(const XmlElement& element, cs_Csdef_& definitio
         if (hasLobes(projectionCodeOf(definition))) readLobes(element, definition);
     }
     completeScales(definition, kind);
-    return hasLegalValues(definition) ? eOk : eNotApplicable;
+    if (!hasLegalValues(definition)) throw XmlRefusal{"a false origin, map scale or quadrant is beyond its range"};
+    return eOk;
 }
 
 }  // namespace Geodexa::xml

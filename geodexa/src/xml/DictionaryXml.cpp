@@ -5,6 +5,8 @@
 #include <geodexa/HvCsdFormatter.h>
 #include <geodexa/HvDatumShift.h>
 
+#include <common/Format.h>
+
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -19,6 +21,7 @@
 #include "definition/HvVerticalCoordinateReferenceSystemDefinitionImpl.h"
 #include "definition/HvVerticalDatumDefinitionImpl.h"
 #include "definition/PackedRecord.h"
+#include "module/EngineLock.h"
 #include "xml/KindsXml.h"
 #include "xml/XmlElements.h"
 
@@ -147,6 +150,15 @@ void appendLookedUp(const Kind& kind, WrittenRecords& records, const HvSmartPtr<
     appendRecordOf(kind, records, *definition);
 }
 
+// Why the thread's last XML operation was refused; it lives until the thread refuses another.
+thread_local std::string t_reason;
+
+// Refuses the operation for that reason. Called last, once nothing more can take the engine's lock.
+HvResult refuseXml(HvResult result, std::string reason) {
+    t_reason = std::move(reason);
+    return refuse(result, t_reason.c_str());
+}
+
 // The text is UTF-8 when it is stored, whatever the platform string holds in memory, and so is its declaration.
 HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) try {
     text = HvString();
@@ -157,22 +169,28 @@ HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) try {
     root->SetAttribute("version", "1.0");
     root->SetAttribute("xmlns", kNamespace);
     HvResult result = eOk;
+    std::string_view key;
     anyKind([&](const auto& kind) {
         for (const auto* record : records.*kind.written) {
+            key = fieldView(record->key);
             result = kind.write(*root, *record);
             if (result != eOk) return true;
         }
         return false;
     });
-    if (result != eOk) return result;
+    if (result != eOk)
+        return refuseXml(result, common::format("\"%.*s\" cannot be written: its projection or axes have no name "
+                                                "in the format",
+                                                static_cast<int>(key.size()), key.data()));
     TiXmlPrinter printer;
     document.Accept(&printer);
     // The tree goes before the wide text is made, which is four times the size of the printed one.
     document.Clear();
     text = HvString::fromUtf8(printer.Str());
     return eOk;
-} catch (const XmlRefusal&) {
-    return eNotApplicable;
+} catch (const XmlRefusal& refusal) {
+    text = HvString();
+    return refuseXml(eNotApplicable, common::format("A definition cannot be written: %s.", refusal.reason));
 }
 
 // One whole record of each kind, into which each element is read before it is packed.
@@ -211,8 +229,22 @@ public:
         return equalsNoCase(name, "Dictionary") || equalsNoCase(name, "DictionaryGroup");
     }
 
-    bool item(const XmlElement& element) override {
-        m_result = read(element);
+    bool item(const XmlElement& element, unsigned long line) override {
+        const char* why = "a value is missing, not a number, in an unknown unit or out of range";
+        try {
+            m_result = read(element, line);
+        } catch (const XmlRefusal& refusal) {
+            m_result = eNotApplicable;
+            why = refusal.reason;
+        }
+        if (m_result == eKeyNotFound) {
+            m_reason = common::format("line %lu: no definition is an element named %s", line,
+                                      std::string(element.name()).c_str());
+        } else if (m_result != eOk) {
+            m_reason =
+                common::format("line %lu: the %s \"%s\" is refused: %s", line, std::string(element.name()).c_str(),
+                               std::string(textOf(element.attribute("id"))).c_str(), why);
+        }
         return m_result == eOk;
     }
 
@@ -221,6 +253,9 @@ public:
         if (m_result != eOk) return m_result;
         return m_aliasRefused ? eNotApplicable : eOk;
     }
+
+    // Why the result is not eOk.
+    const std::string& reason() const { return m_reason; }
 
     // The definitions of the records, in kind order; the records go as they are made.
     HvArray<HvSmartPtr<HvDefinitionBase>> definitions() {
@@ -235,10 +270,10 @@ public:
     }
 
 private:
-    HvResult read(const XmlElement& element) try {
+    HvResult read(const XmlElement& element, unsigned long line) {
         if (isNamed(element, "PrimeMeridian")) return eOk;
         if (isNamed(element, "Alias")) {
-            collectAlias(element);
+            collectAlias(element, line);
             return eOk;
         }
         HvResult result = eKeyNotFound;
@@ -250,22 +285,23 @@ private:
             return true;
         });
         return result;
-    } catch (const XmlRefusal&) {
-        return eNotApplicable;
     }
 
-    void collectAlias(const XmlElement& alias) {
+    // The first refused alias tells why, unless a definition is refused after it.
+    void collectAlias(const XmlElement& alias, unsigned long line) {
         const char* id = alias.attribute("id");
         const char* type = alias.attribute("type");
         const XmlElement* objectId = findXmlChild(alias, "ObjectId");
-        if (!id || !type || !objectId || !isAliasType(type)) {
+        const auto refuseAlias = [&](const char* why) {
+            if (!m_aliasRefused) m_reason = common::format("line %lu: an Alias is refused: %s", line, why);
             m_aliasRefused = true;
-            return;
-        }
+        };
+        if (!id || !type || !objectId) return refuseAlias("it lacks its id, its type or its ObjectId");
+        if (!isAliasType(type)) return refuseAlias("its type names no kind of definition");
         try {
             m_codes[aliasKey(type, textOf(objectId->text()))] = static_cast<std::uint16_t>(readXmlInteger(id));
-        } catch (const XmlRefusal&) {
-            m_aliasRefused = true;
+        } catch (const XmlRefusal& refusal) {
+            refuseAlias(refusal.reason);
         }
     }
 
@@ -290,19 +326,25 @@ private:
     std::unordered_map<std::string, std::uint16_t> m_codes;  // by aliasKey
     HvResult m_result = eOk;
     bool m_aliasRefused = false;
+    std::string m_reason;
 };
 
 HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) {
     DictionaryReader reader;
-    switch (XmlTree::read(text.view(), reader)) {
-        case XmlTree::Read::kRefused: return eNotApplicable;
-        case XmlTree::Read::kRootNotContainer: return eKeyNotFound;
+    std::string reason;
+    switch (XmlTree::read(text.view(), reader, reason)) {
+        case XmlTree::Read::kRefused:
+            return refuseXml(eNotApplicable, "The text is not a well-formed XML document, " + reason + ".");
+        case XmlTree::Read::kRootNotContainer:
+            return refuse(eKeyNotFound, "The text is not a dictionary: its root is no Dictionary.");
         case XmlTree::Read::kDone: break;
     }
-    if (const HvResult result = reader.result(); result != eOk) return result;
+    if (const HvResult result = reader.result(); result != eOk)
+        return refuseXml(result, "The dictionary is refused, " + reader.reason() + ".");
     const HvArray<HvSmartPtr<HvDefinitionBase>> made = reader.definitions();
     definitions.reserve(definitions.size() + made.size());
     for (const auto& definition : made) definitions.append(definition);
+    beginCall();  // what the checks of a read that succeeded posted tells of no refusal
     return eOk;
 }
 
@@ -316,7 +358,7 @@ HvResult firstOfKind(const HvArray<HvSmartPtr<HvDefinitionBase>>& definitions, H
         }
     }
     out = nullptr;
-    return eNotApplicable;
+    return refuse(eNotApplicable, "The text holds no definition of the kind asked for.");
 }
 
 // What a system needs besides itself, as far as it can be looked up. No failed look-up fails the export.
@@ -362,7 +404,7 @@ HvResult collectDictionaryRecords(const HvArray<HvSmartPtr<HvDefinitionBase>>& d
             appendRecordOf(kind, records, *static_cast<const Public*>(definition.get()));
             return true;
         });
-        if (!known) return eNotApplicable;
+        if (!known) return refuse(eNotApplicable, "A category has no form in the dictionary format.");
     }
     return writeDictionaryXml(text, records);
 }
@@ -371,7 +413,7 @@ HvResult collectCoordinateSystemRecords(const HvCoordinateReferenceSystemDefinit
                                         const HvVerticalCoordinateReferenceSystemDefinition* verticalSystem,
                                         HvString& text) {
     text = HvString();
-    if (!system && !verticalSystem) return eNullObject;
+    if (!system && !verticalSystem) return refuse(eNullObject, kNoDefinition);
     WrittenRecords records;
     if (system) {
         appendRecordOf(std::get<0>(kKinds), records, *system);
@@ -391,19 +433,23 @@ HvResult collectCoordinateSystemRecords(const HvCoordinateReferenceSystemDefinit
 namespace HvCsdFormatter {
 
 HvResult createXml(const HvArray<HvSmartPtr<HvDefinitionBase>>& definitions, HvString& text) {
+    beginCall();
     return collectDictionaryRecords(definitions, text);
 }
 
 HvResult createXml(const HvCoordinateReferenceSystemDefinition* system,
                    const HvVerticalCoordinateReferenceSystemDefinition* verticalSystem, HvString& text) {
+    beginCall();
     return collectCoordinateSystemRecords(system, verticalSystem, text);
 }
 
 HvResult parseXml(const HvString& text, HvArray<HvSmartPtr<HvDefinitionBase>>& definitions) {
+    beginCall();
     return readDictionaryXml(text, definitions);
 }
 
 HvResult parseXml(const HvString& text, HvSmartPtr<HvCoordinateReferenceSystemDefinition>& system) {
+    beginCall();
     system = nullptr;
     HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
     if (const HvResult result = readDictionaryXml(text, definitions); result != eOk) return result;
@@ -411,6 +457,7 @@ HvResult parseXml(const HvString& text, HvSmartPtr<HvCoordinateReferenceSystemDe
 }
 
 HvResult parseXml(const HvString& text, HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& verticalSystem) {
+    beginCall();
     verticalSystem = nullptr;
     HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
     if (const HvResult result = readDictionaryXml(text, definitions); result != eOk) return result;
@@ -419,12 +466,13 @@ HvResult parseXml(const HvString& text, HvSmartPtr<HvVerticalCoordinateReference
 
 HvResult parseXml(const HvString& text, HvSmartPtr<HvCoordinateReferenceSystemDefinition>& system,
                   HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& verticalSystem) {
+    beginCall();
     system = nullptr;
     verticalSystem = nullptr;
     HvArray<HvSmartPtr<HvDefinitionBase>> definitions;
     if (const HvResult result = readDictionaryXml(text, definitions); result != eOk) return result;
-    firstOfKind(definitions, verticalSystem);
     const HvResult result = firstOfKind(definitions, system);
+    if (result == eOk && firstOfKind(definitions, verticalSystem) != eOk) beginCall();  // a system alone will do
     if (result != eOk) verticalSystem = nullptr;
     return result;
 }

@@ -107,20 +107,20 @@ HvResult readEntry(const XmlElement& method, GridFileEntry& entry) {
 struct Scalar {
     const char* name;
     double RegressionBlock::*field;
-    const char* uom;
+    StoredUnit uom;
     bool polynomialOnly;
 };
 
 constexpr Scalar kScalars[] = {
-    {"Mid-Latitude of the Normalization", &RegressionBlock::phiOffset, "degree", false},
-    {"Mid-Longitude of the Normalization", &RegressionBlock::lambdaOffset, "degree", false},
-    {"Scaling Factor of the Normalization", &RegressionBlock::normalization, "unity", false},
-    {"Validation", &RegressionBlock::validation, "unity", false},
-    {"TestPhi", &RegressionBlock::testPhi, "unity", true},
-    {"TestLambda", &RegressionBlock::testLambda, "unity", true},
-    {"DeltaPhi", &RegressionBlock::deltaPhi, "unity", true},
-    {"DeltaLambda", &RegressionBlock::deltaLambda, "unity", true},
-    {"DeltaHeight", &RegressionBlock::deltaHeight, "unity", true},
+    {"Mid-Latitude of the Normalization", &RegressionBlock::phiOffset, kDegrees, false},
+    {"Mid-Longitude of the Normalization", &RegressionBlock::lambdaOffset, kDegrees, false},
+    {"Scaling Factor of the Normalization", &RegressionBlock::normalization, kUnity, false},
+    {"Validation", &RegressionBlock::validation, kUnity, false},
+    {"TestPhi", &RegressionBlock::testPhi, kUnity, true},
+    {"TestLambda", &RegressionBlock::testLambda, kUnity, true},
+    {"DeltaPhi", &RegressionBlock::deltaPhi, kUnity, true},
+    {"DeltaLambda", &RegressionBlock::deltaLambda, kUnity, true},
+    {"DeltaHeight", &RegressionBlock::deltaHeight, kUnity, true},
 };
 
 struct Coefficients {
@@ -203,7 +203,7 @@ HvResult readGridFilesXml(const XmlElement& group, GridBlock& grid) {
 void writeRegressionXml(TiXmlElement& method, const RegressionBlock& regression, GxMethod code) {
     for (const Scalar& scalar : kScalars) {
         if (isCarried(scalar, code))
-            writeParameterValueWithUomXml(method, scalar.name, regression.*scalar.field, scalar.uom);
+            writeParameterValueWithUomXml(method, scalar.name, regression.*scalar.field, scalar.uom.name);
     }
     for (const Coefficients& coefficients : kCoefficients)
         writeRegressionCoefficientsXml(method, regression.*coefficients.array, coefficients.letter);
@@ -211,7 +211,8 @@ void writeRegressionXml(TiXmlElement& method, const RegressionBlock& regression,
 
 void readRegressionXml(const ParameterValues& values, RegressionBlock& regression, GxMethod code) {
     for (const Scalar& scalar : kScalars) {
-        if (isCarried(scalar, code)) readNamedParameterValueXml(values, scalar.name, regression.*scalar.field);
+        if (isCarried(scalar, code))
+            readNamedParameterValueXml(values, scalar.name, regression.*scalar.field, scalar.uom);
     }
     for (const Coefficients& coefficients : kCoefficients)
         readRegressionCoefficientsXml(values, regression.*coefficients.array, coefficients.letter);

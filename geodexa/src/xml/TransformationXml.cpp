@@ -2,9 +2,12 @@
 #include <geodexa/Codes.h>
 #include <geodexa/HvDatumDefinition.h>
 #include <geodexa/HvGeodeticTransformationDefinition.h>
+#include <terravex/datum/GeodeticTransformation.h>
+#include <terravex/support/Memory.h>
 
 #include <algorithm>
 
+#include "module/EngineLock.h"
 #include "xml/KindsXml.h"
 #include "xml/TransformationContentXml.h"
 #include "xml/XmlElements.h"
@@ -21,22 +24,22 @@ enum class Written { AsStored, ArcSecondsAsDegrees, PartsPerMillionAsRatio };
 struct AnalyticalParameter {
     std::uint32_t code;  // 0: the name is fixed
     const char* name;
-    const char* uom;
+    StoredUnit uom;  // as written
     Written written;
 };
 
 // In the order of the block: translations, rotations, scale, evaluation point.
 constexpr AnalyticalParameter kAnalyticalParameters[] = {
-    {kParameterXAxisTranslation, nullptr, "meter", Written::AsStored},
-    {kParameterYAxisTranslation, nullptr, "meter", Written::AsStored},
-    {kParameterZAxisTranslation, nullptr, "meter", Written::AsStored},
-    {kParameterXAxisRotation, nullptr, "degree", Written::ArcSecondsAsDegrees},
-    {kParameterYAxisRotation, nullptr, "degree", Written::ArcSecondsAsDegrees},
-    {kParameterZAxisRotation, nullptr, "degree", Written::ArcSecondsAsDegrees},
-    {kParameterScaleDifference, nullptr, "unity", Written::PartsPerMillionAsRatio},
-    {0, "Ordinate 1 of evaluation point", "meter", Written::AsStored},
-    {0, "Ordinate 2 of evaluation point", "meter", Written::AsStored},
-    {0, "Ordinate 3 of evaluation point", "meter", Written::AsStored},
+    {kParameterXAxisTranslation, nullptr, kMetres, Written::AsStored},
+    {kParameterYAxisTranslation, nullptr, kMetres, Written::AsStored},
+    {kParameterZAxisTranslation, nullptr, kMetres, Written::AsStored},
+    {kParameterXAxisRotation, nullptr, kDegrees, Written::ArcSecondsAsDegrees},
+    {kParameterYAxisRotation, nullptr, kDegrees, Written::ArcSecondsAsDegrees},
+    {kParameterZAxisRotation, nullptr, kDegrees, Written::ArcSecondsAsDegrees},
+    {kParameterScaleDifference, nullptr, kUnity, Written::PartsPerMillionAsRatio},
+    {0, "Ordinate 1 of evaluation point", kMetres, Written::AsStored},
+    {0, "Ordinate 2 of evaluation point", kMetres, Written::AsStored},
+    {0, "Ordinate 3 of evaluation point", kMetres, Written::AsStored},
 };
 
 constexpr unsigned kTranslations = 0x7, kRotations = 0x38, kScale = 0x40, kEvaluationPoint = 0x380;
@@ -109,6 +112,38 @@ HvResult readAccuracy(const XmlElement& element, double& accuracy) {
     return checkXmlUom(*value, "meter");
 }
 
+// The transformation check's refusals of values that a text gives: shifts, rotations and a scale beyond those of any
+// datum, a polynomial's points off the globe, and an accuracy that is not one. The datums it names need not be known
+// yet; they, a polynomial's degree and scales, and a grid's files and fallback (whose check opens the files and
+// looks the fallback up) are checked when the transformation is stored or set up.
+bool hasLegalValues(const cs_GeodeticTransform_& definition) {
+    constexpr Error kValueErrors[] = {Error::DeltaX,
+                                      Error::DeltaY,
+                                      Error::DeltaZ,
+                                      Error::RotationX,
+                                      Error::RotationY,
+                                      Error::RotationZ,
+                                      Error::ShiftScale,
+                                      Error::GxAccuracy,
+                                      Error::PolynomialSourcePoint,
+                                      Error::PolynomialTargetPoint};
+    const auto isValueError = [&](Error error) {
+        return std::ranges::find(kValueErrors, error) != std::end(kValueErrors);
+    };
+    const EngineGuard guard;
+    if (definition.method != GxMethod::GridInterpolation)
+        return std::ranges::none_of(CS_gxDefCheck(definition, 0).errors(), isValueError);
+    const Owned<cs_GeodeticTransform_> general = ownedCopy(definition);
+    general->method = GxMethod::Null;
+    return std::ranges::none_of(CS_gxDefCheck(*general, 0).errors(), isValueError);
+}
+
+HvResult checkValues(const cs_GeodeticTransform_& definition) {
+    if (!hasLegalValues(definition))
+        throw XmlRefusal{"a shift, rotation, scale, point or accuracy is beyond what the transformation check allows"};
+    return eOk;
+}
+
 }  // namespace
 
 // Shared with the path element.
@@ -156,7 +191,7 @@ HvResult writeTransformationXml(TiXmlElement& dictionary, const cs_GeodeticTrans
             const AnalyticalParameter& parameter = kAnalyticalParameters[i];
             if (parameters & (1u << i))
                 writeParameterValueWithUomXml(method, nameOf(parameter),
-                                              toXml(analyticalValue(block, i), parameter.written), parameter.uom);
+                                              toXml(analyticalValue(block, i), parameter.written), parameter.uom.name);
         }
         if (isRegression(definition.method)) writeRegressionXml(method, definition.block.regression, definition.method);
     }
@@ -186,7 +221,8 @@ HvResult readTransformationXml(const XmlElement& element, cs_GeodeticTransform_&
 
     if (const XmlElement* group = findXmlChild(element, "OperationMethodGroup")) {
         definition.method = GxMethod::GridInterpolation;
-        return readGridFilesXml(*group, definition.block.grid);
+        if (const HvResult result = readGridFilesXml(*group, definition.block.grid); result != eOk) return result;
+        return checkValues(definition);
     }
     const XmlElement* method = findXmlChild(element, "OperationMethod");
     const XmlElement* name = method ? findXmlChild(*method, "OperationMethodId") : nullptr;
@@ -199,11 +235,11 @@ HvResult readTransformationXml(const XmlElement& element, cs_GeodeticTransform_&
         const AnalyticalParameter& parameter = kAnalyticalParameters[i];
         if (!(parameters & (1u << i))) continue;
         double value = 0;
-        readNamedParameterValueXml(values, nameOf(parameter), value);
+        readNamedParameterValueXml(values, nameOf(parameter), value, parameter.uom);
         analyticalValue(definition.block.analytical, i) = fromXml(value, parameter.written);
     }
     if (isRegression(definition.method)) readRegressionXml(values, definition.block.regression, definition.method);
-    return eOk;
+    return checkValues(definition);
 }
 
 }  // namespace Geodexa::xml

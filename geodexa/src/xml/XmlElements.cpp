@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 
+#include "module/EngineLock.h"
 #include "module/Text.h"
 
 namespace Geodexa::xml {
@@ -50,7 +51,8 @@ std::string xmlText(std::string_view text) {
         return c == L'\t' || c == L'\n' || c == L'\r' || (c >= 0x20 && c < 0xD800) || (c > 0xDFFF && c < 0xFFFE) ||
                (c > 0xFFFF && c <= 0x10FFFF);
     };
-    if (!std::all_of(wide.begin(), wide.end(), isAllowed)) throw XmlRefusal();
+    if (!std::all_of(wide.begin(), wide.end(), isAllowed))
+        throw XmlRefusal{"a text holds a character that XML forbids"};
     return HvString(wide).utf8();
 }
 
@@ -86,14 +88,14 @@ std::string_view childText(const XmlElement& parent, const char* name) {
 }
 
 std::string formatXmlNumber(double value) {
-    if (!std::isfinite(value)) throw XmlRefusal();
+    if (!std::isfinite(value)) throw XmlRefusal{"a number is not finite"};
     return common::shortestText(value);
 }
 
 // "inf", "nan" and numbers beyond the range of double read as what is not finite.
 double readXmlNumber(const char* text) {
     const std::optional<double> value = common::parseDouble(textOf(text));
-    if (!value || !std::isfinite(*value)) throw XmlRefusal();
+    if (!value || !std::isfinite(*value)) throw XmlRefusal{"a number is not a finite decimal"};
     return *value;
 }
 
@@ -102,7 +104,8 @@ std::int64_t readXmlInteger(const char* text) {
     const common::Prefix<std::int64_t> number = common::integerPrefix(whole);
     const bool isSaturated = number.value == std::numeric_limits<std::int64_t>::max() ||
                              number.value == std::numeric_limits<std::int64_t>::min();
-    if (whole.empty() || number.length != whole.size() || isSaturated) throw XmlRefusal();
+    if (whole.empty() || number.length != whole.size() || isSaturated)
+        throw XmlRefusal{"an integer is not a whole decimal number"};
     return number.value;
 }
 
@@ -282,20 +285,63 @@ const XmlElement* ParameterValues::find(std::string_view name) const {
     return found == m_byName.end() ? nullptr : found->second;
 }
 
-HvResult readNamedParameterValueXml(const ParameterValues& values, std::string_view name, double& value) {
+StoredUnit storedUnitOf(ParameterKind kind, std::string_view systemUnit) {
+    switch (kind) {
+        case ParameterKind::Longitude:
+        case ParameterKind::Latitude:
+        case ParameterKind::Azimuth:
+        case ParameterKind::ArcDistance: return kDegrees;
+        case ParameterKind::GeoidHeight: return kMetres;
+        case ParameterKind::Elevation:
+        case ParameterKind::Coordinate: return {systemUnit, ::UnitType::Linear};
+        default: return kUnity;
+    }
+}
+
+namespace {
+
+// Degrees or metres per unit, by the name of a row of the table or by the size that names a unit a text brought; 0
+// for any other name.
+double unitFactor(::UnitType type, std::string_view name) {
+    const EngineGuard guard;
+    for (const cs_UnitRow_& row : UnitsTable()) {
+        if (row.type == type && equalsNoCase(fieldView(row.name), name)) return row.factor;
+    }
+    const std::string_view sized = type == ::UnitType::Angular ? kSizedAngularUnit : kSizedLinearUnit;
+    return name.ends_with(sized) ? std::max(CS_unitFactor(type, name), 0.0) : 0;
+}
+
+}  // namespace
+
+double inStoredUnit(const XmlElement& element, double value, const StoredUnit& unit) {
+    const std::string_view uom = textOf(element.attribute("uom"));
+    if (uom.empty() || equalsNoCase(uom, unit.name)) return value;
+    constexpr XmlRefusal kUnknownUnit{"a value's uom is not a unit of its kind"};
+    if (unit.type == ::UnitType::Free) throw kUnknownUnit;
+    const double from = unitFactor(unit.type, uom);
+    const double to = unitFactor(unit.type, unit.name);
+    if (from == 0 || to == 0) throw kUnknownUnit;
+    const double converted = value * from / to;
+    if (!std::isfinite(converted)) throw XmlRefusal{"a number is not finite"};
+    return converted;
+}
+
+HvResult readNamedParameterValueXml(const ParameterValues& values, std::string_view name, double& value,
+                                    const StoredUnit& unit) {
     value = 0;
     const XmlElement* parameter = values.find(name);
     if (!parameter) return values.stopped() ? eNotApplicable : eKeyNotFound;
     if (const XmlElement* number = findXmlChild(*parameter, "Value")) {
-        value = readXmlNumber(number->text());
+        value = inStoredUnit(*number, readXmlNumber(number->text()), unit);
     } else {
         value = static_cast<double>(readXmlInteger(findXmlChild(*parameter, "IntegerValue")->text()));
     }
     return eOk;
 }
 
-HvResult readParameterValueXml(const ParameterValues& values, std::uint32_t code, std::uint32_t slot, double& value) {
-    return readNamedParameterValueXml(values, parameterName(code, slot), value);
+HvResult readParameterValueXml(const ParameterValues& values, std::uint32_t code, std::uint32_t slot, double& value,
+                               const StoredUnit& unit) {
+    return readNamedParameterValueXml(values, parameterName(code, slot), value, unit);
 }
 
 std::string coefficientName(char letter, int index) {
@@ -303,7 +349,8 @@ std::string coefficientName(char letter, int index) {
 }
 
 void readRegressionCoefficientsXml(const ParameterValues& values, std::span<double, 105> coefficients, char letter) {
-    for (int i = 0; i < 104; ++i) readNamedParameterValueXml(values, coefficientName(letter, i), coefficients[i]);
+    for (int i = 0; i < 104; ++i)
+        readNamedParameterValueXml(values, coefficientName(letter, i), coefficients[i], kCoefficient);
 }
 
 }  // namespace Geodexa::xml

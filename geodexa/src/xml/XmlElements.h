@@ -8,6 +8,7 @@
 #include <root/HvResult.h>
 #include <root/HvString.h>
 #include <terravex/projection/ProjectionTable.h>
+#include <terravex/support/Units.h>
 #include <tinyxml.h>
 
 #include "xml/XmlTree.h"
@@ -44,7 +45,9 @@ std::string_view childText(const XmlElement& parent, const char* name);
 
 // What the reader throws for a text that the format does not hold there, and the writer for a value that the format
 // has no text for. The document's entry points give eNotApplicable for it.
-struct XmlRefusal {};
+struct XmlRefusal {
+    const char* reason = "a value is not one that the format holds there";
+};
 
 // The shortest text that reads back as the same double. Throws XmlRefusal for a value that is not finite.
 std::string formatXmlNumber(double value);
@@ -165,10 +168,31 @@ private:
     bool m_stopped = false;
 };
 
-// eOk with the value; eKeyNotFound (value 0) when none has the name; eNotApplicable when the walk met a
-// `ParameterValue` without an identifier first.
-HvResult readNamedParameterValueXml(const ParameterValues& values, std::string_view name, double& value);
-HvResult readParameterValueXml(const ParameterValues& values, std::uint32_t code, std::uint32_t slot, double& value);
+// The unit in which a record stores a value, by the name that the writer gives it. A value read in another unit of the
+// same type is converted to it; a `Free` unit has no other.
+struct StoredUnit {
+    std::string_view name;
+    ::UnitType type = ::UnitType::Free;
+};
+
+inline constexpr StoredUnit kDegrees{"degree", ::UnitType::Angular};
+inline constexpr StoredUnit kMetres{"meter", ::UnitType::Linear};
+inline constexpr StoredUnit kUnity{"unity", ::UnitType::Free};
+inline constexpr StoredUnit kCoefficient{"coefficient", ::UnitType::Free};
+
+// The unit of a value of that kind, for a system in `systemUnit`.
+StoredUnit storedUnitOf(ParameterKind kind, std::string_view systemUnit);
+
+// The value of a `Value` element in the stored unit: as it stands without a `uom` or with the stored unit's name,
+// converted from another unit of the engine's table of the same type. Throws XmlRefusal for any other `uom`.
+double inStoredUnit(const XmlElement& element, double value, const StoredUnit& unit);
+
+// eOk with the value, in the stored unit; eKeyNotFound (value 0) when none has the name; eNotApplicable when the walk
+// met a `ParameterValue` without an identifier first. An `IntegerValue` has no unit.
+HvResult readNamedParameterValueXml(const ParameterValues& values, std::string_view name, double& value,
+                                    const StoredUnit& unit);
+HvResult readParameterValueXml(const ParameterValues& values, std::uint32_t code, std::uint32_t slot, double& value,
+                               const StoredUnit& unit);
 
 // Index 0 is named "<letter>0", index i from 1 to 103 "<letter>u<i/10>v<i%10>". A coefficient not found is 0;
 // index 104 is not touched.

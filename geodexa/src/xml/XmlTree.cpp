@@ -1,5 +1,6 @@
 #include "xml/XmlTree.h"
 
+#include <common/Format.h>
 #include <common/Utf8.h>
 #include <common/XmlScan.h>
 #include <expat.h>
@@ -71,11 +72,12 @@ public:
         });
     }
     static void XMLCALL refuseDocumentType(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-        static_cast<Builder*>(self)->refuse();
+        static_cast<Builder*>(self)->refuse("a document type declaration is not allowed");
     }
 
     XML_Parser m_parser = nullptr;
     bool m_refused = false;
+    const char* m_refusal = nullptr;  // why, when the parser itself found no fault
     bool m_rootNotContainer = false;
     std::exception_ptr m_thrown;
 
@@ -96,19 +98,22 @@ private:
         XmlElement* lastChild = nullptr;
         bool isContainer = false;
         std::string text;
+        unsigned long line = 0;
     };
 
-    void refuse() {
+    void refuse(const char* reason) {
         m_refused = true;
+        m_refusal = reason;
         XML_StopParser(m_parser, XML_FALSE);
     }
 
     void startElement(const XML_Char* name, const XML_Char** attributes) {
         std::size_t attributeCount = 0;
         for (const XML_Char** pair = attributes; *pair; pair += 2) ++attributeCount;
-        if (m_open.size() >= static_cast<std::size_t>(common::kMaxXmlDepth) ||
-            attributeCount > static_cast<std::size_t>(common::kMaxXmlAttributes))
-            return refuse();
+        if (m_open.size() >= static_cast<std::size_t>(common::kMaxXmlDepth))
+            return refuse("elements are nested too deep");
+        if (attributeCount > static_cast<std::size_t>(common::kMaxXmlAttributes))
+            return refuse("an element has too many attributes");
         const bool inContainer = m_open.empty() || m_open.back().isContainer;
         if (m_skipping || (!inContainer && !m_open.back().element)) {
             m_open.push_back({});
@@ -142,16 +147,18 @@ private:
             (parent.lastChild ? parent.lastChild->m_nextSibling : parent.element->m_firstChild) = &element;
             parent.lastChild = &element;
         }
-        m_open.push_back({&element, nullptr, false, {}});
+        m_open.push_back(
+            {&element, nullptr, false, {}, static_cast<unsigned long>(XML_GetCurrentLineNumber(m_parser))});
     }
 
     void endElement() {
         Open& open = m_open.back();
         XmlElement* element = open.element;
         if (element && !element->m_firstChild) finishText(open);
+        const unsigned long line = open.line;
         m_open.pop_back();
         if (!element || m_open.empty() || !m_open.back().isContainer) return;
-        if (!m_visitor.item(*element)) m_skipping = true;
+        if (!m_visitor.item(*element, line)) m_skipping = true;
         m_tree.clear();
     }
 
@@ -167,7 +174,7 @@ private:
     bool m_skipping = false;  // once the visitor wants no more, or the root is no container
 };
 
-XmlTree::Read XmlTree::read(std::wstring_view text, XmlVisitor& visitor) {
+XmlTree::Read XmlTree::read(std::wstring_view text, XmlVisitor& visitor, std::string& reason) {
     // The text goes to the parser in pieces of whole characters, so that it is never held whole in UTF-8.
     constexpr std::size_t kPiece = 64 * 1024;
     XmlTree tree;
@@ -187,9 +194,17 @@ XmlTree::Read XmlTree::read(std::wstring_view text, XmlVisitor& visitor) {
         const std::string bytes = common::narrow(piece);
         const XML_Status status = XML_Parse(parser.get(), bytes.data(), static_cast<int>(bytes.size()), isLast);
         if (builder.m_thrown) std::rethrow_exception(builder.m_thrown);
-        if (status != XML_STATUS_OK) return Read::kRefused;
+        if (status != XML_STATUS_OK) {
+            const char* what = builder.m_refusal ? builder.m_refusal : XML_ErrorString(XML_GetErrorCode(parser.get()));
+            reason = common::format("line %lu: %s", static_cast<unsigned long>(XML_GetCurrentLineNumber(parser.get())),
+                                    what ? what : "not XML");
+            return Read::kRefused;
+        }
     }
-    if (builder.m_refused) return Read::kRefused;
+    if (builder.m_refused) {
+        reason = builder.m_refusal;
+        return Read::kRefused;
+    }
     return builder.m_rootNotContainer ? Read::kRootNotContainer : Read::kDone;
 }
 

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,7 +58,8 @@ public:
 
     // An item of a container, whole; it lives until the call returns. False builds no more items: the rest of the
     // text is only checked.
-    virtual bool item(const XmlElement& element) = 0;
+    // `line` is where the item's start tag is.
+    virtual bool item(const XmlElement& element, unsigned long line) = 0;
 };
 
 class XmlTree {
@@ -72,7 +74,8 @@ public:
     // declaration is refused: a dictionary has no use for one, and its entities are no part of the format. So are
     // elements nested deeper than common::kMaxXmlDepth (the root is level 1), and one with more than
     // common::kMaxXmlAttributes attributes.
-    static Read read(std::wstring_view text, XmlVisitor& visitor);
+    // A refused text leaves in `reason` the line and what is wrong there.
+    static Read read(std::wstring_view text, XmlVisitor& visitor, std::string& reason);
 
     const XmlElement& root() const { return m_elements.front(); }
 

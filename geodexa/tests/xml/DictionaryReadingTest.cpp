@@ -1,4 +1,5 @@
 // Reading texts that no writer of ours made: hand-written, hostile or broken.
+#include <geodexa/EngineMessage.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <geodexa/HvEllipsoidDefinition.h>
 #include <geodexa/HvGeodeticPathDefinition.h>
@@ -102,6 +103,45 @@ std::string vertical(std::string_view axis = kVerticalAxis, std::string_view ord
            "</AxisOrder><AxisName>Height</AxisName><AxisAbbreviation>H</AxisAbbreviation>"
            "<AxisDirection>Down</AxisDirection></CoordinateSystemAxis></Axis>" +
            std::string(datumAndUnit) + "<Type>" + std::string(type) + "</Type></Vertical></VerticalCoordinateSystem>";
+}
+
+// A Transverse Mercator in the unit of its axes, with these `ParameterValue` elements.
+std::string transverseMercator(std::string_view parameters, std::string_view unit = "METER") {
+    std::string axis = kAxis;
+    axis.replace(axis.find("METER"), 5, unit);
+    return dictionary("<ProjectedCoordinateSystem id=\"S\"><DatumId>WGS84</DatumId>" + axis +
+                      "<Conversion><Projection><OperationMethodId>Transverse Mercator</OperationMethodId>" +
+                      std::string(parameters) + "</Projection></Conversion></ProjectedCoordinateSystem>");
+}
+
+std::string parameter(std::string_view name, std::string_view value, std::string_view uom) {
+    return "<ParameterValue><OperationParameterId>" + std::string(name) + "</OperationParameterId><Value uom=\"" +
+           std::string(uom) + "\">" + std::string(value) + "</Value></ParameterValue>";
+}
+
+std::string lambert(std::string_view parallel) {
+    return dictionary("<ProjectedCoordinateSystem id=\"S\"><DatumId>WGS84</DatumId>" + kAxis +
+                      "<Conversion><Projection><OperationMethodId>Lambert Conic Conformal (2SP)</OperationMethodId>" +
+                      parameter("Latitude of 1st standard parallel", parallel, "degree") +
+                      "</Projection></Conversion></ProjectedCoordinateSystem>");
+}
+
+std::string utm(std::string_view zone) {
+    return dictionary("<ProjectedCoordinateSystem id=\"S\"><DatumId>WGS84</DatumId>" + kAxis +
+                      "<Conversion><Projection><OperationMethodId>Transverse Mercator Zoned Grid System"
+                      "</OperationMethodId><ParameterValue><OperationParameterId>UTM Zone Number"
+                      "</OperationParameterId><IntegerValue>" +
+                      std::string(zone) +
+                      "</IntegerValue></ParameterValue></Projection></Conversion>"
+                      "</ProjectedCoordinateSystem>");
+}
+
+// A three-parameter transformation with these `ParameterValue` elements.
+std::string geocentric(std::string_view parameters) {
+    return dictionary(
+        "<Transformation id=\"T\"><SourceDatumId>A</SourceDatumId><TargetDatumId>B</TargetDatumId>"
+        "<OperationMethod><OperationMethodId>Geocentric translations (geog2D domain)</OperationMethodId>" +
+        std::string(parameters) + "</OperationMethod></Transformation>");
 }
 
 struct TextCase {
@@ -209,6 +249,30 @@ const TextCase kTexts[] = {
      eNotApplicable},
     {"ElementOfAThousandAttributes", dictionary(ellipsoidOfAttributes(1000)), eOk},
     {"ElementOfAThousandAndOneAttributes", dictionary(ellipsoidOfAttributes(1001)), eNotApplicable},
+    {"ScaleOfZero", transverseMercator(parameter("Scaling factor for coord differences", "0", "unity")),
+     eNotApplicable},
+    {"NegativeScale", transverseMercator(parameter("Scaling factor for coord differences", "-0.9996", "unity")),
+     eNotApplicable},
+    {"OriginLatitudeOf91", transverseMercator(parameter("Latitude of false origin", "91", "degree")), eNotApplicable},
+    {"OriginLatitudeOf90", transverseMercator(parameter("Latitude of false origin", "90", "degree")), eOk},
+    {"OriginLatitudeOf2Radians", transverseMercator(parameter("Latitude of false origin", "2", "radian")),
+     eNotApplicable},
+    {"CentralMeridianBeyondReach", transverseMercator(parameter("Longitude of natural origin", "1e300", "degree")),
+     eNotApplicable},
+    {"StandardParallelOf45", lambert("45"), eOk},
+    {"StandardParallelOf91", lambert("91"), eNotApplicable},
+    {"FalseEastingInAnUnknownUnit", transverseMercator(parameter("False easting", "500000", "nonsense")),
+     eNotApplicable},
+    {"FalseEastingInDegrees", transverseMercator(parameter("False easting", "500000", "degree")), eNotApplicable},
+    {"ScaleInMetres", transverseMercator(parameter("Scaling factor for coord differences", "1", "meter")),
+     eNotApplicable},
+    {"LatitudeInMetres", transverseMercator(parameter("Latitude of false origin", "1", "meter")), eNotApplicable},
+    {"UtmZoneOf60", utm("60"), eOk},
+    {"UtmZoneOf61", utm("61"), eNotApplicable},
+    {"ShiftOf500Metres", geocentric(parameter("X-axis translation", "500", "meter")), eOk},
+    {"ShiftOf60000Metres", geocentric(parameter("X-axis translation", "60000", "meter")), eNotApplicable},
+    {"ShiftOf60Kilometres", geocentric(parameter("Y-axis translation", "60", "Kilometer")), eNotApplicable},
+    {"ShiftInAnUnknownUnit", geocentric(parameter("Z-axis translation", "5", "parsec")), eNotApplicable},
     {"ManyDefinitionsInATextOfMegabytes", dictionary(repeated(ellipsoid("\xc3\xa9") + "\n", 20000)), eOk},
 };
 
@@ -509,6 +573,68 @@ TEST_F(XmlReadingTest, RefusesAFalseOriginBeyondReachAsItIsRead) {
     ASSERT_EQ(HvCsdFormatter::parseXml(HvString::fromUtf8(withFalseOrigin("False easting", "500000")), system), eOk);
     ASSERT_EQ(system->setOffsetX(1e308), eOk);
     EXPECT_NE(system->update(), eOk);
+}
+
+// A value in another unit of the engine's table is converted to the unit that the record keeps; one that the writer
+// wrote in that unit reads back as it was (the round trips of every kind show it).
+TEST_F(XmlReadingTest, ReadsAParameterInTheUnitItsUomNames) {
+    constexpr double kFoot = 0.3048006096012192;
+    const struct {
+        const char* name;
+        const char* value;
+        const char* uom;
+        double expected;
+    } kCases[] = {
+        {"Latitude of false origin", "0.855", "radian", 0.855 * 57.29577951308232},
+        {"Latitude of false origin", "30", "DEGREE", 30},
+        {"Latitude of false origin", "100", "grad", 90},
+        {"False easting", "1000", "FOOT", 1000},
+        {"False easting", "1000", "meter", 1000 / kFoot},
+        {"False easting", "1000", "IFoot", 1000 * 0.3048 / kFoot},
+        {"Scaling factor for coord differences", "0.9996", "Unity", 0.9996},
+    };
+    for (const auto& c : kCases) {
+        HvSmartPtr<HvCoordinateReferenceSystemDefinition> system;
+        ASSERT_EQ(HvCsdFormatter::parseXml(
+                      HvString::fromUtf8(transverseMercator(parameter(c.name, c.value, c.uom), "FOOT")), system),
+                  eOk)
+            << c.name << " " << c.uom;
+        double value = 0;
+        if (std::string_view(c.name) == "False easting") {
+            system->getOffsetX(value);
+        } else if (std::string_view(c.name) == "Latitude of false origin") {
+            system->getOriginLatitude(value);
+        } else {
+            system->getScaleReduction(value);
+        }
+        EXPECT_DOUBLE_EQ(value, c.expected) << c.name << " " << c.uom;
+    }
+}
+
+// A refused read tells why, with the line; the next read that succeeds leaves no reason behind.
+TEST_F(XmlReadingTest, TellsWhyATextIsRefused) {
+    const struct {
+        std::string text;
+        const char* reason;
+    } kCases[] = {
+        {"<Dictionary>\n" + ellipsoid("E") + "\n" +
+             transverseMercator(parameter("Scaling factor for coord differences", "0", "unity")) + "</Dictionary>",
+         "line 3: the ProjectedCoordinateSystem \"S\" is refused: a parameter is beyond the range of its kind"},
+        {geocentric(parameter("X-axis translation", "60000", "meter")), "beyond what the transformation check allows"},
+        {dictionary(projected("Transverse Mercator", mapScale("0.5"))),
+         "a false origin, map scale or quadrant is beyond its range"},
+        {dictionary("\n\n" + ellipsoid("E", "6378137", "abc")), "line 3: the Ellipsoid \"E\" is refused: a number is"},
+        {transverseMercator(parameter("False easting", "1", "nonsense")), "a value's uom is not a unit of its kind"},
+        {dictionary("\n<Ellipsoid id=\"a&b\"/>"), "not a well-formed XML document, line 2: "},
+        {dictionary("\n\n<Spheroid id=\"E\"/>"), "line 3: no definition is an element named Spheroid"},
+        {dictionary("\n" + alias("type=\"Ellipsoid\"")), "line 2: an Alias is refused"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_NE(xmltest::parseResult(c.text), eOk) << c.text;
+        EXPECT_NE(getEngineMessage().utf8().find(c.reason), std::string::npos) << getEngineMessage().utf8();
+    }
+    EXPECT_EQ(xmltest::parseResult(dictionary(ellipsoid("E"))), eOk);
+    EXPECT_TRUE(getEngineMessage().empty());
 }
 
 // A number is a whole field of a finite decimal: a sign, digits with a point and an exponent, blanks around it.

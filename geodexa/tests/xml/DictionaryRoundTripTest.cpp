@@ -1,4 +1,5 @@
 // Definitions written as XML and read back: every kind, and the same conversions in dictionaries that held nothing.
+#include <geodexa/EngineMessage.h>
 #include <geodexa/HvCategoryDefinition.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <geodexa/HvEllipsoidDefinition.h>
@@ -321,10 +322,15 @@ TEST_F(XmlDictionaryTest, RefusesToWriteWhatNoReaderWouldTake) {
     ASSERT_EQ(controlled->setDescription(L"a\x01z"), eOk);
     const auto infinite = loaded<HvCoordinateReferenceSystemDefinition>(L"TM-FT");
     ASSERT_EQ(infinite->setOffsetX(HUGE_VAL), eOk);
-    for (const auto& definition : {HvSmartPtr<HvDefinitionBase>(controlled), HvSmartPtr<HvDefinitionBase>(infinite)}) {
+    const std::pair<HvSmartPtr<HvDefinitionBase>, const char*> kCases[] = {
+        {controlled, "a text holds a character that XML forbids"},
+        {infinite, "a number is not finite"},
+    };
+    for (const auto& [definition, reason] : kCases) {
         HvString text = L"before";
         EXPECT_EQ(HvCsdFormatter::createXml({definition}, text), eNotApplicable);
         EXPECT_TRUE(text.empty());
+        EXPECT_NE(getEngineMessage().utf8().find(reason), std::string::npos) << getEngineMessage().utf8();
     }
 }
 
