@@ -85,10 +85,12 @@ std::shared_ptr<const StoredFile> StoredFile::open(int descriptor, const Identit
             if (copy == MAP_FAILED) break;
         }
         std::shared_ptr<StoredFile> file(new StoredFile(descriptor, *now, static_cast<char*>(copy)));
-        if (!readWhole || file->readBlocks(0, file->m_isRead.size() - 1)) {
+        if (!readWhole || file->m_isRead.empty() || file->readBlocks(0, file->m_isRead.size() - 1)) {
             file->m_isWhole = readWhole;
             return file;
         }
+        // A file that kept changing is there, but reads as damaged.
+        if (attempt + 1 == kMostWholeReads) return file;
         file->m_descriptor = -1;  // kept for the next attempt
     }
     close(descriptor);

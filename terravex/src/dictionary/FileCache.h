@@ -57,8 +57,8 @@ private:
 // Whole: read the file whole whatever its size; by size: whole when small, else in blocks.
 enum class FileReading { BySize, Whole };
 
-// The file at the path as it now stands, kept while its identity stays the same; null when it is no regular file, or
-// cannot be read, or kept changing while it was read whole.
+// The file at the path as it now stands, kept while its identity stays the same; null when it is no regular file or
+// cannot be opened. One that kept changing while it was read whole refuses every read.
 std::shared_ptr<const StoredFile> cachedFile(const std::string& path, FileReading reading = FileReading::BySize);
 
 // For after this process has written one: the file system's clock is too coarse to tell.
