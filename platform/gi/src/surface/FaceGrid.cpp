@@ -2,6 +2,8 @@
 
 #include <ge/HvGeExtents3d.h>
 
+#include "surface/CrossingEdges.h"
+
 namespace gi {
 
 namespace {
@@ -10,6 +12,9 @@ using ClipperLib::IntPoint;
 
 constexpr int kGridBits = 24;
 constexpr int kMaxUntanglings = 8;
+// A face of n corners may cross itself about n² / 2 times; one that crosses more often than this is not drawn.
+constexpr std::size_t kCrossingsPerCorner = 16;
+constexpr std::size_t kFewCrossings = 4096;
 
 // The lobes of a loop that crosses itself may cancel; then its largest triangle gives the plane.
 HvGeVector3d planeNormal(HvGiPoints vertices, Indices corners) {
@@ -86,9 +91,18 @@ void FaceGrid::untangle() {
             return;
         }
     }
+    std::size_t corners = 0;
+    for (const ClipperLib::Path& places : m_places) corners += places.size();
     ClipperLib::Paths untangled = m_places;
     for (int round = 0;; ++round) {
         if ((m_triangles = triangulateWoundLoops(untangled, fillsEveryWinding())) || round == kMaxUntanglings) return;
+        std::optional<ClipperLib::Paths> cut = cutAtCrossings(untangled, kCrossingsPerCorner * corners + kFewCrossings);
+        if (!cut) return;
+        if (*cut != untangled) {
+            untangled = std::move(*cut);
+            continue;
+        }
+        // Loops that cross nowhere but run along each other where both sides are to be filled are merged.
         ClipperLib::Clipper clipper;
         clipper.AddPaths(std::exchange(untangled, {}), ClipperLib::ptSubject, true);
         clipper.Execute(ClipperLib::ctUnion, untangled,
