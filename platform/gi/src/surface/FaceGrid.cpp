@@ -98,15 +98,8 @@ void FaceGrid::untangle() {
         if ((m_triangles = triangulateWoundLoops(untangled, fillsEveryWinding())) || round == kMaxUntanglings) return;
         std::optional<ClipperLib::Paths> cut = cutAtCrossings(untangled, kCrossingsPerCorner * corners + kFewCrossings);
         if (!cut) return;
-        if (*cut != untangled) {
-            untangled = std::move(*cut);
-            continue;
-        }
-        // Loops that cross nowhere but run along each other where both sides are to be filled are merged.
-        ClipperLib::Clipper clipper;
-        clipper.AddPaths(std::exchange(untangled, {}), ClipperLib::ptSubject, true);
-        clipper.Execute(ClipperLib::ctUnion, untangled,
-                        fillsEveryWinding() ? ClipperLib::pftNonZero : ClipperLib::pftEvenOdd);
+        if (*cut == untangled) return;
+        untangled = std::move(*cut);
     }
 }
 

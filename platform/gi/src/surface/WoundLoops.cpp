@@ -64,6 +64,8 @@ public:
             for (const std::size_t edge : above) addSides(edge, sides);
             mergeAlongEachOther(corner, below);
 
+            // A corner whose edges all cancel lies on no side, and takes no diagonal.
+            if (above.empty() && below.empty()) continue;
             const int windingLeft = hasLeft ? m_edges[left].windingRight : 0;
             const auto meet = [&](std::size_t edge, int winding) {
                 if (isFilled(winding) && m_edges[edge].helperIsMerge)
@@ -71,7 +73,6 @@ public:
             };
             if (hasLeft) meet(left, windingLeft);
             for (const std::size_t edge : above) meet(edge, m_edges[edge].windingRight);
-            if (above.empty() && below.empty()) continue;
             if (hasLeft) {
                 Edge& edge = m_edges[left];
                 // A corner that starts edges inside the area to fill splits it; the helper above joins it.
