@@ -229,8 +229,9 @@ TEST(Simplifier, FillsEachPointOnceWhereTheLoopsWindByTheFacesRule) {
     }
 }
 
-// Faces whose edges cross between the points of the grid, so that each crossing is rounded: the area is that of the
-// region that the face's rule fills.
+// Faces whose edges cross between the points of the grid, so that each crossing is rounded, and loops that meet
+// along a row where edges of opposite senses cancel at a corner: the area is that of the region that the face's rule
+// fills.
 TEST(Simplifier, FillsTangledFacesByTheirRule) {
     const auto ring = [](int corners, int step, double radius) {
         Points points;
@@ -280,6 +281,20 @@ TEST(Simplifier, FillsTangledFacesByTheirRule) {
          10},
         {"ribbon", ribbon, {}, 200},
         {"bow-ties on the same rows", bowTies, bowTieFaces, 20 * 7},
+        {"edges that cancel at a corner",
+         {{4, 0, 0},
+          {18, 14, 0},
+          {4, 14, 0},
+          {6, 16, 0},
+          {10, 16, 0},
+          {10, 15, 0},
+          {10, 14, 0},
+          {6, 14, 0},
+          {10, 22, 0},
+          {18, 14, 0},
+          {10, 14, 0}},
+         loopsOf({3, 5, 3}),
+         98 + 8 + 32},
         {"crossing at a corner", {{0, 0, 0}, {4, 0, 0}, {2, 2, 0}, {4, 4, 0}, {0, 4, 0}, {2, 2, 0}}, {}, 8},
         {"edges along each other",
          {{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}, {1, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0}},
