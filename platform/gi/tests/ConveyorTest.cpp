@@ -162,20 +162,24 @@ TEST(Simplifier, SurvivesTangledFacesWithCoincidentCorners) {
 
 // Random faces of up to three loops, rectangles and right triangles with level, upright and diagonal sides: they touch,
 // run along each other, nest and cross, and some repeat a corner or have one halfway along a side. Their crossings
-// lie on the grid, which rounds none. At points off every edge, each face is covered once where its rule fills it and
+// lie on the grid, which rounds none; then faces that add quadrilaterals with corners anywhere, darts and bow-ties
+// whose crossings are rounded. At points off every edge, each face is covered once where its rule fills it and
 // nowhere else: a face of one loop is filled where it winds at all, one of several where they wind an odd number of
 // times.
 TEST(Simplifier, FillsEachPointOnceWhereTheLoopsWindByTheFacesRule) {
     std::mt19937 random(7);
     const auto coordinate = [&] { return static_cast<double>(random() % 7); };
-    for (int round = 0; round < 1000; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         Points corners;
         FaceList faces;
         const std::size_t loops = 1 + random() % 3;
         for (std::size_t loop = 0; loop < loops; ++loop) {
             Points shape;
             const double x = coordinate(), y = coordinate();
-            if (random() % 2 == 0) {
+            if (round >= 1000 && random() % 2 == 0) {
+                shape = {{x, y, 0}};
+                for (int i = 0; i < 3; ++i) shape.emplace_back(coordinate(), coordinate(), 0);
+            } else if (random() % 2 == 0) {
                 const double right = coordinate(), top = coordinate();
                 shape = {{x, y, 0}, {right, y, 0}, {right, top, 0}, {x, top, 0}};
             } else {
