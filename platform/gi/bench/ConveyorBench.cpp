@@ -124,6 +124,7 @@ BENCHMARK(untangleStarPolygon)
     ->Arg(1000)
     ->Arg(16000)
     ->Arg(64000)
+    ->Arg(256000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
