@@ -9,7 +9,6 @@ namespace gi {
 
 namespace {
 
-using ClipperLib::IntPoint;
 using Wide = __int128;
 
 // A place on the grid or between its points: (x / d, y / d), with d > 0. Within the grid's bounds, a crossing's x and
@@ -20,7 +19,7 @@ struct Place {
     Wide d = 1;
 };
 
-Place placeOf(const IntPoint& point) { return {point.X, point.Y, 1}; }
+Place placeOf(const GridPoint& point) { return {point.x, point.y, 1}; }
 
 int sign(Wide value) { return (value > 0) - (value < 0); }
 
@@ -36,17 +35,17 @@ struct SweepsBefore {
 };
 
 // The nearest point of the grid, halves rounded up.
-IntPoint rounded(const Place& place) {
+GridPoint rounded(const Place& place) {
     const auto nearest = [&](Wide value) {
         const Wide twice = 2 * value + place.d, below = twice / (2 * place.d);
-        return static_cast<ClipperLib::cInt>(below * 2 * place.d > twice ? below - 1 : below);
+        return static_cast<std::int64_t>(below * 2 * place.d > twice ? below - 1 : below);
     };
     return {nearest(place.x), nearest(place.y)};
 }
 
 struct Segment {
-    IntPoint upper;  // the end that the sweep meets first
-    IntPoint lower;
+    GridPoint upper;  // the end that the sweep meets first
+    GridPoint lower;
     Place top;                // where the sweep last met it among others
     std::vector<Place> cuts;  // from the upper end down
 };
@@ -118,9 +117,9 @@ private:
     // Negative where the place lies left of the segment, which runs down; positive right of it.
     int side(std::size_t s, const Place& place) const {
         const Segment& segment = m_segments[s];
-        const Wide dx = segment.lower.X - segment.upper.X, dy = segment.lower.Y - segment.upper.Y;
-        return sign(dx * (place.y - Wide{segment.upper.Y} * place.d) -
-                    dy * (place.x - Wide{segment.upper.X} * place.d));
+        const Wide dx = segment.lower.x - segment.upper.x, dy = segment.lower.y - segment.upper.y;
+        return sign(dx * (place.y - Wide{segment.upper.y} * place.d) -
+                    dy * (place.x - Wide{segment.upper.x} * place.d));
     }
 
     bool isLeftOf(std::size_t a, std::size_t b) const {
@@ -143,12 +142,12 @@ private:
         if (side(a, placeOf(q.upper)) * side(a, placeOf(q.lower)) >= 0 ||
             side(b, placeOf(p.upper)) * side(b, placeOf(p.lower)) >= 0)
             return;
-        const Wide rx = p.lower.X - p.upper.X, ry = p.lower.Y - p.upper.Y;
-        const Wide sx = q.lower.X - q.upper.X, sy = q.lower.Y - q.upper.Y;
+        const Wide rx = p.lower.x - p.upper.x, ry = p.lower.y - p.upper.y;
+        const Wide sx = q.lower.x - q.upper.x, sy = q.lower.y - q.upper.y;
         Wide across = rx * sy - ry * sx;
-        Wide along = Wide{q.upper.X - p.upper.X} * sy - Wide{q.upper.Y - p.upper.Y} * sx;
+        Wide along = Wide{q.upper.x - p.upper.x} * sy - Wide{q.upper.y - p.upper.y} * sx;
         if (across < 0) across = -across, along = -along;
-        const Place crossing{p.upper.X * across + rx * along, p.upper.Y * across + ry * along, across};
+        const Place crossing{p.upper.x * across + rx * along, p.upper.y * across + ry * along, across};
         if (compare(crossing, at) > 0) events.try_emplace(crossing);
     }
 
@@ -159,14 +158,14 @@ private:
 
 }  // namespace
 
-std::optional<ClipperLib::Paths> cutAtCrossings(const ClipperLib::Paths& loops, std::size_t limit) {
+std::optional<GridLoops> cutAtCrossings(const GridLoops& loops, std::size_t limit) {
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     std::vector<Segment> segments;
     std::vector<std::size_t> segmentOf;  // of each edge, in the loops' order
-    for (const ClipperLib::Path& loop : loops) {
+    for (const GridLoop& loop : loops) {
         for (std::size_t i = 0; i < loop.size(); ++i) {
-            const IntPoint &from = loop[i], &to = loop[(i + 1) % loop.size()];
-            if (from.X < 0 || from.Y < 0 || from.X > kLargestCuttable || from.Y > kLargestCuttable) return std::nullopt;
+            const GridPoint &from = loop[i], &to = loop[(i + 1) % loop.size()];
+            if (from.x < 0 || from.y < 0 || from.x > kLargestCuttable || from.y > kLargestCuttable) return std::nullopt;
             if (from == to) {
                 segmentOf.push_back(kNone);
                 continue;
@@ -182,14 +181,14 @@ std::optional<ClipperLib::Paths> cutAtCrossings(const ClipperLib::Paths& loops, 
     CrossingSweep sweep(std::move(segments), limit);
     if (!sweep.run()) return std::nullopt;
 
-    ClipperLib::Paths result;
+    GridLoops result;
     std::size_t edge = 0;
-    for (const ClipperLib::Path& loop : loops) {
-        ClipperLib::Path& cut = result.emplace_back();
-        const auto add = [&](const IntPoint& point) {
+    for (const GridLoop& loop : loops) {
+        GridLoop& cut = result.emplace_back();
+        const auto add = [&](const GridPoint& point) {
             if (cut.empty() || !(cut.back() == point)) cut.push_back(point);
         };
-        for (const IntPoint& from : loop) {
+        for (const GridPoint& from : loop) {
             add(from);
             const std::size_t s = segmentOf[edge++];
             if (s == kNone) continue;

@@ -8,8 +8,6 @@ namespace gi {
 
 namespace {
 
-using ClipperLib::IntPoint;
-
 constexpr int kGridBits = 24;
 constexpr int kMaxUntanglings = 8;
 // A face of n corners may cross itself about n² / 2 times; one that crosses more often than this is not drawn.
@@ -36,7 +34,7 @@ HvGePoint3d flatten(const HvGePoint3d& p, const HvGeVector3d& normal) {
 }
 
 // Scales by a power of two, so that round coordinates that are in line stay so.
-ClipperLib::cInt toGrid(double offset, double size) {
+std::int64_t toGrid(double offset, double size) {
     return size > 0 ? std::llround(std::ldexp(offset, kGridBits - 1 - std::ilogb(size))) : 0;
 }
 
@@ -73,11 +71,11 @@ void FaceGrid::layFlat(HvGiPoints vertices) {
     if (!(normal.length() > 0) || !std::isfinite(size.x + size.y)) return;
 
     for (const Indices corners : m_corners) {
-        ClipperLib::Path& places = m_places.emplace_back();
+        GridLoop& places = m_places.emplace_back();
         for (const std::int32_t index : corners) {
             const HvGeVector3d offset = flatten(vertices[index], normal) - extents.minPoint();
-            const IntPoint& place = places.emplace_back(toGrid(offset.x, size.x), toGrid(offset.y, size.y));
-            m_vertices.emplace(std::pair(place.X, place.Y), index);
+            const GridPoint& place = places.emplace_back(GridPoint{toGrid(offset.x, size.x), toGrid(offset.y, size.y)});
+            m_vertices.emplace(std::pair(place.x, place.y), index);
         }
     }
 }
@@ -92,19 +90,19 @@ void FaceGrid::untangle() {
         }
     }
     std::size_t corners = 0;
-    for (const ClipperLib::Path& places : m_places) corners += places.size();
-    ClipperLib::Paths untangled = m_places;
+    for (const GridLoop& places : m_places) corners += places.size();
+    GridLoops untangled = m_places;
     for (int round = 0;; ++round) {
         if ((m_triangles = triangulateWoundLoops(untangled, fillsEveryWinding())) || round == kMaxUntanglings) return;
-        std::optional<ClipperLib::Paths> cut = cutAtCrossings(untangled, kCrossingsPerCorner * corners + kFewCrossings);
+        std::optional<GridLoops> cut = cutAtCrossings(untangled, kCrossingsPerCorner * corners + kFewCrossings);
         if (!cut) return;
         if (*cut == untangled) return;
         untangled = std::move(*cut);
     }
 }
 
-std::int32_t FaceGrid::vertexAt(const IntPoint& place, TriangleShell& shell) {
-    const auto [known, isNew] = m_vertices.try_emplace({place.X, place.Y});
+std::int32_t FaceGrid::vertexAt(const GridPoint& place, TriangleShell& shell) {
+    const auto [known, isNew] = m_vertices.try_emplace({place.x, place.y});
     if (!isNew) return known->second;
 
     if (!m_edges) m_edges.emplace(m_places);

@@ -180,13 +180,13 @@ private:
 
 }  // namespace
 
-std::optional<WoundTriangles> triangulateWoundLoops(const ClipperLib::Paths& loops, bool fillsEveryWinding) {
+std::optional<WoundTriangles> triangulateWoundLoops(const GridLoops& loops, bool fillsEveryWinding) {
     WoundTriangles result;
     std::vector<Point> points;
-    for (const ClipperLib::Path& loop : loops) {
-        for (const ClipperLib::IntPoint& at : loop) {
-            if (std::abs(at.X) >= kLargestCoordinate || std::abs(at.Y) >= kLargestCoordinate) return std::nullopt;
-            points.push_back(sheared(at.X, at.Y));
+    for (const GridLoop& loop : loops) {
+        for (const GridPoint& at : loop) {
+            if (std::abs(at.x) >= kLargestCoordinate || std::abs(at.y) >= kLargestCoordinate) return std::nullopt;
+            points.push_back(sheared(at.x, at.y));
         }
     }
     // The corners from the top row down, each place once.
@@ -198,14 +198,14 @@ std::optional<WoundTriangles> triangulateWoundLoops(const ClipperLib::Paths& loo
     for (const std::size_t i : order) {
         if (sorted.empty() || !(sorted.back() == points[i])) {
             sorted.push_back(points[i]);
-            result.places.emplace_back(points[i].x, (points[i].y + points[i].x) / kShear);
+            result.places.push_back({points[i].x, (points[i].y + points[i].x) / kShear});
         }
         numberOf[i] = sorted.size() - 1;
     }
 
     std::vector<Edge> edges;
     std::size_t first = 0;
-    for (const ClipperLib::Path& loop : loops) {
+    for (const GridLoop& loop : loops) {
         for (std::size_t i = 0; i < loop.size(); ++i) {
             const std::size_t from = numberOf[first + i], to = numberOf[first + (i + 1) % loop.size()];
             // A loop that turns counter-clockwise winds once more right of the edges that it runs down.
