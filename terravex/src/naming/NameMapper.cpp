@@ -53,12 +53,43 @@ bool setAuxValue(const TcsNameMap* entry, std::uint32_t value) {
 
 }  // namespace
 
-// The entries of one type and flavour. Each map holds, of those with a key, the first in the order of the set.
+// The entries of one type and flavour. Each map holds, of those with a key, the first in the order of the set. An
+// insertion keeps the maps as they are built and leaves the list of entries to be made again when it is next used.
 struct TcsNameMapper::Index {
     std::vector<const TcsNameMap*> entries;
+    bool entriesStale = false;
     std::uint32_t preferredCount = 0;  // they come first
     std::unordered_map<std::wstring_view, const TcsNameMap*, HashNoCase, EqualNoCase> byName;
     std::unordered_map<std::uint32_t, const TcsNameMap*> byNumber, byId;
+
+    // An entry that comes after those already added.
+    void append(const TcsNameMap& entry) {
+        entries.push_back(&entry);
+        if (entry.aliasFlag == 0) ++preferredCount;
+        if (entry.dupSort >= 0 || entry.aliasFlag != 0) byName.try_emplace(entry.name, &entry);
+        byNumber.try_emplace(entry.numericId, &entry);
+        byId.try_emplace(entry.genericId.value(), &entry);
+    }
+
+    // An entry newly inserted anywhere in the set.
+    void insert(const TcsNameMap& entry) {
+        entriesStale = true;
+        if (entry.aliasFlag == 0) ++preferredCount;
+        if (entry.dupSort >= 0 || entry.aliasFlag != 0) keepFirst(byName, std::wstring_view(entry.name), entry);
+        keepFirst(byNumber, entry.numericId, entry);
+        keepFirst(byId, entry.genericId.value(), entry);
+    }
+
+private:
+    template <class Map, class Key>
+    static void keepFirst(Map& map, const Key& key, const TcsNameMap& entry) {
+        const auto [found, isNew] = map.try_emplace(key, &entry);
+        if (!isNew && entry < *found->second) {
+            // The key views the entry's own name, which must stay alive: so the pair is made again.
+            map.erase(found);
+            map.emplace(key, &entry);
+        }
+    }
 };
 
 TcsNameMapper::TcsNameMapper() {
@@ -98,8 +129,10 @@ bool TcsNameMapper::insertEntry(TcsNameMap& entry, bool bumpDupSort, const wchar
 }
 
 bool TcsNameMapper::insertRaw(const TcsNameMap& entry) {
-    if (!m_entries.insert(entry).second) return false;
-    m_indexes.erase(indexKey(entry.type, entry.flavour));
+    const auto [inserted, isNew] = m_entries.insert(entry);
+    if (!isNew) return false;
+    if (const auto kept = m_indexes.find(indexKey(entry.type, entry.flavour)); kept != m_indexes.end() && kept->second)
+        kept->second->insert(*inserted);
     if (entry.flavour < NameFlavour::Unknown) {
         std::uint32_t& last = m_lastNumbers[static_cast<std::size_t>(entry.flavour)];
         last = std::max(last, entry.genericId.number());
@@ -172,13 +205,13 @@ std::uint32_t TcsNameMapper::numberOfGenericId(NameType type, NameFlavour flavou
 
 bool TcsNameMapper::findEntryByIdAndNumber(TcsNameMap& entry, NameType type, NameFlavour flavour, GenericIdValue id,
                                            std::uint32_t number) const {
-    return copyFirst(entry, indexOf(type, flavour).entries,
+    return copyFirst(entry, entriesOf(type, flavour),
                      [&](const TcsNameMap* other) { return other->genericId == id && other->numericId == number; });
 }
 
 bool TcsNameMapper::findEntryByIdAndName(TcsNameMap& entry, NameType type, NameFlavour flavour, GenericIdValue id,
                                          std::wstring_view name) const {
-    return copyFirst(entry, indexOf(type, flavour).entries, [&](const TcsNameMap* other) {
+    return copyFirst(entry, entriesOf(type, flavour), [&](const TcsNameMap* other) {
         return other->genericId == id && common::equalsNoCase(other->name, name);
     });
 }
@@ -197,7 +230,7 @@ const wchar_t* TcsNameMapper::nthName(NameType type, NameFlavour flavour, std::u
 
 TcsNameMapList TcsNameMapper::listEntries(NameType type, NameFlavour flavour, bool current) const {
     TcsNameMapList list;
-    for (const TcsNameMap* entry : indexOf(type, flavour).entries) {
+    for (const TcsNameMap* entry : entriesOf(type, flavour)) {
         if (entry->deprecation.isUnknown() == current) list.add(entry);
     }
     return list;
@@ -226,27 +259,39 @@ bool TcsNameMapper::setAuxValueByName(NameType type, NameFlavour flavour, std::w
     return setAuxValue(findByName(type, flavour, name), value);
 }
 
-const TcsNameMapper::Index& TcsNameMapper::indexOf(NameType type, NameFlavour flavour) const {
+TcsNameMapper::Index& TcsNameMapper::indexOf(NameType type, NameFlavour flavour) const {
     std::unique_ptr<Index>& kept = m_indexes[indexKey(type, flavour)];
     if (kept) return *kept;
     auto index = std::make_unique<Index>();
-    const auto end = m_entries.lower_bound(TcsNameMap(type, flavour, L"", INT16_MIN, kMaxAliasFlag + 1));
-    for (auto entry = m_entries.lower_bound(TcsNameMap(type, flavour, L"", 0, 0)); entry != end; ++entry) {
-        index->entries.push_back(&*entry);
-        if (entry->aliasFlag == 0) ++index->preferredCount;
-        if (entry->dupSort >= 0 || entry->aliasFlag != 0) index->byName.try_emplace(entry->name, &*entry);
-        index->byNumber.try_emplace(entry->numericId, &*entry);
-        index->byId.try_emplace(entry->genericId.value(), &*entry);
-    }
+    for (auto entry = firstOf(type, flavour), end = endOf(type, flavour); entry != end; ++entry) index->append(*entry);
     kept = std::move(index);
     return *kept;
 }
 
+const std::vector<const TcsNameMap*>& TcsNameMapper::entriesOf(NameType type, NameFlavour flavour) const {
+    Index& index = indexOf(type, flavour);
+    if (index.entriesStale) {
+        index.entries.clear();
+        for (auto entry = firstOf(type, flavour), end = endOf(type, flavour); entry != end; ++entry)
+            index.entries.push_back(&*entry);
+        index.entriesStale = false;
+    }
+    return index.entries;
+}
+
+std::set<TcsNameMap>::const_iterator TcsNameMapper::firstOf(NameType type, NameFlavour flavour) const {
+    return m_entries.lower_bound(TcsNameMap(type, flavour, L"", 0, 0));
+}
+
+std::set<TcsNameMap>::const_iterator TcsNameMapper::endOf(NameType type, NameFlavour flavour) const {
+    return m_entries.lower_bound(TcsNameMap(type, flavour, L"", INT16_MIN, kMaxAliasFlag + 1));
+}
+
 const TcsNameMap* TcsNameMapper::nthEntry(NameType type, NameFlavour flavour, std::uint32_t index,
                                           std::uint32_t* count) const {
-    const Index& names = indexOf(type, flavour);
-    if (count) *count = std::min(index, names.preferredCount);
-    return index < names.preferredCount ? names.entries[index] : nullptr;
+    const std::uint32_t preferred = indexOf(type, flavour).preferredCount;
+    if (count) *count = std::min(index, preferred);
+    return index < preferred ? entriesOf(type, flavour)[index] : nullptr;
 }
 
 void TcsNameMapper::erase(const TcsNameMap& key) {

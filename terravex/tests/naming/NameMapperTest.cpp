@@ -107,6 +107,41 @@ TEST(NameMapper, SearchesSeeEveryEdit) {
     EXPECT_THAT(duplicates.str(), testing::EndsWith(L"\"D_NTF\",1,0,0,0,,\"?\"\r\n"));
 }
 
+// Searches made between insertions keep their indexes, which must then answer as indexes built afresh: each insertion
+// below comes before an entry of the same name, number or identifier in the mapper's order.
+TEST(NameMapper, SearchesBetweenInsertionsAnswerAsAFreshMapper) {
+    TcsNameMapper mapper;
+    const auto answers = [](const TcsNameMapper& names) {
+        std::wostringstream text;
+        for (const wchar_t* name : {L"a", L"B", L"c"}) {
+            const TcsNameMap* entry = names.findByName(kDatum, Epsg, name);
+            text << (entry ? entry->genericId.value() : 0) << L' ' << (entry ? entry->dupSort : -1) << L';';
+        }
+        for (const std::uint32_t number : {5U, 6U})
+            text << names.genericIdOfNumber(kDatum, Epsg, number).value() << L';';
+        for (const std::uint32_t id : {101U, 102U, 103U}) {
+            const wchar_t* name = names.nameOfGenericId(kDatum, Epsg, GenericIdValue(id));
+            text << (name ? name : L"-") << L';';
+        }
+        std::uint32_t count = 0;
+        for (std::uint32_t i = 0; names.nthName(kDatum, Epsg, i, &count); ++i) text << names.nthName(kDatum, Epsg, i);
+        text << L' ' << count << L';';
+        TcsNameMap found;
+        if (names.findEntryByIdAndNumber(found, kDatum, Epsg, GenericIdValue(102), 5)) text << found.name;
+        return text.str();
+    };
+    for (TcsNameMap entry : {TcsNameMap(GenericIdValue(101), kDatum, Epsg, 6, L"c"),
+                             TcsNameMap(GenericIdValue(102), kDatum, Epsg, 5, L"b"),
+                             TcsNameMap(GenericIdValue(103), kDatum, Epsg, 5, L"a"),
+                             TcsNameMap(GenericIdValue(102), kDatum, Epsg, 6, L"b"),
+                             TcsNameMap(GenericIdValue(101), kDatum, Epsg, 5, L"A")}) {
+        if (entry.name == L"b" && entry.numericId == 6) entry.dupSort = -1;
+        if (entry.name == L"A") entry.aliasFlag = 1;
+        ASSERT_TRUE(mapper.insertEntry(entry)) << common::narrow(entry.name);
+        EXPECT_EQ(answers(mapper), answers(TcsNameMapper(mapper))) << common::narrow(entry.name);
+    }
+}
+
 TEST(NameMapper, CopiesAreIndependentAndGiveOutNoIdentifierTwice) {
     TcsNameMapper original = loaded(kNames);
     TcsNameMap generated(NameType::Datum, Native, 0, L"Scratch");

@@ -90,7 +90,10 @@ public:
 private:
     struct Index;
 
-    const Index& indexOf(NameType type, NameFlavour flavour) const;
+    Index& indexOf(NameType type, NameFlavour flavour) const;
+    const std::vector<const TcsNameMap*>& entriesOf(NameType type, NameFlavour flavour) const;
+    std::set<TcsNameMap>::const_iterator firstOf(NameType type, NameFlavour flavour) const;
+    std::set<TcsNameMap>::const_iterator endOf(NameType type, NameFlavour flavour) const;
     const TcsNameMap* nthEntry(NameType type, NameFlavour flavour, std::uint32_t index, std::uint32_t* count) const;
     void erase(const TcsNameMap& key);
     bool rename(TcsNameMap old, std::wstring_view newName, std::wstring_view comment, GenericIdValue replacement);
