@@ -32,6 +32,22 @@ const TcsNameMap* lookUp(const Map& map, const Key& key) {
     return found == map.end() ? nullptr : found->second;
 }
 
+// The first 24 characters of a name, folded as names compare, in numbers of the same order: a character beyond 254,
+// which stands for all of them, ends it, as does the end of the name.
+using Beginning = std::array<std::uint64_t, 3>;
+
+Beginning foldedBeginning(std::wstring_view name) {
+    Beginning beginning{};
+    bool open = true;
+    for (std::size_t i = 0; i < 8 * beginning.size(); ++i) {
+        const int c = open && i < name.size() ? common::toLower(static_cast<int>(name[i])) : 0;
+        const std::uint64_t byte = c <= 0 ? 0 : static_cast<std::uint64_t>(std::min(c, 255));
+        open = byte != 0 && byte != 255;
+        beginning[i / 8] = beginning[i / 8] << 8 | byte;
+    }
+    return beginning;
+}
+
 GenericIdValue idOf(const TcsNameMap* entry) { return entry ? entry->genericId : GenericIdValue(); }
 
 template <class Matches>
@@ -130,9 +146,49 @@ bool TcsNameMapper::insertEntry(TcsNameMap& entry, bool bumpDupSort, const wchar
 
 bool TcsNameMapper::insertRaw(const TcsNameMap& entry) {
     const auto [inserted, isNew] = m_entries.insert(entry);
-    if (!isNew) return false;
+    return isNew && took(*inserted);
+}
+
+void TcsNameMapper::insertEntries(std::vector<TcsNameMap>& entries) {
+    if (m_keepDuplicates || std::ranges::any_of(entries, &TcsNameMap::isGenericIdUnknown)) {
+        for (TcsNameMap& entry : entries) insertEntry(entry);
+        return;
+    }
+    // In the set's order, each behind the last: the first of equal ones in the list is the one taken, as one after
+    // another. Most pairs are told apart by their types, flavours, alias flags and the beginnings of their names.
+    struct Place {
+        std::uint64_t group;
+        std::int16_t aliasFlag;
+        Beginning beginning;
+        std::uint32_t at;
+    };
+    std::vector<Place> places;
+    places.reserve(entries.size());
+    for (std::uint32_t at = 0; at < entries.size(); ++at) {
+        const TcsNameMap& entry = entries[at];
+        places.push_back({indexKey(entry.type, entry.flavour), entry.aliasFlag, foldedBeginning(entry.name), at});
+    }
+    std::ranges::sort(places, [&](const Place& a, const Place& b) {
+        if (const auto order =
+                std::tie(a.group, a.aliasFlag, a.beginning) <=> std::tie(b.group, b.aliasFlag, b.beginning);
+            order != 0)
+            return order < 0;
+        if (entries[a.at] < entries[b.at]) return true;
+        return !(entries[b.at] < entries[a.at]) && a.at < b.at;
+    });
+    auto next = m_entries.end();
+    for (const Place& place : places) {
+        const std::size_t before = m_entries.size();
+        const auto placed = m_entries.emplace_hint(next, std::move(entries[place.at]));
+        if (m_entries.size() == before) continue;
+        took(*placed);
+        next = std::next(placed);
+    }
+}
+
+bool TcsNameMapper::took(const TcsNameMap& entry) {
     if (const auto kept = m_indexes.find(indexKey(entry.type, entry.flavour)); kept != m_indexes.end() && kept->second)
-        kept->second->insert(*inserted);
+        kept->second->insert(entry);
     if (entry.flavour < NameFlavour::Unknown) {
         std::uint32_t& last = m_lastNumbers[static_cast<std::size_t>(entry.flavour)];
         last = std::max(last, entry.genericId.number());

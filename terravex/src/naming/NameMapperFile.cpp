@@ -26,15 +26,19 @@ CsvStatusCode loadLines(TcsNameMapper& mapper, std::string_view text, CsvStatus&
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     std::vector<std::wstring> fields;
-    while (!text.empty()) {
+    std::vector<std::string_view> plainFields;
+    std::vector<TcsNameMap> entries;
+    CsvStatusCode code = Ok;
+    while (!text.empty() && code == Ok) {
         const std::string_view line = takeLine(text);
         status.nextLine();
         if (line.empty() || !common::isDigit(line.front())) continue;
-        TcsNameMap entry;
-        if (const CsvStatusCode code = entry.readCsvText(common::widen(line), fields); code != Ok) return code;
-        mapper.insertEntry(entry);
+        TcsNameMap& entry = entries.emplace_back();
+        if (!entry.readPlainCsvText(line, plainFields)) code = entry.readCsvText(common::widen(line), fields);
+        if (code != Ok) entries.pop_back();
     }
-    return Ok;
+    mapper.insertEntries(entries);
+    return code;
 }
 
 template <class Entries>
