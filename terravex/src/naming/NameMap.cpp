@@ -116,18 +116,19 @@ CsvStatusCode TcsNameMap::readCsvText(std::wstring_view record, std::vector<std:
 
 bool TcsNameMap::readPlainCsvText(std::string_view record, std::vector<std::string_view>& fields) {
     if (!splitPlain(record, fields) || checkFields(fields) != Ok) return false;
+    const auto widen = [](std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); };
     genericId = GenericIdValue(csvUnsigned(fields[kGenericId]));
     type = NameType{csvUnsigned(fields[kNameType])};
     flavour = common::isDigit(fields[kFlavor].front()) ? NameFlavour{csvUnsigned(fields[kFlavor])}
-                                                       : flavourByName(common::widen(fields[kFlavor]));
+                                                       : flavourByName(widen(fields[kFlavor]));
     numericId = csvUnsigned(fields[kNumericId]);
-    name = common::widen(fields[kNameId]);
+    name = widen(fields[kNameId]);
     dupSort = shortOf(fields[kDupSort]);
     aliasFlag = shortOf(fields[kAliasFlag]);
     if (fields.size() > kFlags) flags = csvUnsigned(fields[kFlags]);
     if (fields.size() > kDeprecation) deprecation = GenericIdValue(csvUnsigned(fields[kDeprecation]));
-    remarks = fields.size() > kRemarks ? common::widen(fields[kRemarks]) : std::wstring();
-    if (fields.size() > kComment) comment = common::widen(fields[kComment]);
+    remarks = fields.size() > kRemarks ? widen(fields[kRemarks]) : std::wstring();
+    if (fields.size() > kComment) comment = widen(fields[kComment]);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <terravex/naming/NameMapper.h>
 #include <terravex/support/Error.h>
 
+#include <algorithm>
 #include <sstream>
 #include <tuple>
 
@@ -28,6 +29,7 @@ CsvStatusCode loadLines(TcsNameMapper& mapper, std::string_view text, CsvStatus&
     std::vector<std::wstring> fields;
     std::vector<std::string_view> plainFields;
     std::vector<TcsNameMap> entries;
+    entries.reserve(static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1);
     CsvStatusCode code = Ok;
     while (!text.empty() && code == Ok) {
         const std::string_view line = takeLine(text);
