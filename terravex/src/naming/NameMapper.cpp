@@ -1,6 +1,7 @@
 #include <common/Ascii.h>
 #include <terravex/naming/NameMapper.h>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -69,32 +70,53 @@ bool setAuxValue(const TcsNameMap* entry, std::uint32_t value) {
 
 }  // namespace
 
-// The entries of one type and flavour. Each map holds, of those with a key, the first in the order of the set. An
-// insertion keeps the maps as they are built and leaves the list of entries to be made again when it is next used.
+// The entries of one type and flavour, each part made on its first use. Each map holds, of those with a key, the first
+// in the order of the set. An insertion keeps the maps that are made as they would be made now, and leaves the list of
+// entries to be made again when it is next used.
 struct TcsNameMapper::Index {
-    std::vector<const TcsNameMap*> entries;
-    bool entriesStale = false;
-    std::uint32_t preferredCount = 0;  // they come first
-    std::unordered_map<std::wstring_view, const TcsNameMap*, HashNoCase, EqualNoCase> byName;
-    std::unordered_map<std::uint32_t, const TcsNameMap*> byNumber, byId;
+    using Entries = std::set<TcsNameMap>::const_iterator;
 
-    // An entry that comes after those already added.
-    void append(const TcsNameMap& entry) {
-        entries.push_back(&entry);
-        if (entry.aliasFlag == 0) ++preferredCount;
-        if (entry.dupSort >= 0 || entry.aliasFlag != 0) byName.try_emplace(entry.name, &entry);
-        byNumber.try_emplace(entry.numericId, &entry);
-        byId.try_emplace(entry.genericId.value(), &entry);
+    std::vector<const TcsNameMap*> entries;
+    bool entriesStale = true;
+    std::uint32_t preferredCount = 0;  // they come first; counted with the entries
+    std::optional<std::unordered_map<std::wstring_view, const TcsNameMap*, HashNoCase, EqualNoCase>> byName;
+    std::optional<std::unordered_map<std::uint32_t, const TcsNameMap*>> byNumber, byId;
+
+    void makeEntries(Entries first, Entries end) {
+        entries.clear();
+        preferredCount = 0;
+        for (auto entry = first; entry != end; ++entry) {
+            entries.push_back(&*entry);
+            if (entry->aliasFlag == 0) ++preferredCount;
+        }
+        entriesStale = false;
+    }
+
+    template <class Map, class Key>
+    static const Map& made(std::optional<Map>& map, Entries first, Entries end, Key key) {
+        if (map) return *map;
+        map.emplace();
+        for (auto entry = first; entry != end; ++entry) {
+            if (const auto value = key(*entry)) map->try_emplace(*value, &*entry);
+        }
+        return *map;
     }
 
     // An entry newly inserted anywhere in the set.
     void insert(const TcsNameMap& entry) {
         entriesStale = true;
-        if (entry.aliasFlag == 0) ++preferredCount;
-        if (entry.dupSort >= 0 || entry.aliasFlag != 0) keepFirst(byName, std::wstring_view(entry.name), entry);
-        keepFirst(byNumber, entry.numericId, entry);
-        keepFirst(byId, entry.genericId.value(), entry);
+        if (const auto name = nameKey(entry); name && byName) keepFirst(*byName, *name, entry);
+        if (byNumber) keepFirst(*byNumber, entry.numericId, entry);
+        if (byId) keepFirst(*byId, entry.genericId.value(), entry);
     }
+
+    // What the maps key an entry by; a name with a negative sort number is hidden from searches.
+    static std::optional<std::wstring_view> nameKey(const TcsNameMap& entry) {
+        if (entry.dupSort >= 0 || entry.aliasFlag != 0) return std::wstring_view(entry.name);
+        return std::nullopt;
+    }
+    static std::optional<std::uint32_t> numberKey(const TcsNameMap& entry) { return entry.numericId; }
+    static std::optional<std::uint32_t> idKey(const TcsNameMap& entry) { return entry.genericId.value(); }
 
 private:
     template <class Map, class Key>
@@ -234,11 +256,14 @@ GenericIdValue TcsNameMapper::nextGenericId(NameFlavour flavour) {
 bool TcsNameMapper::setKeepDuplicates(bool keep) { return std::exchange(m_keepDuplicates, keep); }
 
 const TcsNameMap* TcsNameMapper::findByName(NameType type, NameFlavour flavour, std::wstring_view name) const {
-    return lookUp(indexOf(type, flavour).byName, name);
+    return lookUp(
+        Index::made(indexOf(type, flavour).byName, firstOf(type, flavour), endOf(type, flavour), Index::nameKey), name);
 }
 
 const TcsNameMap* TcsNameMapper::findByNumber(NameType type, NameFlavour flavour, std::uint32_t number) const {
-    return lookUp(indexOf(type, flavour).byNumber, number);
+    return lookUp(
+        Index::made(indexOf(type, flavour).byNumber, firstOf(type, flavour), endOf(type, flavour), Index::numberKey),
+        number);
 }
 
 GenericIdValue TcsNameMapper::genericIdOfName(NameType type, NameFlavour flavour, std::wstring_view name) const {
@@ -250,12 +275,12 @@ GenericIdValue TcsNameMapper::genericIdOfNumber(NameType type, NameFlavour flavo
 }
 
 const wchar_t* TcsNameMapper::nameOfGenericId(NameType type, NameFlavour flavour, GenericIdValue id) const {
-    const TcsNameMap* entry = lookUp(indexOf(type, flavour).byId, id.value());
+    const TcsNameMap* entry = findById(type, flavour, id);
     return entry ? entry->name.c_str() : nullptr;
 }
 
 std::uint32_t TcsNameMapper::numberOfGenericId(NameType type, NameFlavour flavour, GenericIdValue id) const {
-    const TcsNameMap* entry = lookUp(indexOf(type, flavour).byId, id.value());
+    const TcsNameMap* entry = findById(type, flavour, id);
     return entry ? entry->numericId : 0;
 }
 
@@ -317,22 +342,19 @@ bool TcsNameMapper::setAuxValueByName(NameType type, NameFlavour flavour, std::w
 
 TcsNameMapper::Index& TcsNameMapper::indexOf(NameType type, NameFlavour flavour) const {
     std::unique_ptr<Index>& kept = m_indexes[indexKey(type, flavour)];
-    if (kept) return *kept;
-    auto index = std::make_unique<Index>();
-    for (auto entry = firstOf(type, flavour), end = endOf(type, flavour); entry != end; ++entry) index->append(*entry);
-    kept = std::move(index);
+    if (!kept) kept = std::make_unique<Index>();
     return *kept;
 }
 
 const std::vector<const TcsNameMap*>& TcsNameMapper::entriesOf(NameType type, NameFlavour flavour) const {
     Index& index = indexOf(type, flavour);
-    if (index.entriesStale) {
-        index.entries.clear();
-        for (auto entry = firstOf(type, flavour), end = endOf(type, flavour); entry != end; ++entry)
-            index.entries.push_back(&*entry);
-        index.entriesStale = false;
-    }
+    if (index.entriesStale) index.makeEntries(firstOf(type, flavour), endOf(type, flavour));
     return index.entries;
+}
+
+const TcsNameMap* TcsNameMapper::findById(NameType type, NameFlavour flavour, GenericIdValue id) const {
+    return lookUp(Index::made(indexOf(type, flavour).byId, firstOf(type, flavour), endOf(type, flavour), Index::idKey),
+                  id.value());
 }
 
 std::set<TcsNameMap>::const_iterator TcsNameMapper::firstOf(NameType type, NameFlavour flavour) const {
@@ -345,9 +367,10 @@ std::set<TcsNameMap>::const_iterator TcsNameMapper::endOf(NameType type, NameFla
 
 const TcsNameMap* TcsNameMapper::nthEntry(NameType type, NameFlavour flavour, std::uint32_t index,
                                           std::uint32_t* count) const {
+    const std::vector<const TcsNameMap*>& entries = entriesOf(type, flavour);
     const std::uint32_t preferred = indexOf(type, flavour).preferredCount;
     if (count) *count = std::min(index, preferred);
-    return index < preferred ? entriesOf(type, flavour)[index] : nullptr;
+    return index < preferred ? entries[index] : nullptr;
 }
 
 void TcsNameMapper::erase(const TcsNameMap& key) {

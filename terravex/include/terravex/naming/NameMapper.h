@@ -94,6 +94,7 @@ private:
 
     Index& indexOf(NameType type, NameFlavour flavour) const;
     const std::vector<const TcsNameMap*>& entriesOf(NameType type, NameFlavour flavour) const;
+    const TcsNameMap* findById(NameType type, NameFlavour flavour, GenericIdValue id) const;
     std::set<TcsNameMap>::const_iterator firstOf(NameType type, NameFlavour flavour) const;
     std::set<TcsNameMap>::const_iterator endOf(NameType type, NameFlavour flavour) const;
     const TcsNameMap* nthEntry(NameType type, NameFlavour flavour, std::uint32_t index, std::uint32_t* count) const;
