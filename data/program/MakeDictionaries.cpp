@@ -116,6 +116,8 @@ template <class Record>
 Record recordOf(const Block& block, const Fields<Record>& fields) {
     Record record{};
     if constexpr (std::is_same_v<Record, cs_Csdef_>) record.mapScale = record.scaleReduction = record.quadrant = 1;
+    if (block.key.size() >= sizeof record.key)
+        throw std::runtime_error(block.where + ": the key \"" + block.key + "\" is too long");
     setText(record.key, block.key);
     record.stamp = kDistributionStamp;
     for (const auto& [name, value] : block.fields) {

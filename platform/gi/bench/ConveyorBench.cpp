@@ -87,6 +87,47 @@ void triangulateSquareHoles(benchmark::State& state) {
     fillFace(state, vertices, faces);
 }
 
+// A zigzag band that crosses itself once between each two teeth, all on the same two rows.
+void untangleRibbon(benchmark::State& state) {
+    const auto teeth = static_cast<std::int32_t>(state.range(0) / 2);
+    std::vector<HvGePoint3d> vertices;
+    std::vector<std::int32_t> faces{2 * teeth};
+    for (std::int32_t i = 0; i < teeth; ++i) vertices.emplace_back(i, i % 2, 0);
+    for (std::int32_t i = teeth - 1; i >= 0; --i) vertices.emplace_back(i, 1 - i % 2, 0);
+    for (std::int32_t i = 0; i < 2 * teeth; ++i) faces.push_back(i);
+    fillFace(state, vertices, faces);
+}
+
+// A star that joins every second of its points, so that each edge crosses two others.
+void untangleStarPolygon(benchmark::State& state) {
+    const auto corners = static_cast<std::int32_t>(state.range(0)) | 1;
+    std::vector<HvGePoint3d> vertices;
+    std::vector<std::int32_t> faces{corners};
+    for (std::int32_t i = 0; i < corners; ++i) {
+        const double angle = 2 * M_PI * (2 * i % corners) / corners;
+        vertices.emplace_back(1000 * std::cos(angle), 1000 * std::sin(angle), 0);
+        faces.push_back(i);
+    }
+    fillFace(state, vertices, faces);
+}
+
+BENCHMARK(untangleRibbon)
+    ->Name("untangle-ribbon")
+    ->Arg(8000)
+    ->Arg(32000)
+    ->Arg(128000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(untangleStarPolygon)
+    ->Name("untangle-star-polygon")
+    ->Arg(1000)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Arg(256000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(triangulateStar)
     ->Name("triangulate-star")
     ->Arg(1000)

@@ -162,20 +162,24 @@ TEST(Simplifier, SurvivesTangledFacesWithCoincidentCorners) {
 
 // Random faces of up to three loops, rectangles and right triangles with level, upright and diagonal sides: they touch,
 // run along each other, nest and cross, and some repeat a corner or have one halfway along a side. Their crossings
-// lie on the grid, which rounds none. At points off every edge, each face is covered once where its rule fills it and
+// lie on the grid, which rounds none; then faces that add quadrilaterals with corners anywhere, darts and bow-ties
+// whose crossings are rounded. At points off every edge, each face is covered once where its rule fills it and
 // nowhere else: a face of one loop is filled where it winds at all, one of several where they wind an odd number of
 // times.
 TEST(Simplifier, FillsEachPointOnceWhereTheLoopsWindByTheFacesRule) {
     std::mt19937 random(7);
     const auto coordinate = [&] { return static_cast<double>(random() % 7); };
-    for (int round = 0; round < 1000; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         Points corners;
         FaceList faces;
         const std::size_t loops = 1 + random() % 3;
         for (std::size_t loop = 0; loop < loops; ++loop) {
             Points shape;
             const double x = coordinate(), y = coordinate();
-            if (random() % 2 == 0) {
+            if (round >= 1000 && random() % 2 == 0) {
+                shape = {{x, y, 0}};
+                for (int i = 0; i < 3; ++i) shape.emplace_back(coordinate(), coordinate(), 0);
+            } else if (random() % 2 == 0) {
                 const double right = coordinate(), top = coordinate();
                 shape = {{x, y, 0}, {right, y, 0}, {right, top, 0}, {x, top, 0}};
             } else {
@@ -226,6 +230,104 @@ TEST(Simplifier, FillsEachPointOnceWhereTheLoopsWindByTheFacesRule) {
             }
             ASSERT_EQ(covering, filled ? 1 : 0) << "round " << round << " at " << x << ", " << y;
         }
+    }
+}
+
+// Faces whose edges cross between the points of the grid, so that each crossing is rounded, and loops that meet
+// along a row where edges of opposite senses cancel at a corner: the area is that of the region that the face's rule
+// fills.
+TEST(Simplifier, FillsTangledFacesByTheirRule) {
+    const auto ring = [](int corners, int step, double radius) {
+        Points points;
+        for (int i = 0; i < corners; ++i) {
+            const double angle = 2 * std::numbers::pi * (i * step % corners) / corners;
+            points.emplace_back(radius * std::cos(angle), radius * std::sin(angle), 0);
+        }
+        return points;
+    };
+    // A zigzag band that crosses itself once between each two teeth.
+    Points ribbon;
+    for (int i = 0; i <= 400; ++i) ribbon.emplace_back(i, i % 2 == 0 ? 0 : 1, 0);
+    for (int i = 400; i >= 0; --i) ribbon.emplace_back(i, i % 2 == 0 ? 1 : 0, 0);
+    // Twenty thin bow-ties side by side on the same rows.
+    Points bowTies;
+    FaceList bowTieFaces;
+    for (int i = 0; i < 20; ++i) {
+        bowTieFaces.insert(bowTieFaces.end(), {i == 0 ? 4 : -4, 4 * i, 4 * i + 1, 4 * i + 2, 4 * i + 3});
+        bowTies.insert(bowTies.end(), {{3.0 * i, 0, 0}, {3.0 * i + 2, 7, 0}, {3.0 * i + 2, 0, 0}, {3.0 * i, 7, 0}});
+    }
+    const auto loopsOf = [](std::initializer_list<std::size_t> sizes) {
+        FaceList faces;
+        std::int32_t next = 0;
+        for (const std::size_t size : sizes) {
+            faces.push_back(static_cast<std::int32_t>(faces.empty() ? size : -size));
+            for (std::size_t i = 0; i < size; ++i) faces.push_back(next++);
+        }
+        return faces;
+    };
+    const Points squares{{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0}, {1, 1, 0}, {4, 1, 0}, {4, 4, 0}, {1, 4, 0}};
+    // A pentagram is ten triangles between the centre, a tip and the corner of the inner pentagon beside it.
+    const double inner = std::cos(2 * std::numbers::pi / 5) / std::cos(std::numbers::pi / 5);
+    const double pentagram = 5 * inner * std::sin(std::numbers::pi / 5);
+    const struct {
+        const char* name;
+        Points corners;
+        FaceList faces;
+        double area;
+    } cases[] = {
+        {"figure eight", {{0, 0, 0}, {3, 2, 0}, {3, 0, 0}, {0, 2, 0}}, {}, 3},
+        {"pentagram", ring(5, 2, 1), {}, pentagram},
+        {"pentagram wound twice", ring(10, 4, 1), {}, pentagram},
+        {"squares, odd windings", squares, loopsOf({4, 4}), 10},
+        {"squares, one the other way",
+         {{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0}, {1, 1, 0}, {1, 4, 0}, {4, 4, 0}, {4, 1, 0}},
+         loopsOf({4, 4}),
+         10},
+        {"ribbon", ribbon, {}, 200},
+        {"bow-ties on the same rows", bowTies, bowTieFaces, 20 * 7},
+        {"edges that cancel at a corner",
+         {{4, 0, 0},
+          {18, 14, 0},
+          {4, 14, 0},
+          {6, 16, 0},
+          {10, 16, 0},
+          {10, 15, 0},
+          {10, 14, 0},
+          {6, 14, 0},
+          {10, 22, 0},
+          {18, 14, 0},
+          {10, 14, 0}},
+         loopsOf({3, 5, 3}),
+         98 + 8 + 32},
+        {"crossing at a corner", {{0, 0, 0}, {4, 0, 0}, {2, 2, 0}, {4, 4, 0}, {0, 4, 0}, {2, 2, 0}}, {}, 8},
+        {"edges along each other",
+         {{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}, {1, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0}},
+         {},
+         7},
+    };
+    for (const auto& [name, corners, faces, area] : cases) {
+        Conveyor conveyor({.renderMode = kFlatShaded});
+        if (faces.empty()) {
+            conveyor.geometry().polygonProc(corners);
+        } else {
+            conveyor.geometry().shellProc({corners, faces});
+        }
+        EXPECT_NEAR(std::abs(conveyor.area()), area, 1e-6 * area) << name;
+    }
+}
+
+// A star of 301 points that joins every 150th: each edge crosses almost every other, far more often than a face of its
+// size may, and it is not drawn; one that joins every 2nd is.
+TEST(Simplifier, LeavesOutAFaceThatCrossesItselfTooOften) {
+    for (const int step : {150, 2}) {
+        Points star;
+        for (int i = 0; i < 301; ++i) {
+            const double angle = 2 * std::numbers::pi * (i * step % 301) / 301;
+            star.emplace_back(1000 * std::cos(angle), 1000 * std::sin(angle), 0);
+        }
+        Conveyor conveyor({.renderMode = kFlatShaded});
+        conveyor.geometry().polygonProc(star);
+        EXPECT_EQ(conveyor.triangles.empty(), step == 150) << step;
     }
 }
 

@@ -55,6 +55,7 @@ std::vector<Case> cases() {
         {define("TMAF", {}, {9, 3e7, -4e6, 0.8, -0.6, 0.6, 0.8}), {10, 48}},
         {define("MRCATK", {}, {110}), {120, -4}},
         {define("MRCAT", {}, {-170, -40}), {-165, -45}},
+        {define("MRCAT", {}, {150, 0}), {-165, 10}},  // across the antimeridian from its centre
         {define("LM1SP", {-60, -30}), {-58, -30.2}},
         {define("LM-MICH", {-84.36, 44.78}, {42.1, 43.67, 1.0000382}), {-85, 43}},
         {define("LM", {134, -25}, {-18, -36}), {136, -30}},

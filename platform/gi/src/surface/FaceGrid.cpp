@@ -2,14 +2,17 @@
 
 #include <ge/HvGeExtents3d.h>
 
+#include "surface/CrossingEdges.h"
+
 namespace gi {
 
 namespace {
 
-using ClipperLib::IntPoint;
-
 constexpr int kGridBits = 24;
 constexpr int kMaxUntanglings = 8;
+// A face of n corners may cross itself about n² / 2 times; one that crosses more often than this is not drawn.
+constexpr std::size_t kCrossingsPerCorner = 16;
+constexpr std::size_t kFewCrossings = 4096;
 
 // The lobes of a loop that crosses itself may cancel; then its largest triangle gives the plane.
 HvGeVector3d planeNormal(HvGiPoints vertices, Indices corners) {
@@ -31,7 +34,7 @@ HvGePoint3d flatten(const HvGePoint3d& p, const HvGeVector3d& normal) {
 }
 
 // Scales by a power of two, so that round coordinates that are in line stay so.
-ClipperLib::cInt toGrid(double offset, double size) {
+std::int64_t toGrid(double offset, double size) {
     return size > 0 ? std::llround(std::ldexp(offset, kGridBits - 1 - std::ilogb(size))) : 0;
 }
 
@@ -68,11 +71,11 @@ void FaceGrid::layFlat(HvGiPoints vertices) {
     if (!(normal.length() > 0) || !std::isfinite(size.x + size.y)) return;
 
     for (const Indices corners : m_corners) {
-        ClipperLib::Path& places = m_places.emplace_back();
+        GridLoop& places = m_places.emplace_back();
         for (const std::int32_t index : corners) {
             const HvGeVector3d offset = flatten(vertices[index], normal) - extents.minPoint();
-            const IntPoint& place = places.emplace_back(toGrid(offset.x, size.x), toGrid(offset.y, size.y));
-            m_vertices.emplace(std::pair(place.X, place.Y), index);
+            const GridPoint& place = places.emplace_back(GridPoint{toGrid(offset.x, size.x), toGrid(offset.y, size.y)});
+            m_vertices.emplace(std::pair(place.x, place.y), index);
         }
     }
 }
@@ -86,18 +89,20 @@ void FaceGrid::untangle() {
             return;
         }
     }
-    ClipperLib::Paths untangled = m_places;
+    std::size_t corners = 0;
+    for (const GridLoop& places : m_places) corners += places.size();
+    GridLoops untangled = m_places;
     for (int round = 0;; ++round) {
         if ((m_triangles = triangulateWoundLoops(untangled, fillsEveryWinding())) || round == kMaxUntanglings) return;
-        ClipperLib::Clipper clipper;
-        clipper.AddPaths(std::exchange(untangled, {}), ClipperLib::ptSubject, true);
-        clipper.Execute(ClipperLib::ctUnion, untangled,
-                        fillsEveryWinding() ? ClipperLib::pftNonZero : ClipperLib::pftEvenOdd);
+        std::optional<GridLoops> cut = cutAtCrossings(untangled, kCrossingsPerCorner * corners + kFewCrossings);
+        if (!cut) return;
+        if (*cut == untangled) return;
+        untangled = std::move(*cut);
     }
 }
 
-std::int32_t FaceGrid::vertexAt(const IntPoint& place, TriangleShell& shell) {
-    const auto [known, isNew] = m_vertices.try_emplace({place.X, place.Y});
+std::int32_t FaceGrid::vertexAt(const GridPoint& place, TriangleShell& shell) {
+    const auto [known, isNew] = m_vertices.try_emplace({place.x, place.y});
     if (!isNew) return known->second;
 
     if (!m_edges) m_edges.emplace(m_places);

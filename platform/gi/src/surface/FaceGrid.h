@@ -1,7 +1,7 @@
 #pragma once
 
-#include <clipper.hpp>
 #include <map>
+#include "surface/Grid.h"
 
 #include "surface/NearestEdge.h"
 #include "surface/SimpleLoop.h"
@@ -26,16 +26,16 @@ public:
     const std::optional<WoundTriangles>& triangles() const { return m_triangles; }
 
     // The corner at that place; or a new vertex of the shell, on the face's nearest edge.
-    std::int32_t vertexAt(const ClipperLib::IntPoint& place, TriangleShell& shell);
+    std::int32_t vertexAt(const GridPoint& place, TriangleShell& shell);
 
 private:
     void layFlat(HvGiPoints vertices);
     void untangle();
 
     std::span<const Indices> m_corners;
-    ClipperLib::Paths m_places;  // of the corners
+    GridLoops m_places;  // of the corners
     std::optional<WoundTriangles> m_triangles;
-    std::map<std::pair<ClipperLib::cInt, ClipperLib::cInt>, std::int32_t> m_vertices;
+    std::map<std::pair<std::int64_t, std::int64_t>, std::int32_t> m_vertices;
     std::optional<NearestEdge> m_edges;  // made for the first new vertex
 };
 

@@ -24,17 +24,17 @@ double NearestEdge::Box::distanceTo(double x, double y) const {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-NearestEdge::NearestEdge(const ClipperLib::Paths& loops) {
+NearestEdge::NearestEdge(const GridLoops& loops) {
     for (std::size_t loop = 0; loop < loops.size(); ++loop) {
-        const ClipperLib::Path& places = loops[loop];
+        const GridLoop& places = loops[loop];
         for (std::size_t to = 0, from = places.size() - 1; to < places.size(); from = to++) {
             Edge& edge = m_edges.emplace_back();
             edge.ends = {loop, from, to};
             edge.order = m_edges.size() - 1;
-            edge.x = static_cast<double>(places[from].X);
-            edge.y = static_cast<double>(places[from].Y);
-            edge.dx = static_cast<double>(places[to].X) - edge.x;
-            edge.dy = static_cast<double>(places[to].Y) - edge.y;
+            edge.x = static_cast<double>(places[from].x);
+            edge.y = static_cast<double>(places[from].y);
+            edge.dx = static_cast<double>(places[to].x) - edge.x;
+            edge.dy = static_cast<double>(places[to].y) - edge.y;
             edge.box = {{std::min(edge.x, edge.x + edge.dx), std::min(edge.y, edge.y + edge.dy)},
                         {std::max(edge.x, edge.x + edge.dx), std::max(edge.y, edge.y + edge.dy)}};
         }
@@ -63,8 +63,8 @@ void NearestEdge::build(std::size_t index, std::size_t first, std::size_t last) 
     m_nodes[index] = node;
 }
 
-NearestEdge::Found NearestEdge::find(const ClipperLib::IntPoint& place) const {
-    const double x = static_cast<double>(place.X), y = static_cast<double>(place.Y);
+NearestEdge::Found NearestEdge::find(const GridPoint& place) const {
+    const double x = static_cast<double>(place.x), y = static_cast<double>(place.y);
     Found nearest;
     double least = std::numeric_limits<double>::infinity();
     std::size_t leastOrder = std::numeric_limits<std::size_t>::max();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <clipper.hpp>
+#include "surface/Grid.h"
 
 #include <vector>
 
@@ -16,10 +16,10 @@ public:
         double along = 0;  // of the way from `from` to `to`, to the point nearest the place
     };
 
-    explicit NearestEdge(const ClipperLib::Paths& loops);
+    explicit NearestEdge(const GridLoops& loops);
 
     // Of the edges equally near, the first of the loops' order. The loops must have an edge.
-    Found find(const ClipperLib::IntPoint& place) const;
+    Found find(const GridPoint& place) const;
 
 private:
     struct Box {

@@ -189,17 +189,17 @@ private:
 
 }  // namespace
 
-std::optional<std::vector<LoopTriangle>> triangulateSimpleLoop(const ClipperLib::Path& loop) {
+std::optional<std::vector<LoopTriangle>> triangulateSimpleLoop(const GridLoop& loop) {
     const std::size_t count = loop.size();
     if (count < 3) return std::nullopt;
     std::vector<Point> corners;
     corners.reserve(count);
     Wide area = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const ClipperLib::IntPoint &at = loop[i], &next = loop[(i + 1) % count];
-        if (std::abs(at.X) >= kLargestCoordinate || std::abs(at.Y) >= kLargestCoordinate) return std::nullopt;
-        area += Wide{at.X} * next.Y - Wide{next.X} * at.Y;
-        corners.push_back(sheared(at.X, at.Y));
+        const GridPoint &at = loop[i], &next = loop[(i + 1) % count];
+        if (std::abs(at.x) >= kLargestCoordinate || std::abs(at.y) >= kLargestCoordinate) return std::nullopt;
+        area += Wide{at.x} * next.y - Wide{next.x} * at.y;
+        corners.push_back(sheared(at.x, at.y));
     }
     if (area == 0) return std::nullopt;
     // The sweep takes the loop counter-clockwise; `position` names the loop's own corners.

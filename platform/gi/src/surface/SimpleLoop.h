@@ -1,6 +1,6 @@
 #pragma once
 
-#include <clipper.hpp>
+#include "surface/Grid.h"
 
 #include <optional>
 
@@ -15,6 +15,6 @@ namespace gi {
 // It sweeps the loop into pieces that are monotone from top to bottom and walks each with a stack (de Berg, van
 // Kreveld, Overmars and Schwarzkopf, Computational Geometry, 2008, chapters 2.1 and 3.2-3.3): O(n log n), however
 // concave the loop.
-std::optional<std::vector<LoopTriangle>> triangulateSimpleLoop(const ClipperLib::Path& loop);
+std::optional<std::vector<LoopTriangle>> triangulateSimpleLoop(const GridLoop& loop);
 
 }  // namespace gi

@@ -10,7 +10,7 @@ void addFace(FaceGrid grid, std::size_t face, TriangleShell& target) {
     const std::optional<WoundTriangles>& triangles = grid.triangles();
     if (!triangles) return;
     for (const LoopTriangle& t : triangles->triangles) {
-        const ClipperLib::Path& places = triangles->places;
+        const GridLoop& places = triangles->places;
         target.addTriangle(grid.vertexAt(places[t[0]], target), grid.vertexAt(places[t[1]], target),
                            grid.vertexAt(places[t[2]], target), face);
     }

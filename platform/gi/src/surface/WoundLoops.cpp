@@ -64,6 +64,8 @@ public:
             for (const std::size_t edge : above) addSides(edge, sides);
             mergeAlongEachOther(corner, below);
 
+            // A corner whose edges all cancel lies on no side, and takes no diagonal.
+            if (above.empty() && below.empty()) continue;
             const int windingLeft = hasLeft ? m_edges[left].windingRight : 0;
             const auto meet = [&](std::size_t edge, int winding) {
                 if (isFilled(winding) && m_edges[edge].helperIsMerge)
@@ -71,7 +73,6 @@ public:
             };
             if (hasLeft) meet(left, windingLeft);
             for (const std::size_t edge : above) meet(edge, m_edges[edge].windingRight);
-            if (above.empty() && below.empty()) continue;
             if (hasLeft) {
                 Edge& edge = m_edges[left];
                 // A corner that starts edges inside the area to fill splits it; the helper above joins it.
@@ -179,13 +180,13 @@ private:
 
 }  // namespace
 
-std::optional<WoundTriangles> triangulateWoundLoops(const ClipperLib::Paths& loops, bool fillsEveryWinding) {
+std::optional<WoundTriangles> triangulateWoundLoops(const GridLoops& loops, bool fillsEveryWinding) {
     WoundTriangles result;
     std::vector<Point> points;
-    for (const ClipperLib::Path& loop : loops) {
-        for (const ClipperLib::IntPoint& at : loop) {
-            if (std::abs(at.X) >= kLargestCoordinate || std::abs(at.Y) >= kLargestCoordinate) return std::nullopt;
-            points.push_back(sheared(at.X, at.Y));
+    for (const GridLoop& loop : loops) {
+        for (const GridPoint& at : loop) {
+            if (std::abs(at.x) >= kLargestCoordinate || std::abs(at.y) >= kLargestCoordinate) return std::nullopt;
+            points.push_back(sheared(at.x, at.y));
         }
     }
     // The corners from the top row down, each place once.
@@ -197,14 +198,14 @@ std::optional<WoundTriangles> triangulateWoundLoops(const ClipperLib::Paths& loo
     for (const std::size_t i : order) {
         if (sorted.empty() || !(sorted.back() == points[i])) {
             sorted.push_back(points[i]);
-            result.places.emplace_back(points[i].x, (points[i].y + points[i].x) / kShear);
+            result.places.push_back({points[i].x, (points[i].y + points[i].x) / kShear});
         }
         numberOf[i] = sorted.size() - 1;
     }
 
     std::vector<Edge> edges;
     std::size_t first = 0;
-    for (const ClipperLib::Path& loop : loops) {
+    for (const GridLoop& loop : loops) {
         for (std::size_t i = 0; i < loop.size(); ++i) {
             const std::size_t from = numberOf[first + i], to = numberOf[first + (i + 1) % loop.size()];
             // A loop that turns counter-clockwise winds once more right of the edges that it runs down.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <clipper.hpp>
+#include "surface/Grid.h"
 
 #include <optional>
 
@@ -9,7 +9,7 @@
 namespace gi {
 
 struct WoundTriangles {
-    ClipperLib::Path places;              // each place once
+    GridLoop places;                      // each place once
     std::vector<LoopTriangle> triangles;  // by their places, counter-clockwise
 };
 
@@ -21,6 +21,6 @@ struct WoundTriangles {
 // other, counts the winding of the area between each two edges, and adds the diagonals that cut the area to fill into
 // pieces monotone in y (de Berg, van Kreveld, Overmars and Schwarzkopf, Computational Geometry, 2008, chapter 3.2, with
 // each corner taken with all its edges at once); a stack then walks each piece. O(n log n) in the number of corners.
-std::optional<WoundTriangles> triangulateWoundLoops(const ClipperLib::Paths& loops, bool fillsEveryWinding);
+std::optional<WoundTriangles> triangulateWoundLoops(const GridLoops& loops, bool fillsEveryWinding);
 
 }  // namespace gi

@@ -34,7 +34,9 @@ int CS_mrcatForward(const cs_MrcatParams_& m, double xy[2], const double ll[2]) 
     if (dLambda < m.west) dLambda += kTwoPi * std::ceil((m.west - dLambda) / kTwoPi);
     if (dLambda > m.east) dLambda -= kTwoPi * std::ceil((dLambda - m.east) / kTwoPi);
     m.frame.toGrid(xy, m.radius * dLambda, m.northing(isPolar ? CS_normalizeRadHalfPi(phi) : phi));
-    return isWild || isPolar || given < m.west || given > m.east ? kOutsideDomain : kInside;
+    // A longitude is a place, whichever turn it is written in: a system centred across the antimeridian takes
+    // 195 and -165 alike. Only a place that no turn brings within the map is outside it.
+    return isWild || isPolar || dLambda < m.west || dLambda > m.east ? kOutsideDomain : kInside;
 }
 
 int CS_mrcatInverse(const cs_MrcatParams_& m, double ll[2], const double xy[2]) {
