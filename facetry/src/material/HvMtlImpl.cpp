@@ -1,14 +1,16 @@
 #include "material/HvMtlImpl.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 
 namespace Facetry {
 namespace {
 
-// The slot of a scalar property, or none.
-std::optional<std::size_t> propertySlot(HvMtlTokens code) {
+// The bit of a scalar property among the given ones, or none.
+std::optional<unsigned> propertyBit(HvMtlTokens code) {
     switch (code) {
         case kMtlSpecularExponent:
         case kMtlOpticalDensity:
@@ -21,6 +23,11 @@ std::optional<std::size_t> propertySlot(HvMtlTokens code) {
         default: return std::nullopt;
     }
 }
+
+// Of Ns, Ni, Tr and d.
+std::size_t realSlot(HvMtlTokens code) { return code == kMtlDissolve ? 3 : code - kMtlSpecularExponent; }
+
+unsigned switchBit(HvMtlTokens code) { return code == kMtlDissolveHalo ? 1u : 2u; }
 
 }  // namespace
 
@@ -69,34 +76,53 @@ void HvMtlImpl::setFolderAndName(const HvString& name, std::shared_ptr<const HvS
 }
 
 void HvMtlImpl::setProperty(HvMtlTokens code, double value) {
-    if (const std::optional<std::size_t> slot = propertySlot(code)) {
-        m_properties[*slot] = value;
-        m_givenProperties |= static_cast<std::uint8_t>(1u << *slot);
+    const std::optional<unsigned> bit = propertyBit(code);
+    if (!bit) return;
+    m_givenProperties = static_cast<std::uint16_t>(m_givenProperties | 1u << *bit);
+    switch (code) {
+        case kMtlIllumination: m_illumination = static_cast<std::uint8_t>(value); break;
+        case kMtlSharpness: m_sharpness = static_cast<std::uint16_t>(value); break;
+        case kMtlDissolveHalo:
+        case kMtlAntiAliasing:
+            m_switches =
+                static_cast<std::uint8_t>(value != 0 ? m_switches | switchBit(code) : m_switches & ~switchBit(code));
+            break;
+        default: m_reals[realSlot(code)] = value;
     }
 }
 
 bool HvMtlImpl::isGiven(HvMtlTokens code) const {
-    const std::optional<std::size_t> slot = propertySlot(code);
-    return slot && (m_givenProperties >> *slot & 1u) != 0;
+    const std::optional<unsigned> bit = propertyBit(code);
+    return bit && (m_givenProperties >> *bit & 1u) != 0;
 }
 
 double HvMtlImpl::property(HvMtlTokens code, double whenAbsent) const {
-    return isGiven(code) ? m_properties[*propertySlot(code)] : whenAbsent;
+    if (!isGiven(code)) return whenAbsent;
+    switch (code) {
+        case kMtlIllumination: return m_illumination;
+        case kMtlSharpness: return m_sharpness;
+        case kMtlDissolveHalo:
+        case kMtlAntiAliasing: return (m_switches & switchBit(code)) != 0 ? 1 : 0;
+        default: return m_reals[realSlot(code)];
+    }
 }
 
 MtlColor HvMtlImpl::color(HvMtlTokens code) const {
     const std::size_t at = code - kMtlAmbient;
-    const ColorRecord& record = m_colors.at(at);
-    return {record.kind, record.components, m_spectralFiles ? (*m_spectralFiles)[at] : HvString(),
-            record.spectralFactor};
+    return {m_colorKinds.at(at), m_colorComponents.at(at), m_spectra ? m_spectra->files[at] : HvString(),
+            m_spectra ? m_spectra->factors[at] : 0.0};
 }
 
 void HvMtlImpl::setColor(HvMtlTokens code, const MtlColor& color) {
     const std::size_t at = code - kMtlAmbient;
-    m_colors.at(at) = {color.kind, color.components, color.spectralFactor};
-    if (!color.spectralFile.empty() && !m_spectralFiles)
-        m_spectralFiles = std::make_unique<std::array<HvString, kColors>>();
-    if (m_spectralFiles) (*m_spectralFiles)[at] = color.spectralFile;
+    m_colorKinds.at(at) = color.kind;
+    m_colorComponents.at(at) = color.components;
+    const bool hasSpectrum = !color.spectralFile.empty() || std::bit_cast<std::uint64_t>(color.spectralFactor) != 0;
+    if (hasSpectrum && !m_spectra) m_spectra = std::make_unique<Spectra>();
+    if (m_spectra) {
+        m_spectra->files[at] = color.spectralFile;
+        m_spectra->factors[at] = color.spectralFactor;
+    }
 }
 
 HvMtlColorKind HvMtlImpl::getColor(HvMtlTokens code, double& r, double& g, double& b, HvString& file,

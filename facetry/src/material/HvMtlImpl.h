@@ -67,13 +67,13 @@ public:
     void setTextureMap(HvMtlTokens code, HvMtlOptionsImpl& options);
 
 private:
-    // A colour without its spectral file, which few colours have.
-    struct ColorRecord {
-        HvMtlColorKind kind = kColorNotGiven;
-        std::array<double, 3> components = {1, 1, 1};
-        double spectralFactor = 0;
-    };
     static constexpr std::size_t kColors = kMtlTransmissionFilter - kMtlAmbient + 1;
+
+    // What few colours have: a spectral file and its factor.
+    struct Spectra {
+        std::array<HvString, kColors> files;
+        std::array<double, kColors> factors{};
+    };
 
     double property(HvMtlTokens code, double whenAbsent = 0) const;
     bool isGiven(HvMtlTokens code) const;
@@ -81,11 +81,15 @@ private:
 
     std::shared_ptr<const HvString> m_folder;
     HvString m_name;
-    std::array<double, 8> m_properties{};
-    std::uint8_t m_givenProperties = 0;  // a bit for each slot of m_properties
+    std::array<double, 4> m_reals{};  // Ns, Ni, Tr and d
+    std::uint16_t m_sharpness = 0;
+    std::uint8_t m_illumination = 0;
+    std::uint8_t m_switches = 0;          // a bit for the halo and one for anti-aliasing
+    std::uint16_t m_givenProperties = 0;  // a bit for each property code
+    std::array<HvMtlColorKind, kColors> m_colorKinds{};
+    std::array<std::array<double, 3>, kColors> m_colorComponents = {{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}};
+    std::unique_ptr<Spectra> m_spectra;  // made for the first colour that has one
     TextureMaps m_textureMaps;
-    std::array<ColorRecord, kColors> m_colors;
-    std::unique_ptr<std::array<HvString, kColors>> m_spectralFiles;  // made for the first colour that names a file
 };
 
 using HvMtlImplPtr = HvSmartPtr<HvMtlImpl>;
