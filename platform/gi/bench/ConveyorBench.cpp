@@ -87,6 +87,24 @@ void triangulateSquareHoles(benchmark::State& state) {
     fillFace(state, vertices, faces);
 }
 
+// The star drawn with hidden lines, at a slant: its triangles are long slivers whose boxes cover most of the face, so
+// that boxes alone would test each edge against nearly every triangle.
+void hideStar(benchmark::State& state) {
+    std::vector<HvGePoint3d> vertices;
+    std::vector<std::int32_t> faces;
+    addStar(vertices, faces, static_cast<std::int32_t>(state.range(0)), 1000, 500, false);
+    HvGiHLRemover remover;
+    remover.enable(true);
+    Conveyor conveyor({.renderMode = kHiddenLine}, {&remover});
+    conveyor.pushModelTransform(HvGeMatrix3d::rotation(-1.1, {1, 0, 0}) * HvGeMatrix3d::rotation(0.4, {0, 0, 1}));
+    for (auto _ : state) {
+        conveyor.lines.clear();
+        conveyor.geometry().shellProc({vertices, faces});
+        remover.process();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 // A zigzag band that crosses itself once between each two teeth, all on the same two rows.
 void untangleRibbon(benchmark::State& state) {
     const auto teeth = static_cast<std::int32_t>(state.range(0) / 2);
@@ -110,6 +128,14 @@ void untangleStarPolygon(benchmark::State& state) {
     }
     fillFace(state, vertices, faces);
 }
+
+BENCHMARK(hideStar)
+    ->Name("hidden-lines-star")
+    ->Arg(12500)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(untangleRibbon)
     ->Name("untangle-ribbon")

@@ -615,6 +615,33 @@ TEST_F(HiddenLines, TakeAMeshForItsFacesAndItsEdges) {
     EXPECT_NEAR(conveyor.length(), 40 + 10, 1e-4);
 }
 
+// A star of many points on a slanted plane falls into long slivers that cross each other's boxes. It shows all of its
+// own edges, hides a line a pixel behind it, and a line a pixel in front of it where a triangle raised a little more
+// lies over that, and shows the rest.
+TEST_F(HiddenLines, TellAFaceOfThinTrianglesFromWhatLiesAroundIt) {
+    const auto onSlant = [](double x, double y, double lift) { return HvGePoint3d(x, y, 0.3 * x - 0.2 * y + lift); };
+    constexpr int kCorners = 4000;
+    Points star;
+    FaceList face{kCorners};
+    for (int i = 0; i < kCorners; ++i) {
+        const double angle = 2 * M_PI * i / kCorners, radius = i % 2 == 0 ? 1000 : 500;
+        star.push_back(onSlant(radius * std::cos(angle), radius * std::sin(angle), 0));
+        face.push_back(i);
+    }
+    double perimeter = 0;
+    for (int i = 0; i < kCorners; ++i) perimeter += star[i].xy().distanceTo(star[(i + 1) % kCorners].xy());
+    conveyor.geometry().shellProc({star, face});
+
+    const Points raised{onSlant(-200, 100, 3), onSlant(200, 100, 3), onSlant(0, 300, 3)};
+    conveyor.geometry().shellProc({raised, FaceList{3, 0, 1, 2}});
+    conveyor.geometry().polylineProc(Points{onSlant(-300, 0, -1), onSlant(300, 0, -1)});
+    conveyor.geometry().polylineProc(Points{onSlant(-400, 150, 1), onSlant(400, 150, 1)});
+    remover.process();
+
+    // Between x = -150 and 150 the second line lies under the raised triangle.
+    EXPECT_NEAR(conveyor.length(), perimeter + 400 + 2 * std::hypot(200, 200) + 800 - 300, 1e-4);
+}
+
 bool covers(const Points& triangle, const HvGePoint3d& p) {
     const HvGeMatrix3d frame =
         HvGeMatrix3d().setCoordSystem(triangle[0], triangle[1] - triangle[0], triangle[2] - triangle[0], {0, 0, 1});

@@ -1,7 +1,8 @@
 #include "hiding/Occluders.h"
 
 #include <algorithm>
-#include <span>
+#include <cmath>
+#include <limits>
 
 namespace gi {
 
@@ -14,6 +15,14 @@ constexpr std::uint32_t kLeafSize = 6;
 // widens every triangle, so that a line exactly behind the seam of two is hidden by both and not by neither.
 constexpr double kDepthBias = 0.5;
 constexpr double kMargin = 1e-6;
+
+// Below this share of its normal's length in z, a triangle's depth changes too fast across it to be worth a plane.
+constexpr double kSteep = 1e-3;
+
+// Rounding in a depth, as a share of the size of its terms, with room to spare.
+constexpr double kRounding = 1e-12;
+
+constexpr double kNowhere = std::numeric_limits<double>::infinity();
 
 // Narrows the interval to where a linear function, given at the segment's two ends, is not negative.
 void keepWherePositive(Interval& interval, double atStart, double atEnd) {
@@ -56,7 +65,20 @@ Occluders::Occluders(const std::vector<Triangle>& triangles, double resolution)
         const double area = std::abs((b.xy() - a.xy()).crossProduct(c.xy() - a.xy()));
         const bool isEdgeOn = area <= m_margin * (right - left + top - bottom);
         if (!a.isFinite() || !b.isFinite() || !c.isFinite() || !std::isfinite(area) || isEdgeOn) continue;
-        m_entries.push_back({{left, right, bottom, top, std::max({a.z, b.z, c.z})}, i});
+
+        const HvGeVector3d normal = (b - a).crossProduct(c - a);
+        Plane plane{kNowhere, kNowhere, kNowhere};
+        if (std::abs(normal.z) > kSteep * normal.length()) {
+            plane.a = -normal.x / normal.z;
+            plane.b = -normal.y / normal.z;
+            plane.c = a.z - plane.a * a.x - plane.b * a.y;
+        }
+        // Each side moves out by at most its margin over its length, and two sides that meet at an angle move their
+        // corner out by that over the sine of half of it.
+        const double lengths[] = {(b.xy() - a.xy()).length(), (c.xy() - b.xy()).length(), (a.xy() - c.xy()).length()};
+        const double widest = std::max({lengths[0] * lengths[2], lengths[0] * lengths[1], lengths[1] * lengths[2]});
+        const double reach = 2 * std::sqrt(2.0) * m_margin * widest / area + 2 * m_margin;
+        m_entries.push_back({{left, right, bottom, top, std::max({a.z, b.z, c.z})}, i, plane, reach});
     }
     if (!m_entries.empty()) build(0, static_cast<std::uint32_t>(m_entries.size()));
 }
@@ -65,12 +87,12 @@ Occluders::Occluders(const std::vector<Triangle>& triangles, double resolution)
 void Occluders::build(std::uint32_t first, std::uint32_t count) {
     const std::span<Entry> entries = std::span(m_entries).subspan(first, count);
     Box all = entries.front().box;
-    for (const auto& [box, triangle] : entries) {
+    for (const auto& [box, triangle, plane, reach] : entries) {
         all = {std::min(all.left, box.left), std::max(all.right, box.right), std::min(all.bottom, box.bottom),
                std::max(all.top, box.top), std::max(all.front, box.front)};
     }
     const std::size_t node = m_nodes.size();
-    m_nodes.push_back({all, first, count, 0});
+    m_nodes.push_back({all, first, count, 0, entries.front().plane, heightAbove(entries, all, entries.front().plane)});
     if (count <= kLeafSize) return;
 
     const bool isWide = all.right - all.left > all.top - all.bottom;
@@ -91,8 +113,8 @@ void Occluders::findVisible(const HvGePoint3d& from, const HvGePoint3d& to, std:
 }
 
 void Occluders::search(std::uint32_t node, const Segment& segment, std::vector<Interval>& visible) const {
-    const auto& [box, first, count, secondChild] = m_nodes[node];
-    if (visible.empty() || !mayHide(box, segment)) return;
+    const auto& [box, first, count, secondChild, plane, above] = m_nodes[node];
+    if (visible.empty() || !mayHide(box, segment) || isAbove(m_nodes[node], segment)) return;
     if (secondChild != 0) {
         // The nearer one is the likelier to hide all, and end the search.
         const bool isSecondNearer = m_nodes[secondChild].box.front > m_nodes[node + 1].box.front;
@@ -115,6 +137,39 @@ bool Occluders::mayHide(const Box& box, const Segment& segment) const {
     return box.front > segment.back && std::abs(offset.x) <= reach.x + alongX &&
            std::abs(offset.y) <= reach.y + alongY &&
            std::abs(segment.half.crossProduct(offset)) <= reach.x * alongY + reach.y * alongX;
+}
+
+// How far the triangles come in front of the plane, at most, over their boxes widened by how far they reach out.
+// Their differences from it are linear, and so greatest at a corner.
+double Occluders::heightAbove(std::span<const Entry> entries, const Box& all, const Plane& plane) {
+    double reach = 0;
+    for (const Entry& entry : entries) {
+        if (!std::isfinite(entry.plane.c)) return kNowhere;
+        reach = std::max(reach, entry.reach);
+    }
+    const double xs[] = {all.left - reach, all.right + reach}, ys[] = {all.bottom - reach, all.top + reach};
+    const auto size = [](const Plane& p, double x, double y) {
+        return std::abs(p.a * x) + std::abs(p.b * y) + std::abs(p.c);
+    };
+    double height = -kNowhere;
+    for (const Entry& entry : entries) {
+        for (const double x : xs) {
+            for (const double y : ys) {
+                const double rounding = kRounding * (size(entry.plane, x, y) + size(plane, x, y));
+                height = std::max(height, entry.plane.at(x, y) - plane.at(x, y) + rounding);
+            }
+        }
+    }
+    return std::isfinite(height) ? height : kNowhere;
+}
+
+// A triangle hides a point only where it lies in front of it by the depth bias or more. Where both ends, and so the
+// whole segment, lie less than half of that behind every triangle of the node, none of them hides any of it.
+bool Occluders::isAbove(const Node& node, const Segment& segment) const {
+    const auto inFront = [&](const HvGePoint3d& p) {
+        return node.plane.at(p.x, p.y) + node.above - p.z < m_depthBias / 2;
+    };
+    return node.above != kNowhere && inFront(segment.from) && inFront(segment.to);
 }
 
 Interval Occluders::hiddenBy(const Triangle& triangle, const Segment& segment) const {

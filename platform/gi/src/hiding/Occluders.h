@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace gi {
@@ -33,15 +34,30 @@ private:
         double left, right, bottom, top, front;
     };
 
-    // Its first child follows it; a leaf has no second.
+    // Depth as a function of x and y: z = a x + b y + c.
+    struct Plane {
+        double a, b, c;
+
+        double at(double x, double y) const { return a * x + b * y + c; }
+    };
+
+    // Its first child follows it; a leaf has no second. None of its triangles comes nearer than `above` in front of
+    // `plane` anywhere that it may hide a point: the triangles of one flat face, that cannot hide each other's edges,
+    // are passed over at once, however long and thin they are.
     struct Node {
         Box box;
         std::uint32_t first, count, secondChild;
+        Plane plane;
+        double above;
     };
 
+    // `reach` is how far the triangle, widened by the margin, may stick out of its box; `plane` is not finite for a
+    // triangle seen almost edge on.
     struct Entry {
         Box box;
         std::uint32_t triangle;
+        Plane plane;
+        double reach;
     };
 
     struct Segment;
@@ -49,6 +65,8 @@ private:
     void build(std::uint32_t first, std::uint32_t count);
     void search(std::uint32_t node, const Segment& segment, std::vector<Interval>& visible) const;
     bool mayHide(const Box& box, const Segment& segment) const;
+    bool isAbove(const Node& node, const Segment& segment) const;
+    static double heightAbove(std::span<const Entry> entries, const Box& all, const Plane& plane);
     Interval hiddenBy(const Triangle& triangle, const Segment& segment) const;
 
     const std::vector<Triangle>& m_triangles;
