@@ -115,8 +115,8 @@ bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
     const std::string message = CS_lastErrorMessage, name = CS_errorName;
     const bool usable = CS_gxObjectCreateByName(hop.entry->name, hop.direction) != nullptr;
     if (!usable) {
-        passedOver.push_back(
-            {hop.entry->name, CS_gxIsGridFileError(CS_lastErrorCode) ? CS_errorName : "", CS_lastErrorMessage});
+        passedOver.push_back({std::string(hop.entry->name), CS_gxIsGridFileError(CS_lastErrorCode) ? CS_errorName : "",
+                              CS_lastErrorMessage});
     }
     CS_lastErrorCode = error;
     setText(CS_lastErrorMessage, message);
@@ -136,7 +136,9 @@ struct Choice {
 // set-up then says why.
 Choice bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area) {
     std::vector<std::pair<Rank, Hop>> candidates;
-    for (const cs_GxIndexEntry_& entry : CS_gxIndexTable()) {
+    const std::span<const cs_GxIndexEntry_> table = CS_gxIndexTable();
+    for (const int position : CS_gxIndexTouching(from)) {
+        const cs_GxIndexEntry_& entry = table[position];
         for (const Direction way : {Direction::Forward, Direction::Inverse}) {
             if ((way == Direction::Forward || entry.inverseAllowed) && equalsNoCase(entry.from(way), from) &&
                 equalsNoCase(entry.to(way), to)) {

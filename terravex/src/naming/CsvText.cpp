@@ -183,11 +183,13 @@ std::string csvBlankString(int count) { return std::string(std::clamp(count, 0, 
 
 std::wstring csvBlankStringWide(int count) { return common::widen(csvBlankString(count)); }
 
-std::uint32_t csvUnsigned(std::wstring_view field) {
+std::uint32_t csvUnsigned(std::string_view field) {
     constexpr std::int64_t kMost = UINT32_MAX;
-    const std::int64_t value = common::integerPrefix(common::narrow(field)).value;
+    const std::int64_t value = common::integerPrefix(field).value;
     return static_cast<std::uint32_t>(value > kMost || value < -kMost ? kMost : value);
 }
+
+std::uint32_t csvUnsigned(std::wstring_view field) { return csvUnsigned(common::narrow(field)); }
 
 int csvCompareValues(std::wstring_view a, std::wstring_view b) {
     const std::optional<double> first = numberIn(a), second = numberIn(b);

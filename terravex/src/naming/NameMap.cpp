@@ -27,15 +27,46 @@ enum Column : std::size_t {
 };
 constexpr std::size_t kRequiredColumns = kFlags;
 
-std::int16_t shortOf(std::wstring_view field) {
-    return static_cast<std::int16_t>(common::int32Prefix(common::narrow(field)).value);
-}
+std::int16_t shortOf(std::string_view field) { return static_cast<std::int16_t>(common::int32Prefix(field).value); }
 
-CsvStatusCode checkFields(const std::vector<std::wstring>& fields) {
+std::int16_t shortOf(std::wstring_view field) { return shortOf(common::narrow(field)); }
+
+template <class Fields>
+CsvStatusCode checkFields(const Fields& fields) {
     if (fields.size() < kRequiredColumns) return TooFewFields;
     if (fields.size() > kColumnCount) return TooManyFields;
-    const auto isEmpty = [](const std::wstring& field) { return field.empty(); };
+    const auto isEmpty = [](const auto& field) { return field.empty(); };
     return std::any_of(fields.begin(), fields.begin() + kRequiredColumns, isEmpty) ? EmptyField : Ok;
+}
+
+// The fields of a record of ASCII text as the CSV reader splits them, when none has a doubled quote, runs past its
+// bounds or is followed by more than blanks; else false. Text beyond ASCII widens as a whole, as UTF-8 or else as
+// Latin-1, which the fields alone cannot tell, so it is left to the reader.
+bool splitPlain(std::string_view rest, std::vector<std::string_view>& fields) {
+    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\r' && c != '\n'; };
+    if (!std::ranges::all_of(rest, isAscii)) return false;
+    fields.clear();
+    const auto atFieldEnd = [&] { return rest.empty() || rest.front() == ','; };
+    do {
+        while (!rest.empty() && rest.front() != '"' && common::isSpace(rest.front())) rest.remove_prefix(1);
+        std::size_t length = 0;
+        if (rest.starts_with('"')) {
+            rest.remove_prefix(1);
+            length = rest.find('"');
+            if (length == std::string_view::npos || rest.substr(length + 1).starts_with('"')) return false;
+            fields.push_back(rest.substr(0, length));
+            rest.remove_prefix(length + 1);
+        } else {
+            length = std::min(rest.find(','), rest.size());
+            fields.push_back(rest.substr(0, length));
+            rest.remove_prefix(length);
+        }
+        if (length > kCsvMaxFieldLength || std::ssize(fields) > kCsvMaxFields) return false;
+        for (; !atFieldEnd(); rest.remove_prefix(1)) {
+            if (!common::isSpace(rest.front())) return false;
+        }
+    } while (!rest.empty() && (rest.remove_prefix(1), true));
+    return true;
 }
 
 CsvStatusCode readFields(std::vector<std::wstring>& fields, std::wistream& stream, CsvStatus& status) {
@@ -81,6 +112,24 @@ CsvStatusCode TcsNameMap::readCsvText(std::wstring_view record, std::vector<std:
     if (code == Ok) code = checkFields(fields);
     if (code == Ok) takeFields(fields);
     return code;
+}
+
+bool TcsNameMap::readPlainCsvText(std::string_view record, std::vector<std::string_view>& fields) {
+    if (!splitPlain(record, fields) || checkFields(fields) != Ok) return false;
+    const auto widen = [](std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); };
+    genericId = GenericIdValue(csvUnsigned(fields[kGenericId]));
+    type = NameType{csvUnsigned(fields[kNameType])};
+    flavour = common::isDigit(fields[kFlavor].front()) ? NameFlavour{csvUnsigned(fields[kFlavor])}
+                                                       : flavourByName(widen(fields[kFlavor]));
+    numericId = csvUnsigned(fields[kNumericId]);
+    name = widen(fields[kNameId]);
+    dupSort = shortOf(fields[kDupSort]);
+    aliasFlag = shortOf(fields[kAliasFlag]);
+    if (fields.size() > kFlags) flags = csvUnsigned(fields[kFlags]);
+    if (fields.size() > kDeprecation) deprecation = GenericIdValue(csvUnsigned(fields[kDeprecation]));
+    remarks = fields.size() > kRemarks ? widen(fields[kRemarks]) : std::wstring();
+    if (fields.size() > kComment) comment = widen(fields[kComment]);
+    return true;
 }
 
 void TcsNameMap::takeFields(std::vector<std::wstring>& fields) {

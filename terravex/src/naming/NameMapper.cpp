@@ -1,6 +1,7 @@
 #include <common/Ascii.h>
 #include <terravex/naming/NameMapper.h>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -32,6 +33,22 @@ const TcsNameMap* lookUp(const Map& map, const Key& key) {
     return found == map.end() ? nullptr : found->second;
 }
 
+// The first 24 characters of a name, folded as names compare, in numbers of the same order: a character beyond 254,
+// which stands for all of them, ends it, as does the end of the name.
+using Beginning = std::array<std::uint64_t, 3>;
+
+Beginning foldedBeginning(std::wstring_view name) {
+    Beginning beginning{};
+    bool open = true;
+    for (std::size_t i = 0; i < 8 * beginning.size(); ++i) {
+        const int c = open && i < name.size() ? common::toLower(static_cast<int>(name[i])) : 0;
+        const std::uint64_t byte = c <= 0 ? 0 : static_cast<std::uint64_t>(std::min(c, 255));
+        open = byte != 0 && byte != 255;
+        beginning[i / 8] = beginning[i / 8] << 8 | byte;
+    }
+    return beginning;
+}
+
 GenericIdValue idOf(const TcsNameMap* entry) { return entry ? entry->genericId : GenericIdValue(); }
 
 template <class Matches>
@@ -53,12 +70,64 @@ bool setAuxValue(const TcsNameMap* entry, std::uint32_t value) {
 
 }  // namespace
 
-// The entries of one type and flavour. Each map holds, of those with a key, the first in the order of the set.
+// The entries of one type and flavour, each part made on its first use. Each map holds, of those with a key, the first
+// in the order of the set. An insertion keeps the maps that are made as they would be made now, and leaves the list of
+// entries to be made again when it is next used.
 struct TcsNameMapper::Index {
+    using Entries = std::set<TcsNameMap>::const_iterator;
+
     std::vector<const TcsNameMap*> entries;
-    std::uint32_t preferredCount = 0;  // they come first
-    std::unordered_map<std::wstring_view, const TcsNameMap*, HashNoCase, EqualNoCase> byName;
-    std::unordered_map<std::uint32_t, const TcsNameMap*> byNumber, byId;
+    bool entriesStale = true;
+    std::uint32_t preferredCount = 0;  // they come first; counted with the entries
+    std::optional<std::unordered_map<std::wstring_view, const TcsNameMap*, HashNoCase, EqualNoCase>> byName;
+    std::optional<std::unordered_map<std::uint32_t, const TcsNameMap*>> byNumber, byId;
+
+    void makeEntries(Entries first, Entries end) {
+        entries.clear();
+        preferredCount = 0;
+        for (auto entry = first; entry != end; ++entry) {
+            entries.push_back(&*entry);
+            if (entry->aliasFlag == 0) ++preferredCount;
+        }
+        entriesStale = false;
+    }
+
+    template <class Map, class Key>
+    static const Map& made(std::optional<Map>& map, Entries first, Entries end, Key key) {
+        if (map) return *map;
+        map.emplace();
+        for (auto entry = first; entry != end; ++entry) {
+            if (const auto value = key(*entry)) map->try_emplace(*value, &*entry);
+        }
+        return *map;
+    }
+
+    // An entry newly inserted anywhere in the set.
+    void insert(const TcsNameMap& entry) {
+        entriesStale = true;
+        if (const auto name = nameKey(entry); name && byName) keepFirst(*byName, *name, entry);
+        if (byNumber) keepFirst(*byNumber, entry.numericId, entry);
+        if (byId) keepFirst(*byId, entry.genericId.value(), entry);
+    }
+
+    // What the maps key an entry by; a name with a negative sort number is hidden from searches.
+    static std::optional<std::wstring_view> nameKey(const TcsNameMap& entry) {
+        if (entry.dupSort >= 0 || entry.aliasFlag != 0) return std::wstring_view(entry.name);
+        return std::nullopt;
+    }
+    static std::optional<std::uint32_t> numberKey(const TcsNameMap& entry) { return entry.numericId; }
+    static std::optional<std::uint32_t> idKey(const TcsNameMap& entry) { return entry.genericId.value(); }
+
+private:
+    template <class Map, class Key>
+    static void keepFirst(Map& map, const Key& key, const TcsNameMap& entry) {
+        const auto [found, isNew] = map.try_emplace(key, &entry);
+        if (!isNew && entry < *found->second) {
+            // The key views the entry's own name, which must stay alive: so the pair is made again.
+            map.erase(found);
+            map.emplace(key, &entry);
+        }
+    }
 };
 
 TcsNameMapper::TcsNameMapper() {
@@ -98,8 +167,50 @@ bool TcsNameMapper::insertEntry(TcsNameMap& entry, bool bumpDupSort, const wchar
 }
 
 bool TcsNameMapper::insertRaw(const TcsNameMap& entry) {
-    if (!m_entries.insert(entry).second) return false;
-    m_indexes.erase(indexKey(entry.type, entry.flavour));
+    const auto [inserted, isNew] = m_entries.insert(entry);
+    return isNew && took(*inserted);
+}
+
+void TcsNameMapper::insertEntries(std::vector<TcsNameMap>& entries) {
+    if (m_keepDuplicates || std::ranges::any_of(entries, &TcsNameMap::isGenericIdUnknown)) {
+        for (TcsNameMap& entry : entries) insertEntry(entry);
+        return;
+    }
+    // In the set's order, each behind the last: the first of equal ones in the list is the one taken, as one after
+    // another. Most pairs are told apart by their types, flavours, alias flags and the beginnings of their names.
+    struct Place {
+        std::uint64_t group;
+        std::int16_t aliasFlag;
+        Beginning beginning;
+        std::uint32_t at;
+    };
+    std::vector<Place> places;
+    places.reserve(entries.size());
+    for (std::uint32_t at = 0; at < entries.size(); ++at) {
+        const TcsNameMap& entry = entries[at];
+        places.push_back({indexKey(entry.type, entry.flavour), entry.aliasFlag, foldedBeginning(entry.name), at});
+    }
+    std::ranges::sort(places, [&](const Place& a, const Place& b) {
+        if (const auto order =
+                std::tie(a.group, a.aliasFlag, a.beginning) <=> std::tie(b.group, b.aliasFlag, b.beginning);
+            order != 0)
+            return order < 0;
+        if (entries[a.at] < entries[b.at]) return true;
+        return !(entries[b.at] < entries[a.at]) && a.at < b.at;
+    });
+    auto next = m_entries.end();
+    for (const Place& place : places) {
+        const std::size_t before = m_entries.size();
+        const auto placed = m_entries.emplace_hint(next, std::move(entries[place.at]));
+        if (m_entries.size() == before) continue;
+        took(*placed);
+        next = std::next(placed);
+    }
+}
+
+bool TcsNameMapper::took(const TcsNameMap& entry) {
+    if (const auto kept = m_indexes.find(indexKey(entry.type, entry.flavour)); kept != m_indexes.end() && kept->second)
+        kept->second->insert(entry);
     if (entry.flavour < NameFlavour::Unknown) {
         std::uint32_t& last = m_lastNumbers[static_cast<std::size_t>(entry.flavour)];
         last = std::max(last, entry.genericId.number());
@@ -145,11 +256,14 @@ GenericIdValue TcsNameMapper::nextGenericId(NameFlavour flavour) {
 bool TcsNameMapper::setKeepDuplicates(bool keep) { return std::exchange(m_keepDuplicates, keep); }
 
 const TcsNameMap* TcsNameMapper::findByName(NameType type, NameFlavour flavour, std::wstring_view name) const {
-    return lookUp(indexOf(type, flavour).byName, name);
+    return lookUp(
+        Index::made(indexOf(type, flavour).byName, firstOf(type, flavour), endOf(type, flavour), Index::nameKey), name);
 }
 
 const TcsNameMap* TcsNameMapper::findByNumber(NameType type, NameFlavour flavour, std::uint32_t number) const {
-    return lookUp(indexOf(type, flavour).byNumber, number);
+    return lookUp(
+        Index::made(indexOf(type, flavour).byNumber, firstOf(type, flavour), endOf(type, flavour), Index::numberKey),
+        number);
 }
 
 GenericIdValue TcsNameMapper::genericIdOfName(NameType type, NameFlavour flavour, std::wstring_view name) const {
@@ -161,24 +275,24 @@ GenericIdValue TcsNameMapper::genericIdOfNumber(NameType type, NameFlavour flavo
 }
 
 const wchar_t* TcsNameMapper::nameOfGenericId(NameType type, NameFlavour flavour, GenericIdValue id) const {
-    const TcsNameMap* entry = lookUp(indexOf(type, flavour).byId, id.value());
+    const TcsNameMap* entry = findById(type, flavour, id);
     return entry ? entry->name.c_str() : nullptr;
 }
 
 std::uint32_t TcsNameMapper::numberOfGenericId(NameType type, NameFlavour flavour, GenericIdValue id) const {
-    const TcsNameMap* entry = lookUp(indexOf(type, flavour).byId, id.value());
+    const TcsNameMap* entry = findById(type, flavour, id);
     return entry ? entry->numericId : 0;
 }
 
 bool TcsNameMapper::findEntryByIdAndNumber(TcsNameMap& entry, NameType type, NameFlavour flavour, GenericIdValue id,
                                            std::uint32_t number) const {
-    return copyFirst(entry, indexOf(type, flavour).entries,
+    return copyFirst(entry, entriesOf(type, flavour),
                      [&](const TcsNameMap* other) { return other->genericId == id && other->numericId == number; });
 }
 
 bool TcsNameMapper::findEntryByIdAndName(TcsNameMap& entry, NameType type, NameFlavour flavour, GenericIdValue id,
                                          std::wstring_view name) const {
-    return copyFirst(entry, indexOf(type, flavour).entries, [&](const TcsNameMap* other) {
+    return copyFirst(entry, entriesOf(type, flavour), [&](const TcsNameMap* other) {
         return other->genericId == id && common::equalsNoCase(other->name, name);
     });
 }
@@ -197,7 +311,7 @@ const wchar_t* TcsNameMapper::nthName(NameType type, NameFlavour flavour, std::u
 
 TcsNameMapList TcsNameMapper::listEntries(NameType type, NameFlavour flavour, bool current) const {
     TcsNameMapList list;
-    for (const TcsNameMap* entry : indexOf(type, flavour).entries) {
+    for (const TcsNameMap* entry : entriesOf(type, flavour)) {
         if (entry->deprecation.isUnknown() == current) list.add(entry);
     }
     return list;
@@ -226,27 +340,37 @@ bool TcsNameMapper::setAuxValueByName(NameType type, NameFlavour flavour, std::w
     return setAuxValue(findByName(type, flavour, name), value);
 }
 
-const TcsNameMapper::Index& TcsNameMapper::indexOf(NameType type, NameFlavour flavour) const {
+TcsNameMapper::Index& TcsNameMapper::indexOf(NameType type, NameFlavour flavour) const {
     std::unique_ptr<Index>& kept = m_indexes[indexKey(type, flavour)];
-    if (kept) return *kept;
-    auto index = std::make_unique<Index>();
-    const auto end = m_entries.lower_bound(TcsNameMap(type, flavour, L"", INT16_MIN, kMaxAliasFlag + 1));
-    for (auto entry = m_entries.lower_bound(TcsNameMap(type, flavour, L"", 0, 0)); entry != end; ++entry) {
-        index->entries.push_back(&*entry);
-        if (entry->aliasFlag == 0) ++index->preferredCount;
-        if (entry->dupSort >= 0 || entry->aliasFlag != 0) index->byName.try_emplace(entry->name, &*entry);
-        index->byNumber.try_emplace(entry->numericId, &*entry);
-        index->byId.try_emplace(entry->genericId.value(), &*entry);
-    }
-    kept = std::move(index);
+    if (!kept) kept = std::make_unique<Index>();
     return *kept;
+}
+
+const std::vector<const TcsNameMap*>& TcsNameMapper::entriesOf(NameType type, NameFlavour flavour) const {
+    Index& index = indexOf(type, flavour);
+    if (index.entriesStale) index.makeEntries(firstOf(type, flavour), endOf(type, flavour));
+    return index.entries;
+}
+
+const TcsNameMap* TcsNameMapper::findById(NameType type, NameFlavour flavour, GenericIdValue id) const {
+    return lookUp(Index::made(indexOf(type, flavour).byId, firstOf(type, flavour), endOf(type, flavour), Index::idKey),
+                  id.value());
+}
+
+std::set<TcsNameMap>::const_iterator TcsNameMapper::firstOf(NameType type, NameFlavour flavour) const {
+    return m_entries.lower_bound(TcsNameMap(type, flavour, L"", 0, 0));
+}
+
+std::set<TcsNameMap>::const_iterator TcsNameMapper::endOf(NameType type, NameFlavour flavour) const {
+    return m_entries.lower_bound(TcsNameMap(type, flavour, L"", INT16_MIN, kMaxAliasFlag + 1));
 }
 
 const TcsNameMap* TcsNameMapper::nthEntry(NameType type, NameFlavour flavour, std::uint32_t index,
                                           std::uint32_t* count) const {
-    const Index& names = indexOf(type, flavour);
-    if (count) *count = std::min(index, names.preferredCount);
-    return index < names.preferredCount ? names.entries[index] : nullptr;
+    const std::vector<const TcsNameMap*>& entries = entriesOf(type, flavour);
+    const std::uint32_t preferred = indexOf(type, flavour).preferredCount;
+    if (count) *count = std::min(index, preferred);
+    return index < preferred ? entries[index] : nullptr;
 }
 
 void TcsNameMapper::erase(const TcsNameMap& key) {

@@ -5,6 +5,7 @@
 #include <terravex/naming/NameMapper.h>
 #include <terravex/support/Error.h>
 
+#include <algorithm>
 #include <sstream>
 #include <tuple>
 
@@ -26,15 +27,20 @@ CsvStatusCode loadLines(TcsNameMapper& mapper, std::string_view text, CsvStatus&
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     std::vector<std::wstring> fields;
-    while (!text.empty()) {
+    std::vector<std::string_view> plainFields;
+    std::vector<TcsNameMap> entries;
+    entries.reserve(static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1);
+    CsvStatusCode code = Ok;
+    while (!text.empty() && code == Ok) {
         const std::string_view line = takeLine(text);
         status.nextLine();
         if (line.empty() || !common::isDigit(line.front())) continue;
-        TcsNameMap entry;
-        if (const CsvStatusCode code = entry.readCsvText(common::widen(line), fields); code != Ok) return code;
-        mapper.insertEntry(entry);
+        TcsNameMap& entry = entries.emplace_back();
+        if (!entry.readPlainCsvText(line, plainFields)) code = entry.readCsvText(common::widen(line), fields);
+        if (code != Ok) entries.pop_back();
     }
-    return Ok;
+    mapper.insertEntries(entries);
+    return code;
 }
 
 template <class Entries>

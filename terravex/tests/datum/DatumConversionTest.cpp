@@ -79,6 +79,62 @@ TEST_F(DatumConversion, TheIndexFollowsTheDictionaryAndPrefersTheFirstForwardEnt
     EXPECT_EQ(way, Direction::Forward);
 }
 
+// Over many datums, spelled in either case and many sharing a bucket of the index, every search answers what a scan
+// of the whole table answers.
+TEST_F(DatumConversion, TheIndexFindsWhatAScanOfItsTableFinds) {
+    const auto datum = [](int i) {
+        std::string name = "Datum" + std::to_string(i % 41);
+        if (i % 3 == 0)
+            std::ranges::transform(name, name.begin(), [](char c) { return static_cast<char>(CS_toUpper(c)); });
+        return name;
+    };
+    std::vector<cs_GeodeticTransform_> shifts;
+    for (int i = 0; i < 700; ++i) {
+        auto& shift = shifts.emplace_back(makeShift(datum(i), datum(i * 7 + 3)));
+        setText(shift.key, "T" + std::to_string(i));
+        shift.inverseSupported = i % 5 != 0;
+    }
+    shifts.push_back(makeShift("Lone", datum(1)));
+    ASSERT_EQ(Dictionary<cs_GeodeticTransform_>::create(systemDirectory, shifts), 0);
+    CS_gxIndexFree();
+    const std::span<const cs_GxIndexEntry_> table = CS_gxIndexTable();
+    ASSERT_EQ(table.size(), shifts.size());
+    const auto scan = [&](int start, auto matches) {
+        for (int i = std::max(start, 0); i < std::ssize(table); ++i)
+            if (matches(table[i])) return i;
+        return kNotIndexed;
+    };
+    for (int i = 0; i < std::ssize(table); ++i) EXPECT_EQ(CS_gxIndexFindName(table[i].name), i);
+    EXPECT_EQ(CS_gxIndexFindName("T700"), kNotIndexed);
+    for (int a = 0; a < 45; ++a) {
+        const std::string source = datum(a), other = datum(a + 1);
+        for (int b = 0; b < 45; ++b) {
+            const std::string target = datum(b);
+            const auto leads = [&](Direction way) {
+                return [&, way](const cs_GxIndexEntry_& entry) {
+                    return (way == Direction::Forward || entry.inverseAllowed) &&
+                           equalsNoCase(entry.from(way), source) && equalsNoCase(entry.to(way), target);
+                };
+            };
+            for (const int start : {0, 300})
+                EXPECT_EQ(CS_gxIndexFindPair(start, source, target), scan(start, leads(Direction::Forward)));
+            Direction way;
+            const int forward = scan(0, leads(Direction::Forward));
+            EXPECT_EQ(CS_gxIndexFindUnique(way, source, target),
+                      forward >= 0 ? forward : scan(0, leads(Direction::Inverse)))
+                << source << ' ' << target;
+        }
+        Direction way;
+        EXPECT_EQ(CS_gxIndexFindSource(way, other), kAmbiguous);
+    }
+    Direction way;
+    EXPECT_EQ(CS_gxIndexFindSource(way, "LONE"), CS_gxIndexFindName("Lone_" + datum(1)));
+    EXPECT_EQ(way, Direction::Forward);
+    EXPECT_EQ(CS_gxIndexFindTarget(way, "lone"), CS_gxIndexFindName("Lone_" + datum(1)));
+    EXPECT_EQ(way, Direction::Inverse);
+    EXPECT_EQ(CS_gxIndexFindSource(way, "Nowhere"), kNotIndexed);
+}
+
 TEST_F(DatumConversion, ChoosesOneTransformationThenThePivotThenTheOnlyHops) {
     link({{"A", "WGS84"}, {"B", "WGS84"}, {"C", "WGS84"}, {"C", "A"}, {"D", "B"}, {"E", "C"}});
     EXPECT_EQ(chainOf(between("A", "a")), "");

@@ -17,7 +17,7 @@ using testing::ElementsAreArray;
 std::vector<std::string> indexedNames() {
     CS_gxIndexFree();
     std::vector<std::string> names;
-    for (const cs_GxIndexEntry_& entry : GxIndex::table()) names.push_back(entry.name);
+    for (const cs_GxIndexEntry_& entry : GxIndex::table()) names.emplace_back(entry.name);
     return names;
 }
 

@@ -107,6 +107,63 @@ TEST(NameMapper, SearchesSeeEveryEdit) {
     EXPECT_THAT(duplicates.str(), testing::EndsWith(L"\"D_NTF\",1,0,0,0,,\"?\"\r\n"));
 }
 
+// A text is loaded in the mapper's order rather than line by line, which must come to the same: the first of names
+// equal without case wins, and a record that needs the full reader (escaped quotes, text beyond ASCII) is still read.
+TEST(NameMapper, LoadsATextAsItWouldLineByLine) {
+    const std::string text =
+        "1,12,1,1,Alpha long shared prefix name one,0,0\n2,12,1,2,ALPHA LONG SHARED PREFIX NAME ONE,0,0\n"
+        "3,12,1,3,Alpha long shared prefix name two,0,0\n4,12,1,4,  Alpha long shared prefix name,0,0\n"
+        "5,12,1,5,alpha long shared prefix name one,1,0\n6,12,1,6,Zeta,0,1\n7,12,1,7,Zeta,0,0,3,8,remark\n"
+        "8,12,1,8,\"Quoted, with comma\" ,0,0\n9,12,1,9,\"Doubled \"\"quote\"\"\",0,0\n"
+        "10,12,1,10,\xC3\x9Cnicode,0,0\n11,15,ESRI,11,Beta,-1,0\n12,12,1,12,alpha long shared prefix name one,0,0\n"
+        "1,1,1,0,EPSG,0,0\n";
+    const TcsNameMapper mapper = loaded(text);
+    TcsNameMapper byLine;
+    std::wistringstream stream(common::widen(text));
+    ASSERT_EQ(byLine.loadCsvStream(stream), CsvStatusCode::Ok);
+    EXPECT_EQ(stored(mapper), stored(byLine));
+    EXPECT_EQ(mapper.genericIdOfName(kDatum, Epsg, L"alpha LONG shared prefix name one").value(), 1U);
+    EXPECT_STREQ(mapper.nameOfGenericId(kDatum, Epsg, GenericIdValue(9)), L"Doubled \"quote\"");
+    EXPECT_STREQ(mapper.nameOfGenericId(kDatum, Epsg, GenericIdValue(10)), L"\u00DCnicode");
+    EXPECT_EQ(mapper.findByName(NameType::GeographicSystem, Esri, L"beta"), nullptr) << "a negative sort hides it";
+    EXPECT_EQ(mapper.nthNumber(NameType::GeographicSystem, Esri, 0), 11U);
+}
+
+// Searches made between insertions keep their indexes, which must then answer as indexes built afresh: each insertion
+// below comes before an entry of the same name, number or identifier in the mapper's order.
+TEST(NameMapper, SearchesBetweenInsertionsAnswerAsAFreshMapper) {
+    TcsNameMapper mapper;
+    const auto answers = [](const TcsNameMapper& names) {
+        std::wostringstream text;
+        for (const wchar_t* name : {L"a", L"B", L"c"}) {
+            const TcsNameMap* entry = names.findByName(kDatum, Epsg, name);
+            text << (entry ? entry->genericId.value() : 0) << L' ' << (entry ? entry->dupSort : -1) << L';';
+        }
+        for (const std::uint32_t number : {5U, 6U})
+            text << names.genericIdOfNumber(kDatum, Epsg, number).value() << L';';
+        for (const std::uint32_t id : {101U, 102U, 103U}) {
+            const wchar_t* name = names.nameOfGenericId(kDatum, Epsg, GenericIdValue(id));
+            text << (name ? name : L"-") << L';';
+        }
+        std::uint32_t count = 0;
+        for (std::uint32_t i = 0; names.nthName(kDatum, Epsg, i, &count); ++i) text << names.nthName(kDatum, Epsg, i);
+        text << L' ' << count << L';';
+        TcsNameMap found;
+        if (names.findEntryByIdAndNumber(found, kDatum, Epsg, GenericIdValue(102), 5)) text << found.name;
+        return text.str();
+    };
+    for (TcsNameMap entry : {TcsNameMap(GenericIdValue(101), kDatum, Epsg, 6, L"c"),
+                             TcsNameMap(GenericIdValue(102), kDatum, Epsg, 5, L"b"),
+                             TcsNameMap(GenericIdValue(103), kDatum, Epsg, 5, L"a"),
+                             TcsNameMap(GenericIdValue(102), kDatum, Epsg, 6, L"b"),
+                             TcsNameMap(GenericIdValue(101), kDatum, Epsg, 5, L"A")}) {
+        if (entry.name == L"b" && entry.numericId == 6) entry.dupSort = -1;
+        if (entry.name == L"A") entry.aliasFlag = 1;
+        ASSERT_TRUE(mapper.insertEntry(entry)) << common::narrow(entry.name);
+        EXPECT_EQ(answers(mapper), answers(TcsNameMapper(mapper))) << common::narrow(entry.name);
+    }
+}
+
 TEST(NameMapper, CopiesAreIndependentAndGiveOutNoIdentifierTwice) {
     TcsNameMapper original = loaded(kNames);
     TcsNameMap generated(NameType::Datum, Native, 0, L"Scratch");

@@ -38,8 +38,9 @@ double gridTolerance(const std::string& name) {
     return 0.001;
 }
 
-// Robinson's table is interpolated in more than one way: between its rows the ways part by up to 200 m, and the file's
-// inverses are a metre or two off its own forwards. Only a forward on a row of the table can be held to an answer.
+// Robinson's table is interpolated in more than one way: between its rows the ways part by up to 200 m (8.4 km between
+// the last rows, at the map's edge near the poles), and the file's inverses are a metre or two off its own forwards.
+// Only a forward on a row of the table can be held to an answer.
 bool isJudged(const DomainCase& c) {
     return c.name != "robin" || !c.hasAnswer || (c.isForward && std::fabs(std::remainder(c.in[1], 5)) < 1e-9);
 }

@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
+// The texts are views into storage that the index owns, and hold as long as the entry does.
 struct cs_GxIndexEntry_ {
-    std::string name, sourceDatum, targetDatum;
+    std::string_view name, sourceDatum, targetDatum;
     double accuracy;
     bool inverseAllowed;
     std::uint16_t method;  // a GxMethod or a VxMethod
@@ -17,8 +18,8 @@ struct cs_GxIndexEntry_ {
     double west = 0, east = 0, south = 0, north = 0;
 
     // The datums that a point leaves and reaches when the transformation runs that way.
-    const std::string& from(Direction way) const { return way == Direction::Forward ? sourceDatum : targetDatum; }
-    const std::string& to(Direction way) const { return from(opposite(way)); }
+    std::string_view from(Direction way) const { return way == Direction::Forward ? sourceDatum : targetDatum; }
+    std::string_view to(Direction way) const { return from(opposite(way)); }
 };
 
 // What a search answers in the place of a position.
@@ -35,6 +36,10 @@ public:
 
     // Null for what is no position.
     static const cs_GxIndexEntry_* entry(int position);
+
+    // The positions, in order, of the entries that may have the datum at one end, found without a scan of the table:
+    // every one that has it, and perhaps a few others, which the caller tells apart by their datums.
+    static std::span<const int> touching(std::string_view datum);
 
     static int findName(std::string_view name);
     static int findPair(int start, std::string_view source, std::string_view target);
@@ -53,6 +58,7 @@ using GxIndex = TransformationIndex<cs_GeodeticTransform_>;
 inline constexpr auto CS_gxIndexTable = GxIndex::table;
 inline constexpr auto CS_gxIndexLength = GxIndex::length;
 inline constexpr auto CS_gxIndexEntry = GxIndex::entry;
+inline constexpr auto CS_gxIndexTouching = GxIndex::touching;
 inline constexpr auto CS_gxIndexFindName = GxIndex::findName;
 inline constexpr auto CS_gxIndexFindPair = GxIndex::findPair;
 inline constexpr auto CS_gxIndexFindUnique = GxIndex::findUnique;

@@ -48,6 +48,7 @@ std::wstring csvBlankStringWide(int count);
 
 // The number at the start of a field, else 0. It saturates at 32 bits, and a negative one wraps around.
 std::uint32_t csvUnsigned(std::wstring_view field);
+std::uint32_t csvUnsigned(std::string_view field);
 
 // -1, 0 or 1. Numbers, of which the empty text is 0, come first and by value; then other texts, ignoring case.
 int csvCompareValues(std::wstring_view a, std::wstring_view b);

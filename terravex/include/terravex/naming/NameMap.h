@@ -67,6 +67,10 @@ struct TcsNameMap {
     CsvStatusCode readCsvRecord(std::wistream& stream);
     // The same from the text of one record, already read; `fields` is working storage that may be reused.
     CsvStatusCode readCsvText(std::wstring_view record, std::vector<std::wstring>& fields);
+    // The same from UTF-8 text, for the plain record that most files hold: true when it is one and has been read;
+    // false, with the entry unchanged, for any other, which readCsvText then reads or refuses. `fields` is working
+    // storage.
+    bool readPlainCsvText(std::string_view record, std::vector<std::string_view>& fields);
     void writeCsvRecord(std::wostream& stream, bool flavourAsName) const;
 
     // By type, flavour, alias flag, name ignoring case, and duplicate sort number.

@@ -42,6 +42,8 @@ public:
     // `bumpDupSort` finds it a free sort number of at most 20. `entry` comes back as it was inserted.
     bool insertEntry(TcsNameMap& entry, bool bumpDupSort = false, const wchar_t* dupComment = nullptr);
     bool insertRaw(const TcsNameMap& entry);
+    // Inserts as insertEntry one after another, without bumping, and much faster for many; the entries are moved out.
+    void insertEntries(std::vector<TcsNameMap>& entries);
     bool replaceEntry(const TcsNameMap& entry, const TcsNameMap& oldKey);
     bool removeEntry(TcsNameMap& removed, NameType type, NameFlavour flavour, std::wstring_view name,
                      std::int16_t aliasFlag, std::int16_t dupSort);
@@ -90,9 +92,14 @@ public:
 private:
     struct Index;
 
-    const Index& indexOf(NameType type, NameFlavour flavour) const;
+    Index& indexOf(NameType type, NameFlavour flavour) const;
+    const std::vector<const TcsNameMap*>& entriesOf(NameType type, NameFlavour flavour) const;
+    const TcsNameMap* findById(NameType type, NameFlavour flavour, GenericIdValue id) const;
+    std::set<TcsNameMap>::const_iterator firstOf(NameType type, NameFlavour flavour) const;
+    std::set<TcsNameMap>::const_iterator endOf(NameType type, NameFlavour flavour) const;
     const TcsNameMap* nthEntry(NameType type, NameFlavour flavour, std::uint32_t index, std::uint32_t* count) const;
     void erase(const TcsNameMap& key);
+    bool took(const TcsNameMap& entry);  // updates what follows the entries after one was inserted; true
     bool rename(TcsNameMap old, std::wstring_view newName, std::wstring_view comment, GenericIdValue replacement);
 
     bool m_keepDuplicates = false;
