@@ -108,8 +108,10 @@ WriterLock::WriterLock(const std::string& path) {
     const std::string folder = folderOf(path);
     struct stat status;
     if (stat(folder.empty() ? "." : folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(g_patience.load());
-    if (!g_writers.try_lock_until(deadline)) {
+    const std::chrono::milliseconds patience(g_patience.load());
+    const auto deadline = Clock::now() + patience;
+    // By the wall clock, whose wait the thread sanitizer knows.
+    if (!g_writers.try_lock_until(std::chrono::system_clock::now() + patience)) {
         m_state = State::kBusy;
         return;
     }
