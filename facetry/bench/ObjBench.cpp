@@ -6,6 +6,7 @@
 #include <root/HvRxDynamicLinker.h>
 #include <testing/Files.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace Facetry;
@@ -113,8 +114,9 @@ double residentBytes(std::string_view field) {
 const int kFixedMapThreshold = mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 
 // The heap that a reader holds after reading the text, and the memory that the reading takes at its peak beyond what
-// was resident before, for each byte of the text.
-void heldPerByte(benchmark::State& state, const std::string& text) {
+// was resident before, for each byte of the text or of the files that it names.
+void heldPerByte(benchmark::State& state, const std::string& text, std::size_t bytes = 0) {
+    if (bytes == 0) bytes = text.size();
     double held = 0, peak = 0;
     while (state.KeepRunning()) {
         const HvSmartPtr<HvMemoryStream> stream = HvMemoryStream::createNew(text);
@@ -123,8 +125,9 @@ void heldPerByte(benchmark::State& state, const std::string& text) {
         const double residentBefore = residentBytes("VmRSS:");
         const HvObjImportPtr reader = newReader();
         reader->importStream(stream);
-        held = static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd - before) / text.size();
-        peak = (residentBytes("VmHWM:") - residentBefore) / text.size();
+        held = static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd - before) / bytes;
+        // Memory that an earlier round freed may stay resident, so that round's figure is the one that counts.
+        peak = std::max(peak, (residentBytes("VmHWM:") - residentBefore) / bytes);
     }
     state.counters["held-per-byte"] = held;
     state.counters["peak-per-byte"] = peak;
@@ -151,6 +154,23 @@ void vertexLines(benchmark::State& state) {
     heldPerByte(state, linesOf([](int i) { return common::format("v %d %d 0\n", i % 1000, i / 1000); }));
 }
 
+// A model that names one material file of 20 MB, whose lines come from `statements`.
+template <class Statements>
+void materialLines(benchmark::State& state, Statements statements) {
+    const test::TempDir folder;
+    const std::string materials = linesOf(statements);
+    test::writeFile(folder / "m.mtl", materials);
+    heldPerByte(state, "mtllib " + (folder / "m.mtl").string() + '\n', materials.size());
+}
+
+void colouredMaterials(benchmark::State& state) {
+    materialLines(state, [](int i) { return "newmtl m" + std::to_string(i) + "\nKd 1 1 1\n"; });
+}
+
+void mappedMaterials(benchmark::State& state) {
+    materialLines(state, [](int i) { return "newmtl m" + std::to_string(i) + "\nmap_Kd t.png\n"; });
+}
+
 void terrainHeld(benchmark::State& state) { heldPerByte(state, test::readFile(terrainFile())); }
 
 BENCHMARK(readTerrain)->Name("obj-read")->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -160,6 +180,8 @@ BENCHMARK(pointLines)->Name("obj-point-lines")->Unit(benchmark::kMillisecond)->I
 BENCHMARK(polylineLines)->Name("obj-polyline-lines")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(faceLines)->Name("obj-face-lines")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(vertexLines)->Name("obj-vertex-lines")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(colouredMaterials)->Name("mtl-coloured-materials")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(mappedMaterials)->Name("mtl-mapped-materials")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(terrainHeld)->Name("obj-terrain-held")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(manyGroups)->Name("obj-groups")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 

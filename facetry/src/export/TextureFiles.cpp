@@ -1,16 +1,20 @@
 #include "export/TextureFiles.h"
 
 #include <db/HvDbBaseDatabasePE.h>
+#include <fcntl.h>
 #include <root/HvAssert.h>
 #include <root/HvError.h>
 #include <root/HvRxSystemServices.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "material/HvMtlImpl.h"
@@ -30,6 +34,24 @@ struct Texture {
     FilePath source;
     FileId id;
     HvString modelFolder;  // of the material's file
+};
+
+// A file held open from its check to the end of its copy, so that what is checked is what is copied.
+class OpenFile {
+public:
+    explicit OpenFile(int descriptor) : m_descriptor(descriptor) {}
+    OpenFile(OpenFile&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    OpenFile& operator=(OpenFile&&) = delete;
+    ~OpenFile() {
+        if (m_descriptor >= 0) ::close(m_descriptor);
+    }
+
+    int descriptor() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
 };
 
 bool isBelow(const std::filesystem::path& path, const HvString& folder) {
@@ -57,27 +79,52 @@ bool isImage(std::string_view head) {
     return byte(1) <= 1 && hasKnownType && hasKnownDepth && hasPixels;
 }
 
-bool startsAsImage(const HvString& path) try {
-    const HvStreamBufPtr file = hvrxSystemServices()->openFile(path);
-    std::array<char, 32> head{};
-    return file && isImage({head.data(), file->readSome(head.data(), head.size())});
-} catch (const HvError&) {
-    return false;
+// Where the opened file lies, whatever links led to it.
+std::filesystem::path locationOf(const OpenFile& file, const std::filesystem::path& opened) {
+    std::error_code failed;
+    const std::filesystem::path location =
+        std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(file.descriptor()), failed);
+    return failed ? opened : location;
 }
 
-bool mayBeCopied(const Texture& texture, const HvDbBaseHostAppServices& host) {
+// Up to `count` bytes, fewer only at the end of the file; empty when the file cannot be read.
+std::optional<std::size_t> readAt(const OpenFile& file, char* bytes, std::size_t count, off_t offset) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(file.descriptor(), bytes + done, count - done, offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+// The texture's file, opened once and checked from its descriptor: a regular image file below the model's folder or
+// a search folder, and still the file that was found. Empty, with a message naming it, when it is not.
+std::optional<OpenFile> openChecked(const Texture& texture, const HvDbBaseHostAppServices& host) {
     const HvString found = texture.source.full();
-    std::error_code ignored;
-    const std::filesystem::path path = std::filesystem::weakly_canonical(found.utf8(), ignored);
-    const bool isInAFolder =
-        isBelow(path, texture.modelFolder) ||
-        std::ranges::any_of(host.searchFolders(), [&](const HvString& folder) { return isBelow(path, folder); });
-    if (isInAFolder && startsAsImage(found)) return true;
+    std::error_code unresolved;
+    const std::filesystem::path resolved = std::filesystem::canonical(found.utf8(), unresolved);
+    std::optional<OpenFile> file;
+    if (!unresolved) file.emplace(::open(resolved.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    const bool isTheFileFound = file && file->descriptor() >= 0 && ::fstat(file->descriptor(), &status) == 0 &&
+                                S_ISREG(status.st_mode) && FileId(status.st_dev, status.st_ino) == texture.id;
+    if (isTheFileFound) {
+        const std::filesystem::path location = locationOf(*file, resolved);
+        const bool isInAFolder = isBelow(location, texture.modelFolder) ||
+                                 std::ranges::any_of(host.searchFolders(),
+                                                     [&](const HvString& folder) { return isBelow(location, folder); });
+        std::array<char, 32> head{};
+        const std::optional<std::size_t> got = readAt(*file, head.data(), head.size(), 0);
+        if (isInAFolder && got && isImage({head.data(), *got})) return file;
+    }
     const std::string message =
         "The texture " + found.utf8() +
         " is left out of the export: it is no image below the model's folder or a search folder";
     HvAssert(message.c_str(), __FILE_NAME__, __LINE__);
-    return false;
+    return std::nullopt;
 }
 
 std::optional<FileId> idOf(const HvString& path) {
@@ -100,11 +147,17 @@ std::vector<Texture> findTextures(const HvMtlDbImpl& library, HvRxObject* drawin
     return textures;
 }
 
-bool copyFile(const HvString& from, const HvString& to) try {
-    const HvStreamBufPtr source = hvrxSystemServices()->openFile(from);
-    const HvStreamBufPtr target = source ? hvrxSystemServices()->createFile(to) : nullptr;
+bool copyFile(const OpenFile& from, const HvString& to) try {
+    const HvStreamBufPtr target = hvrxSystemServices()->createFile(to);
     if (!target) return false;
-    source->copyDataTo(*target);
+    std::vector<char> bytes(std::size_t{1} << 16);
+    for (off_t offset = 0;;) {
+        const std::optional<std::size_t> got = readAt(from, bytes.data(), bytes.size(), offset);
+        if (!got) return false;
+        if (*got == 0) break;
+        target->putBytes(bytes.data(), *got);
+        offset += static_cast<off_t>(*got);
+    }
     target->flush();
     return true;
 } catch (const HvError&) {
@@ -118,7 +171,7 @@ void copyTexture(const Texture& texture, const HvString& folder, Contents& conte
     if (const auto held = existing ? contents.find(*existing) : contents.end(); held != contents.end()) {
         const bool isThisTexture = held->second == texture.id;
         texture.map->setOptionFromText(kOptFileName, isThisTexture ? texture.source.fileName : texture.source.full());
-    } else if (mayBeCopied(texture, host) && copyFile(texture.source.full(), target)) {
+    } else if (const std::optional<OpenFile> file = openChecked(texture, host); file && copyFile(*file, target)) {
         if (const auto copy = idOf(target)) contents[*copy] = texture.id;
         texture.map->setOptionFromText(kOptFileName, texture.source.fileName);
     }

@@ -22,8 +22,13 @@ HvMtlImplPtr HvMtlDbImpl::material(const HvString& name) const {
 }
 
 HvMtlImplPtr HvMtlDbImpl::createMaterial(const HvString& name, const HvString& folder) {
+    if (folder.empty()) {
+        m_folder.reset();
+    } else if (!m_folder || *m_folder != folder) {
+        m_folder = std::make_shared<const HvString>(folder);
+    }
     m_current = addMaterial(name);
-    m_current->setFolderAndName(name, folder);
+    m_current->setFolderAndName(name, m_folder);
     return m_current;
 }
 
@@ -35,7 +40,13 @@ HvMtlImplPtr HvMtlDbImpl::addMaterial(const HvString& name) {
 }
 
 void HvMtlDbImpl::moveMaterialsFrom(HvMtlDbImpl& other) {
-    for (const auto& [name, entry] : std::exchange(other.m_materials, {})) m_materials[name] = entry;
+    // Nodes move whole, so no name is copied.
+    Materials taken = std::exchange(other.m_materials, {});
+    while (!taken.empty()) {
+        auto node = taken.extract(taken.begin());
+        const auto [at, inserted, refused] = m_materials.insert(std::move(node));
+        if (!inserted) at->second = std::move(refused.mapped());
+    }
 }
 
 HvMtlImplPtr HvMtlDbImpl::cachedMaterial(HvDbStub* id) const {

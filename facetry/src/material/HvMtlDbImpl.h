@@ -44,6 +44,7 @@ private:
     Materials m_materials;
     HvMtlImplPtr m_current;
     std::map<HvDbStub*, HvMtlImplPtr> m_cache;
+    std::shared_ptr<const HvString> m_folder;  // that of the last material created, for the next ones to share
 };
 
 using HvMtlDbImplPtr = HvSmartPtr<HvMtlDbImpl>;

@@ -2,7 +2,8 @@
 
 #include <facetry/HvMtlOptions.h>
 
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace Facetry {
 
@@ -19,7 +20,8 @@ public:
     void setOptionFromText(HvMtlOptVal number, const HvString& token);
 
 private:
-    std::map<HvMtlOptVal, HvVariant> m_values;
+    // In the order of their numbers; a map has few.
+    std::vector<std::pair<HvMtlOptVal, HvVariant>> m_values;
 };
 
 }  // namespace Facetry

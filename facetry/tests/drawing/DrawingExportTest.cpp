@@ -399,6 +399,49 @@ TEST_F(DrawingExport, CopiesOnlyImagesBelowTheModelOrASearchFolder) {
     messages.clear();
 }
 
+// Host services that, once asked for one name, put a link to another file in the place of a texture found before.
+class SwappingServices : public HvDbBaseHostAppServices {
+public:
+    SwappingServices(fs::path texture, fs::path replacement)
+        : m_texture(std::move(texture)), m_replacement(std::move(replacement)) {}
+
+    HvString findFile(const HvString& name, HvRxObject* database, FindFileHint hint) const override {
+        if (name == L"last.png") {
+            fs::remove(m_texture);
+            fs::create_symlink(m_replacement, m_texture);
+        }
+        return HvDbBaseHostAppServices::findFile(name, database, hint);
+    }
+
+private:
+    fs::path m_texture;
+    fs::path m_replacement;
+};
+
+TEST_F(DrawingExport, CopiesNoFileThatTookTheTexturesPlaceAfterItWasFound) {
+    static std::vector<std::string> messages;
+    hvSetAssertHandler([](const char* message, const char*, int) { messages.emplace_back(message); });
+    const test::TempDir elsewhere;
+    test::writeFile(elsewhere / "secret.png", pngFile("secret"));
+    test::writeFile("model/wood.png", pngFile("wood"));
+    test::writeFile("model/last.png", pngFile("last"));
+    SwappingServices services(fs::absolute("model/wood.png"), elsewhere / "secret.png");
+    services.addSearchFolder(L"model");
+    drawing->setAppServices(&services);
+    test::writeFile("model/a.mtl", "newmtl 1\nmap_Kd wood.png\nnewmtl 2\nmap_Kd last.png\n");
+    const HvObjImportPtr reader = toolkit().createObjImport();
+    test::writeFile("model/a.obj", "mtllib a.mtl\n");
+    ASSERT_EQ(reader->importFile(L"model/a.obj"), eOk);
+
+    toolkit().exportTextures(reader->objDb()->mtlDb(), drawing, L"out/a.obj");
+    EXPECT_FALSE(fs::exists("out/wood.png"));
+    EXPECT_EQ(test::readFile("out/last.png"), pngFile("last"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages[0], testing::HasSubstr("wood.png"));
+    messages.clear();
+    drawing->setAppServices(nullptr);
+}
+
 TEST_F(DrawingExport, KeepsTheNameOfATextureThatCouldNotBeCopied) {
     test::writeFile("tex/full", pngFile("pixels"));
     drawing->appServices()->addSearchFolder(fs::current_path().wstring());

@@ -263,6 +263,9 @@ TEST(MtlImport, TellsAMapsFileFromItsOptions) {
         {"-o -1 2.png -bm 2", L"2.png"}, {"old - oak  1.png", L"old - oak  1.png"}, {"-new a.png", L"a.png"},
     };
     for (const auto& [text, file] : cases) EXPECT_EQ(mapFile(*materialWith("map_Kd " + text)), file);
+    EXPECT_EQ(mapFile(*materialWith("map_Kd a.png\nbump c.png\nmap_Ka d.png\nmap_Kd b.png")), L"b.png");
+    EXPECT_EQ(
+        materialWith("map_Kd -s 1 1 1 -s 2 3 4 a.png")->textureMap(kMtlDiffuseMap)->option(kOptScaleV).getDouble(), 3);
 
     const HvMtlOptionsPtr map =
         materialWith("bump -o 0.5 0.25 -CLAMP On -cc 1 -imfchan red -type sphere -texres 64")->textureMap(kMtlBumpMap);

@@ -4,53 +4,12 @@
 #include <ctime>
 #include <map>
 
+#include "dictionary/DictionaryFile.h"
 #include "dictionary/DictionaryIndex.h"
 #include "dictionary/FileCache.h"
 #include "dictionary/StoredRecord.h"
 
 namespace {
-
-// One dictionary file as it stands now. It is false, with an error posted, when the file is missing, is none, or is
-// damaged: a length that is not the magic and whole records means a cut or mixed file, whose last record would
-// otherwise read as the end and hide what followed it.
-template <class Record>
-class DictionaryFile {
-public:
-    explicit DictionaryFile(std::string path) : m_path(std::move(path)), m_bytes(cachedFile(m_path)) {
-        if (!m_bytes) {
-            fail(kindOf<Record>().openFailed, m_path);
-        } else if (checkMagic(kindOf<Record>(), *m_bytes, m_path) != 0) {
-            m_isDamaged = m_bytes->size() < kMagicSize;
-            m_bytes.reset();
-        } else if ((m_bytes->size() - kMagicSize) % sizeof(Record) != 0) {
-            fail(Error::CorruptFile, m_path);
-            m_isDamaged = true;
-            m_bytes.reset();
-        }
-    }
-
-    explicit operator bool() const { return m_bytes != nullptr; }
-    bool isDamaged() const { return m_isDamaged; }
-    const std::string& path() const { return m_path; }
-    std::size_t count() const { return (m_bytes->size() - kMagicSize) / sizeof(Record); }
-    std::string_view records() const { return m_bytes->substr(kMagicSize, count() * sizeof(Record)); }
-    std::string_view stored(std::size_t index) const {
-        return records().substr(index * sizeof(Record), sizeof(Record));
-    }
-    bool read(std::size_t index, Record& record) const { return DictionaryReadRecord(stored(index).data(), record); }
-
-    RecordPosition find(std::string_view key) const {
-        return CS_fileBinSearch(records(), sizeof(Record),
-                                [key](const char* record) { return CS_strCmpNoCase(StoredKey<Record>(record), key); });
-    }
-
-    bool isWritable() const { return CS_isWritableFile(m_path); }
-
-private:
-    std::string m_path;
-    std::shared_ptr<const std::string_view> m_bytes;
-    bool m_isDamaged = false;
-};
 
 template <class Record>
 void noteChange() {
@@ -121,10 +80,10 @@ bool keepGridFiles(Record& user, const Record& original) {
 // Where the definition belongs in the file; nothing when a stored copy is damaged or protected.
 template <class Record>
 std::optional<RecordPosition> DefinitionLocate(const DictionaryFile<Record>& file, Record& definition) {
-    const RecordPosition position = file.find(textOf(definition.key));
-    if (!position.found) return position;
+    const std::optional<RecordPosition> position = file.find(textOf(definition.key));
+    if (!position || !position->found) return position;
     Record stored;
-    if (!file.read(position.index, stored)) return std::nullopt;
+    if (!file.read(position->index, stored)) return std::nullopt;
     definition.stamp = stored.stamp;
     const Error protection = DefinitionProtectionTest(stored);
     if (protection == Error::None || keepGridFiles(definition, stored)) return position;
@@ -139,10 +98,13 @@ int storeIn(const std::string& path, Record& definition) {
     if (!file.isWritable()) return fail(kindOf<Record>().openFailed, path);
     const std::optional<RecordPosition> position = DefinitionLocate(file, definition);
     if (!position) return -1;
+    std::string buffer;
+    const std::optional<std::string_view> records = file.records(buffer);
+    if (!records) return -1;
     const std::string record = DictionaryWriteRecord(definition, false);
-    if (!position->found) return writeSorted<Record>(path, std::string(file.records()) + record);
+    if (!position->found) return writeSorted<Record>(path, std::string(*records) + record);
     // A replacement keeps the order of the records, and is written whole like any other change.
-    std::string content = magicBytes(kindOf<Record>()) + std::string(file.records());
+    std::string content = magicBytes(kindOf<Record>()) + std::string(*records);
     content.replace(kMagicSize + position->index * sizeof(Record), sizeof(Record), record);
     return writeDictionary<Record>(path, content) == 0 ? 1 : -1;
 }
@@ -175,10 +137,13 @@ int removeFrom(const DictionaryFile<Record>& file, std::size_t index) {
     if (const Error protection = DefinitionProtectionTest(doomed); protection != Error::None)
         return fail(protection, doomed.key);
     if (!file.isWritable()) return fail(Error::DeleteFailed, file.path());
-    std::string kept;
-    for (std::size_t i = 0; i < file.count(); ++i) {
-        if (!file.read(i, other)) return -1;
-        if (!equalsNoCase(other.key, doomed.key)) kept += file.stored(i);
+    std::string buffer, kept;
+    const std::optional<std::string_view> records = file.records(buffer);
+    if (!records) return -1;
+    for (std::size_t at = 0; at < records->size(); at += sizeof(Record)) {
+        const std::string_view stored = records->substr(at, sizeof(Record));
+        if (!DictionaryReadRecord(stored.data(), other)) return -1;
+        if (!equalsNoCase(other.key, doomed.key)) kept += stored;
     }
     return writeSorted<Record>(file.path(), kept);
 }
@@ -198,11 +163,12 @@ Owned<Record> DefinitionGet(std::string_view name, std::string* holder) {
     for (const std::string& directory : directories) {
         const DictionaryFile<Record> file(Dictionary<Record>::path(directory));
         if (file.isDamaged()) return nullptr;
-        const RecordPosition position = file ? file.find(*key) : RecordPosition{};
-        if (Record record; position.found && file.read(position.index, record)) {
+        const std::optional<RecordPosition> position = file ? file.find(*key) : RecordPosition{};
+        if (Record record; position && position->found && file.read(position->index, record)) {
             if (holder) *holder = directory;
             return ownedCopy(record);
         }
+        if (file.isDamaged()) return nullptr;
     }
     return fail(kindOf<Record>().notFound, *key);
 }
@@ -215,8 +181,10 @@ int DefinitionDelete(std::string_view name) {
     for (const std::string& directory : directories) {
         const std::string path = Dictionary<Record>::path(directory);
         if (!CS_accessPath(path)) continue;
-        if (const DictionaryFile<Record> file(path); !file || !file.find(*key).found) {
-            if (!file) return -1;
+        if (const DictionaryFile<Record> file(path); !file) {
+            return -1;
+        } else if (const std::optional<RecordPosition> position = file.find(*key); !position || !position->found) {
+            if (!position) return -1;
             continue;
         }
         // Read again under the lock: another writer may have changed the file since.
@@ -224,7 +192,9 @@ int DefinitionDelete(std::string_view name) {
         if (!lock) return lockRefused(lock, Error::DeleteFailed, path);
         const DictionaryFile<Record> file(path);
         if (!file) return -1;
-        if (const RecordPosition position = file.find(*key); position.found) return removeFrom(file, position.index);
+        const std::optional<RecordPosition> position = file.find(*key);
+        if (!position) return -1;
+        if (position->found) return removeFrom(file, position->index);
     }
     return fail(kindOf<Record>().notFound, *key);
 }
@@ -283,10 +253,13 @@ auto Dictionary<Record>::scan(const std::string& path, const std::function<bool(
     const DictionaryFile<Record> file(path);
     if (file.isDamaged()) return Scan::Damaged;
     if (!file) return Scan::CannotOpen;
+    std::string buffer;
+    const std::optional<std::string_view> records = file.records(buffer);
+    if (!records) return Scan::Damaged;
     Record record;
-    for (std::size_t i = 0; i < file.count(); ++i) {
-        if (!file.read(i, record)) {
-            std::memcpy(static_cast<void*>(&record), file.stored(i).data(), sizeof record);
+    for (std::size_t at = 0; at < records->size(); at += sizeof(Record)) {
+        if (!DictionaryReadRecord(records->data() + at, record)) {
+            std::memcpy(static_cast<void*>(&record), records->data() + at, sizeof record);
             if (passOver && passOver(record)) continue;
             return Scan::Damaged;
         }

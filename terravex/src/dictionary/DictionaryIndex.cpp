@@ -8,6 +8,7 @@
 #include <bit>
 #include <span>
 
+#include "dictionary/DictionaryFile.h"
 #include "dictionary/FileCache.h"
 #include "dictionary/StoredRecord.h"
 
@@ -100,10 +101,10 @@ bool sameChange(const IndexHeader& header, const struct stat& dictionary) {
            (header.dictionaryChangeNanoseconds == dictionary.st_mtim.tv_nsec || dictionary.st_mtim.tv_nsec == 0);
 }
 
-// The entries of a dictionary's index as they stand in the mapped file, when it is whole, of the kind, and made of the
-// dictionary as it now stands.
+// The entries of a dictionary's index as they stand in the file read whole, when it is whole, of the kind, and made of
+// the dictionary as it now stands.
 struct IndexEntries {
-    std::shared_ptr<const std::string_view> file;
+    std::shared_ptr<const StoredFile> file;
     std::string_view bytes;
 };
 
@@ -112,7 +113,8 @@ std::optional<IndexEntries> readIndex(const std::string& dictionaryPath) {
     using Entry = EntryOf<Record>;
     struct stat dictionary;
     if (stat(dictionaryPath.c_str(), &dictionary) != 0) return std::nullopt;
-    std::shared_ptr<const std::string_view> bytes = cachedFile(indexPath(dictionaryPath));
+    std::shared_ptr<const StoredFile> file = cachedFile(indexPath(dictionaryPath), FileReading::Whole);
+    const std::optional<std::string_view> bytes = file ? file->held() : std::nullopt;
     if (!bytes || bytes->size() < sizeof(IndexHeader) + kChecksumSize) return std::nullopt;
     IndexHeader header;
     std::memcpy(&header, bytes->data(), sizeof header);
@@ -125,7 +127,7 @@ std::optional<IndexEntries> readIndex(const std::string& dictionaryPath) {
     std::memcpy(&stored, bytes->data() + covered.size(), sizeof stored);
     if (stored != checksum(covered)) return std::nullopt;
     const std::string_view entries = covered.substr(sizeof header);
-    return IndexEntries{std::move(bytes), entries};
+    return IndexEntries{std::move(file), entries};
 }
 
 // Whether the summaries, as they stand in the index, are those of the file's records: as many, with sound texts, and
@@ -133,9 +135,9 @@ std::optional<IndexEntries> readIndex(const std::string& dictionaryPath) {
 template <class Record>
 bool agrees(const std::string& dictionaryPath, std::string_view summaries) {
     const std::size_t count = summaries.size() / sizeof(TransformationSummary);
-    const std::shared_ptr<const std::string_view> bytes = cachedFile(dictionaryPath);
-    if (!bytes || bytes->size() < kMagicSize || bytes->size() - kMagicSize != count * sizeof(Record) ||
-        bytes->substr(0, kMagicSize) != magicBytes(kindOf<Record>()))
+    const std::shared_ptr<const StoredFile> file = cachedFile(dictionaryPath);
+    if (!file || file->size() < kMagicSize || file->size() - kMagicSize != count * sizeof(Record) ||
+        file->bytesAt(0, kMagicSize) != magicBytes(kindOf<Record>()))
         return false;
     for (std::size_t at = 0; at < summaries.size(); at += sizeof(TransformationSummary)) {
         const char* summary = summaries.data() + at;
@@ -146,7 +148,10 @@ bool agrees(const std::string& dictionaryPath, std::string_view summaries) {
     }
     if (count == 0) return true;
     for (const std::size_t position : {std::size_t{0}, count / 2, count - 1}) {
-        const StoredKey<Record> key(bytes->data() + kMagicSize + position * sizeof(Record));
+        const std::optional<std::string_view> stored =
+            file->bytesAt(kMagicSize + position * sizeof(Record), sizeof(Record::key));
+        if (!stored) return false;
+        const StoredKey<Record> key(stored->data());
         if (std::string_view(key) != summaries.data() + position * sizeof(TransformationSummary)) return false;
     }
     return true;
@@ -246,11 +251,10 @@ typename Dictionary<Record>::Scan scanSummaries(const std::string& path,
     return Dictionary<Record>::scan(path, [&](const Record& record) { return visit(summaryOf(record)); });
 }
 
-SystemNumbers::SystemNumbers(std::string indexPath, std::shared_ptr<const std::string_view> file,
-                             std::string_view entries)
+SystemNumbers::SystemNumbers(std::string indexPath, std::shared_ptr<const StoredFile> file, std::string_view entries)
     : m_indexPath(std::move(indexPath)), m_file(std::move(file)), m_entries(entries) {}
 
-bool SystemNumbers::isCurrent() const { return !m_file || cachedFile(m_indexPath) == m_file; }
+bool SystemNumbers::isCurrent() const { return !m_file || cachedFile(m_indexPath, FileReading::Whole) == m_file; }
 
 std::size_t SystemNumbers::size() const { return m_file ? m_entries.size() / sizeof(SystemNumber) : m_owned.size(); }
 
@@ -300,16 +304,11 @@ std::optional<SystemNumbers> systemNumbers(const std::string& dictionaryPath, bo
 }
 
 bool systemCarries(const std::string& dictionaryPath, std::string_view key, std::uint32_t epsg) {
-    const std::shared_ptr<const std::string_view> bytes = cachedFile(dictionaryPath);
-    if (!bytes || bytes->size() < kMagicSize) return false;
-    const std::string_view records = bytes->substr(kMagicSize);
-    const std::string_view whole = records.substr(0, records.size() - records.size() % sizeof(cs_Csdef_));
-    const RecordPosition position = CS_fileBinSearch(whole, sizeof(cs_Csdef_), [key](const char* record) {
-        return CS_strCmpNoCase(StoredKey<cs_Csdef_>(record), key);
-    });
-    cs_Csdef_ system;
     const ErrorKept kept;
-    return position.found && DictionaryReadRecord(whole.data() + position.index * sizeof(cs_Csdef_), system) &&
+    const DictionaryFile<cs_Csdef_> file(dictionaryPath);
+    const std::optional<RecordPosition> position = file ? file.find(key) : std::nullopt;
+    cs_Csdef_ system;
+    return position && position->found && file.read(position->index, system) &&
            static_cast<std::uint32_t>(system.epsgCode) == epsg && textOf(system.key) == key;
 }
 

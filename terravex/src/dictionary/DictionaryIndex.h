@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+class StoredFile;
+
 // What the index beside the coordinate-system dictionary keeps: the key of each record that carries an EPSG number,
 // ordered by the number and then by the record's place in the file.
 struct SystemNumber {
@@ -29,7 +31,7 @@ static_assert(sizeof(SystemNumber) == 28 && offsetof(SystemNumber, key) == 4);
 class SystemNumbers {
 public:
     SystemNumbers() = default;
-    SystemNumbers(std::string indexPath, std::shared_ptr<const std::string_view> file, std::string_view entries);
+    SystemNumbers(std::string indexPath, std::shared_ptr<const StoredFile> file, std::string_view entries);
 
     std::size_t size() const;
     SystemNumber operator[](std::size_t position) const;
@@ -39,7 +41,7 @@ public:
 
     bool isFromRecords() const { return !m_file; }
 
-    // Whether the index read from is still the file that stands there, mapped as it was: what is checked before a
+    // Whether the index read from is still the file that stands there, as it was read: what is checked before a
     // look-up, as for the dictionaries themselves.
     bool isCurrent() const;
 
@@ -47,9 +49,9 @@ private:
     friend std::optional<SystemNumbers> systemNumbers(const std::string&, bool);
 
     std::string m_indexPath;
-    std::shared_ptr<const std::string_view> m_file;  // the index, mapped
-    std::string_view m_entries;                      // of the index
-    std::vector<SystemNumber> m_owned;               // when there is no index
+    std::shared_ptr<const StoredFile> m_file;  // the index, read whole
+    std::string_view m_entries;                // of the index
+    std::vector<SystemNumber> m_owned;         // when there is no index
 };
 
 // The numbered systems of one coordinate-system dictionary file: from its index when that is whole and current and

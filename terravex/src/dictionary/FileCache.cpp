@@ -5,15 +5,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <optional>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
-using Identity = std::array<std::int64_t, 6>;
+constexpr std::size_t kBlockSize = 4096;
+// What a file read in blocks keeps at most; past it the blocks are dropped and read again at need.
+constexpr std::size_t kMostHeldBytes = std::size_t{16} << 20;
+// A file that keeps changing while it is read whole is given up after this many tries.
+constexpr int kMostWholeReads = 3;
+constexpr std::size_t kMostFiles = 64;
 
-Identity identityOf(const struct stat& status) {
+std::size_t g_largestWholeFile = std::size_t{1} << 20;
+
+StoredFile::Identity identityOf(const struct stat& status) {
     return {static_cast<std::int64_t>(status.st_ino),
             status.st_size,
             status.st_mtim.tv_sec,
@@ -22,54 +31,144 @@ Identity identityOf(const struct stat& status) {
             status.st_ctim.tv_nsec};
 }
 
-// A read-only mapping of a whole file; an empty file maps nothing.
-struct Mapping {
-    Mapping(void* start, std::size_t length) : address(start), bytes(static_cast<const char*>(start), length) {}
-    Mapping(const Mapping&) = delete;
-    Mapping& operator=(const Mapping&) = delete;
-    ~Mapping() {
-        if (address) munmap(address, bytes.size());
-    }
+std::optional<StoredFile::Identity> identityOf(int descriptor) {
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) return std::nullopt;
+    return identityOf(status);
+}
 
-    void* const address;
-    const std::string_view bytes;
-};
+// False when the file ends before the bytes do, or cannot be read.
+bool readAt(int descriptor, std::size_t offset, char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t got = pread(descriptor, bytes, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        bytes += got, offset += static_cast<std::size_t>(got), count -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+std::shared_ptr<const StoredFile> opened(const std::string& path, FileReading reading) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    const std::optional<StoredFile::Identity> identity = identityOf(descriptor);
+    if (!identity) {
+        close(descriptor);
+        return nullptr;
+    }
+    const bool readWhole =
+        reading == FileReading::Whole || static_cast<std::size_t>((*identity)[1]) <= g_largestWholeFile;
+    return StoredFile::open(descriptor, *identity, readWhole);
+}
 
 struct Entry {
-    Identity identity;
-    std::shared_ptr<const std::string_view> bytes;
+    StoredFile::Identity identity;
+    FileReading reading;
+    std::shared_ptr<const StoredFile> file;
 };
 
-constexpr std::size_t kMostFiles = 64;
 std::unordered_map<std::string, Entry> g_files;
-
-// The file as it stands, with the identity of what was mapped rather than of what the path named a moment before.
-std::optional<Entry> mapped(const std::string& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return std::nullopt;
-    struct stat status;
-    void* address = nullptr;
-    const bool isFile = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0;
-    if (isFile && status.st_size > 0)
-        address = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_SHARED, descriptor, 0);
-    close(descriptor);
-    if (!isFile || address == MAP_FAILED) return std::nullopt;
-    const auto mapping =
-        std::make_shared<const Mapping>(address, address ? static_cast<std::size_t>(status.st_size) : 0);
-    return Entry{identityOf(status), std::shared_ptr<const std::string_view>(mapping, &mapping->bytes)};
-}
 
 }  // namespace
 
-std::shared_ptr<const std::string_view> cachedFile(const std::string& path) {
+std::shared_ptr<const StoredFile> StoredFile::open(int descriptor, const Identity& identity, bool readWhole) {
+    for (int attempt = 0; attempt < kMostWholeReads; ++attempt) {
+        const std::optional<Identity> now = attempt == 0 ? identity : identityOf(descriptor);
+        if (!now) break;
+        const auto size = static_cast<std::size_t>((*now)[1]);
+        // Anonymous memory, which a change of the file cannot take away. A whole read has its pages at once, rather
+        // than one fault a page.
+        void* copy = nullptr;
+        if (size > 0) {
+            copy = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | (readWhole ? MAP_POPULATE : 0), -1, 0);
+            if (copy == MAP_FAILED) break;
+        }
+        std::shared_ptr<StoredFile> file(new StoredFile(descriptor, *now, static_cast<char*>(copy)));
+        if (!readWhole || file->m_isRead.empty() || file->readBlocks(0, file->m_isRead.size() - 1)) {
+            file->m_isWhole = readWhole;
+            return file;
+        }
+        // A file that kept changing is there, but reads as damaged.
+        if (attempt + 1 == kMostWholeReads) return file;
+        file->m_descriptor = -1;  // kept for the next attempt
+    }
+    close(descriptor);
+    return nullptr;
+}
+
+StoredFile::StoredFile(int descriptor, const Identity& identity, char* copy)
+    : m_descriptor(descriptor),
+      m_identity(identity),
+      m_size(static_cast<std::size_t>(identity[1])),
+      m_copy(copy),
+      m_isRead((m_size + kBlockSize - 1) / kBlockSize, false) {}
+
+StoredFile::~StoredFile() {
+    if (m_copy) munmap(m_copy, m_size);
+    if (m_descriptor >= 0) close(m_descriptor);
+}
+
+std::optional<std::string_view> StoredFile::held() const {
+    return m_isWhole ? std::optional<std::string_view>(std::string_view(m_copy, m_size)) : std::nullopt;
+}
+
+bool StoredFile::isUnchanged() const {
+    if (!m_hasChanged && identityOf(m_descriptor) != m_identity) m_hasChanged = true;
+    return !m_hasChanged;
+}
+
+// Reads the blocks from `first` to `last` that are not held yet, in one read from the first missing one to the last.
+bool StoredFile::readBlocks(std::size_t first, std::size_t last) const {
+    if (m_isRead.empty()) return true;
+    while (first <= last && m_isRead[first]) ++first;
+    while (last > first && m_isRead[last]) --last;
+    if (first > last) return true;
+    if (m_hasChanged) return false;
+    const std::size_t count = last - first + 1;
+    if (m_readBlocks + count > kMostHeldBytes / kBlockSize) {
+        madvise(m_copy, m_size, MADV_DONTNEED);
+        m_isRead.assign(m_isRead.size(), false);
+        m_readBlocks = 0;
+    }
+    const std::size_t begin = first * kBlockSize, end = std::min(m_size, (last + 1) * kBlockSize);
+    if (!readAt(m_descriptor, begin, m_copy + begin, end - begin) || !isUnchanged()) return false;
+    for (std::size_t block = first; block <= last; ++block) {
+        m_readBlocks += !m_isRead[block];
+        m_isRead[block] = true;
+    }
+    return true;
+}
+
+std::optional<std::string_view> StoredFile::bytesAt(std::size_t offset, std::size_t length) const {
+    if (offset > m_size || length > m_size - offset) return std::nullopt;
+    if (length == 0) return std::string_view();
+    if (!m_isWhole && !readBlocks(offset / kBlockSize, (offset + length - 1) / kBlockSize)) return std::nullopt;
+    return std::string_view(m_copy + offset, length);
+}
+
+std::optional<std::string_view> StoredFile::all(std::string& buffer) const {
+    if (m_isWhole) return std::string_view(m_copy, m_size);
+    buffer.assign(m_size, '\0');
+    if (m_hasChanged || !readAt(m_descriptor, 0, buffer.data(), m_size) || !isUnchanged()) return std::nullopt;
+    return buffer;
+}
+
+std::shared_ptr<const StoredFile> cachedFile(const std::string& path, FileReading reading) {
     struct stat now;
     if (stat(path.c_str(), &now) != 0) return nullptr;
-    if (const auto known = g_files.find(path); known != g_files.end() && known->second.identity == identityOf(now))
-        return known->second.bytes;
-    std::optional<Entry> entry = mapped(path);
-    if (!entry) return nullptr;
+    if (const auto known = g_files.find(path);
+        known != g_files.end() && known->second.identity == identityOf(now) && known->second.reading == reading)
+        return known->second.file;
+    std::shared_ptr<const StoredFile> file = opened(path, reading);
+    if (!file) return nullptr;
     if (g_files.size() >= kMostFiles) forgetCachedFiles();
-    return (g_files[path] = std::move(*entry)).bytes;
+    return (g_files[path] = Entry{file->identity(), reading, std::move(file)}).file;
 }
 
 void forgetCachedFiles() { g_files.clear(); }
+
+std::size_t setLargestWholeFile(std::size_t bytes) {
+    forgetCachedFiles();
+    return std::exchange(g_largestWholeFile, bytes);
+}

@@ -1,15 +1,68 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The bytes of a file, mapped once and then only checked against its identity, size and times, so that a look-up
-// touches only the pages that it reads. Null when it is no regular file or cannot be read.
+// One file as it stood when it was opened, copied into memory of this process: a small one whole, a large one a few
+// blocks at a time, as the look-ups need them. Nothing is mapped: another program may cut a file in place (a copy
+// over it does), and a read then fails where a mapping would kill the process.
 //
-// The files are replaced by a rename, never cut in place, so a mapping stays whole while it is held; the identity is
-// checked again before every use, and a file changed since is mapped afresh.
-std::shared_ptr<const std::string_view> cachedFile(const std::string& path);
+// Every block is read from the file that was opened and its identity (inode, size, times) is checked after the read,
+// so the bytes handed out are all of one state of the file. Once a read finds the file changed, the object refuses
+// every further read; the cache opens the file afresh on its next use.
+class StoredFile {
+public:
+    using Identity = std::array<std::int64_t, 6>;
+
+    // Null when the copy's memory cannot be had.
+    static std::shared_ptr<const StoredFile> open(int descriptor, const Identity& identity, bool readWhole);
+    StoredFile(const StoredFile&) = delete;
+    StoredFile& operator=(const StoredFile&) = delete;
+    ~StoredFile();
+
+    std::size_t size() const { return m_size; }
+    const Identity& identity() const { return m_identity; }
+
+    // The whole file, when it was read whole.
+    std::optional<std::string_view> held() const;
+
+    // The `length` bytes at `offset`, in place in this object's copy of the file: valid while it lives and reads
+    // nothing more. Nothing when they lie beyond the file, cannot be read, or the file has changed.
+    std::optional<std::string_view> bytesAt(std::size_t offset, std::size_t length) const;
+
+    // Every byte: in place when held whole, else read into `buffer`. Nothing as for bytesAt.
+    std::optional<std::string_view> all(std::string& buffer) const;
+
+private:
+    StoredFile(int descriptor, const Identity& identity, char* copy);
+    bool readBlocks(std::size_t first, std::size_t last) const;
+    bool isUnchanged() const;
+
+    int m_descriptor;
+    Identity m_identity;
+    std::size_t m_size;
+    // Anonymous memory as long as the file, filled block by block as they are read.
+    char* m_copy;
+    mutable std::vector<bool> m_isRead;
+    mutable std::size_t m_readBlocks = 0;
+    bool m_isWhole = false;
+    mutable bool m_hasChanged = false;
+};
+
+// Whole: read the file whole whatever its size; by size: whole when small, else in blocks.
+enum class FileReading { BySize, Whole };
+
+// The file at the path as it now stands, kept while its identity stays the same; null when it is no regular file or
+// cannot be opened. One that kept changing while it was read whole refuses every read.
+std::shared_ptr<const StoredFile> cachedFile(const std::string& path, FileReading reading = FileReading::BySize);
 
 // For after this process has written one: the file system's clock is too coarse to tell.
 void forgetCachedFiles();
+
+// The largest file that is read whole by size; returns the one before. Tests make it small to read in blocks.
+std::size_t setLargestWholeFile(std::size_t bytes);

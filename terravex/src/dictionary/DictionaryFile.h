@@ -1,0 +1,99 @@
+// A dictionary file as the engine reads it: its records found by their keys and read one at a time, or all at once.
+#pragma once
+
+#include <terravex/support/Files.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "dictionary/FileCache.h"
+#include "dictionary/StoredRecord.h"
+
+// One dictionary file as it stands now. It is false, with an error posted, when the file is missing, is none, or is
+// damaged: a length that is not the magic and whole records means a cut or mixed file, whose last record would
+// otherwise read as the end and hide what followed it. A file that is changed in place while it is read is damaged
+// from then on: what was read of it is not mixed with what stands there now.
+template <class Record>
+class DictionaryFile {
+public:
+    explicit DictionaryFile(std::string path) : m_path(std::move(path)), m_file(cachedFile(m_path)) {
+        const auto head = m_file ? m_file->bytesAt(0, std::min(kMagicSize, m_file->size())) : std::nullopt;
+        if (!m_file) {
+            fail(kindOf<Record>().openFailed, m_path);
+        } else if (!head) {
+            damaged();
+            m_file.reset();
+        } else if (checkMagic(kindOf<Record>(), *head, m_path) != 0) {
+            m_isDamaged = head->size() < kMagicSize;
+            m_file.reset();
+        } else if ((m_file->size() - kMagicSize) % sizeof(Record) != 0) {
+            damaged();
+            m_file.reset();
+        }
+    }
+
+    explicit operator bool() const { return m_file != nullptr; }
+    bool isDamaged() const { return m_isDamaged; }
+    const std::string& path() const { return m_path; }
+    std::size_t count() const { return (m_file->size() - kMagicSize) / sizeof(Record); }
+
+    // Every record, read in one go; nothing, with the file damaged, when it changed under the read.
+    std::optional<std::string_view> records(std::string& buffer) const {
+        const std::optional<std::string_view> all = m_file->all(buffer);
+        if (!all) return damaged(), std::nullopt;
+        return all->substr(kMagicSize, count() * sizeof(Record));
+    }
+
+    // False, with an error posted, for a damaged record; the file is damaged when the record could not be read.
+    bool read(std::size_t index, Record& record) const {
+        const std::optional<std::string_view> stored = storedAt(index, sizeof(Record));
+        return stored ? DictionaryReadRecord(stored->data(), record) : (damaged(), false);
+    }
+
+    // Nothing, with the file damaged, when a key could not be read.
+    std::optional<RecordPosition> find(std::string_view key) const {
+        std::size_t low = 0;
+        for (std::size_t high = count(); low < high;) {
+            const std::size_t middle = low + (high - low) / 2;
+            const std::optional<int> order = compareAt(middle, key);
+            if (!order) return std::nullopt;
+            if (*order < 0) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        if (low == count()) return RecordPosition{low, false};
+        const std::optional<int> order = compareAt(low, key);
+        if (!order) return std::nullopt;
+        return RecordPosition{low, *order == 0};
+    }
+
+    bool isWritable() const { return CS_isWritableFile(m_path); }
+
+private:
+    // What a key compare reads of a record: the key, and the scramble byte that it may be stored under.
+    static constexpr std::size_t kKeyBytes = [] {
+        if constexpr (Scrambled<Record>) return offsetof(Record, scramble) + 1;
+        return sizeof(Record::key);
+    }();
+
+    std::optional<std::string_view> storedAt(std::size_t index, std::size_t length) const {
+        return m_file->bytesAt(kMagicSize + index * sizeof(Record), length);
+    }
+
+    std::optional<int> compareAt(std::size_t index, std::string_view key) const {
+        const std::optional<std::string_view> stored = storedAt(index, kKeyBytes);
+        if (!stored) return damaged(), std::nullopt;
+        return CS_strCmpNoCase(StoredKey<Record>(stored->data()), key);
+    }
+
+    void damaged() const {
+        fail(Error::CorruptFile, m_path);
+        m_isDamaged = true;
+    }
+
+    std::string m_path;
+    std::shared_ptr<const StoredFile> m_file;
+    mutable bool m_isDamaged = false;
+};
