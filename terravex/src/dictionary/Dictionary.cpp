@@ -17,9 +17,17 @@ void noteChange() {
     ++kindOf<Record>().changes;
 }
 
+// Nothing, with the error posted, for a change that could not have the writers' lock of its dictionary's folder.
+int lockRefused(const WriterLock& lock, Error busy, const std::string& path) {
+    return lock.isBusy() ? fail(busy, path) : fail(Error::TemporaryFile);
+}
+
 // The index of the dictionary goes first and comes back after it, so that no reader takes the old one for the new file.
+// Both are written under one lock, so that no other writer's dictionary comes between them.
 template <class Record>
 int writeDictionary(const std::string& path, const std::string& content) {
+    const WriterLock lock(path);
+    if (!lock) return lockRefused(lock, kindOf<Record>().openFailed, path);
     noteChange<Record>();
     removeIndex<Record>(path);
     if (rewriteFile(path, content) != 0) return -1;
@@ -111,6 +119,9 @@ int DefinitionUpdate(Record& definition) {
     if (directories.empty()) return -1;
     DefinitionDateStamp(definition);
     const std::string target = Dictionary<Record>::path(directories.front());
+    // From what it reads of the target to what it writes, so that a change of another writer is never undone.
+    const WriterLock lock(target);
+    if (!lock) return lockRefused(lock, kindOf<Record>().openFailed, target);
     if (directories.size() > 1) {
         if (!CS_accessPath(target) && writeSorted<Record>(target, {}) != 0) return -1;
         const DictionaryFile<Record> system(Dictionary<Record>::path(directories.back()));
@@ -170,6 +181,15 @@ int DefinitionDelete(std::string_view name) {
     for (const std::string& directory : directories) {
         const std::string path = Dictionary<Record>::path(directory);
         if (!CS_accessPath(path)) continue;
+        if (const DictionaryFile<Record> file(path); !file) {
+            return -1;
+        } else if (const std::optional<RecordPosition> position = file.find(*key); !position || !position->found) {
+            if (!position) return -1;
+            continue;
+        }
+        // Read again under the lock: another writer may have changed the file since.
+        const WriterLock lock(path);
+        if (!lock) return lockRefused(lock, Error::DeleteFailed, path);
         const DictionaryFile<Record> file(path);
         if (!file) return -1;
         const std::optional<RecordPosition> position = file.find(*key);

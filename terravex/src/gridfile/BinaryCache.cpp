@@ -37,9 +37,11 @@ void removeOldTemporaries(const std::string& path) {
     }
 }
 
-// Other processes may be making the same cache at this moment: each writes a temporary of its own, and the next
-// writer removes those of writers that were killed.
+// Other processes may be making the same cache at this moment: they take turns at the writers' lock of its folder,
+// and the next writer removes what writers that were killed left.
 void writeCache(const std::string& path, std::string_view bytes) {
+    const WriterLock lock(path);
+    if (!lock) throw GridFailure{Error::FileOpen, path};
     removeOldTemporaries(path);
     switch (replaceBesideItself(path, bytes).value_or(common::WriteResult::kCannotCreate)) {
         case common::WriteResult::kDone: return;

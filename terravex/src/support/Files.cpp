@@ -1,5 +1,7 @@
 #include <common/NumberText.h>
 #include <common/ReplaceFile.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <terravex/support/Error.h>
 #include <terravex/support/Files.h>
@@ -11,8 +13,10 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,7 +48,103 @@ std::optional<pid_t> writerOf(std::string_view tail) {
     return writer;
 }
 
+using Clock = std::chrono::steady_clock;
+constexpr std::string_view kLockName = "Terravex.lock";
+std::atomic<std::chrono::milliseconds::rep> g_patience{10'000};
+
+// The threads of this process take turns here first: an flock is the open file's, and on a file system that makes it a
+// lock of the whole process it would not keep them apart.
+std::recursive_timed_mutex g_writers;
+
+struct HeldFolder {
+    std::uint64_t device, inode;
+    int descriptor;
+    std::string lockPath;
+    int depth;
+};
+thread_local std::vector<HeldFolder> t_held;
+
+HeldFolder* heldFolder(std::uint64_t device, std::uint64_t inode) {
+    const auto held = std::ranges::find_if(
+        t_held, [&](const HeldFolder& folder) { return folder.device == device && folder.inode == inode; });
+    return held == t_held.end() ? nullptr : &*held;
+}
+
+bool isNamedBy(int descriptor, const std::string& path) {
+    struct stat open, named;
+    return fstat(descriptor, &open) == 0 && stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// The descriptor that holds the lock file, or -1 with whether it stayed busy until the deadline. A holder removes the
+// file as it leaves, so one that is no longer the file of that name is let go and the present one taken.
+int takeLockFile(const std::string& lockPath, Clock::time_point deadline, bool& isBusy) {
+    auto pause = std::chrono::milliseconds(1);
+    for (isBusy = false;;) {
+        int descriptor = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, DEFFILEMODE);
+        if (descriptor < 0 && errno == EACCES) descriptor = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) return -1;
+        while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            const auto now = Clock::now();
+            if ((errno != EWOULDBLOCK && errno != EINTR) || now >= deadline) {
+                isBusy = errno == EWOULDBLOCK;
+                close(descriptor);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+            pause = std::min(2 * pause, std::chrono::milliseconds(32));
+        }
+        if (isNamedBy(descriptor, lockPath)) return descriptor;
+        close(descriptor);
+        if (Clock::now() >= deadline) return isBusy = true, -1;
+    }
+}
+
+std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
 }  // namespace
+
+WriterLock::WriterLock(const std::string& path) {
+    const std::string folder = folderOf(path);
+    struct stat status;
+    if (stat(folder.empty() ? "." : folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return;
+    const std::chrono::milliseconds patience(g_patience.load());
+    const auto deadline = Clock::now() + patience;
+    // By the wall clock, whose wait the thread sanitizer knows.
+    if (!g_writers.try_lock_until(std::chrono::system_clock::now() + patience)) {
+        m_state = State::kBusy;
+        return;
+    }
+    m_device = status.st_dev;
+    m_inode = status.st_ino;
+    if (HeldFolder* held = heldFolder(m_device, m_inode)) {
+        ++held->depth;
+        m_state = State::kHeld;
+        return;
+    }
+    bool isBusy = false;
+    const std::string lockPath = folder + std::string(kLockName);
+    const int descriptor = takeLockFile(lockPath, deadline, isBusy);
+    if (descriptor < 0) {
+        g_writers.unlock();
+        m_state = isBusy ? State::kBusy : State::kNoFile;
+        return;
+    }
+    t_held.push_back({m_device, m_inode, descriptor, lockPath, 1});
+    m_state = State::kHeld;
+}
+
+WriterLock::~WriterLock() {
+    if (m_state != State::kHeld) return;
+    if (HeldFolder* held = heldFolder(m_device, m_inode); held && --held->depth == 0) {
+        unlink(held->lockPath.c_str());
+        close(held->descriptor);
+        t_held.erase(t_held.begin() + (held - t_held.data()));
+    }
+    g_writers.unlock();
+}
+
+void setWriterLockPatience(std::chrono::milliseconds patience) { g_patience = patience.count(); }
 
 File openRegularFile(const std::string& path, const char* mode) {
     struct stat status;
@@ -83,6 +183,8 @@ std::string CS_tempFileName(const std::string& directory) {
 
 void CS_removeStaleTemporaries(const std::string& directory) {
     namespace fs = std::filesystem;
+    const WriterLock lock(directory);
+    if (!lock) return;
     std::error_code error;
     const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator entry(directory.empty() ? "." : directory, error), end; !error && entry != end;
@@ -90,10 +192,8 @@ void CS_removeStaleTemporaries(const std::string& directory) {
         const std::string name = entry->path().filename().string();
         if (!name.starts_with(kTemporaryPrefix) || !entry->is_regular_file(error)) continue;
         const std::string_view tail = std::string_view(name).substr(kTemporaryPrefix.size());
-        bool isStale = false;
-        if (const std::optional<pid_t> writer = writerOf(tail)) {
-            isStale = *writer != getpid() && kill(*writer, 0) != 0 && errno == ESRCH;
-        } else if (tail.size() == 2) {
+        bool isStale = writerOf(tail).has_value();
+        if (!isStale && tail.size() == 2) {
             const auto changed = entry->last_write_time(error);
             isStale = !error && now - changed > kOldTemporaryAge;
         }
@@ -113,6 +213,8 @@ std::optional<common::WriteResult> replaceBesideItself(const std::string& path, 
 }
 
 int rewriteFile(const std::string& path, std::string_view bytes) {
+    const WriterLock lock(path);
+    if (!lock) return lock.isBusy() ? fail(Error::FileOpen, path) : fail(Error::TemporaryFile);
     const std::optional<common::WriteResult> result = replaceBesideItself(path, bytes);
     return result ? report(*result, path) : fail(Error::NoTemporaryName);
 }

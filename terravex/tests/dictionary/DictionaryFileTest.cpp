@@ -325,6 +325,56 @@ TEST_F(DictionaryFile, StaysWholeWhenTheWriterIsKilled) {
     EXPECT_GT(all.size(), 2U);
 }
 
+// Writers in several processes at once, each of them adding, replacing and deleting its own names: every change that
+// reported success is in the file, in the system and in the user directory.
+TEST_F(DictionaryFile, KeepsEveryChangeOfWritersInSeveralProcesses) {
+    constexpr int kWriters = 3, kEach = 120;
+    const auto key = [](int writer, int i) { return "P" + std::to_string(writer) + "_" + std::to_string(i); };
+    const std::string fresh = test::readFile(ellipsoids);
+    for (const bool isUser : {false, true}) {
+        if (isUser) useUserDirectory();
+        std::vector<pid_t> children;
+        for (int writer = 0; writer < kWriters; ++writer) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int failures = 0;
+                for (int i = 0; i < kEach; ++i) {
+                    failures += put(makeEllipsoid(key(writer, i))) != 0;
+                    if (i % 4 == 3) failures += put(makeEllipsoid(key(writer, i - 1), 6378388, 6356911.946)) != 1;
+                    if (i % 4 == 3) failures += CS_elDictDelete(makeEllipsoid(key(writer, i - 2))) != 0;
+                }
+                _exit(failures == 0 ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a change reported a failure";
+        }
+        std::vector<std::string> expected = {"WGS84"};
+        for (int writer = 0; writer < kWriters; ++writer) {
+            for (int i = 0; i < kEach; ++i) {
+                if (i % 4 != 1) expected.push_back(key(writer, i));
+            }
+        }
+        std::vector<cs_Eldef_> all;
+        ASSERT_GE(CS_elDictGetAll(all), 0);
+        std::vector<std::string> stored = keysOf(all);
+        std::ranges::sort(stored);
+        std::ranges::sort(expected);
+        EXPECT_EQ(stored, expected);
+        const auto replaced = CS_elDictGet(key(kWriters - 1, 2));
+        ASSERT_TRUE(replaced);
+        EXPECT_EQ(replaced->equatorialRadius, 6378388);
+        const fs::path directory = isUser ? userDirectory : systemDirectory;
+        EXPECT_THAT(leftovers(directory), testing::IsEmpty());
+        EXPECT_FALSE(fs::exists(directory / "Terravex.lock"));
+        test::writeFile(ellipsoids, fresh);
+    }
+}
+
 TEST_F(DictionaryFile, KeepsAReadOnlyDictionarySo) {
     ASSERT_EQ(put(makeEllipsoid("FIRST")), 0);
     fs::permissions(ellipsoids, fs::perms::owner_read | fs::perms::group_read);

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <terravex/datum/TransformationIndex.h>
 #include <terravex/dictionary/EpsgNumbers.h>
 
@@ -220,6 +221,42 @@ TEST_F(DictionaryIndex, OfSystemsAnswersOnlyWhatTheRecordsBearOut) {
     CS_dictionaryDirSet(systemDirectory.c_str());
     EXPECT_EQ(CS_csKeyOfEpsg(2000), "BBB");
     EXPECT_EQ(CS_csKeyOfEpsg(3000), std::nullopt);
+}
+
+// The index that writers in several processes leave is that of the dictionary that they leave.
+TEST_F(DictionaryIndex, OfSystemsFitsTheDictionaryThatWritersInSeveralProcessesLeave) {
+    constexpr int kWriters = 3, kEach = 40;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failures = 0;
+            for (int i = 0; i < kEach; ++i) {
+                const std::string key = "S" + std::to_string(writer) + "_" + std::to_string(i);
+                failures += put(numbered(key, static_cast<std::uint16_t>(1000 + 100 * writer + i))) != 0;
+                if (i % 5 == 4) failures += CS_csDictDelete(numbered(key, 0)) != 0;
+            }
+            _exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a change reported a failure";
+    }
+    forgetCachedFiles();
+    ASSERT_TRUE(isIndexCurrent<cs_Csdef_>(systems));
+    const std::optional<SystemNumbers> fromIndex = systemNumbers(systems), fromRecords = systemNumbers(systems, false);
+    ASSERT_TRUE(fromIndex && fromRecords);
+    ASSERT_FALSE(fromIndex->isFromRecords());
+    std::vector<std::pair<std::uint32_t, std::string>> indexed, recorded;
+    for (std::size_t i = 0; i < fromIndex->size(); ++i) indexed.emplace_back((*fromIndex)[i].epsg, (*fromIndex)[i].key);
+    for (std::size_t i = 0; i < fromRecords->size(); ++i)
+        recorded.emplace_back((*fromRecords)[i].epsg, (*fromRecords)[i].key);
+    EXPECT_EQ(indexed, recorded);
+    EXPECT_EQ(recorded.size(), static_cast<std::size_t>(kWriters * kEach * 4 / 5));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <testing/Files.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -163,27 +165,84 @@ TEST(TemporaryFiles, AreNamedForTheirWriterAndNeverRepeat) {
     EXPECT_STREQ(CS_errorName, (directory + "directory").c_str());
 }
 
-TEST(TemporaryFiles, OfWritersThatAreGoneAreRemoved) {
+// Holds the writers' lock of the folder in a child process until the returned descriptor is written to.
+pid_t holdLockElsewhere(const std::string& folder, int& release) {
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(toChild[1]);
+        const WriterLock lock(folder);
+        char byte = lock ? 'y' : 'n';
+        if (write(fromChild[1], &byte, 1) != 1 || read(toChild[0], &byte, 1) < 0) _exit(1);
+        _exit(0);
+    }
+    char byte = 0;
+    close(toChild[0]);
+    close(fromChild[1]);
+    const bool isHeld = read(fromChild[0], &byte, 1) == 1 && byte == 'y';
+    close(fromChild[0]);
+    release = toChild[1];
+    return isHeld ? child : -1;
+}
+
+// Under the lock no writer of the present form can be at work, whatever its process number: one of another host or
+// namespace may carry the number of a live process here, or of this one.
+TEST(TemporaryFiles, OfThePresentFormAreRemovedUnderTheLock) {
     const test::TempDir folder;
     namespace fs = std::filesystem;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    const std::string dead = "DEL_ME.$" + std::to_string(child) + ".7",
-                      mine = "DEL_ME.$" + std::to_string(getpid()) + ".7";
-    const std::string living = "DEL_ME.$1.0", oldForm = "DEL_ME.$AB", recentOldForm = "DEL_ME.$AC",
-                      other = "DEL_ME.$x.1";
-    for (const std::string& name : {dead, mine, living, oldForm, recentOldForm, other})
-        test::writeFile(folder / name, "");
+    const std::string directory = folder.path().string() + "/";
+    const std::string mine = "DEL_ME.$" + std::to_string(getpid()) + ".7", living = "DEL_ME.$1.0";
+    const std::string oldForm = "DEL_ME.$AB", recentOldForm = "DEL_ME.$AC", other = "DEL_ME.$x.1";
+    for (const std::string& name : {mine, living, oldForm, recentOldForm, other}) test::writeFile(folder / name, "");
     fs::last_write_time(folder / oldForm, fs::file_time_type::clock::now() - std::chrono::hours(2));
-    CS_removeStaleTemporaries(folder.path().string() + "/");
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(folder.path())) left.push_back(entry.path().filename());
-    std::ranges::sort(left);
-    std::vector<std::string> expected = {mine, living, recentOldForm, other};
+    const auto left = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename());
+        std::ranges::sort(names);
+        return names;
+    };
+
+    // While another process holds the lock nothing is removed, and a rewrite gives up with the file's error.
+    int release = -1;
+    const pid_t holder = holdLockElsewhere(directory, release);
+    ASSERT_GT(holder, 0);
+    setWriterLockPatience(std::chrono::milliseconds(50));
+    CS_removeStaleTemporaries(directory);
+    EXPECT_EQ(rewriteFile(directory + "file", "new"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::FileOpen);
+    EXPECT_STREQ(CS_errorName, (directory + "file").c_str());
+    setWriterLockPatience(std::chrono::seconds(10));
+    EXPECT_THAT(left(), testing::Contains(mine));
+    close(release);
+    waitpid(holder, nullptr, 0);
+
+    EXPECT_EQ(rewriteFile(directory + "file", "new"), 0);
+    std::vector<std::string> expected = {recentOldForm, other, "file"};
     std::ranges::sort(expected);
-    EXPECT_EQ(left, expected);
+    EXPECT_EQ(left(), expected) << "and the lock file goes with its holder";
+}
+
+TEST(WriterLockThread, KeepsTheChangesOfEveryThread) {
+    const test::TempDir folder;
+    const std::string counter = folder.path().string() + "/counter";
+    ASSERT_EQ(rewriteFile(counter, "0"), 0);
+    constexpr int kThreads = 4, kEach = 50;
+    std::vector<std::thread> threads;
+    std::atomic<int> failures = 0;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i) {
+                const WriterLock lock(counter);
+                const std::optional<std::string> text = readWholeFile(counter);
+                // The rewrite takes again the lock that this thread holds.
+                if (!lock || !text || rewriteFile(counter, std::to_string(std::stoi(*text) + 1)) != 0) ++failures;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(test::readFile(std::filesystem::path(counter)), std::to_string(kThreads * kEach));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <common/ReplaceFile.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -39,16 +40,50 @@ void CS_pathSeparatorsFix(char* path);
 // name when one exists after all.
 std::string CS_tempFileName(const std::string& directory);
 
-// Removes what writers that were killed left in the directory: temporaries of processes that no longer run, and ones
-// of the older two-letter form that have not changed for an hour.
+// The writers' lock of the folder that holds a file. Whoever rewrites a file of the folder holds it from reading the
+// old content to the rename of the new one, and over whatever is written beside it after, so that writers in several
+// processes and threads take turns and none loses what another stored. Readers take none: every file is replaced whole
+// by a rename.
+//
+// It is an flock(2) of the file "Terravex.lock" in the folder, made for the time it is held and removed on release.
+// The lock goes with its holder, so a killed writer leaves at most that empty file, which the next one takes over. A
+// thread may take again the lock of a folder that it holds. A writer waits for another at most the patience, 10 s.
+class WriterLock {
+public:
+    explicit WriterLock(const std::string& path);
+    ~WriterLock();
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+
+    explicit operator bool() const { return m_state == State::kHeld; }
+
+    // Whether another writer held it for longer than the patience; otherwise the folder or its lock file could not
+    // be opened, as a temporary could not be made there.
+    bool isBusy() const { return m_state == State::kBusy; }
+
+private:
+    enum class State { kHeld, kBusy, kNoFile };
+    State m_state = State::kNoFile;
+    std::uint64_t m_device = 0, m_inode = 0;
+};
+
+// How long a writer waits for another's lock of a folder before it gives up; 10 s unless set.
+void setWriterLockPatience(std::chrono::milliseconds patience);
+
+// Removes what writers that were killed left in the directory, which ends with '/': under the writers' lock, every
+// temporary of the present form is one whose writer is gone, whatever its process number says (it may have been
+// another host's or another namespace's). Of the older two-letter form only those that have not changed for an hour
+// go. Without the lock it removes nothing.
 void CS_removeStaleTemporaries(const std::string& directory);
 
-// Gives the file the new content as a whole or not at all, through a temporary beside it; 0, or -1 with an error
-// posted. A kill at any moment leaves the old or the new content, and the next rewrite removes the temporary.
+// Gives the file the new content as a whole or not at all, through a temporary beside it, under the writers' lock of
+// its folder; 0, or -1 with an error posted (158 with the path when the lock stays busy). A kill at any moment leaves
+// the old or the new content, and the next rewrite removes the temporary.
 int rewriteFile(const std::string& path, std::string_view bytes);
 
-// The same, posting nothing: the result of the write, or none when every name that it tried for its temporary was
-// taken. It first removes what killed writers left in the file's directory (CS_removeStaleTemporaries).
+// The same, posting nothing, for a caller that holds the writers' lock of the file's folder: the result of the write,
+// or none when every name that it tried for its temporary was taken. It first removes what killed writers left in the
+// file's directory (CS_removeStaleTemporaries).
 std::optional<common::WriteResult> replaceBesideItself(const std::string& path, std::string_view bytes);
 
 // Files are little-endian. A layout lists a record's items, each an optional count and a letter: d has 8 bytes, f and l
