@@ -34,7 +34,6 @@ public:
 
     const EntityStore& entities() const { return *m_store; }
     EntityStore& entities() { return *m_store; }
-    const std::shared_ptr<EntityStore>& store() const { return m_store; }
 
     // Whether no group holds an entity.
     bool areEmpty() const { return m_store->size() == 0; }

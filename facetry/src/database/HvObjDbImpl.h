@@ -39,7 +39,6 @@ public:
     // New entities go to the last group.
     const GroupList& groups() const { return m_groups; }
     void addGroup(const HvString& name) { m_groups.add(name); }
-    const EntityStore& entities() const { return m_groups.entities(); }
     EntityRange entitiesOf(std::size_t group) const {
         return {m_groups.entities(), m_groups.firstEntity(group), m_groups.endEntity(group)};
     }

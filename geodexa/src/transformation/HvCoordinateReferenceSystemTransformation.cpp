@@ -68,7 +68,7 @@ CoordsysSetupPtr setupOf(const HvCoordinateReferenceSystemDefinition& definition
     if (!*record.ellipsoid || !impl.carriedEllipsoid() || CS_elNameKnown(textOf(record.ellipsoid)) == 1)
         return CS_csSetupFromDef(record);
     const cs_Eldef_* el = ellipsoidRecord(impl.carriedEllipsoid(), textOf(record.ellipsoid), loaded);
-    return CS_csSetupFromDefs(record, nullptr, *el);
+    return el ? CS_csSetupFromDefs(record, nullptr, *el) : nullptr;
 }
 
 HvSmartPtr<HvCoordinateReferenceSystemDefinition> copyOf(const HvCoordinateReferenceSystemDefinition& definition) {

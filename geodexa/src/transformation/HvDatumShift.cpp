@@ -289,13 +289,13 @@ HvResult HvDatumShift::convert(double& longitude, double& latitude) const {
     beginCall();
     if (!areFinite({longitude, latitude})) return refuse(eInvalidInput, kNotFinite);
     double height = 0;
-    return startCall(m_impl).convertPoint(longitude, latitude, height, false, false);
+    return m_impl->convertPoint(longitude, latitude, height, false, false);
 }
 
 HvResult HvDatumShift::convert3D(double& longitude, double& latitude, double& height) const {
     beginCall();
     if (!areFinite({longitude, latitude, height})) return refuse(eInvalidInput, kNotFinite);
-    return startCall(m_impl).convertPoint(longitude, latitude, height, true, false);
+    return m_impl->convertPoint(longitude, latitude, height, true, false);
 }
 
 bool HvDatumShift::isNullTransformation() const { return startCall(m_impl).isNullTransformation(); }

@@ -1,3 +1,4 @@
+#include <common/Ascii.h>
 #include <common/NumberText.h>
 #include <common/ReplaceFile.h>
 #include <fcntl.h>
@@ -39,7 +40,7 @@ constexpr int kMostNameAttempts = 100;
 std::optional<pid_t> writerOf(std::string_view tail) {
     const std::size_t dot = tail.find('.');
     if (dot == 0 || dot == std::string_view::npos || dot + 1 == tail.size()) return std::nullopt;
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isDigit = [](char c) { return common::isDigit(c); };
     if (!std::ranges::all_of(tail.substr(0, dot), isDigit) || !std::ranges::all_of(tail.substr(dot + 1), isDigit))
         return std::nullopt;
     pid_t writer = 0;
@@ -202,7 +203,7 @@ void CS_removeStaleTemporaries(const std::string& directory) {
 }
 
 std::optional<common::WriteResult> replaceBesideItself(const std::string& path, std::string_view bytes) {
-    const std::string directory = path.substr(0, path.rfind('/') + 1);
+    const std::string directory = folderOf(path);
     CS_removeStaleTemporaries(directory);
     // Each name is new to this process; one that exists is another's of the same number, in another namespace.
     for (int attempt = 0; attempt < kMostNameAttempts; ++attempt) {

@@ -22,8 +22,7 @@ struct cs_AzmedParams_ {
     bool isSphere() const { return spheroid.e == 0; }
 };
 
-// The exact distance and azimuth from the origin, by the engine's geodesics; 90 degrees of arc is the edge, as in the
-// series that this replaces.
+// The exact distance and azimuth from the origin, by the engine's geodesics; 90 degrees of arc from it is the edge.
 Xy geodesicPoint(const cs_AzmedParams_& p, const double ll[2], double phi, int& status) {
     const double origin[] = {p.frame.lambda0 * kRadian, p.origin.phi0 * kRadian}, place[] = {ll[0], phi * kRadian};
     if (CS_greatCircleDistanceDeg(origin, place) > 90) status = kOutsideDomain;
