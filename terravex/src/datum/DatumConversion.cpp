@@ -69,13 +69,8 @@ bool joinsWgs84ByItself(const cs_DatumSetup_& datum) {
 
 // Whether the dictionaries hold the datum, asked without disturbing the error that the search for a path posted.
 bool isDictionaryDatum(std::string_view key) {
-    const Error error = CS_lastErrorCode;
-    std::array<char, sizeof CS_lastErrorMessage> message;
-    std::ranges::copy(CS_lastErrorMessage, message.begin());
-    const bool known = CS_dtNameKnown(key) == 1;
-    CS_lastErrorCode = error;
-    std::ranges::copy(message, CS_lastErrorMessage);
-    return known;
+    const ErrorKept kept;
+    return CS_dtNameKnown(key) == 1;
 }
 
 // The way through WGS84 for a pair of which one end or both carry their own shift: that shift, the path between WGS84

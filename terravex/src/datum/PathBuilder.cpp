@@ -111,16 +111,12 @@ Rank rankOf(const Hop& hop, const std::optional<Box>& area) {
 // kept, and the error report is left as it was.
 bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
     if (hop.entry->method != static_cast<std::uint16_t>(GxMethod::GridInterpolation)) return true;
-    const Error error = CS_lastErrorCode;
-    const std::string message = CS_lastErrorMessage, name = CS_errorName;
+    const ErrorKept kept;
     const bool usable = CS_gxObjectCreateByName(hop.entry->name, hop.direction) != nullptr;
     if (!usable) {
         passedOver.push_back({std::string(hop.entry->name), CS_gxIsGridFileError(CS_lastErrorCode) ? CS_errorName : "",
                               CS_lastErrorMessage});
     }
-    CS_lastErrorCode = error;
-    setText(CS_lastErrorMessage, message);
-    setText(CS_errorName, name);
     return usable;
 }
 

@@ -170,27 +170,6 @@ bool areOrdered(std::string_view entries) {
     return true;
 }
 
-// Leaves the error that the caller reported as it was.
-class ErrorKept {
-public:
-    ErrorKept() : m_code(CS_lastErrorCode) {
-        std::memcpy(m_message, CS_lastErrorMessage, sizeof m_message);
-        std::memcpy(m_name, CS_errorName, sizeof m_name);
-    }
-    ErrorKept(const ErrorKept&) = delete;
-    ErrorKept& operator=(const ErrorKept&) = delete;
-    ~ErrorKept() {
-        CS_lastErrorCode = m_code;
-        std::memcpy(CS_lastErrorMessage, m_message, sizeof m_message);
-        std::memcpy(CS_errorName, m_name, sizeof m_name);
-    }
-
-private:
-    Error m_code;
-    char m_message[sizeof CS_lastErrorMessage];
-    char m_name[sizeof CS_errorName];
-};
-
 }  // namespace
 
 bool sealIndex(const std::string& dictionaryPath, std::string& index) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -85,4 +86,25 @@ public:
 
 private:
     std::vector<Error> m_errors;
+};
+
+// Leaves the error that the caller reported as it was, whatever is posted while it lives.
+class ErrorKept {
+public:
+    ErrorKept() : m_code(CS_lastErrorCode) {
+        std::memcpy(m_message, CS_lastErrorMessage, sizeof m_message);
+        std::memcpy(m_name, CS_errorName, sizeof m_name);
+    }
+    ErrorKept(const ErrorKept&) = delete;
+    ErrorKept& operator=(const ErrorKept&) = delete;
+    ~ErrorKept() {
+        CS_lastErrorCode = m_code;
+        std::memcpy(CS_lastErrorMessage, m_message, sizeof m_message);
+        std::memcpy(CS_errorName, m_name, sizeof m_name);
+    }
+
+private:
+    Error m_code;
+    char m_message[sizeof CS_lastErrorMessage];
+    char m_name[sizeof CS_errorName];
 };
