@@ -181,6 +181,12 @@ TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
         {replaced(kZone33, "563]", "563],TOWGS84[0,0,0,0,0,0,1e6]"), Error::InvalidDatum},
         {replaced(kZone33, "563]", "563],TOWGS84[0,0,0,0,0,0,-1e6]"), Error::InvalidDatum},
         {replaced(kZone33, "DATUM", "DATE"), Error::WktNoDatum},
+        // Axes that are no pair of one across and one along the meridian.
+        {projected("Mercator", "Standard_Parallel_1=0", R"(,AXIS["Easting",EAST],AXIS["Easting",EAST])"),
+         Error::WktParameters},
+        {projected("Mercator", "Standard_Parallel_1=0", R"(,AXIS["Easting",UP],AXIS["Northing",NORTH])"),
+         Error::WktParameters},
+        {replaced(kWgs84, "433]]", R"(433],AXIS["Lat",NORTH],AXIS["Lat",SOUTH]])"), Error::WktMalformed},
         {"GEOCCS[\"x\"]", Error::WktWrongType},
         {"no text of the kind", Error::WktMalformed},
     };

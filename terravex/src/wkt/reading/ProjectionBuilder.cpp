@@ -222,7 +222,9 @@ private:
         const auto isMirror = [](std::optional<double> scale) { return scale && *scale == -1; };
         const auto isPlain = [](std::optional<double> scale) { return !scale || *scale == 1; };
         if (m_values.unnumbered("Auxiliary_Sphere_Type").value_or(0) != 0) return std::nullopt;
-        const int quadrant = wktQuadrant(m_root, code == Sotm);
+        const std::optional<int> axes = wktQuadrant(m_root, code == Sotm);
+        if (!axes) return std::nullopt;
+        const int quadrant = *axes;
         if (code == Krovak)
             return krovakOrientation(quadrant, isMirror(xScale) || !xScale, isPlain(xScale), isPlain(yScale));
         if (!(isPlain(xScale) || isMirror(xScale)) || !(isPlain(yScale) || isMirror(yScale))) return std::nullopt;
