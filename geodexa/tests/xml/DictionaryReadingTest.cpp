@@ -611,6 +611,41 @@ TEST_F(XmlReadingTest, ReadsAParameterInTheUnitItsUomNames) {
     }
 }
 
+// A name that the method does not take is passed over while all that it takes are given; where one of those is
+// missing, it is a misspelling or a stranger's name, and two values for one parameter are no value.
+TEST_F(XmlReadingTest, RefusesAParameterThatStandsForAMissingOneOrHasTwoValues) {
+    const auto tm = [](std::string_view easting, std::string_view latitude, std::string_view more = "") {
+        return transverseMercator(parameter(easting, "400000", "METER") +
+                                  parameter("False northing", "-100000", "METER") +
+                                  parameter("Scaling factor for coord differences", "0.9996012717", "unity") +
+                                  parameter("Longitude of natural origin", "-2", "degree") +
+                                  parameter(latitude, "49", "degree") + std::string(more));
+    };
+    const std::string easting = "False easting", latitude = "Latitude of false origin";
+    const std::string twoValues =
+        "<ParameterValue><OperationParameterId>False northing</OperationParameterId><Value "
+        "uom=\"METER\">-100000</Value><Value uom=\"METER\">5</Value></ParameterValue>";
+    const struct {
+        std::string text;
+        const char* reason;  // null where the text is read
+    } kCases[] = {
+        {tm(easting, latitude), nullptr},
+        {tm(easting, latitude, parameter("Azimuth of initial line", "5", "degree")), nullptr},
+        {tm(easting, latitude, parameter("False easting", "400000", "METER")), nullptr},
+        {tm("False eastin", latitude), "a parameter that the method does not take stands where one"},
+        {tm(easting, "Latitude of natural origin"), "a parameter that the method does not take stands where one"},
+        {tm("False northing", latitude), "a parameter is given two values"},
+        {tm(easting, latitude, parameter("False easting", "500000", "METER")), "a parameter is given two values"},
+        {tm(easting, latitude, twoValues), "a parameter is given two values"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(xmltest::parseResult(c.text), c.reason ? eNotApplicable : eOk) << getEngineMessage().utf8();
+        if (c.reason) {
+            EXPECT_NE(getEngineMessage().utf8().find(c.reason), std::string::npos) << getEngineMessage().utf8();
+        }
+    }
+}
+
 // A refused read tells why, with the line; the next read that succeeds leaves no reason behind.
 TEST_F(XmlReadingTest, TellsWhyATextIsRefused) {
     const struct {
