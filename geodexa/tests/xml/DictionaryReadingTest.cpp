@@ -418,6 +418,38 @@ TEST_F(XmlReadingTest, TellsTheAxisOrientationFromTheTwoDirections) {
     EXPECT_LT(north, text.find("<AxisDirection>east</AxisDirection>"));
 }
 
+// Another writer's axes turn the grid where the engine's quadrant item is missing; with the item, axes other than east
+// and north must agree with it, and two axes of one direction are no axes.
+TEST_F(XmlReadingTest, TurnsTheGridByTheAxesWhereNoQuadrantSaysOtherwise) {
+    const auto axes = [](const char* first, const char* second) {
+        return std::string("<Axis uom=\"METER\"><CoordinateSystemAxis><AxisOrder>1</AxisOrder><AxisDirection>") +
+               first +
+               "</AxisDirection></CoordinateSystemAxis><CoordinateSystemAxis><AxisOrder>2</AxisOrder>"
+               "<AxisDirection>" +
+               second + "</AxisDirection></CoordinateSystemAxis></Axis>";
+    };
+    const struct {
+        std::string additional, axes;
+        short quadrant;  // 0 where the text is refused
+    } kCases[] = {
+        {"", axes("west", "south"), 3},
+        {"", axes("north", "east"), -1},
+        {quadrant("3"), axes("east", "north"), 3},
+        {quadrant("3"), axes("west", "south"), 3},
+        {quadrant("1"), axes("west", "south"), 0},
+        {"", axes("east", "east"), 0},
+    };
+    for (const auto& c : kCases) {
+        const std::string text = dictionary(projected("Transverse Mercator", c.additional, c.axes));
+        HvSmartPtr<HvCoordinateReferenceSystemDefinition> system;
+        ASSERT_EQ(HvCsdFormatter::parseXml(HvString::fromUtf8(text), system), c.quadrant ? eOk : eNotApplicable)
+            << text;
+        short read = 0;
+        if (system) system->getQuadrant(read);
+        EXPECT_EQ(read, c.quadrant) << text;
+    }
+}
+
 TEST_F(XmlReadingTest, TakesTheDefaultsOfMissingParameters) {
     const Definitions read =
         xmltest::parsed(HvString::fromUtf8(dictionary(projected("Transverse Mercator Zoned Grid System"))));
