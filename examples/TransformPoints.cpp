@@ -144,25 +144,69 @@ struct Way {
     short epsgCode;
 };
 
-// The stored transformations and paths of that EPSG number or registry name, the user's before the distribution's.
-template <class Definition>
-void addWaysNamed(std::string_view name, int epsgNumber, HvTransformationInfo::TransformationInfoType type,
-                  std::vector<Way>& ways) {
-    HvArray<HvSmartPtr<Definition>> all;
-    if (Definition::loadAll(all) != eOk) return;
-    for (const HvSmartPtr<Definition>& definition : all) {
+// What a name of the command line asks for: the EPSG number of "EPSG:n" or digits, else the registry's name.
+struct WayName {
+    std::string_view name;
+    int epsgNumber;
+
+    template <class Definition>
+    std::optional<Way> match(const Definition& definition, HvTransformationInfo::TransformationInfoType type) const {
         short code = 0;
         HvString description, key;
-        definition->getEpsgCode(code);
-        definition->getDescription(description);
-        definition->getCode(key);
-        if (epsgNumber != 0 ? code == epsgNumber : isNamed(description, name)) ways.push_back({key, type, code});
+        definition.getEpsgCode(code);
+        definition.getDescription(description);
+        definition.getCode(key);
+        if (epsgNumber != 0 ? code != epsgNumber : !isNamed(description, name)) return std::nullopt;
+        return Way{key, type, code};
     }
+};
+
+void addMatch(std::optional<Way> way, std::vector<Way>& ways) {
+    if (way) ways.push_back(*way);
 }
 
-// The information that names the stored path or transformation of that key name, EPSG number or registry name. A
-// name that stands for none, or for several different ones, is refused.
-HvTransformationInfoPtr wayNamed(const char* name) {
+// The candidates between the two systems that the name stands for.
+std::vector<Way> candidatesNamed(const WayName& wanted, const HvCoordinateReferenceSystemDefinition& source,
+                                 const HvCoordinateReferenceSystemDefinition& target) {
+    using enum HvTransformationInfo::TransformationInfoType;
+    HvArray<HvTransformationInfoPtr> candidates;
+    std::vector<Way> ways;
+    if (HvTransformationInfo::loadAll(&source, &target, candidates) != eOk) return ways;
+    for (const HvTransformationInfoPtr& candidate : candidates) {
+        HvSmartPtr<HvGeodeticPathDefinition> path;
+        HvSmartPtr<HvGeodeticTransformationDefinition> transformation;
+        if (candidate->getType() == kGeodeticPath && HvGeodeticPathDefinition::load(candidate->getCode(), path) == eOk)
+            addMatch(wanted.match(*path, kGeodeticPath), ways);
+        if (candidate->getType() == kGeodeticTransformation &&
+            HvGeodeticTransformationDefinition::load(candidate->getCode(), transformation) == eOk)
+            addMatch(wanted.match(*transformation, kGeodeticTransformation), ways);
+    }
+    return ways;
+}
+
+// Whether the way is one of those between the two systems' datums.
+bool joinsTheDatums(const HvTransformationInfo& way, const HvCoordinateReferenceSystemDefinition& source,
+                    const HvCoordinateReferenceSystemDefinition& target) {
+    HvArray<HvTransformationInfoPtr> candidates;
+    if (HvTransformationInfo::loadAll(&source, &target, candidates) != eOk) return false;
+    return std::ranges::any_of(candidates, [&](const HvTransformationInfoPtr& candidate) {
+        return candidate->getType() == way.getType() && candidate->getCode().equalsNoCase(way.getCode());
+    });
+}
+
+// Every stored definition of the kind that the name stands for, the user's before the distribution's.
+template <class Definition>
+void addAllNamed(const WayName& wanted, HvTransformationInfo::TransformationInfoType type, std::vector<Way>& ways) {
+    HvArray<HvSmartPtr<Definition>> all;
+    if (Definition::loadAll(all) != eOk) return;
+    for (const HvSmartPtr<Definition>& definition : all) addMatch(wanted.match(*definition, type), ways);
+}
+
+// The information that names the stored path or transformation of that key name, EPSG number or registry name: one
+// between the two systems, else any, whose load then says why it does not join them. A name that stands for none, or
+// for several different ones, is refused.
+HvTransformationInfoPtr wayNamed(const char* name, const HvCoordinateReferenceSystemDefinition& source,
+                                 const HvCoordinateReferenceSystemDefinition& target) {
     using enum HvTransformationInfo::TransformationInfoType;
     const HvString code = HvString::fromUtf8(name);
     std::vector<Way> ways;
@@ -173,9 +217,12 @@ HvTransformationInfoPtr wayNamed(const char* name) {
     } else if (HvGeodeticTransformationDefinition::load(code, transformation) == eOk) {
         ways.push_back({code, kGeodeticTransformation, 0});
     } else {
-        const int epsgNumber = epsgNumberOf(name);
-        addWaysNamed<HvGeodeticTransformationDefinition>(name, epsgNumber, kGeodeticTransformation, ways);
-        addWaysNamed<HvGeodeticPathDefinition>(name, epsgNumber, kGeodeticPath, ways);
+        const WayName wanted{name, epsgNumberOf(name)};
+        ways = candidatesNamed(wanted, source, target);
+        if (ways.empty()) {
+            addAllNamed<HvGeodeticTransformationDefinition>(wanted, kGeodeticTransformation, ways);
+            addAllNamed<HvGeodeticPathDefinition>(wanted, kGeodeticPath, ways);
+        }
     }
     if (ways.empty())
         throw std::runtime_error("no geodetic transformation or path is known as \"" + std::string(name) + '"');
@@ -255,12 +302,15 @@ int main(int argc, char** argv) {
     try {
         hvrxDynamicLinker()->loadModule(L"Geodexa");
         const HvCoordinateReferenceSystemDefinitionPtr source = findSystem(argv[1]), target = findSystem(argv[2]);
-        const HvTransformationInfoPtr info = via ? wayNamed(via) : HvTransformationInfoPtr();
+        const HvTransformationInfoPtr info = via ? wayNamed(via, *source, *target) : HvTransformationInfoPtr();
         HvCoordinateReferenceSystemTransformationPtr transformation;
         if (const HvResult result =
                 HvCoordinateReferenceSystemTransformation::load(source, target, transformation, info.get());
             result != eOk) {
-            return fail("cannot convert from " + nameOf(argv[1]) + " to " + nameOf(argv[2]) + ": " + whyNot(result));
+            const std::string between = "cannot convert from " + nameOf(argv[1]) + " to " + nameOf(argv[2]) + ": ";
+            if (info && !joinsTheDatums(*info, *source, *target))
+                return fail(between + std::string(info->getCode().utf8()) + " does not join the datums of the two");
+            return fail(between + whyNot(result));
         }
         reportFallback(*transformation);
         return transformLines(*transformation, isGeographic(*target));
