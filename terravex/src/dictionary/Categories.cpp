@@ -204,9 +204,9 @@ bool haveSameNames(const cs_Category_& a, const cs_Category_& b) {
 
 // The blocks of `theirs`, the file as it is now, with what `mine` changed of `before` made in them: a category that
 // this process removed goes, one it added comes, and the names of one that both sides kept are merged. Without changes
-// of another process in between, that is `mine` itself.
+// of another process in between, that is `mine` itself. The category of the name `put` stays as this process put it.
 std::vector<cs_Category_> mergedBlocks(const std::vector<cs_Category_>& before, const std::vector<cs_Category_>& mine,
-                                       const std::vector<cs_Category_>& theirs) {
+                                       const std::vector<cs_Category_>& theirs, std::string_view put) {
     const auto wasThere = byKey(before), isTheirs = byKey(theirs);
     const auto lookUp = [](const std::map<std::string, const cs_Category_*>& in, const std::string& key) {
         const auto found = in.find(key);
@@ -220,8 +220,8 @@ std::vector<cs_Category_> mergedBlocks(const std::vector<cs_Category_>& before, 
         const cs_Category_* category = &mine[i];
         const cs_Category_* old = lookUp(wasThere, key);
         const cs_Category_* present = lookUp(isTheirs, key);
-        // Another process removed it: it stays gone unless this one changed it since.
-        if (!present && old && haveSameNames(*old, *category)) continue;
+        // Another process removed it: it stays gone unless this one changed it since, or put it now.
+        if (!present && old && haveSameNames(*old, *category) && !equalsNoCase(category->name, put)) continue;
         cs_Category_& kept = merged.emplace_back(*category);
         if (!present) continue;
         for (const CategoryList list : kLists)
@@ -260,12 +260,13 @@ std::optional<std::vector<cs_Category_>> presentBlocks(const std::string& path) 
 
 // Writes the changes of the live list over what the file holds now, under the writers' lock from the reading on, and
 // reads the list again, so that it shows what other writers changed too. When that fails the list keeps the changes.
-int saveLiveList() {
+int saveLiveList(std::string_view put = {}) {
     const std::string path = dictionaryDirectories().front() + g_kind.fileName;
     const WriterLock lock(path);
     if (!lock) return lock.isBusy() ? fail(g_kind.openFailed, path) : fail(Error::TemporaryFile);
     const std::optional<std::vector<cs_Category_>> present = presentBlocks(path);
-    if (!present || createCategoryFile(path, mergedBlocks(g_live.stored, blocksOfLiveList(), *present)) != 0) return -1;
+    if (!present || createCategoryFile(path, mergedBlocks(g_live.stored, blocksOfLiveList(), *present, put)) != 0)
+        return -1;
     // Everything of the old list is in the file now, so a list that could not be read again is only read later.
     std::optional<LiveList> fresh = loadLiveList();
     g_live = fresh ? std::move(*fresh) : LiveList();
@@ -370,7 +371,7 @@ int CS_ctDictPut(const cs_Category_& category) {
     } else if (!takeAdditions(*stored, category)) {
         return fail(Error::CategoryProtected, own.name);
     }
-    return saveLiveList() == 0 ? isReplaced : -1;
+    return saveLiveList(own.name) == 0 ? isReplaced : -1;
 }
 
 int CS_ctDictDelete(const cs_Category_& category) {

@@ -256,11 +256,23 @@ TEST_F(Category, WritesItsChangesOverThoseThatAnotherWriterMadeMeanwhile) {
                                               block("Kept", {"K", "L"}, std::vector<std::string>{}) +
                                               block("Theirs", {"T"}, std::vector<std::string>{}));
 
-    // A category that the other writer changed is still removed, and one that it removed stays so.
+    // A category that the other writer removed comes back when this process puts it.
+    const std::unique_ptr<cs_Category_> theirs = CS_ctDictGet("Theirs");
     ASSERT_EQ(createCategoryFile(systemFile, {{"Shared", false, {{"A"}}, {}}, {"Kept", false, {{"K", "M"}}, {}}}), 0);
-    EXPECT_EQ(CS_ctDictDelete(cs_Category_{"Kept", false, {}, {}}), 0);
-    ASSERT_EQ(CS_ctDictGetAll(all), 1);
+    EXPECT_EQ(CS_ctDictPut(*theirs), 1);
+    ASSERT_EQ(CS_ctDictGetAll(all), 3);
     EXPECT_THAT(all[0].systems.names, ElementsAre("A"));
+    EXPECT_THAT(all[1].systems.names, ElementsAre("K", "M"));
+    EXPECT_EQ(all[2].name, "Theirs");
+
+    // One that it changed is still removed.
+    ASSERT_EQ(createCategoryFile(systemFile, {{"Shared", false, {{"A"}}, {}},
+                                              {"Kept", false, {{"K", "M", "N"}}, {}},
+                                              {"Theirs", false, {{"T"}}, {}}}),
+              0);
+    EXPECT_EQ(CS_ctDictDelete(cs_Category_{"Kept", false, {}, {}}), 0);
+    ASSERT_EQ(CS_ctDictGetAll(all), 2);
+    EXPECT_EQ(all[1].name, "Theirs");
 }
 
 TEST_F(Category, KeepsAChangeThatItCouldNotWriteWhileAnotherWriterHeldTheLock) {
