@@ -140,14 +140,16 @@ cs_Category_ additionsOf(cs_Category_ category) {
 }
 
 // The blocks that the live list gives its file: the whole of every category, but only the names that the user added to
-// a distribution category, and nothing of one to which the user added none.
+// a distribution category. One of those may come out empty, and is written only if another writer's names join it.
 std::vector<cs_Category_> blocksOfLiveList() {
     std::vector<cs_Category_> own;
-    for (const cs_Category_& category : g_live.categories) {
-        const cs_Category_& kept = own.emplace_back(category.isProtected ? additionsOf(category) : category);
-        if (kept.isProtected && kept.systems.names.empty() && kept.verticalSystems.names.empty()) own.pop_back();
-    }
+    for (const cs_Category_& category : g_live.categories)
+        own.push_back(category.isProtected ? additionsOf(category) : category);
     return own;
+}
+
+bool isEmptyAddition(const cs_Category_& block) {
+    return block.isProtected && block.systems.names.empty() && block.verticalSystems.names.empty();
 }
 
 std::string folded(std::string_view text) {
@@ -265,8 +267,10 @@ int saveLiveList(std::string_view put = {}) {
     const WriterLock lock(path);
     if (!lock) return lock.isBusy() ? fail(g_kind.openFailed, path) : fail(Error::TemporaryFile);
     const std::optional<std::vector<cs_Category_>> present = presentBlocks(path);
-    if (!present || createCategoryFile(path, mergedBlocks(g_live.stored, blocksOfLiveList(), *present, put)) != 0)
-        return -1;
+    if (!present) return -1;
+    std::vector<cs_Category_> blocks = mergedBlocks(g_live.stored, blocksOfLiveList(), *present, put);
+    std::erase_if(blocks, isEmptyAddition);
+    if (createCategoryFile(path, blocks) != 0) return -1;
     // Everything of the old list is in the file now, so a list that could not be read again is only read later.
     std::optional<LiveList> fresh = loadLiveList();
     g_live = fresh ? std::move(*fresh) : LiveList();

@@ -275,6 +275,24 @@ TEST_F(Category, WritesItsChangesOverThoseThatAnotherWriterMadeMeanwhile) {
     EXPECT_EQ(all[1].name, "Theirs");
 }
 
+TEST_F(Category, KeepsTheNamesThatAnotherWriterAddedToADistributionCategoryThatThisOneEmptied) {
+    test::writeFile(systemFile, kMagic + block("Europe", {"A"}, std::nullopt));
+    useUserDirectory();
+    test::writeFile(userFile, kMagic + block("Europe", {"X"}, std::nullopt));
+    ASSERT_EQ(CS_ctLiveItemCount("Europe", kSystems), 2);
+    ASSERT_EQ(createCategoryFile(userFile, {{"Europe", false, {{"X", "Y"}}, {}}}), 0);
+    ASSERT_EQ(CS_ctLiveItemRemoveAt("Europe", kSystems, 1), 0);
+    EXPECT_EQ(CS_ctDictPut(cs_Category_{"Own", false, {{"B"}}, {}}), 0);
+    EXPECT_EQ(test::readFile(userFile), kMagic + block("Europe", {"Y"}, std::vector<std::string>{}) +
+                                            block("Own", {"B"}, std::vector<std::string>{}));
+    EXPECT_THAT(CS_ctDictGet("Europe")->systems.names, ElementsAre("A", "Y"));
+
+    // Without names of another writer, a distribution category that the user emptied leaves the file.
+    ASSERT_EQ(CS_ctLiveItemRemoveAt("Europe", kSystems, 1), 0);
+    EXPECT_EQ(CS_ctDictDelete(cs_Category_{"Own", false, {}, {}}), 0);
+    EXPECT_EQ(test::readFile(userFile), kMagic);
+}
+
 TEST_F(Category, KeepsAChangeThatItCouldNotWriteWhileAnotherWriterHeldTheLock) {
     test::writeFile(systemFile, kMagic);
     std::promise<void> held, done;
