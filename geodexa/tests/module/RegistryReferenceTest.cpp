@@ -92,7 +92,9 @@ std::vector<Answer> transformPoints(const std::vector<const RegistryCase*>& case
         const std::string_view rest = CS_strTrim(std::string_view(line).substr(x.length));
         const common::Prefix<double> y = common::doublePrefix(rest);
         const bool isPoint = x.length > 0 && y.length > 0 && CS_strTrim(rest.substr(y.length)).empty();
-        // A line of stderr that is not a point refuses the point that it names, or all of them.
+        // A line of stderr that is not a point refuses the point that it names, or all of them; one that names the
+        // transformation taken is a note.
+        if (!isPoint && line.starts_with("transform-points: using ")) continue;
         if (isPoint) answers.push_back({true, x.value, y.value, line});
         if (!isPoint) answers.push_back({false, 0, 0, line});
     }
