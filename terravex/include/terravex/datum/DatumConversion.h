@@ -70,7 +70,8 @@ using DatumConversionPtr = std::unique_ptr<cs_DatumConversion_>;
 // datums, those whose grid files are found come first, and of them: where the area in which the conversion is used is
 // given, the most accurate that covers it, else the one that covers the most of it, or else the way through WGS84 when
 // that covers more; without an area, the most accurate. A transformation that does not say where it holds covers
-// every area.
+// every area. Where the area is given, that is the choice for the whole area, and each transformation between two
+// datums of the chain is chosen for each point as well: a point takes the most accurate whose area holds it.
 DatumConversionPtr CS_datumShiftSetUp(const cs_DatumSetup_& source, const cs_DatumSetup_& target, ErrorMode mode,
                                       const std::optional<Box>& area = std::nullopt);
 
