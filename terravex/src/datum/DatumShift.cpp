@@ -36,20 +36,13 @@ int reportCoverage(const cs_DatumConversion_& conversion, const double point[3],
     return warn(Error::CoverageSuppressed, kNotShifted);
 }
 
-template <bool is3D>
+// The step the way it runs in the chain, or the other way.
+template <bool is3D, bool isBackwards = false>
 int runStep(const cs_GeodeticTransformObject_& step, double point[3]) {
-    switch (step.direction) {
+    const Direction way = isBackwards && step.direction != Direction::None ? opposite(step.direction) : step.direction;
+    switch (way) {
         case Direction::Forward: return (is3D ? CS_gxObjectForward3D : CS_gxObjectForward2D)(step, point, point);
         case Direction::Inverse: return (is3D ? CS_gxObjectInverse3D : CS_gxObjectInverse2D)(step, point, point);
-        default: return fail(Error::Internal, is3D ? "CS_datum::13" : "CS_datum::14");
-    }
-}
-
-template <bool is3D>
-int runOpposite(const cs_GeodeticTransformObject_& step, double point[3]) {
-    switch (step.direction) {
-        case Direction::Forward: return (is3D ? CS_gxObjectInverse3D : CS_gxObjectInverse2D)(step, point, point);
-        case Direction::Inverse: return (is3D ? CS_gxObjectForward3D : CS_gxObjectForward2D)(step, point, point);
         default: return fail(Error::Internal, is3D ? "CS_datum::13" : "CS_datum::14");
     }
 }
@@ -87,7 +80,7 @@ const cs_GeodeticTransformObject_* chosenAfter(const cs_RegionalChoice_& choice,
         if (status > 0) continue;
         double image[3];
         int backStatus = kShifted;
-        if (chosenBefore(choice, whole, point, image, backStatus, runOpposite<is3D>) == step) return step;
+        if (chosenBefore(choice, whole, point, image, backStatus, runStep<is3D, true>) == step) return step;
     }
     std::copy(start, start + 3, point);
     status = runStep<is3D>(whole, point);

@@ -35,6 +35,36 @@ cs_GeodeticPath_ makePath(const std::string& source, const std::string& target,
     return path;
 }
 
+// The transformation's name, accuracy and area, west, south, east, north.
+void nameFor(cs_GeodeticTransform_& shift, const char* name, double accuracy, Box area) {
+    setText(shift.key, name);
+    shift.accuracy = accuracy;
+    shift.west = area.min.x;
+    shift.south = area.min.y;
+    shift.east = area.max.x;
+    shift.north = area.max.y;
+}
+
+// Eight threads that convert the same points with one conversion at once each get what one thread alone gets.
+template <class PointAt>
+void expectEightThreadsToAgree(const cs_DatumConversion_& conversion, PointAt pointAt, int count) {
+    const auto sweep = [&](std::vector<double>& results) {
+        for (int i = 0; i < count; ++i) {
+            const auto [longitude, latitude] = pointAt(i);
+            double point[] = {longitude, latitude, 0};
+            const int status = CS_datumShift2D(conversion, point, point);
+            results.insert(results.end(), {point[0], point[1], static_cast<double>(status)});
+        }
+    };
+    std::vector<double> results[8], alone;
+    {
+        std::vector<std::jthread> threads;
+        for (std::vector<double>& result : results) threads.emplace_back(sweep, std::ref(result));
+    }
+    sweep(alone);
+    EXPECT_THAT(results, testing::Each(alone));
+}
+
 class DatumConversion : public DatumDictionaries {
 protected:
     static void link(std::initializer_list<std::pair<const char*, const char*>> pairs, bool reversible = true) {
@@ -57,12 +87,7 @@ protected:
     static void addShift(const char* name, double accuracy, Box area, Xy metres = {},
                          GxMethod method = GxMethod::Geocentric, const char* file = "./grid.l?s") {
         cs_GeodeticTransform_ shift = makeShift("A", "WGS84", method, {{metres.x, metres.y, 0}, {}, 0});
-        setText(shift.key, name);
-        shift.accuracy = accuracy;
-        shift.west = area.min.x;
-        shift.south = area.min.y;
-        shift.east = area.max.x;
-        shift.north = area.max.y;
+        nameFor(shift, name, accuracy, area);
         if (method == GxMethod::GridInterpolation) addFile(shift.block, GridFormat::Nadcon, file);
         put(shift);
     }
@@ -338,12 +363,7 @@ TEST_F(DatumConversion, ChoosesByTheAreaWhereBothSystemsAreUsed) {
     const auto addLink = [](const char* name, double accuracy, Box area, const char* source = "A",
                             GxMethod method = GxMethod::Geocentric) {
         cs_GeodeticTransform_ shift = makeShift(source, "WGS84", method, {{0, 0, accuracy}, {}, 0});
-        setText(shift.key, name);
-        shift.accuracy = accuracy;
-        shift.west = area.min.x;
-        shift.south = area.min.y;
-        shift.east = area.max.x;
-        shift.north = area.max.y;
+        nameFor(shift, name, accuracy, area);
         if (method == GxMethod::GridInterpolation) addFile(shift.block, GridFormat::Nadcon, "./spain.l?s");
         put(shift);
     };
@@ -507,20 +527,12 @@ TEST_F(DatumConversion, ThreadsShareOneThatChoosesForEachPoint) {
     const CoordsysSetupPtr america = geographicOn("A", {{-130, 20}, {-60, 55}}), world = geographicOn("WGS84", {});
     const DatumConversionPtr conversion = CS_datumShiftSetUpCs(*world, *america, ErrorMode::ReportEach);
     ASSERT_EQ(conversion->regional.size(), 1U);
-    const auto sweep = [&](std::vector<double>& results) {
-        for (int i = 0; i < 3000; ++i) {
-            double point[] = {-125 + i * 0.02, 30 + i * 0.005, 0};
-            const int status = CS_datumShift2D(*conversion, point, point);
-            results.insert(results.end(), {point[0], point[1], static_cast<double>(status)});
-        }
-    };
-    std::vector<double> results[8], alone;
-    {
-        std::vector<std::jthread> threads;
-        for (std::vector<double>& result : results) threads.emplace_back(sweep, std::ref(result));
-    }
-    sweep(alone);
-    EXPECT_THAT(results, testing::Each(alone));
+    expectEightThreadsToAgree(
+        *conversion,
+        [](int i) {
+            return std::pair{-125 + i * 0.02, 30 + i * 0.005};
+        },
+        3000);
 }
 
 // Where the two datums are joined only by national shifts, the way through WGS84 serves the whole continent.
@@ -637,20 +649,12 @@ TEST_F(DatumConversion, ThreadsShareOneInsideAndOutsideItsGrid) {
     link({{"B", "WGS84"}});
     const auto conversion = between("A", "B");
     ASSERT_EQ(CS_datumShiftIsReentrant(*conversion), 1);
-    const auto sweep = [&](std::vector<double>& results) {
-        for (int i = 0; i < 2000; ++i) {
-            double point[] = {-120 + i * 0.03, 42, 0};
-            const int status = CS_datumShift2D(*conversion, point, point);
-            results.insert(results.end(), {point[0], point[1], static_cast<double>(status)});
-        }
-    };
-    std::vector<double> results[8], alone;
-    {
-        std::vector<std::jthread> threads;
-        for (std::vector<double>& result : results) threads.emplace_back(sweep, std::ref(result));
-    }
-    sweep(alone);
-    EXPECT_THAT(results, testing::Each(alone));
+    expectEightThreadsToAgree(
+        *conversion,
+        [](int i) {
+            return std::pair{-120 + i * 0.03, 42.0};
+        },
+        2000);
 }
 
 }  // namespace
