@@ -50,24 +50,49 @@ void describeAsLegacy(cs_DatumConversion_& conversion, const cs_DatumSetup_& sou
     conversion.group = "USER";
 }
 
+// The step, or null with the cause of the failure; the error report is left as it was.
+GxObjectPtr quietlyCreated(const Candidate& candidate, Error& cause) {
+    const ErrorKept kept;
+    GxObjectPtr object = CS_gxObjectCreateByName(candidate.entry->name, candidate.direction);
+    cause = object ? Error::None : CS_lastErrorCode;
+    return object;
+}
+
+// Whether `box` holds all of `area`.
+bool holdsAll(const Box& box, const Box& area) {
+    return box.min.x <= area.min.x && box.min.y <= area.min.y && box.max.x >= area.max.x && box.max.y >= area.max.y;
+}
+
 // The candidates of a hop chosen for each point, set up once here: a run only looks them up. The whole-area step is the
-// last of the chain.
+// last of the chain. No candidate is set up whose area lies within that of one before it, which takes every point
+// there: all but a grid, which may not cover all of its area. A candidate whose definition does not set up serves no
+// point, and leaves no error behind; a dictionary that cannot be read fails the set-up.
 bool appendRegional(cs_DatumConversion_& conversion, const Hop& hop) {
     cs_RegionalChoice_ choice;
     choice.step = conversion.steps.size() - 1;
     choice.isJudgedAfter = hop.direction == Direction::Inverse;
-    std::vector<Box> areas;
+    std::vector<Box> areas, takingAll;
     for (const Candidate& candidate : hop.regional) {
+        const Box area = areaOf(*candidate.entry);
+        if (std::ranges::any_of(takingAll, [&](const Box& before) { return holdsAll(before, area); })) continue;
         if (candidate.entry == hop.entry && candidate.direction == hop.direction) {
             choice.candidates.push_back(conversion.steps.back().get());
         } else {
-            GxObjectPtr object = CS_gxObjectCreateByName(candidate.entry->name, candidate.direction);
-            if (!object) return false;
+            Error cause = Error::None;
+            GxObjectPtr object = quietlyCreated(candidate, cause);
+            if (cause == Error::NoMemory || cause == Error::InputOutput || cause == Error::CorruptFile) {
+                CS_gxObjectCreateByName(candidate.entry->name, candidate.direction);  // posts why once more
+                return false;
+            }
+            if (!object) continue;
             choice.candidates.push_back(object.get());
             choice.owned.push_back(std::move(object));
         }
-        areas.push_back(areaOf(*candidate.entry));
+        areas.push_back(area);
+        if (candidate.entry->method != static_cast<std::uint16_t>(GxMethod::GridInterpolation))
+            takingAll.push_back(area);
     }
+    if (choice.owned.empty()) return true;
     choice.areas = std::make_shared<const AreaList>(std::move(areas));
     conversion.regional.push_back(std::move(choice));
     return true;

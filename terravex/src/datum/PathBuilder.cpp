@@ -121,28 +121,18 @@ bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
 }
 
 // The order in which a point takes the transformations between two datums: the most accurate whose area holds it, and
-// of equally accurate ones the one chosen for the whole area, then the first in the index. Those that cannot be set up
-// are no candidates, nor is one whose area lies within that of one before it, which takes every point there: all but
-// a grid, which may not cover all of its area. Empty when no point would take another than the one chosen.
+// of equally accurate ones the one chosen for the whole area, then the first in the index. Those whose grid files are
+// not found are no candidates. Empty when there is no other than the one chosen.
 std::vector<Candidate> regionalOrder(std::vector<Hop> hops, const cs_GxIndexEntry_& chosen) {
     std::ranges::stable_sort(hops, {}, [&](const Hop& hop) {
         return std::pair{accuracyOf(hop), hop.entry != &chosen};
     });
     std::vector<Candidate> order;
-    std::vector<Box> takingAll;
     std::vector<cs_PassedOver_> unreported;
     for (const Hop& hop : hops) {
-        const Box box = areaOf(*hop.entry);
-        const auto holdsAllOf = [&](const Box& before) {
-            return before.min.x <= box.min.x && before.min.y <= box.min.y && before.max.x >= box.max.x &&
-                   before.max.y >= box.max.y;
-        };
-        if (std::ranges::any_of(takingAll, holdsAllOf)) continue;
-        if (hop.entry != &chosen && !isUsable(hop, unreported)) continue;
-        order.push_back({hop.entry, hop.direction});
-        if (hop.entry->method != static_cast<std::uint16_t>(GxMethod::GridInterpolation)) takingAll.push_back(box);
+        if (hop.entry == &chosen || isUsable(hop, unreported)) order.push_back({hop.entry, hop.direction});
     }
-    if (order.size() == 1 && order[0].entry == &chosen) order.clear();
+    if (order.size() == 1) order.clear();
     return order;
 }
 

@@ -462,6 +462,10 @@ TEST_F(DatumConversion, TakesForEachPointTheMostAccurateShiftWhoseAreaHoldsIt) {
     addShift("A_spain_grid", 0.5, {{-9.4, 35.3}, {4.4, 43.8}}, {}, GxMethod::GridInterpolation, "./spain.l?s");
     addShift("A_america", 8, {{-130, 20}, {-60, 55}});
     addShift("A_grid", 0.1, {{-110, 35}, {-70, 50}}, {}, GxMethod::GridInterpolation);  // its file covers less
+    cs_GeodeticTransform_ broken = makeShift("A", "WGS84", GxMethod::Geocentric);
+    nameFor(broken, "A_broken", 0.2, {{-9, 36}, {3, 43}});
+    broken.maxIterations = 40;  // which its set-up refuses
+    put(broken);
 
     const CoordsysSetupPtr europe = geographicOn("A", {{-16, 34}, {48, 84}}), world = geographicOn("WGS84", {});
     const DatumConversionPtr there = CS_datumShiftSetUpCs(*europe, *world, ErrorMode::ReportEach);
