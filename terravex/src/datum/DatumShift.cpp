@@ -78,6 +78,8 @@ const cs_GeodeticTransformObject_* chosenAfter(const cs_RegionalChoice_& choice,
         status = runStep<is3D>(*step, point);
         if (status < 0) return step;
         if (status > 0) continue;
+        // The way back tries this one first, and covers the point with it.
+        if (areas.firstHolding(point[0], point[1]) == position) return step;
         double image[3];
         int backStatus = kShifted;
         if (chosenBefore(choice, whole, point, image, backStatus, runStep<is3D, true>) == step) return step;
