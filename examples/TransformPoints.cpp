@@ -165,7 +165,8 @@ public:
                       << ", chosen for the whole area; a point inside the area of a more accurate transformation "
                          "uses that one\n";
         } else {
-            std::cerr << "transform-points: using " << names << " for the points inside its area\n";
+            std::cerr << "transform-points: using " << names << " for the points inside "
+                      << (used.size() > 1 ? "their areas" : "its area") << '\n';
         }
     }
 
