@@ -41,10 +41,6 @@ bool holdsWithin(const Box& box, double x, double y, double margin) {
     return x >= box.min.x - margin && x <= box.max.x + margin && y >= box.min.y - margin && y <= box.max.y + margin;
 }
 
-bool holdsAll(const Box& box, const Box& cell) {
-    return box.min.x <= cell.min.x && box.min.y <= cell.min.y && box.max.x >= cell.max.x && box.max.y >= cell.max.y;
-}
-
 }  // namespace
 
 Box areaOf(const cs_GxIndexEntry_& entry) {
@@ -79,8 +75,8 @@ double shareCovered(const Box& box, const Box& area) {
     return std::min(1.0, surfaceOf(overlapOf(box, area)) / whole);
 }
 
-bool holds(const Box& box, double longitude, double latitude) {
-    return holdsWithin(box, aroundTheEarth(longitude), latitude, kRounding);
+bool holdsAll(const Box& box, const Box& area) {
+    return box.min.x <= area.min.x && box.min.y <= area.min.y && box.max.x >= area.max.x && box.max.y >= area.max.y;
 }
 
 AreaList::AreaList(std::vector<Box> areas) : m_areas(std::move(areas)) {

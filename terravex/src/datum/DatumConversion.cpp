@@ -58,11 +58,6 @@ GxObjectPtr quietlyCreated(const Candidate& candidate, Error& cause) {
     return object;
 }
 
-// Whether `box` holds all of `area`.
-bool holdsAll(const Box& box, const Box& area) {
-    return box.min.x <= area.min.x && box.min.y <= area.min.y && box.max.x >= area.max.x && box.max.y >= area.max.y;
-}
-
 // The candidates of a hop chosen for each point, set up once here: a run only looks them up. The whole-area step is the
 // last of the chain. No candidate is set up whose area lies within that of one before it, which takes every point
 // there: all but a grid, which may not cover all of its area. A candidate whose definition does not set up serves no
