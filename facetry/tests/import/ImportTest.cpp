@@ -89,7 +89,10 @@ TEST(ObjImport, FillsTheIndexListsOfAFaceIndependently) {
         {"1/1/1 2/2/2", {1, 2}, {1, 2}, {1, 2}},
         {"1/1/2 2/2", {1, 2}, {1, 2}, {2}},
         {"x +2 3y/4z/5/6 99", {0, 2, 3, 99}, {4}, {5}},
-        {"99999999999 -99999999999", {INT32_MAX, INT32_MIN + 5}, {}, {}},
+        {"2147483647 -2147483648 2147483648 -99999999999 99999999999999999999999/4294967297",
+         {INT32_MAX, INT32_MIN + 5, kIndexBeyondRange, kIndexBeyondRange, kIndexBeyondRange},
+         {kIndexBeyondRange},
+         {}},
     };
     for (const auto& [corners, vertices, textures, normals] : cases) {
         const HvObjDbPtr database = readObj(kSquare + "vt 0 0\nvn 0 0 1\nvn 0 1 0\nf\nF " + corners);
