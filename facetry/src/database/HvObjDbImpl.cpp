@@ -25,7 +25,8 @@ HVRX_DEFINE_MEMBERS(HvObjDb, HvRxObject, HvObjDbImpl);
 HVRX_DEFINE_MEMBERS(HvObjDbImpl, HvObjDb, HvObjDbImpl);
 
 HvObjDbImpl::HvObjDbImpl() : m_library(HvMtlDbImpl::createObject()) {
-    m_library->createMaterial(kDefaultMaterialName, {})->setColor(kMtlDiffuse, {kColorRgb, {1, 1, 1}});
+    const MaterialId plain = m_library->createMaterial(kDefaultMaterialName, {});
+    m_library->store().setColor(plain, kMtlDiffuse, {kColorRgb, {1, 1, 1}});
     addGroup(L"default");
 }
 
