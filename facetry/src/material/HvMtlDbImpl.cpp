@@ -24,16 +24,31 @@ void HvMtlDbImpl::shareStore(const HvMtlDbImpl& other) {
 
 const std::vector<MaterialId>& HvMtlDbImpl::sortedMaterials() const {
     if (m_isSorted) return m_sorted;
-    m_sorted.clear();
-    m_sorted.reserve(m_names.size());
-    m_names.forEach([&](MaterialId material) { m_sorted.push_back(material); });
-    // Keys in UTF-8 sort as their texts; others are rare.
     const MaterialStore& store = *m_store;
-    std::ranges::sort(m_sorted, [&](MaterialId a, MaterialId b) {
-        const std::string_view first = store.nameKey(a), second = store.nameKey(b);
+    // Keys in UTF-8 sort as their texts. Most differ in their first bytes, which are sorted with the numbers, in the
+    // high half of one word each.
+    std::vector<std::uint64_t> keyed;
+    keyed.reserve(m_names.size());
+    bool areUtf8 = true;
+    m_names.forEach([&](MaterialId material) {
+        const std::string_view key = store.nameKey(material);
+        std::uint64_t start = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            start = start << 8 | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
+        }
+        areUtf8 = areUtf8 && TextArena::isUtf8(key);
+        keyed.push_back(start << 32 | material);
+    });
+    std::ranges::sort(keyed, [&](std::uint64_t a, std::uint64_t b) {
+        if (areUtf8 && a >> 32 != b >> 32) return a < b;
+        const std::string_view first = store.nameKey(static_cast<MaterialId>(a));
+        const std::string_view second = store.nameKey(static_cast<MaterialId>(b));
         if (TextArena::isUtf8(first) && TextArena::isUtf8(second)) return first < second;
         return TextArena::textOf(first) < TextArena::textOf(second);
     });
+    m_sorted.clear();
+    m_sorted.reserve(keyed.size());
+    for (const std::uint64_t entry : keyed) m_sorted.push_back(static_cast<MaterialId>(entry));
     m_isSorted = true;
     return m_sorted;
 }

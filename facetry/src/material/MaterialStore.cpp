@@ -8,6 +8,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <stdexcept>
 
 #include "material/HvMtlImpl.h"
 #include "material/HvMtlOptionsImpl.h"
@@ -90,7 +91,7 @@ void MaterialStore::checkRoom(std::size_t count, std::size_t more) const {
 MaterialId MaterialStore::addMaterial(const HvString& name, const HvString& folder) {
     checkRoom(m_materials.size(), 1);
     const std::uint32_t folderText = folder.empty() ? kNone : internText(folder);
-    m_materials.push_back({addText(name), folderText, 0, kNone, 0, 0, 0});
+    m_materials.push_back({addText(name), folderText, 0, 0, 0, 0, 0, 0});
     return static_cast<MaterialId>(m_materials.size() - 1);
 }
 
@@ -176,29 +177,26 @@ void MaterialStore::setColor(MaterialId material, HvMtlTokens code, const MtlCol
 }
 
 std::span<const MapEntry> MaterialStore::maps(MaterialId material) const {
-    const std::uint32_t start = m_materials[material].maps;
-    if (start == kNone) return {};
-    return {m_mapEntries.data() + start + 1, static_cast<std::size_t>(m_mapEntries[start].map)};
+    const Material& record = m_materials[material];
+    if (record.mapCount == 0) return {};
+    return {m_mapEntries.data() + record.maps, record.mapCount};
 }
 
 void MaterialStore::setMap(MaterialId material, HvMtlTokens code, MapId map) {
-    std::uint32_t& start = m_materials[material].maps;
-    if (start == kNone) {
-        checkRoom(m_mapEntries.size(), 2);
-        m_mapEntries.push_back({kMtlNew, 0});
-        start = static_cast<std::uint32_t>(m_mapEntries.size() - 1);
-    }
-    const std::uint32_t count = m_mapEntries[start].map;
-    const auto entries = std::span(m_mapEntries).subspan(start + 1, count);
+    Material& record = m_materials[material];
+    const std::uint32_t count = record.mapCount;
+    if (count == 0) record.maps = static_cast<std::uint32_t>(m_mapEntries.size());
+    const auto entries = std::span(m_mapEntries).subspan(record.maps, count);
     const auto at = std::ranges::lower_bound(entries, code, {}, &MapEntry::code);
     const auto offset = static_cast<std::uint32_t>(at - entries.begin());
     if (at != entries.end() && at->code == code) {
         at->map = map;
         return;
     }
-    widen(m_mapEntries, start, count + 1, offset + 1, 1);
-    m_mapEntries[start + offset + 1] = {code, map};
-    m_mapEntries[start].map = count + 1;
+    if (count == kMostMaps) throw std::length_error("a material has no room for another map");
+    widen(m_mapEntries, record.maps, count, offset, 1);
+    m_mapEntries[record.maps + offset] = {code, map};
+    record.mapCount = static_cast<std::uint8_t>(count + 1);
 }
 
 MapId MaterialStore::addMap() {
@@ -280,6 +278,7 @@ MaterialId MaterialStore::copyMaterial(const MaterialStore& from, MaterialId mat
     record.given = source.given;
     record.kinds = source.kinds;
     record.switches = source.switches;
+    record.mapCount = 0;
     record.values = static_cast<std::uint32_t>(m_values.size());
     appendRun(from.m_values, m_values, source.values, length);
     for (unsigned at = 0; at < kSpectrum - kComponents; ++at) {

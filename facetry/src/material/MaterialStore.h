@@ -42,6 +42,8 @@ struct MapEntry {
 
 class MaterialStore : public std::enable_shared_from_this<MaterialStore> {
 public:
+    static constexpr std::size_t kMostMaps = 63;  // the nine of MTL files, and more for a client
+
     MaterialStore() = default;
     MaterialStore(const MaterialStore&) = delete;
     MaterialStore& operator=(const MaterialStore&) = delete;
@@ -69,7 +71,8 @@ public:
 
     // In the order of their codes.
     std::span<const MapEntry> maps(MaterialId material) const;
-    // Files the map under the code, in place of any map filed there.
+    // Files the map under the code, in place of any map filed there. A material has room for kMostMaps codes; one
+    // more throws std::length_error.
     void setMap(MaterialId material, HvMtlTokens code, MapId map);
 
     // An option set without options.
@@ -102,13 +105,14 @@ private:
     };
 
     struct Material {
-        std::uint32_t name;     // in m_texts
-        std::uint32_t folder;   // in m_texts, or TextArena::kNone
-        std::uint32_t values;   // where the run starts in m_values
-        std::uint32_t maps;     // where the run starts in m_mapEntries, whose first entry holds the count; or kNone
-        std::uint16_t given;    // a bit for each field
-        std::uint8_t kinds;     // two bits for each colour
-        std::uint8_t switches;  // the values of the halo and of map_aat
+        std::uint32_t name;         // in m_texts
+        std::uint32_t folder;       // in m_texts, or TextArena::kNone
+        std::uint32_t values;       // where the run starts in m_values
+        std::uint32_t maps;         // where the run starts in m_mapEntries
+        std::uint16_t given;        // a bit for each field
+        std::uint8_t kinds;         // two bits for each colour
+        std::uint8_t switches : 2;  // the values of the halo and of map_aat
+        std::uint8_t mapCount : 6;
     };
     static_assert(sizeof(Material) == 20);
 

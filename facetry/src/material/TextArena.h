@@ -4,6 +4,7 @@
 
 #include <root/HvString.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,8 +12,8 @@
 
 namespace Facetry {
 
-// Numbers by their keys, in open addressing: each slot holds a number or nothing, and the key of a number is asked of
-// `keyOf`, so that the index itself holds nothing but the numbers.
+// Numbers by their keys, in open addressing: each slot holds a number and 32 bits of its key's hash, or nothing. The
+// key of a number is asked of `keyOf` only when those bits match, so the index holds nothing but the slots.
 class HashIndex {
 public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -22,25 +23,27 @@ public:
     template <class KeyOf>
     std::uint32_t find(std::string_view key, KeyOf keyOf) const {
         if (m_slots.empty()) return kNone;
-        return m_slots[slotOf(key, keyOf)];
+        return numberIn(m_slots[slotOf(key, hashOf(key), keyOf)]);
     }
 
     // Files `number` under its key, in place of the number that was filed there; gives that one, or kNone.
     template <class KeyOf>
     std::uint32_t put(std::uint32_t number, KeyOf keyOf) {
-        if (2 * (m_count + 1) > m_slots.size()) grow(keyOf);
-        std::uint32_t& slot = m_slots[slotOf(keyOf(number), keyOf)];
-        const std::uint32_t replaced = slot;
+        if (2 * (m_count + 1) > m_slots.size()) grow();
+        const std::string_view key = keyOf(number);
+        const std::uint32_t hash = hashOf(key);
+        std::uint64_t& slot = m_slots[slotOf(key, hash, keyOf)];
+        const std::uint32_t replaced = numberIn(slot);
         if (replaced == kNone) ++m_count;
-        slot = number;
+        slot = std::uint64_t{hash} << 32 | number;
         return replaced;
     }
 
     // Every number, in no order.
     template <class Visit>
     void forEach(Visit visit) const {
-        for (const std::uint32_t number : m_slots) {
-            if (number != kNone) visit(number);
+        for (const std::uint64_t slot : m_slots) {
+            if (slot != kEmpty) visit(numberIn(slot));
         }
     }
 
@@ -50,24 +53,38 @@ public:
     }
 
 private:
+    static constexpr std::uint64_t kEmpty = UINT64_MAX;
+
+    static std::uint32_t hashOf(std::string_view key) {
+        return static_cast<std::uint32_t>(std::hash<std::string_view>()(key));
+    }
+    static std::uint32_t numberIn(std::uint64_t slot) { return static_cast<std::uint32_t>(slot); }
+    static std::uint32_t hashIn(std::uint64_t slot) { return static_cast<std::uint32_t>(slot >> 32); }
+
+    // The slot that holds the key, or the empty one where it would go.
     template <class KeyOf>
-    std::size_t slotOf(std::string_view key, KeyOf keyOf) const {
+    std::size_t slotOf(std::string_view key, std::uint32_t hash, KeyOf keyOf) const {
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t at = std::hash<std::string_view>()(key) & mask;; at = (at + 1) & mask) {
-            if (m_slots[at] == kNone || keyOf(m_slots[at]) == key) return at;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            const std::uint64_t slot = m_slots[at];
+            if (slot == kEmpty || (hashIn(slot) == hash && keyOf(numberIn(slot)) == key)) return at;
         }
     }
 
-    template <class KeyOf>
-    void grow(KeyOf keyOf) {
-        std::vector<std::uint32_t> old(std::max<std::size_t>(16, 2 * m_slots.size()), kNone);
+    // Numbers of one index have different keys, so their places follow from the hashes alone.
+    void grow() {
+        std::vector<std::uint64_t> old(std::max<std::size_t>(16, 2 * m_slots.size()), kEmpty);
         old.swap(m_slots);
-        for (const std::uint32_t number : old) {
-            if (number != kNone) m_slots[slotOf(keyOf(number), keyOf)] = number;
+        const std::size_t mask = m_slots.size() - 1;
+        for (const std::uint64_t slot : old) {
+            if (slot == kEmpty) continue;
+            std::size_t at = hashIn(slot) & mask;
+            while (m_slots[at] != kEmpty) at = (at + 1) & mask;
+            m_slots[at] = slot;
         }
     }
 
-    std::vector<std::uint32_t> m_slots;  // a power of two of them, at most half full
+    std::vector<std::uint64_t> m_slots;  // a power of two of them, at most half full, and at most 2^32
     std::size_t m_count = 0;
 };
 
