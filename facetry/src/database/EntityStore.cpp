@@ -1,5 +1,7 @@
 #include "database/EntityStore.h"
 
+#include "database/VertexData.h"
+
 #include <root/HvError.h>
 
 #include <algorithm>
@@ -18,8 +20,6 @@ std::unique_ptr<HvObjGeomEntity> newEntityOf(eOBJEntType kind) {
         default: return std::make_unique<HvObjPoints>();
     }
 }
-
-HvObjIndices listOf(std::span<const std::int32_t> indices) { return {indices.data(), indices.data() + indices.size()}; }
 
 }  // namespace
 

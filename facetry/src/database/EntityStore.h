@@ -24,6 +24,12 @@ struct EntityView {
     const HvMtlPtr* material = nullptr;      // of faces; null for the others
     std::uint32_t line = 0;
     const HvObjGeomEntity* object = nullptr;  // when the entity is one
+
+    // The material, or an empty pointer for an entity that has none.
+    const HvMtlPtr& materialOrNone() const {
+        static const HvMtlPtr none;
+        return material ? *material : none;
+    }
 };
 
 class EntityStore {
@@ -108,6 +114,12 @@ struct EntityRange {
     const EntityStore& store;
     std::size_t first;
     std::size_t end;
+
+    // Calls `visit` with the view of every entity, in order.
+    template <class Visit>
+    void forEachEntity(Visit visit) const {
+        for (std::size_t index = first; index < end; ++index) visit(store.view(index));
+    }
 
     // Calls `visit` with the view of every face that has corners, in order.
     template <class Visit>

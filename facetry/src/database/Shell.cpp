@@ -33,11 +33,6 @@ Corner cornerOf(const EntityView& face, std::size_t k) {
     return {face.vertices[k], indexOrDummy(face.textures), indexOrDummy(face.normals)};
 }
 
-const HvMtlPtr& materialOf(const EntityView& face) {
-    static const HvMtlPtr none;
-    return face.material ? *face.material : none;
-}
-
 // Outputs that the caller passes in with different lengths cannot be parallel afterwards. That is reported once.
 void expectInStep(std::size_t ind, std::size_t indCheck) {
     static std::atomic_flag reported;
@@ -78,13 +73,13 @@ void appendFaceMaterials(const EntityRange& faces, HvArray<HvMtlPtr>& materials)
     const HvMtlPtr* first = nullptr;
     bool areAllFirst = true;
     faces.forEachFace([&](const EntityView& face, std::size_t) {
-        if (!first) first = &materialOf(face);
-        areAllFirst = areAllFirst && materialOf(face).get() == first->get();
+        if (!first) first = &face.materialOrNone();
+        areAllFirst = areAllFirst && face.materialOrNone().get() == first->get();
     });
     if (first && areAllFirst) {
         materials = {*first};
     } else {
-        faces.forEachFace([&](const EntityView& face, std::size_t) { materials.append(materialOf(face)); });
+        faces.forEachFace([&](const EntityView& face, std::size_t) { materials.append(face.materialOrNone()); });
     }
 }
 
