@@ -142,6 +142,7 @@ MtlColor MaterialStore::color(MaterialId material, HvMtlTokens code) const {
     const Material& record = m_materials[material];
     const unsigned at = static_cast<unsigned>(code - kMtlAmbient);
     MtlColor color;
+    if (at >= kSpectrum - kComponents) return color;
     color.kind = static_cast<HvMtlColorKind>(record.kinds >> (2 * at) & 3u);
     if ((record.given >> (kComponents + at) & 1u) != 0) {
         const std::uint64_t* values = &m_values[record.values + offsetOf(record.given, kComponents + at)];
