@@ -192,6 +192,16 @@ void mixedMaterials(benchmark::State& state) {
     });
 }
 
+// A model whose faces use each of a file of materials in turn; the bytes are those of both files.
+void usedMaterials(benchmark::State& state) {
+    const test::TempDir folder;
+    const std::string materials = linesOf([](int i) { return "newmtl m" + std::to_string(i) + "\nKd 1 1 1\n"; });
+    test::writeFile(folder / "m.mtl", materials);
+    std::string model = "mtllib " + (folder / "m.mtl").string() + '\n' + kTriangle;
+    for (int i = 0; model.size() < 20'000'000; ++i) model += "usemtl m" + std::to_string(i) + "\nf 1 2 3\n";
+    heldPerByte(state, model, model.size() + materials.size());
+}
+
 void terrainHeld(benchmark::State& state) { heldPerByte(state, test::readFile(terrainFile())); }
 
 BENCHMARK(readTerrain)->Name("obj-read")->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -205,6 +215,7 @@ BENCHMARK(colouredMaterials)->Name("mtl-coloured-materials")->Unit(benchmark::kM
 BENCHMARK(mappedMaterials)->Name("mtl-mapped-materials")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(optionMaps)->Name("mtl-option-maps")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(mixedMaterials)->Name("mtl-mixed-materials")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(usedMaterials)->Name("obj-used-materials")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(terrainHeld)->Name("obj-terrain-held")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(manyGroups)->Name("obj-groups")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 

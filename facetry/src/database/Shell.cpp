@@ -1,5 +1,7 @@
 #include "database/Shell.h"
 
+#include <optional>
+
 #include <root/HvAssert.h>
 #include <root/HvError.h>
 
@@ -70,16 +72,16 @@ void appendShell(const EntityRange& faces, const VertexData& data, const ShellOu
 }
 
 void appendFaceMaterials(const EntityRange& faces, HvArray<HvMtlPtr>& materials) {
-    const HvMtlPtr* first = nullptr;
+    std::optional<FaceMaterial> first;
     bool areAllFirst = true;
     faces.forEachFace([&](const EntityView& face, std::size_t) {
-        if (!first) first = &face.materialOrNone();
-        areAllFirst = areAllFirst && face.materialOrNone().get() == first->get();
+        if (!first) first = face.material;
+        areAllFirst = areAllFirst && face.material == *first;
     });
     if (first && areAllFirst) {
-        materials = {*first};
+        materials = {first->object()};
     } else {
-        faces.forEachFace([&](const EntityView& face, std::size_t) { materials.append(face.materialOrNone()); });
+        faces.forEachFace([&](const EntityView& face, std::size_t) { materials.append(face.material.object()); });
     }
 }
 

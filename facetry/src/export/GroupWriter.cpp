@@ -70,9 +70,8 @@ void GroupWriter::writeCorners(Indices vertices, Indices textures, Indices norma
 }
 
 void GroupWriter::writeFace(const EntityView& face) {
-    const HvMtlPtr& material = face.materialOrNone();
-    if (material != m_material) writeMaterialUse(m_out, material);
-    m_material = material;
+    if (!(face.material == m_material)) writeMaterialUse(m_out, face.material.object().get());
+    m_material = face.material;
     m_out << 'f';
     writeCorners(face.vertices, face.textures, face.normals);
 }

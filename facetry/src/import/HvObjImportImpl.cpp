@@ -160,8 +160,9 @@ void HvObjImportImpl::readMaterialFiles(Tokens tokens) {
 
 void HvObjImportImpl::useMaterial(const HvString& name) {
     HvMtlDbImpl& library = m_database->library();
-    const HvMtlImplPtr material = library.material(name);
-    library.setCurrentMaterial(material ? material : library.material(kDefaultMaterialName));
+    const std::optional<MaterialId> material = library.materialId(name);
+    if (material) return library.setCurrentMaterial(*material);
+    library.setCurrentMaterial(library.material(kDefaultMaterialName));
 }
 
 }  // namespace Facetry

@@ -104,6 +104,11 @@ void HvMtlDbImpl::setCurrentMaterial(HvMtlImplPtr material) {
     m_currentObject = std::move(material);
 }
 
+void HvMtlDbImpl::setCurrentMaterial(MaterialId material) {
+    m_current = material;
+    m_currentObject.reset();
+}
+
 HvMtlImplPtr HvMtlDbImpl::cachedMaterial(HvDbStub* id) const {
     const auto found = m_cache.find(id);
     return found == m_cache.end() ? HvMtlImplPtr() : found->second;

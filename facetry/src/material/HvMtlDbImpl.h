@@ -25,6 +25,7 @@ public:
     HvMtlIteratorPtr newIterator() const override;
 
     MaterialStore& store() const { return *m_store; }
+    const std::shared_ptr<MaterialStore>& sharedStore() const { return m_store; }
     // Fills the library from materials that are added to this store, as a reader for another library does. Only
     // while the library is empty.
     void shareStore(const HvMtlDbImpl& other);
@@ -47,6 +48,7 @@ public:
     std::optional<MaterialId> currentId() const { return m_current; }
     HvMtlImplPtr currentMaterial() const;
     void setCurrentMaterial(HvMtlImplPtr material);
+    void setCurrentMaterial(MaterialId material);
 
     // What a material of a drawing was exported as; empty when it was not.
     HvMtlImplPtr cachedMaterial(HvDbStub* id) const;

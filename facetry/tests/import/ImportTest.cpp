@@ -222,6 +222,30 @@ TEST(FreeForm, SwapUVExchangesEverythingThatHasADirection) {
     EXPECT_THAT(uvw, ElementsAre(HvGePoint3d(2, 1, 1)));
 }
 
+TEST(ObjImport, GivesEachFaceItsMaterialAlsoAfterTheDatabaseGoes) {
+    const test::TempDir folder;
+    test::writeFile(folder / "m.mtl", "newmtl Oak\nKd 1 0 0\nnewmtl Elm\nKd 0 1 0\n");
+    test::writeFile(folder / "a.obj",
+                    kSquare + "mtllib m.mtl\nusemtl Oak\nf 1 2 3\nusemtl Elm\nf 2 3 4\nusemtl Oak\nf 1 3 4\n");
+    HvObjDbPtr database = readObjFile(folder / "a.obj");
+    HvArray<HvMtlPtr> materials;
+    ASSERT_EQ(groupsOf(database)[0]->getFaceMaterials(materials), eOk);
+    ASSERT_EQ(materials.size(), 3u);
+    EXPECT_EQ(materials[0], materials[2]);
+    EXPECT_EQ(materials[0], database->mtlDb()->findMaterial(L"Oak"));
+
+    const HvObjEntityIteratorPtr faces = groupsOf(database)[0]->newEntityIterator();
+    database.reset();
+    materials.clear();
+    std::vector<std::string> seen;
+    for (faces->start(false); !faces->done(); faces->step(false)) {
+        const HvMtl& material = *static_cast<HvObjFace*>(faces->element())->material;
+        const Color color = colorOf(material);
+        seen.push_back(material.name().utf8() + ' ' + std::to_string(color.r) + ' ' + std::to_string(color.g));
+    }
+    EXPECT_THAT(seen, ElementsAre("Oak 1.000000 0.000000", "Elm 0.000000 1.000000", "Oak 1.000000 0.000000"));
+}
+
 HvMtlPtr materialWith(const std::string& statements) { return readMtl("newmtl m\n" + statements)->findMaterial(L"m"); }
 
 TEST(MtlImport, ReadsPropertiesAndDefaultsTheOthers) {
