@@ -44,10 +44,6 @@ public:
     HvMtlColorKind transmissionFilter(double& r, double& g, double& b, HvString& file, double& factor) const override;
     HvMtlOptionsPtr textureMap(HvMtlTokens code) const override;
 
-    void setFolderAndName(const HvString& name, const HvString& folder) {
-        store().setFolderAndName(m_id, name, folder);
-    }
-
     // The value fits the type that its getter returns. A code that is no scalar property is not stored.
     void setProperty(HvMtlTokens code, double value) { store().setProperty(m_id, code, value); }
 

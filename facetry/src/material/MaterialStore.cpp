@@ -95,13 +95,6 @@ MaterialId MaterialStore::addMaterial(const HvString& name, const HvString& fold
     return static_cast<MaterialId>(m_materials.size() - 1);
 }
 
-void MaterialStore::setFolderAndName(MaterialId material, const HvString& name, const HvString& folder) {
-    const std::uint32_t nameText = addText(name);
-    const std::uint32_t folderText = folder.empty() ? kNone : internText(folder);
-    m_materials[material].name = nameText;
-    m_materials[material].folder = folderText;
-}
-
 std::uint64_t& MaterialStore::field(MaterialId material, unsigned wanted) {
     Material& record = m_materials[material];
     const std::uint32_t offset = offsetOf(record.given, wanted);

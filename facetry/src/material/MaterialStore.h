@@ -57,7 +57,6 @@ public:
     // The name as the libraries index it (TextArena::keyOf).
     std::string_view nameKey(MaterialId material) const { return m_texts.key(m_materials[material].name); }
     HvString folder(MaterialId material) const { return m_texts.text(m_materials[material].folder); }
-    void setFolderAndName(MaterialId material, const HvString& name, const HvString& folder);
 
     // Of the scalar properties: Ns, Ni, Tr, illum, sharpness, d, the halo of d and map_aat.
     bool isGiven(MaterialId material, HvMtlTokens code) const;
