@@ -91,7 +91,7 @@ std::string writtenReference(const char* path, std::uint32_t line, std::size_t c
 }
 
 // Where the model names an element that it does not have, as "line N: ..."; empty when no such index is found. A
-// relative index is named as the file writes it.
+// relative index, or one beyond the range of 32 bits, is named as the file writes it.
 std::string missingElementOf(HvObjDb& database, const char* path) {
     for (const auto groups = database.newGroupIterator(); !groups->done(); groups->step()) {
         const auto entities = groups->element()->newEntityIterator();
@@ -118,7 +118,8 @@ std::string missingElementOf(HvObjDb& database, const char* path) {
             }
             if (!k) continue;
             const std::string written = writtenReference(path, entity->line, *k, field, entity->type());
-            const std::string index = written.starts_with('-') ? written : std::to_string((*indices)[*k]);
+            const bool isAsWritten = written.starts_with('-') || (*indices)[*k] == kIndexBeyondRange;
+            const std::string index = isAsWritten ? written : std::to_string((*indices)[*k]);
             return "line " + std::to_string(entity->line) + ": there is no " + kind + ' ' + index;
         }
     }

@@ -349,10 +349,13 @@ TEST_F(DrawingExport, CopiesTexturesOverNoOtherTexture) {
     }
     const auto namesAfterExport = [&](const HvObjExportOptions* given) {
         const HvMtlDbPtr library = readMtl(text);
+        // A map that a client holds shows what the export made of it.
+        const HvMtlOptionsPtr held = library->findMaterial(L"0")->textureMap(kMtlDiffuseMap);
         toolkit().exportTextures(library, drawing, L"out/box.obj", given);
         std::vector<fs::path> names;
         for (const auto i = library->newIterator(); !i->done(); i->step())
             names.push_back(mapFile(*i->element()).utf8());
+        EXPECT_EQ(held->option(kOptFileName).getString().utf8(), names[0]);
         return names;
     };
 
