@@ -7,9 +7,12 @@
 #include <geodexa/HvDefinitionBase.h>
 #include <testing/Paths.h>
 
+#include <atomic>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "GeodexaTest.h"
 
@@ -89,6 +92,45 @@ TEST_F(GeodexaTest, ThreadsLoadingAtOnceGetTheirOwnResults) {
     }
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(wrong, 0);
+}
+
+// An unload succeeds only while no thread holds an object of the module or is making one; a thread that starts a
+// call while it is stopped is told that the class is not initialized, and one that runs into a restart carries on.
+TEST_F(GeodexaTest, ThreadsConvertWhileAnotherUnloadsAndReloadsIt) {
+    const test::ScopedVariable systemPath("KESTRAND_DICTIONARY_PATH", dictionaries.system.c_str());
+    const test::ScopedVariable userPath("KESTRAND_USER_DICTIONARY_PATH", dictionaries.user.c_str());
+    std::atomic<bool> done = false;
+    std::atomic<int> right = 0, wrong = 0, unloads = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&] {
+            while (!done) {
+                try {
+                    HvCoordinateReferenceSystemDefinitionPtr source, target;
+                    HvCoordinateReferenceSystemTransformationPtr transformation;
+                    double x = 10, y = 48;
+                    if (HvCoordinateReferenceSystemDefinition::load(L"LL84", source) == eOk &&
+                        HvCoordinateReferenceSystemDefinition::load(L"UTM84-32N", target) == eOk &&
+                        HvCoordinateReferenceSystemTransformation::load(source, target, transformation) == eOk &&
+                        transformation->transform(x, y) == eOk && std::abs(x - 574595.1125) < 1e-3)
+                        ++right;
+                    else
+                        ++wrong;
+                } catch (const HvError& error) {
+                    if (error.code() != eNotInitialized) ++wrong;
+                }
+            }
+        });
+    }
+    for (int attempt = 0; attempt < 1'000'000 && (unloads < 50 || right < 200); ++attempt) {
+        if (hvrxDynamicLinker()->unloadModule(L"Geodexa")) ++unloads;
+        hvrxDynamicLinker()->loadModule(L"Geodexa");
+    }
+    done = true;
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(right, 0);
+    EXPECT_GT(unloads, 0);
 }
 
 // Each call is refused before the engine is asked, right after a call that the engine refused: the reason given is

@@ -2,6 +2,7 @@
 
 #include <root/HvRxClass.h>
 
+#include <atomic>
 #include <vector>
 
 // Notes the classes that this thread registers, so that those of a module which fails to start can be taken back.
@@ -12,18 +13,18 @@ public:
     RegistrationScope(const RegistrationScope&) = delete;
     RegistrationScope& operator=(const RegistrationScope&) = delete;
 
-    static void note(HvRxClass*& slot) {
+    static void note(std::atomic<HvRxClass*>& slot) {
         if (t_current) t_current->m_slots.push_back(&slot);
     }
 
     void takeBack() {
-        for (HvRxClass** slot : m_slots) {
-            if (*slot) deleteHvRxClass(std::exchange(*slot, nullptr));
+        for (std::atomic<HvRxClass*>* slot : m_slots) {
+            if (HvRxClass* type = slot->exchange(nullptr)) deleteHvRxClass(type);
         }
     }
 
 private:
     static inline thread_local RegistrationScope* t_current = nullptr;
     RegistrationScope* m_outer;
-    std::vector<HvRxClass**> m_slots;
+    std::vector<std::atomic<HvRxClass*>*> m_slots;
 };

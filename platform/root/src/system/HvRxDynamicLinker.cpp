@@ -56,6 +56,8 @@ struct Modules {
     std::recursive_mutex mutex;
     std::map<std::string, LoadedModule> loaded;
     std::map<std::string, CreateFunction> linked;
+    // Libraries of stopped modules that objects outlived: their code stays, since those objects may still call it.
+    std::vector<Library> kept;
 };
 
 // Never destroyed: a module that is still loaded when the process exits stays as it is.
@@ -136,6 +138,8 @@ HvRxModule* load(const std::string& key) {
     modules().loaded[key] = {std::move(library), std::move(object)};
     RegistrationScope registrations;
     const Services before = publishedServices();
+    hvrx::ModuleGate* const gate = module->entryGate();
+    if (gate) gate->start();
     try {
         module->initApp();
         for (auto& service : publishedServices()) {
@@ -145,6 +149,7 @@ HvRxModule* load(const std::string& key) {
         return module;
     } catch (...) {
         const HvError cause = currentError();
+        if (gate) gate->stop();
         registrations.takeBack();
         throw HvError(failure(key, cause.what()), cause);
     }
@@ -175,7 +180,20 @@ bool HvRxDynamicLinker::unloadModule(const HvString& name) {
     const auto entry = modules().loaded.find(keyOf(name));
     if (entry == modules().loaded.end() || entry->second.object->numRefs() > 1 || entry->second.heldObjects() > 0)
         return false;
-    entry->second.object->uninitApp();
+    HvRxModule& module = *entry->second.object;
+    // With the gate shut, no call that might make an object is under way or can start: what is alive now is all
+    // there is.
+    if (hvrx::ModuleGate* const gate = module.entryGate()) {
+        if (!gate->shut()) return false;
+        if (entry->second.heldObjects() > 0) {
+            gate->reopen();
+            return false;
+        }
+        gate->stop();
+    }
+    module.uninitApp();
+    // A service that a client took from the dictionary while the module was stopping.
+    if (module.liveObjects() > 0 && entry->second.library) modules().kept.push_back(std::move(entry->second.library));
     modules().loaded.erase(entry);
     return true;
 }
