@@ -61,8 +61,9 @@ public:
     // Of the scalar properties: Ns, Ni, Tr, illum, sharpness, d, the halo of d and map_aat.
     bool isGiven(MaterialId material, HvMtlTokens code) const;
     double property(MaterialId material, HvMtlTokens code, double whenAbsent = 0) const;
-    // The value fits the type that its getter returns. A code that is no scalar property is not stored.
-    void setProperty(MaterialId material, HvMtlTokens code, double value);
+    // The value fits the type that its getter returns. A code that is no scalar property is not stored, and nor is the
+    // halo of d: both give false.
+    bool setProperty(MaterialId material, HvMtlTokens code, double value);
 
     // The code is one of kMtlAmbient to kMtlTransmissionFilter.
     MtlColor color(MaterialId material, HvMtlTokens code) const;
