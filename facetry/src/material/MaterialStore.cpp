@@ -89,7 +89,7 @@ void MaterialStore::checkRoom(std::size_t count, std::size_t more) const {
 }
 
 MaterialId MaterialStore::addMaterial(const HvString& name, const HvString& folder) {
-    checkRoom(m_materials.size(), 1);
+    if (m_materials.size() >= kMostMaterials) throw std::bad_alloc();
     const std::uint32_t folderText = folder.empty() ? kNone : internText(folder);
     m_materials.push_back({addText(name), folderText, 0, 0, 0, 0, 0, 0});
     return static_cast<MaterialId>(m_materials.size() - 1);
