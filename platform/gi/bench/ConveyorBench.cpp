@@ -105,6 +105,33 @@ void hideStar(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// The star as the top and bottom of a prism, at the same slant: the side edges behind the top reach into it, and the
+// sides of its points stand in front of each other.
+void hidePrism(benchmark::State& state) {
+    const auto corners = static_cast<std::int32_t>(state.range(0));
+    std::vector<HvGePoint3d> vertices;
+    std::vector<std::int32_t> faces;
+    addStar(vertices, faces, corners, 1000, 500, false);
+    const std::size_t bottom = faces.size();
+    addStar(vertices, faces, corners, 1000, 500, true);
+    faces[bottom] = corners;
+    for (std::int32_t i = 0; i < corners; ++i) {
+        vertices[i].z = 100;
+        faces.insert(faces.end(), {4, i, corners + (corners - i) % corners, corners + (corners - i - 1) % corners,
+                                   (i + 1) % corners});
+    }
+    HvGiHLRemover remover;
+    remover.enable(true);
+    Conveyor conveyor({.renderMode = kHiddenLine}, {&remover});
+    conveyor.pushModelTransform(HvGeMatrix3d::rotation(-1.1, {1, 0, 0}) * HvGeMatrix3d::rotation(0.4, {0, 0, 1}));
+    for (auto _ : state) {
+        conveyor.lines.clear();
+        conveyor.geometry().shellProc({vertices, faces});
+        remover.process();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 // A zigzag band that crosses itself once between each two teeth, all on the same two rows.
 void untangleRibbon(benchmark::State& state) {
     const auto teeth = static_cast<std::int32_t>(state.range(0) / 2);
@@ -131,6 +158,14 @@ void untangleStarPolygon(benchmark::State& state) {
 
 BENCHMARK(hideStar)
     ->Name("hidden-lines-star")
+    ->Arg(12500)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(hidePrism)
+    ->Name("hidden-lines-star-prism")
     ->Arg(12500)
     ->Arg(50000)
     ->Arg(200000)

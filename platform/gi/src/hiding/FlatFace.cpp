@@ -1,0 +1,198 @@
+#include "hiding/FlatFace.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <optional>
+#include <tuple>
+
+namespace gi {
+
+namespace {
+
+constexpr std::uint32_t kLeafSize = 4;
+
+bool isBefore(const HvGePoint3d& a, const HvGePoint3d& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); }
+
+}  // namespace
+
+FlatFace::FlatFace(std::span<const Triangle> triangles, double margin) : m_margin(margin) {
+    // An inner edge belongs to two triangles, an outline edge to one.
+    std::vector<std::pair<HvGePoint3d, HvGePoint3d>> sides;
+    sides.reserve(3 * triangles.size());
+    for (const Triangle& t : triangles) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            const HvGePoint3d &a = t[i], &b = t[(i + 1) % 3];
+            sides.push_back(isBefore(a, b) ? std::pair{a, b} : std::pair{b, a});
+        }
+    }
+    std::ranges::sort(sides, [](const auto& s, const auto& t) {
+        return isBefore(s.first, t.first) || (s.first == t.first && isBefore(s.second, t.second));
+    });
+    for (std::size_t i = 0; i < sides.size();) {
+        std::size_t next = i + 1;
+        while (next < sides.size() && sides[next] == sides[i]) ++next;
+        const HvGePoint2d a = sides[i].first.xy(), b = sides[i].second.xy();
+        if ((next - i) % 2 == 1 && a != b) {
+            m_edges.push_back(std::tie(a.x, a.y) < std::tie(b.x, b.y) ? Edge{a, b} : Edge{b, a});
+        }
+        i = next;
+    }
+    if (m_edges.empty()) return;
+    build(0, static_cast<std::uint32_t>(m_edges.size()));
+    buildCount();
+}
+
+// Splits at the median, across the longer side.
+void FlatFace::build(std::uint32_t first, std::uint32_t count) {
+    const std::span<Edge> edges = std::span(m_edges).subspan(first, count);
+    Node all{edges.front().left.x, edges.front().right.x, edges.front().left.y, edges.front().left.y, first, count, 0};
+    for (const auto& [left, right] : edges) {
+        all.left = std::min(all.left, left.x);
+        all.right = std::max(all.right, right.x);
+        all.bottom = std::min({all.bottom, left.y, right.y});
+        all.top = std::max({all.top, left.y, right.y});
+    }
+    const std::size_t node = m_nodes.size();
+    m_nodes.push_back(all);
+    if (count <= kLeafSize) return;
+
+    const bool isWide = all.right - all.left > all.top - all.bottom;
+    const auto place = [isWide](const Edge& e) { return isWide ? e.left.x + e.right.x : e.left.y + e.right.y; };
+    const std::uint32_t half = count / 2;
+    std::ranges::nth_element(edges, edges.begin() + half, {}, place);
+    build(first, half);
+    m_nodes[node].secondChild = static_cast<std::uint32_t>(m_nodes.size());
+    build(first + half, count - half);
+}
+
+// A tree of intervals in x, its leaves the gaps between the distinct x of the edges' ends, kept as an array: node k
+// has the children 2k and 2k + 1.
+void FlatFace::buildCount() {
+    for (const Edge& e : m_edges) m_xs.insert(m_xs.end(), {e.left.x, e.right.x});
+    std::ranges::sort(m_xs);
+    m_xs.erase(std::unique(m_xs.begin(), m_xs.end()), m_xs.end());
+    m_leaves = m_xs.size() - 1;
+    const std::size_t size = std::bit_ceil(std::max<std::size_t>(m_leaves, 1));
+
+    // Calls visit(node) for the nodes whose reaches make up the edge's.
+    const auto forEachNode = [&](const Edge& e, auto visit) {
+        std::size_t from = std::ranges::lower_bound(m_xs, e.left.x) - m_xs.begin() + size;
+        std::size_t to = std::ranges::lower_bound(m_xs, e.right.x) - m_xs.begin() + size;
+        for (; from < to; from /= 2, to /= 2) {
+            if (from % 2 == 1) visit(from++);
+            if (to % 2 == 1) visit(--to);
+        }
+    };
+    m_spanStarts.assign(2 * size + 1, 0);
+    for (const Edge& e : m_edges) forEachNode(e, [&](std::size_t node) { ++m_spanStarts[node + 1]; });
+    for (std::size_t node = 1; node < m_spanStarts.size(); ++node) m_spanStarts[node] += m_spanStarts[node - 1];
+
+    // Edges that span a reach and do not cross order themselves by their height at its middle.
+    const std::size_t levels = std::countr_zero(size);
+    const auto middleOf = [&](std::size_t node) {
+        const std::size_t depth = std::bit_width(node) - 1, width = std::size_t{1} << (levels - depth);
+        const std::size_t from = (node - (std::size_t{1} << depth)) * width;
+        return (m_xs[from] + m_xs[from + width]) / 2;
+    };
+    std::vector<std::pair<double, std::uint32_t>> spans(m_spanStarts.back());
+    std::vector<std::uint32_t> filled(m_spanStarts.begin(), m_spanStarts.end() - 1);
+    for (std::uint32_t i = 0; i < m_edges.size(); ++i) {
+        const Edge& e = m_edges[i];
+        forEachNode(e, [&](std::size_t node) {
+            const double x = middleOf(node);
+            spans[filled[node]++] = {e.left.y + (e.right.y - e.left.y) * ((x - e.left.x) / (e.right.x - e.left.x)), i};
+        });
+    }
+    m_spans.reserve(spans.size());
+    for (std::size_t node = 0; node + 1 < m_spanStarts.size(); ++node) {
+        const auto from = spans.begin() + m_spanStarts[node], to = spans.begin() + m_spanStarts[node + 1];
+        std::sort(from, to);
+        for (auto span = from; span != to; ++span) m_spans.push_back(span->second);
+    }
+}
+
+bool FlatFace::isInside(const HvGePoint2d& p) const {
+    if (m_leaves == 0 || !(p.x >= m_xs.front() && p.x < m_xs.back())) return false;
+    const std::size_t size = (m_spanStarts.size() - 1) / 2;
+    bool isOdd = false;
+    for (std::size_t node = std::ranges::upper_bound(m_xs, p.x) - m_xs.begin() - 1 + size; node != 0; node /= 2) {
+        const auto from = m_spans.begin() + m_spanStarts[node], to = m_spans.begin() + m_spanStarts[node + 1];
+        const auto firstAbove = std::partition_point(from, to, [&](std::uint32_t i) {
+            const Edge& e = m_edges[i];
+            return (e.right - e.left).crossProduct(p - e.left) >= 0;
+        });
+        isOdd ^= (to - firstAbove) % 2 == 1;
+    }
+    return isOdd;
+}
+
+void FlatFace::findCovered(const HvGePoint3d& from, const HvGePoint3d& to, Interval along,
+                           std::vector<Interval>& hidden) const {
+    if (m_edges.empty()) return;
+    std::vector<Band> bands;
+    const HvGeVector2d half = (to.xy() - from.xy()) * 0.5;
+    collectBands(0, from.xy(), to.xy(), from.xy() + half, half, bands);
+    std::ranges::sort(bands, {}, &Band::from);
+
+    // Between the bands the segment stays well away from the outline, and crosses it only within them: the first gap
+    // is looked up, and the others follow from the edges crossed on the way. Gaps outside `along` still count, as the
+    // crossings do.
+    std::optional<bool> isInGap;
+    double start = 0;
+    const auto add = [&](Interval part) {
+        part = {std::max(part.from, along.from), std::min(part.to, along.to)};
+        if (!(part.from < part.to)) return;
+        if (!hidden.empty() && hidden.back().to >= part.from) {
+            hidden.back().to = std::max(hidden.back().to, part.to);
+        } else {
+            hidden.push_back(part);
+        }
+    };
+    const auto addGap = [&](double end) {
+        if (!(start < end)) return;
+        if (!isInGap) isInGap = isInside(from.xy() + half * (start + end));
+        if (*isInGap) add({start, end});
+    };
+    for (std::size_t i = 0; i < bands.size();) {
+        Band merged = bands[i];
+        for (++i; i < bands.size() && bands[i].from <= merged.to; ++i) {
+            merged.to = std::max(merged.to, bands[i].to);
+            merged.crosses ^= bands[i].crosses;
+        }
+        addGap(merged.from);
+        if (isInGap && merged.crosses) isInGap = !*isInGap;
+        add({merged.from, merged.to});
+        start = merged.to;
+    }
+    addGap(1);
+}
+
+void FlatFace::collectBands(std::uint32_t node, const HvGePoint2d& from, const HvGePoint2d& to,
+                            const HvGePoint2d& middle, const HvGeVector2d& half, std::vector<Band>& bands) const {
+    const auto& [left, right, bottom, top, first, count, secondChild] = m_nodes[node];
+    if (!meets(left, right, bottom, top, 2 * m_margin, middle, half)) return;
+    if (secondChild != 0) {
+        collectBands(node + 1, from, to, middle, half, bands);
+        collectBands(secondChild, from, to, middle, half, bands);
+        return;
+    }
+    // The segment's line crosses an edge whose ends lie on its two sides; each end's side is worked out the same way
+    // for both of its edges.
+    const auto isOnLeft = [&](const HvGePoint2d& p) { return (to - from).crossProduct(p - from) > 0; };
+    for (const Edge& e : std::span(m_edges).subspan(first, count)) {
+        // Within the margin of the edge's line, and no farther than that beyond its ends.
+        const HvGeVector2d side = e.right - e.left;
+        const double margin = m_margin * (std::abs(side.x) + std::abs(side.y)), length = side.dotProduct(side);
+        const auto across = [&](const HvGePoint2d& p) { return side.crossProduct(p - e.left); };
+        const auto ahead = [&](const HvGePoint2d& p) { return side.dotProduct(p - e.left); };
+        Interval band{0, 1};
+        keepWherePositive(band, margin - across(from), margin - across(to));
+        keepWherePositive(band, margin + across(from), margin + across(to));
+        keepWherePositive(band, margin + ahead(from), margin + ahead(to));
+        keepWherePositive(band, margin + length - ahead(from), margin + length - ahead(to));
+        if (band.from < band.to) bands.push_back({band.from, band.to, isOnLeft(e.left) != isOnLeft(e.right)});
+    }
+}
+
+}  // namespace gi
