@@ -106,7 +106,8 @@ void hideStar(benchmark::State& state) {
 }
 
 // The star as the top and bottom of a prism, at the same slant: the side edges behind the top reach into it, and the
-// sides of its points stand in front of each other.
+// sides of its points stand in front of each other. Its height shrinks as its points grow closer, so that each side
+// stands in front of about as many others at every size, and the times show how the search grows.
 void hidePrism(benchmark::State& state) {
     const auto corners = static_cast<std::int32_t>(state.range(0));
     std::vector<HvGePoint3d> vertices;
@@ -116,7 +117,7 @@ void hidePrism(benchmark::State& state) {
     addStar(vertices, faces, corners, 1000, 500, true);
     faces[bottom] = corners;
     for (std::int32_t i = 0; i < corners; ++i) {
-        vertices[i].z = 100;
+        vertices[i].z = 62500.0 / corners;
         faces.insert(faces.end(), {4, i, corners + (corners - i) % corners, corners + (corners - i - 1) % corners,
                                    (i + 1) % corners});
     }

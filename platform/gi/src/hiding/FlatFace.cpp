@@ -43,24 +43,38 @@ FlatFace::FlatFace(std::span<const Triangle> triangles, double margin) : m_margi
     buildCount();
 }
 
-// Splits at the median, across the longer side.
+// Splits at the median, across the longer side; or, for edges that mostly run one way, across the direction in which
+// their middles spread the most.
 void FlatFace::build(std::uint32_t first, std::uint32_t count) {
     const std::span<Edge> edges = std::span(m_edges).subspan(first, count);
-    Node all{edges.front().left.x, edges.front().right.x, edges.front().left.y, edges.front().left.y, first, count, 0};
+    Directions directions;
+    Slab upright;
     for (const auto& [left, right] : edges) {
-        all.left = std::min(all.left, left.x);
-        all.right = std::max(all.right, right.x);
-        all.bottom = std::min({all.bottom, left.y, right.y});
-        all.top = std::max({all.top, left.y, right.y});
+        const double length = (right - left).length();
+        directions.add((right - left) * (1 / length), length);
+        upright.add(left, 0);
+        upright.add(right, 0);
+    }
+    const std::optional<HvGeVector2d> along = directions.mean();
+    Slab slab = upright;
+    if (along) {
+        slab = Slab{*along};
+        for (const auto& [left, right] : edges) {
+            slab.add(left, 0);
+            slab.add(right, 0);
+        }
     }
     const std::size_t node = m_nodes.size();
-    m_nodes.push_back(all);
+    m_nodes.push_back({slab, first, count, 0});
     if (count <= kLeafSize) return;
 
-    const bool isWide = all.right - all.left > all.top - all.bottom;
-    const auto place = [isWide](const Edge& e) { return isWide ? e.left.x + e.right.x : e.left.y + e.right.y; };
+    const auto middle = [](const Edge& e) { return HvGeVector2d(e.left.x + e.right.x, e.left.y + e.right.y); };
+    const HvGeVector2d direction =
+        along ? widerSpread(edges, *along, middle)
+              : (upright.to - upright.from > upright.high - upright.low ? HvGeVector2d(1, 0) : HvGeVector2d(0, 1));
     const std::uint32_t half = count / 2;
-    std::ranges::nth_element(edges, edges.begin() + half, {}, place);
+    std::ranges::nth_element(edges, edges.begin() + half, {},
+                             [&](const Edge& e) { return direction.dotProduct(middle(e)); });
     build(first, half);
     m_nodes[node].secondChild = static_cast<std::uint32_t>(m_nodes.size());
     build(first + half, count - half);
@@ -170,8 +184,8 @@ void FlatFace::findCovered(const HvGePoint3d& from, const HvGePoint3d& to, Inter
 
 void FlatFace::collectBands(std::uint32_t node, const HvGePoint2d& from, const HvGePoint2d& to,
                             const HvGePoint2d& middle, const HvGeVector2d& half, std::vector<Band>& bands) const {
-    const auto& [left, right, bottom, top, first, count, secondChild] = m_nodes[node];
-    if (!meets(left, right, bottom, top, 2 * m_margin, middle, half)) return;
+    const auto& [slab, first, count, secondChild] = m_nodes[node];
+    if (!slab.meets(2 * m_margin, middle, half)) return;
     if (secondChild != 0) {
         collectBands(node + 1, from, to, middle, half, bands);
         collectBands(secondChild, from, to, middle, half, bands);

@@ -36,7 +36,7 @@ private:
     };
 
     struct Node {
-        double left, right, bottom, top;
+        Slab slab;
         std::uint32_t first, count, secondChild;
     };
 

@@ -26,6 +26,9 @@ constexpr double kNowhere = std::numeric_limits<double>::infinity();
 
 constexpr std::uint32_t kNoFace = std::numeric_limits<std::uint32_t>::max();
 
+// A turned slab is worth a look where it covers less than this share of the upright box.
+constexpr double kTighter = 0.5;
+
 // A face of fewer triangles costs no more one triangle at a time.
 constexpr std::uint32_t kManyTriangles = 64;
 
@@ -89,7 +92,34 @@ std::optional<Occluders::Entry> Occluders::entryOf(std::uint32_t i) const {
     const double lengths[] = {(b.xy() - a.xy()).length(), (c.xy() - b.xy()).length(), (a.xy() - c.xy()).length()};
     const double widest = std::max({lengths[0] * lengths[2], lengths[0] * lengths[1], lengths[1] * lengths[2]});
     const double reach = 2 * std::sqrt(2.0) * m_margin * widest / area + 2 * m_margin;
-    return Entry{{left, right, bottom, top, std::max({a.z, b.z, c.z})}, i, kNoFace, plane, reach};
+    const std::size_t longest = std::ranges::max_element(lengths) - lengths;
+    const HvGePoint3d* const corners[] = {&a, &b, &c};
+    const HvGeVector2d along = (corners[(longest + 1) % 3]->xy() - corners[longest]->xy()) * (1 / lengths[longest]);
+    Entry entry{{left, right, bottom, top, std::max({a.z, b.z, c.z})}, {}, false, i, kNoFace, plane, reach};
+    entry.slab = slabAround(std::span(&entry, 1), along);
+    entry.isTurned = isTighter(entry.slab, entry.box);
+    return entry;
+}
+
+// Holds every triangle, and the box of every face, widened by its reach.
+Slab Occluders::slabAround(std::span<const Entry> entries, const HvGeVector2d& along) const {
+    Slab slab{along};
+    for (const Entry& entry : entries) {
+        if (entry.face == kNoFace) {
+            for (const HvGePoint3d& corner : m_triangles[entry.triangle]) slab.add(corner.xy(), entry.reach);
+        } else {
+            const auto& [left, right, bottom, top, front] = entry.box;
+            for (const HvGePoint2d& corner : {HvGePoint2d(left, bottom), HvGePoint2d(right, bottom),
+                                              HvGePoint2d(right, top), HvGePoint2d(left, top)}) {
+                slab.add(corner, entry.reach);
+            }
+        }
+    }
+    return slab;
+}
+
+bool Occluders::isTighter(const Slab& slab, const Box& box) {
+    return (slab.to - slab.from) * (slab.high - slab.low) < kTighter * (box.right - box.left) * (box.top - box.bottom);
 }
 
 // Takes the face whole if all of its corners lie within the margin of the plane of its largest triangle. Its outline
@@ -133,24 +163,31 @@ bool Occluders::addFlatFace(const FaceTriangles& face) {
     return true;
 }
 
-// Splits at the median, across the longer side.
+// Splits at the median, across the longer side; or, for a node that lies along its triangles, across the direction in
+// which their middles spread the most.
 void Occluders::build(std::uint32_t first, std::uint32_t count) {
     const std::span<Entry> entries = std::span(m_entries).subspan(first, count);
     Box all = entries.front().box;
-    for (const auto& [box, triangle, face, plane, reach] : entries) {
+    Directions directions;
+    for (const auto& [box, slab, isTurned, triangle, face, plane, reach] : entries) {
         all = {std::min(all.left, box.left), std::max(all.right, box.right), std::min(all.bottom, box.bottom),
                std::max(all.top, box.top), std::max(all.front, box.front)};
+        if (face == kNoFace) directions.add(slab.along, slab.to - slab.from);
     }
+    const std::optional<HvGeVector2d> along = directions.mean();
+    const Slab slab = along ? slabAround(entries, *along) : Slab{};
     const std::size_t node = m_nodes.size();
-    m_nodes.push_back({all, first, count, 0, entries.front().plane, heightAbove(entries, all, entries.front().plane)});
+    m_nodes.push_back({all, slab, isTighter(slab, all), first, count, 0, entries.front().plane,
+                       heightAbove(entries, all, entries.front().plane)});
     if (count <= kLeafSize) return;
 
-    const bool isWide = all.right - all.left > all.top - all.bottom;
-    const auto place = [isWide](const Entry& e) {
-        return isWide ? e.box.left + e.box.right : e.box.bottom + e.box.top;
-    };
+    const auto middle = [](const Entry& e) { return HvGeVector2d(e.box.left + e.box.right, e.box.bottom + e.box.top); };
+    const HvGeVector2d direction =
+        along ? widerSpread(entries, *along, middle)
+              : (all.right - all.left > all.top - all.bottom ? HvGeVector2d(1, 0) : HvGeVector2d(0, 1));
     const std::uint32_t half = count / 2;
-    std::ranges::nth_element(entries, entries.begin() + half, {}, place);
+    std::ranges::nth_element(entries, entries.begin() + half, {},
+                             [&](const Entry& e) { return direction.dotProduct(middle(e)); });
     build(first, half);
     m_nodes[node].secondChild = static_cast<std::uint32_t>(m_nodes.size());
     build(first + half, count - half);
@@ -163,8 +200,11 @@ void Occluders::findVisible(const HvGePoint3d& from, const HvGePoint3d& to, std:
 }
 
 void Occluders::search(std::uint32_t node, const Segment& segment, std::vector<Interval>& visible) const {
-    const auto& [box, first, count, secondChild, plane, above] = m_nodes[node];
-    if (visible.empty() || !mayHide(box, segment) || isAbove(m_nodes[node], segment)) return;
+    const auto& [box, slab, isTurned, first, count, secondChild, plane, above] = m_nodes[node];
+    if (visible.empty() || !mayHide(box, segment) ||
+        (isTurned && !slab.meets(m_margin, segment.middle, segment.half)) || isAbove(m_nodes[node], segment)) {
+        return;
+    }
     if (secondChild != 0) {
         // The nearer one is the likelier to hide all, and end the search.
         const bool isSecondNearer = m_nodes[secondChild].box.front > m_nodes[node + 1].box.front;
@@ -174,6 +214,7 @@ void Occluders::search(std::uint32_t node, const Segment& segment, std::vector<I
     }
     for (const Entry& entry : std::span(m_entries).subspan(first, count)) {
         if (!mayHide(entry.box, segment)) continue;
+        if (entry.isTurned && !entry.slab.meets(m_margin, segment.middle, segment.half)) continue;
         if (entry.face != kNoFace) {
             hideBehind(entry, segment, visible);
             continue;

@@ -41,17 +41,23 @@ private:
     // Its first child follows it; a leaf has no second. None of its triangles comes nearer than `above` in front of
     // `plane` anywhere that it may hide a point: the triangles of one flat face, that cannot hide each other's edges,
     // are passed over at once, however long and thin they are.
+    // `slab` is looked at where it `isTurned`, when it is much smaller than the box.
     struct Node {
         Box box;
+        Slab slab;
+        bool isTurned;
         std::uint32_t first, count, secondChild;
         Plane plane;
         double above;
     };
 
     // A triangle, or a flat face with the plane of one of its triangles. `reach` is how far it, widened by the margin,
-    // may stick out of its box; `plane` is not finite for a triangle seen almost edge on.
+    // may stick out of its box; `plane` is not finite for a triangle seen almost edge on. A triangle's slab lies along
+    // its longest side.
     struct Entry {
         Box box;
+        Slab slab;
+        bool isTurned;
         std::uint32_t triangle, face;
         Plane plane;
         double reach;
@@ -63,6 +69,8 @@ private:
     bool addFlatFace(const FaceTriangles& face);
     void build(std::uint32_t first, std::uint32_t count);
     void search(std::uint32_t node, const Segment& segment, std::vector<Interval>& visible) const;
+    Slab slabAround(std::span<const Entry> entries, const HvGeVector2d& along) const;
+    static bool isTighter(const Slab& slab, const Box& box);
     bool mayHide(const Box& box, const Segment& segment) const;
     bool isAbove(const Node& node, const Segment& segment) const;
     static double heightAbove(std::span<const Entry> entries, const Box& all, const Plane& plane);

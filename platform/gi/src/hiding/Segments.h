@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace gi {
 
@@ -39,6 +41,69 @@ inline bool meets(double left, double right, double bottom, double top, double m
     const double alongX = std::abs(half.x), alongY = std::abs(half.y);
     return std::abs(offset.x) <= reach.x + alongX && std::abs(offset.y) <= reach.y + alongY &&
            std::abs(half.crossProduct(offset)) <= reach.x * alongY + reach.y * alongX;
+}
+
+// A box turned to lie along `along`, a unit vector: it reaches from `from` to `to` along it, and from `low` to `high`
+// across it, to the left. Long thin shapes side by side, as the walls of a row of spikes are, fit in one; their
+// upright boxes would cover each other.
+struct Slab {
+    HvGeVector2d along{1, 0};
+    double from = std::numeric_limits<double>::infinity(), to = -from, low = from, high = to;
+
+    // Widens it to hold a point and all within `reach` of it.
+    void add(const HvGePoint2d& p, double reach) {
+        const double ahead = along.x * p.x + along.y * p.y, aside = along.x * p.y - along.y * p.x;
+        from = std::min(from, ahead - reach);
+        to = std::max(to, ahead + reach);
+        low = std::min(low, aside - reach);
+        high = std::max(high, aside + reach);
+    }
+
+    bool meets(double margin, const HvGePoint2d& middle, const HvGeVector2d& half) const {
+        const HvGePoint2d turnedMiddle(along.x * middle.x + along.y * middle.y,
+                                       along.x * middle.y - along.y * middle.x);
+        const HvGeVector2d turnedHalf(along.dotProduct(half), along.crossProduct(half));
+        return gi::meets(from, to, low, high, margin, turnedMiddle, turnedHalf);
+    }
+};
+
+// The mean of directions that have no sense, as those of lines, each by its weight: where they agree well enough to be
+// worth a turned slab.
+class Directions {
+public:
+    void add(const HvGeVector2d& unit, double weight) {
+        m_doubled = m_doubled + HvGeVector2d(unit.x * unit.x - unit.y * unit.y, 2 * unit.x * unit.y) * weight;
+        m_weight += weight;
+    }
+
+    std::optional<HvGeVector2d> mean() const {
+        if (!(m_doubled.length() > kAlike * m_weight)) return std::nullopt;
+        const double angle = std::atan2(m_doubled.y, m_doubled.x) / 2;
+        return HvGeVector2d(std::cos(angle), std::sin(angle));
+    }
+
+private:
+    static constexpr double kAlike = 0.5;
+
+    HvGeVector2d m_doubled;
+    double m_weight = 0;
+};
+
+// Where a set turned along `along` spreads the most, by the middles of its members: along it, or across it.
+template <class Range, class Middle>
+HvGeVector2d widerSpread(const Range& members, const HvGeVector2d& along, Middle middleOf) {
+    const HvGeVector2d across(-along.y, along.x);
+    double spreads[2][2] = {{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()},
+                            {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}};
+    for (const auto& member : members) {
+        const HvGeVector2d middle = middleOf(member);
+        for (int i = 0; i < 2; ++i) {
+            const double at = (i == 0 ? along : across).dotProduct(middle);
+            spreads[i][0] = std::min(spreads[i][0], at);
+            spreads[i][1] = std::max(spreads[i][1], at);
+        }
+    }
+    return spreads[0][1] - spreads[0][0] > spreads[1][1] - spreads[1][0] ? along : across;
 }
 
 }  // namespace gi
