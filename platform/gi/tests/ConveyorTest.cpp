@@ -711,31 +711,45 @@ bool covers(const Points& triangle, const HvGePoint3d& p) {
     return s > 0 && t > 0 && s + t < 1 && height < 0;
 }
 
+// Random triangles anywhere, and long slivers side by side at a slant, as the walls of a row of spikes stand.
 TEST_F(HiddenLines, AgreeWithALookAtEachPointAmongRandomTriangles) {
     std::mt19937 random(2);
     const auto anywhere = [&](double size) {
         return HvGeVector3d(random() * size, random() * size, random() * size) / 0x1p32;
     };
-    std::vector<Points> triangles;
-    for (int i = 0; i < 150; ++i) {
-        const HvGePoint3d base = HvGePoint3d() + anywhere(8000);
-        triangles.push_back({base + anywhere(3000), base + anywhere(3000), base + anywhere(3000)});
-        conveyor.geometry().shellProc({triangles.back(), FaceList{3, 0, 1, 2}, {std::vector<std::uint8_t>(3, 0)}});
-    }
-    constexpr int kSamples = 2000;
-    double expected = 0;
-    for (int line = 0; line < 10; ++line) {
-        const Points ends{HvGePoint3d() + anywhere(1e4), HvGePoint3d() + anywhere(1e4)};
-        conveyor.geometry().polylineProc(ends);
-        for (int i = 0; i < kSamples; ++i) {
-            const HvGePoint3d p = ends[0].towards(ends[1], (i + 0.5) / kSamples);
-            const bool isHidden = std::ranges::any_of(triangles, [&](const Points& t) { return covers(t, p); });
-            if (!isHidden) expected += ends[0].xy().distanceTo(ends[1].xy()) / kSamples;
+    for (const bool areSlivers : {false, true}) {
+        HvGiHLRemover hider;
+        hider.enable(true);
+        Conveyor drawing({.renderMode = kHiddenLine}, {&hider});
+        std::vector<Points> triangles;
+        for (int i = 0; i < 150; ++i) {
+            if (areSlivers) {
+                const HvGeVector3d along(std::cos(0.7 + i * 1e-3), std::sin(0.7 + i * 1e-3), 0.1);
+                const HvGePoint3d base = HvGePoint3d(1000, 0, 0) + HvGeVector3d(-along.y, along.x, 0) * (40.0 * i) +
+                                         HvGeVector3d(0, 0, 1) * (random() / 0x1p32 * 3000);
+                const HvGeVector3d rise = HvGeVector3d(-along.y, along.x, 0) * 80 + HvGeVector3d(0, 0, 500);
+                triangles.push_back({base, base + along * 8000, base + along * (random() / 0x1p32 * 8000) + rise});
+            } else {
+                const HvGePoint3d base = HvGePoint3d() + anywhere(8000);
+                triangles.push_back({base + anywhere(3000), base + anywhere(3000), base + anywhere(3000)});
+            }
+            drawing.geometry().shellProc({triangles.back(), FaceList{3, 0, 1, 2}, {std::vector<std::uint8_t>(3, 0)}});
         }
+        constexpr int kSamples = 2000;
+        double expected = 0;
+        for (int line = 0; line < 10; ++line) {
+            const Points ends{HvGePoint3d() + anywhere(1e4), HvGePoint3d() + anywhere(1e4)};
+            drawing.geometry().polylineProc(ends);
+            for (int i = 0; i < kSamples; ++i) {
+                const HvGePoint3d p = ends[0].towards(ends[1], (i + 0.5) / kSamples);
+                const bool isHidden = std::ranges::any_of(triangles, [&](const Points& t) { return covers(t, p); });
+                if (!isHidden) expected += ends[0].xy().distanceTo(ends[1].xy()) / kSamples;
+            }
+        }
+        hider.process();
+        EXPECT_GT(drawing.lines.size(), areSlivers ? 15u : 20u) << areSlivers;
+        EXPECT_NEAR(drawing.length(), expected, 1e-3 * expected) << areSlivers;
     }
-    remover.process();
-    EXPECT_GT(conveyor.lines.size(), 20u);
-    EXPECT_NEAR(conveyor.length(), expected, 1e-3 * expected);
 }
 
 }  // namespace
