@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace gi {
 
@@ -16,11 +17,14 @@ bool isBefore(const HvGePoint3d& a, const HvGePoint3d& b) { return std::tie(a.x,
 
 }  // namespace
 
-FlatFace::FlatFace(std::span<const Triangle> triangles, double margin) : m_margin(margin) {
+FlatFace::FlatFace(std::vector<Triangle> triangles, double margin)
+    : m_triangles(std::move(triangles)), m_margin(margin) {}
+
+void FlatFace::layOut() {
     // An inner edge belongs to two triangles, an outline edge to one.
     std::vector<std::pair<HvGePoint3d, HvGePoint3d>> sides;
-    sides.reserve(3 * triangles.size());
-    for (const Triangle& t : triangles) {
+    sides.reserve(3 * m_triangles.size());
+    for (const Triangle& t : std::exchange(m_triangles, {})) {
         for (std::size_t i = 0; i < 3; ++i) {
             const HvGePoint3d &a = t[i], &b = t[(i + 1) % 3];
             sides.push_back(isBefore(a, b) ? std::pair{a, b} : std::pair{b, a});
@@ -34,7 +38,9 @@ FlatFace::FlatFace(std::span<const Triangle> triangles, double margin) : m_margi
         while (next < sides.size() && sides[next] == sides[i]) ++next;
         const HvGePoint2d a = sides[i].first.xy(), b = sides[i].second.xy();
         if ((next - i) % 2 == 1 && a != b) {
-            m_edges.push_back(std::tie(a.x, a.y) < std::tie(b.x, b.y) ? Edge{a, b} : Edge{b, a});
+            const auto [left, right] = std::tie(a.x, a.y) < std::tie(b.x, b.y) ? std::pair{a, b} : std::pair{b, a};
+            const double length = (right - left).length();
+            m_edges.push_back({left, right, (right - left) * (1 / length), length});
         }
         i = next;
     }
@@ -48,21 +54,12 @@ FlatFace::FlatFace(std::span<const Triangle> triangles, double margin) : m_margi
 void FlatFace::build(std::uint32_t first, std::uint32_t count) {
     const std::span<Edge> edges = std::span(m_edges).subspan(first, count);
     Directions directions;
-    Slab upright;
-    for (const auto& [left, right] : edges) {
-        const double length = (right - left).length();
-        directions.add((right - left) * (1 / length), length);
-        upright.add(left, 0);
-        upright.add(right, 0);
-    }
+    for (const Edge& e : edges) directions.add(e.direction, e.length);
     const std::optional<HvGeVector2d> along = directions.mean();
-    Slab slab = upright;
-    if (along) {
-        slab = Slab{*along};
-        for (const auto& [left, right] : edges) {
-            slab.add(left, 0);
-            slab.add(right, 0);
-        }
+    Slab slab{along.value_or(HvGeVector2d(1, 0))};
+    for (const Edge& e : edges) {
+        slab.add(e.left, 0);
+        slab.add(e.right, 0);
     }
     const std::size_t node = m_nodes.size();
     m_nodes.push_back({slab, first, count, 0});
@@ -71,7 +68,7 @@ void FlatFace::build(std::uint32_t first, std::uint32_t count) {
     const auto middle = [](const Edge& e) { return HvGeVector2d(e.left.x + e.right.x, e.left.y + e.right.y); };
     const HvGeVector2d direction =
         along ? widerSpread(edges, *along, middle)
-              : (upright.to - upright.from > upright.high - upright.low ? HvGeVector2d(1, 0) : HvGeVector2d(0, 1));
+              : (slab.to - slab.from > slab.high - slab.low ? HvGeVector2d(1, 0) : HvGeVector2d(0, 1));
     const std::uint32_t half = count / 2;
     std::ranges::nth_element(edges, edges.begin() + half, {},
                              [&](const Edge& e) { return direction.dotProduct(middle(e)); });
@@ -142,7 +139,8 @@ bool FlatFace::isInside(const HvGePoint2d& p) const {
 }
 
 void FlatFace::findCovered(const HvGePoint3d& from, const HvGePoint3d& to, Interval along,
-                           std::vector<Interval>& hidden) const {
+                           std::vector<Interval>& hidden) {
+    if (!m_triangles.empty()) layOut();
     if (m_edges.empty()) return;
     std::vector<Band> bands;
     const HvGeVector2d half = (to.xy() - from.xy()) * 0.5;

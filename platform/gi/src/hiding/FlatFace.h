@@ -17,16 +17,18 @@ namespace gi {
 // inner edges then come in pairs that cover the same reach in x, and leave the count's parity as it is.
 class FlatFace {
 public:
-    FlatFace(std::span<const Triangle> triangles, double margin);
+    FlatFace(std::vector<Triangle> triangles, double margin);
 
     // Adds the parts of the segment within `along` that lie over the face, or near its outline, to `hidden`, in order.
-    void findCovered(const HvGePoint3d& from, const HvGePoint3d& to, Interval along,
-                     std::vector<Interval>& hidden) const;
+    // The outline is worked out on the first call: a face that nothing lies behind never needs it.
+    void findCovered(const HvGePoint3d& from, const HvGePoint3d& to, Interval along, std::vector<Interval>& hidden);
 
 private:
-    // From left to right; a level edge is left out of the count, and kept for its band.
+    // From left to right; an upright edge is left out of the count, and kept for its band.
     struct Edge {
         HvGePoint2d left, right;
+        HvGeVector2d direction;
+        double length;
     };
 
     // Where a segment comes within the margin of an edge, and whether it crosses it there.
@@ -40,12 +42,14 @@ private:
         std::uint32_t first, count, secondChild;
     };
 
+    void layOut();
     void build(std::uint32_t first, std::uint32_t count);
     void collectBands(std::uint32_t node, const HvGePoint2d& from, const HvGePoint2d& to, const HvGePoint2d& middle,
                       const HvGeVector2d& half, std::vector<Band>& bands) const;
     void buildCount();
     bool isInside(const HvGePoint2d& p) const;
 
+    std::vector<Triangle> m_triangles;
     double m_margin;
     std::vector<Edge> m_edges;
     std::vector<Node> m_nodes;

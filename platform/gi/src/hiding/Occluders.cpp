@@ -154,7 +154,7 @@ bool Occluders::addFlatFace(const FaceTriangles& face) {
             if (!(std::abs(normal.dotProduct(p - base[0])) <= within)) return false;
         }
     }
-    m_faces.emplace_back(kept, m_margin);
+    m_faces.emplace_back(std::move(kept), m_margin);
     whole->face = static_cast<std::uint32_t>(m_faces.size() - 1);
     whole->box = {whole->box.left - m_margin, whole->box.right + m_margin, whole->box.bottom - m_margin,
                   whole->box.top + m_margin, whole->box.front};

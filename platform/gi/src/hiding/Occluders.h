@@ -15,7 +15,8 @@ struct FaceTriangles {
 };
 
 // Triangles in device space, in a tree of boxes, that tell which parts of a segment they leave in sight. A tree serves
-// a small model on a wide floor as well as an even mesh, where a grid does not.
+// a small model on a wide floor as well as an even mesh, where a grid does not. One thread at a time: a flat face's
+// outline is worked out when first needed.
 class Occluders {
 public:
     // Differences far below `resolution`, a length, count as rounding. A face of many triangles that lie in one plane
@@ -81,7 +82,7 @@ private:
     const std::vector<Triangle>& m_triangles;
     double m_depthBias;
     double m_margin;
-    std::vector<FlatFace> m_faces;
+    mutable std::vector<FlatFace> m_faces;
     std::vector<Entry> m_entries;
     std::vector<Node> m_nodes;
 };
