@@ -163,29 +163,16 @@ void untangleStarPolygon(benchmark::State& state) {
     fillFace(state, vertices, faces);
 }
 
-BENCHMARK(hideStar)
-    ->Name("hidden-lines-star")
-    ->Arg(12500)
-    ->Arg(50000)
-    ->Arg(200000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+// The sizes of stars drawn with hidden lines.
+void starSizes(benchmark::internal::Benchmark* run) {
+    run->Arg(12500)->Arg(50000)->Arg(200000)->Complexity()->Unit(benchmark::kMillisecond);
+}
 
-BENCHMARK(hideStarEdgeOn)
-    ->Name("hidden-lines-star-edge-on")
-    ->Arg(12500)
-    ->Arg(50000)
-    ->Arg(200000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(hideStar)->Name("hidden-lines-star")->Apply(starSizes);
 
-BENCHMARK(hidePrism)
-    ->Name("hidden-lines-star-prism")
-    ->Arg(12500)
-    ->Arg(50000)
-    ->Arg(200000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(hideStarEdgeOn)->Name("hidden-lines-star-edge-on")->Apply(starSizes);
+
+BENCHMARK(hidePrism)->Name("hidden-lines-star-prism")->Apply(starSizes);
 
 BENCHMARK(untangleRibbon)
     ->Name("untangle-ribbon")

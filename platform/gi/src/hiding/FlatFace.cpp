@@ -66,12 +66,7 @@ void FlatFace::build(std::uint32_t first, std::uint32_t count) {
     if (count <= kLeafSize) return;
 
     const auto middle = [](const Edge& e) { return HvGeVector2d(e.left.x + e.right.x, e.left.y + e.right.y); };
-    const HvGeVector2d direction =
-        along ? widerSpread(edges, *along, middle)
-              : (slab.to - slab.from > slab.high - slab.low ? HvGeVector2d(1, 0) : HvGeVector2d(0, 1));
-    const std::uint32_t half = count / 2;
-    std::ranges::nth_element(edges, edges.begin() + half, {},
-                             [&](const Edge& e) { return direction.dotProduct(middle(e)); });
+    const std::uint32_t half = splitInHalves(edges, along, slab.to - slab.from > slab.high - slab.low, middle);
     build(first, half);
     m_nodes[node].secondChild = static_cast<std::uint32_t>(m_nodes.size());
     build(first + half, count - half);

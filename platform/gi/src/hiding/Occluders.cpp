@@ -182,12 +182,7 @@ void Occluders::build(std::uint32_t first, std::uint32_t count) {
     if (count <= kLeafSize) return;
 
     const auto middle = [](const Entry& e) { return HvGeVector2d(e.box.left + e.box.right, e.box.bottom + e.box.top); };
-    const HvGeVector2d direction =
-        along ? widerSpread(entries, *along, middle)
-              : (all.right - all.left > all.top - all.bottom ? HvGeVector2d(1, 0) : HvGeVector2d(0, 1));
-    const std::uint32_t half = count / 2;
-    std::ranges::nth_element(entries, entries.begin() + half, {},
-                             [&](const Entry& e) { return direction.dotProduct(middle(e)); });
+    const std::uint32_t half = splitInHalves(entries, along, all.right - all.left > all.top - all.bottom, middle);
     build(first, half);
     m_nodes[node].secondChild = static_cast<std::uint32_t>(m_nodes.size());
     build(first + half, count - half);

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace gi {
 
@@ -89,21 +91,31 @@ private:
     double m_weight = 0;
 };
 
-// Where a set turned along `along` spreads the most, by the middles of its members: along it, or across it.
-template <class Range, class Middle>
-HvGeVector2d widerSpread(const Range& members, const HvGeVector2d& along, Middle middleOf) {
-    const HvGeVector2d across(-along.y, along.x);
-    double spreads[2][2] = {{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()},
-                            {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}};
-    for (const auto& member : members) {
-        const HvGeVector2d middle = middleOf(member);
-        for (int i = 0; i < 2; ++i) {
-            const double at = (i == 0 ? along : across).dotProduct(middle);
-            spreads[i][0] = std::min(spreads[i][0], at);
-            spreads[i][1] = std::max(spreads[i][1], at);
+// Splits the members of a tree's node in halves, at the median of their middles: across the direction in which they
+// spread the most where they lie `along` one, else across the longer side of their upright box. Returns the first
+// half's count.
+template <class Member, class Middle>
+std::uint32_t splitInHalves(std::span<Member> members, const std::optional<HvGeVector2d>& along, bool isWide,
+                            Middle middleOf) {
+    HvGeVector2d direction = isWide ? HvGeVector2d(1, 0) : HvGeVector2d(0, 1);
+    if (along) {
+        const HvGeVector2d across(-along->y, along->x);
+        constexpr double kNowhere = std::numeric_limits<double>::infinity();
+        double spreads[2][2] = {{kNowhere, -kNowhere}, {kNowhere, -kNowhere}};
+        for (const Member& member : members) {
+            const HvGeVector2d middle = middleOf(member);
+            for (int i = 0; i < 2; ++i) {
+                const double at = (i == 0 ? *along : across).dotProduct(middle);
+                spreads[i][0] = std::min(spreads[i][0], at);
+                spreads[i][1] = std::max(spreads[i][1], at);
+            }
         }
+        direction = spreads[0][1] - spreads[0][0] > spreads[1][1] - spreads[1][0] ? *along : across;
     }
-    return spreads[0][1] - spreads[0][0] > spreads[1][1] - spreads[1][0] ? along : across;
+    const auto half = static_cast<std::uint32_t>(members.size() / 2);
+    std::ranges::nth_element(members, members.begin() + half, {},
+                             [&](const Member& member) { return direction.dotProduct(middleOf(member)); });
+    return half;
 }
 
 }  // namespace gi
