@@ -101,20 +101,20 @@ void FlatFace::buildCount() {
         const std::size_t from = (node - (std::size_t{1} << depth)) * width;
         return (m_xs[from] + m_xs[from + width]) / 2;
     };
-    std::vector<std::pair<double, std::uint32_t>> spans(m_spanStarts.back());
+    m_spans.resize(m_spanStarts.back());
     std::vector<std::uint32_t> filled(m_spanStarts.begin(), m_spanStarts.end() - 1);
     for (std::uint32_t i = 0; i < m_edges.size(); ++i) {
-        const Edge& e = m_edges[i];
-        forEachNode(e, [&](std::size_t node) {
-            const double x = middleOf(node);
-            spans[filled[node]++] = {e.left.y + (e.right.y - e.left.y) * ((x - e.left.x) / (e.right.x - e.left.x)), i};
-        });
+        forEachNode(m_edges[i], [&](std::size_t node) { m_spans[filled[node]++] = i; });
     }
-    m_spans.reserve(spans.size());
     for (std::size_t node = 0; node + 1 < m_spanStarts.size(); ++node) {
-        const auto from = spans.begin() + m_spanStarts[node], to = spans.begin() + m_spanStarts[node + 1];
-        std::sort(from, to);
-        for (auto span = from; span != to; ++span) m_spans.push_back(span->second);
+        if (m_spanStarts[node] == m_spanStarts[node + 1]) continue;
+        const double x = middleOf(node);
+        const auto heightAt = [&](std::uint32_t i) {
+            const Edge& e = m_edges[i];
+            return std::pair(e.left.y + (e.right.y - e.left.y) * ((x - e.left.x) / (e.right.x - e.left.x)), i);
+        };
+        std::sort(m_spans.begin() + m_spanStarts[node], m_spans.begin() + m_spanStarts[node + 1],
+                  [&](std::uint32_t a, std::uint32_t b) { return heightAt(a) < heightAt(b); });
     }
 }
 
