@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -94,7 +95,8 @@ void FlatFace::buildCount() {
     for (const Edge& e : m_edges) forEachNode(e, [&](std::size_t node) { ++m_spanStarts[node + 1]; });
     for (std::size_t node = 1; node < m_spanStarts.size(); ++node) m_spanStarts[node] += m_spanStarts[node - 1];
 
-    // Edges that span a reach and do not cross order themselves by their height at its middle.
+    // Edges that span a reach and do not cross order themselves by their height at its middle. Far beyond the picture
+    // a height may not be a number; those go first, so that the order stays an order.
     const std::size_t levels = std::countr_zero(size);
     const auto middleOf = [&](std::size_t node) {
         const std::size_t depth = std::bit_width(node) - 1, width = std::size_t{1} << (levels - depth);
@@ -111,7 +113,8 @@ void FlatFace::buildCount() {
         const double x = middleOf(node);
         const auto heightAt = [&](std::uint32_t i) {
             const Edge& e = m_edges[i];
-            return std::pair(e.left.y + (e.right.y - e.left.y) * ((x - e.left.x) / (e.right.x - e.left.x)), i);
+            const double height = e.left.y + (e.right.y - e.left.y) * ((x - e.left.x) / (e.right.x - e.left.x));
+            return std::pair(std::isnan(height) ? -std::numeric_limits<double>::infinity() : height, i);
         };
         std::sort(m_spans.begin() + m_spanStarts[node], m_spans.begin() + m_spanStarts[node + 1],
                   [&](std::uint32_t a, std::uint32_t b) { return heightAt(a) < heightAt(b); });

@@ -112,9 +112,13 @@ std::uint32_t splitInHalves(std::span<Member> members, const std::optional<HvGeV
         }
         direction = spreads[0][1] - spreads[0][0] > spreads[1][1] - spreads[1][0] ? *along : across;
     }
+    // Far beyond the picture a product may not be a number; those go first, so that the order stays an order.
+    const auto place = [&](const Member& member) {
+        const double at = direction.dotProduct(middleOf(member));
+        return std::isnan(at) ? -std::numeric_limits<double>::infinity() : at;
+    };
     const auto half = static_cast<std::uint32_t>(members.size() / 2);
-    std::ranges::nth_element(members, members.begin() + half, {},
-                             [&](const Member& member) { return direction.dotProduct(middleOf(member)); });
+    std::ranges::nth_element(members, members.begin() + half, {}, place);
     return half;
 }
 
