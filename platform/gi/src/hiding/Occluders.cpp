@@ -26,8 +26,11 @@ constexpr double kNowhere = std::numeric_limits<double>::infinity();
 
 constexpr std::uint32_t kNoFace = std::numeric_limits<std::uint32_t>::max();
 
+// A triangle this many times longer than it is wide is a sliver.
+constexpr double kSliver = 4;
+
 // A turned slab is worth a look where it covers less than this share of the upright box.
-constexpr double kTighter = 0.5;
+constexpr double kTighter = 0.25;
 
 // A face of fewer triangles costs no more one triangle at a time.
 constexpr std::uint32_t kManyTriangles = 64;
@@ -54,6 +57,7 @@ struct Occluders::Segment {
 Occluders::Occluders(const std::vector<Triangle>& triangles, std::span<const FaceTriangles> faces, double resolution)
     : m_triangles(triangles), m_depthBias(kDepthBias * resolution), m_margin(kMargin * resolution) {
     m_entries.reserve(triangles.size());
+    m_slabs.resize(triangles.size());
     const auto addEach = [&](std::uint32_t first, std::uint32_t end) {
         for (std::uint32_t i = first; i < end; ++i) {
             if (const std::optional<Entry> entry = entryOf(i)) m_entries.push_back(*entry);
@@ -72,7 +76,7 @@ Occluders::Occluders(const std::vector<Triangle>& triangles, std::span<const Fac
 }
 
 // None for a triangle that is not finite, or is seen edge on and so hides nothing.
-std::optional<Occluders::Entry> Occluders::entryOf(std::uint32_t i) const {
+std::optional<Occluders::Entry> Occluders::entryOf(std::uint32_t i) {
     const auto& [a, b, c] = m_triangles[i];
     const auto [left, right] = std::minmax({a.x, b.x, c.x});
     const auto [bottom, top] = std::minmax({a.y, b.y, c.y});
@@ -95,9 +99,10 @@ std::optional<Occluders::Entry> Occluders::entryOf(std::uint32_t i) const {
     const std::size_t longest = std::ranges::max_element(lengths) - lengths;
     const HvGePoint3d* const corners[] = {&a, &b, &c};
     const HvGeVector2d along = (corners[(longest + 1) % 3]->xy() - corners[longest]->xy()) * (1 / lengths[longest]);
-    Entry entry{{left, right, bottom, top, std::max({a.z, b.z, c.z})}, {}, false, i, kNoFace, plane, reach};
-    entry.slab = slabAround(std::span(&entry, 1), along);
-    entry.isTurned = isTighter(entry.slab, entry.box);
+    Entry entry{{left, right, bottom, top, std::max({a.z, b.z, c.z})}, false, false, i, kNoFace, plane, reach};
+    const Slab& slab = m_slabs[i] = slabAround(std::span(&entry, 1), along);
+    entry.isTurned = isTighter(slab, entry.box);
+    entry.isSliver = slab.to - slab.from > kSliver * (slab.high - slab.low);
     return entry;
 }
 
@@ -159,6 +164,7 @@ bool Occluders::addFlatFace(const FaceTriangles& face) {
     whole->box = {whole->box.left - m_margin, whole->box.right + m_margin, whole->box.bottom - m_margin,
                   whole->box.top + m_margin, whole->box.front};
     whole->reach = 2 * m_margin;
+    whole->isTurned = whole->isSliver = false;
     m_entries.push_back(*whole);
     return true;
 }
@@ -169,10 +175,15 @@ void Occluders::build(std::uint32_t first, std::uint32_t count) {
     const std::span<Entry> entries = std::span(m_entries).subspan(first, count);
     Box all = entries.front().box;
     Directions directions;
-    for (const auto& [box, slab, isTurned, triangle, face, plane, reach] : entries) {
+    for (const auto& [box, isTurned, isSliver, triangle, face, plane, reach] : entries) {
         all = {std::min(all.left, box.left), std::max(all.right, box.right), std::min(all.bottom, box.bottom),
                std::max(all.top, box.top), std::max(all.front, box.front)};
-        if (face == kNoFace) directions.add(slab.along, slab.to - slab.from);
+        // Only slivers lead a node to lie along them; the other triangles count against it.
+        if (isSliver) {
+            directions.add(m_slabs[triangle].along, m_slabs[triangle].to - m_slabs[triangle].from);
+        } else if (face == kNoFace) {
+            directions.add({}, std::max(box.right - box.left, box.top - box.bottom));
+        }
     }
     const std::optional<HvGeVector2d> along = directions.mean();
     const Slab slab = along ? slabAround(entries, *along) : Slab{};
@@ -209,7 +220,7 @@ void Occluders::search(std::uint32_t node, const Segment& segment, std::vector<I
     }
     for (const Entry& entry : std::span(m_entries).subspan(first, count)) {
         if (!mayHide(entry.box, segment)) continue;
-        if (entry.isTurned && !entry.slab.meets(m_margin, segment.middle, segment.half)) continue;
+        if (entry.isTurned && !m_slabs[entry.triangle].meets(m_margin, segment.middle, segment.half)) continue;
         if (entry.face != kNoFace) {
             hideBehind(entry, segment, visible);
             continue;
@@ -258,8 +269,7 @@ bool Occluders::isAbove(const Node& node, const Segment& segment) const {
 }
 
 // Where the segment lies behind the triangle's plane by the depth bias or more.
-Interval Occluders::behind(const Triangle& triangle, const Segment& segment) const {
-    const HvGeVector3d normal = (triangle[1] - triangle[0]).crossProduct(triangle[2] - triangle[0]);
+Interval Occluders::behind(const Triangle& triangle, const HvGeVector3d& normal, const Segment& segment) const {
     const double turn = normal.z > 0 ? 1 : -1, bias = m_depthBias * normal.length();
     const auto depth = [&](const HvGePoint3d& p) { return turn * normal.dotProduct(triangle[0] - p) - bias; };
     Interval hidden{0, 1};
@@ -269,8 +279,9 @@ Interval Occluders::behind(const Triangle& triangle, const Segment& segment) con
 
 // A triangle hides a point only where it lies in front of it by the depth bias or more.
 Interval Occluders::hiddenBy(const Triangle& triangle, const Segment& segment) const {
-    const double turn = (triangle[1] - triangle[0]).crossProduct(triangle[2] - triangle[0]).z > 0 ? 1 : -1;
-    Interval hidden = behind(triangle, segment);
+    const HvGeVector3d normal = (triangle[1] - triangle[0]).crossProduct(triangle[2] - triangle[0]);
+    const double turn = normal.z > 0 ? 1 : -1;
+    Interval hidden = behind(triangle, normal, segment);
     for (std::size_t i = 0; i < 3 && hidden.from < hidden.to; ++i) {
         const HvGePoint2d corner = triangle[i].xy();
         const HvGeVector2d side = triangle[(i + 1) % 3].xy() - corner;
@@ -282,7 +293,8 @@ Interval Occluders::hiddenBy(const Triangle& triangle, const Segment& segment) c
 }
 
 void Occluders::hideBehind(const Entry& face, const Segment& segment, std::vector<Interval>& visible) const {
-    const Interval depth = behind(m_triangles[face.triangle], segment);
+    const Triangle& base = m_triangles[face.triangle];
+    const Interval depth = behind(base, (base[1] - base[0]).crossProduct(base[2] - base[0]), segment);
     if (!(depth.from < depth.to)) return;
     std::vector<Interval> hidden;
     m_faces[face.face].findCovered(segment.from, segment.to, depth, hidden);

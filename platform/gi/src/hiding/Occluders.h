@@ -53,12 +53,12 @@ private:
     };
 
     // A triangle, or a flat face with the plane of one of its triangles. `reach` is how far it, widened by the margin,
-    // may stick out of its box; `plane` is not finite for a triangle seen almost edge on. A triangle's slab lies along
-    // its longest side.
+    // may stick out of its box; `plane` is not finite for a triangle seen almost edge on. A triangle's slab, kept
+    // apart by its number, lies along its longest side and is looked at where it `isTurned`. A sliver is much longer
+    // than wide.
     struct Entry {
         Box box;
-        Slab slab;
-        bool isTurned;
+        bool isTurned, isSliver;
         std::uint32_t triangle, face;
         Plane plane;
         double reach;
@@ -66,7 +66,7 @@ private:
 
     struct Segment;
 
-    std::optional<Entry> entryOf(std::uint32_t triangle) const;
+    std::optional<Entry> entryOf(std::uint32_t triangle);
     bool addFlatFace(const FaceTriangles& face);
     void build(std::uint32_t first, std::uint32_t count);
     void search(std::uint32_t node, const Segment& segment, std::vector<Interval>& visible) const;
@@ -75,7 +75,7 @@ private:
     bool mayHide(const Box& box, const Segment& segment) const;
     bool isAbove(const Node& node, const Segment& segment) const;
     static double heightAbove(std::span<const Entry> entries, const Box& all, const Plane& plane);
-    Interval behind(const Triangle& triangle, const Segment& segment) const;
+    Interval behind(const Triangle& triangle, const HvGeVector3d& normal, const Segment& segment) const;
     Interval hiddenBy(const Triangle& triangle, const Segment& segment) const;
     void hideBehind(const Entry& face, const Segment& segment, std::vector<Interval>& visible) const;
 
@@ -83,6 +83,7 @@ private:
     double m_depthBias;
     double m_margin;
     mutable std::vector<FlatFace> m_faces;
+    std::vector<Slab> m_slabs;
     std::vector<Entry> m_entries;
     std::vector<Node> m_nodes;
 };

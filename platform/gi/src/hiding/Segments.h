@@ -114,7 +114,9 @@ std::uint32_t splitInHalves(std::span<Member> members, const std::optional<HvGeV
     }
     // Far beyond the picture a product may not be a number; those go first, so that the order stays an order.
     const auto place = [&](const Member& member) {
-        const double at = direction.dotProduct(middleOf(member));
+        const HvGeVector2d middle = middleOf(member);
+        if (!along) return isWide ? middle.x : middle.y;
+        const double at = direction.dotProduct(middle);
         return std::isnan(at) ? -std::numeric_limits<double>::infinity() : at;
     };
     const auto half = static_cast<std::uint32_t>(members.size() / 2);
