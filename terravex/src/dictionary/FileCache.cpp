@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::size_t kBlockSize = 4096;
+constexpr std::size_t kBlockSize = kFileBlockSize;
 // What a file read in blocks keeps at most; past it the blocks are dropped and read again at need.
 constexpr std::size_t kMostHeldBytes = std::size_t{16} << 20;
 // A file that keeps changing while it is read whole is given up after this many tries.
@@ -56,7 +56,8 @@ std::shared_ptr<const StoredFile> opened(const std::string& path, FileReading re
         return nullptr;
     }
     const bool readWhole =
-        reading == FileReading::Whole || static_cast<std::size_t>((*identity)[1]) <= g_largestWholeFile;
+        reading == FileReading::Whole ||
+        (reading == FileReading::BySize && static_cast<std::size_t>((*identity)[1]) <= g_largestWholeFile);
     return StoredFile::open(descriptor, *identity, readWhole);
 }
 
