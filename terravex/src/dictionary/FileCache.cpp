@@ -19,7 +19,9 @@ constexpr std::size_t kMostHeldBytes = std::size_t{16} << 20;
 constexpr int kMostWholeReads = 3;
 constexpr std::size_t kMostFiles = 64;
 
-std::size_t g_largestWholeFile = std::size_t{1} << 20;
+// A look-up in a larger file reads fewer blocks than the file has: the datums of the registry, 200 KB, are read in
+// blocks.
+std::size_t g_largestWholeFile = std::size_t{64} << 10;
 
 StoredFile::Identity identityOf(const struct stat& status) {
     return {static_cast<std::int64_t>(status.st_ino),
