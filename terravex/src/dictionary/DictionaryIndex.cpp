@@ -1,7 +1,7 @@
 #include "dictionary/DictionaryIndex.h"
 
-#include <sys/stat.h>
 #include <terravex/dictionary/Dictionary.h>
+#include <terravex/support/FileSeal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,9 +22,7 @@ struct IndexHeader {
     std::uint32_t dictionaryMagic;
     std::uint32_t entrySize;
     std::uint32_t count;
-    std::uint64_t dictionarySize;
-    std::int64_t dictionaryChangeSeconds;
-    std::int64_t dictionaryChangeNanoseconds;
+    FileStamp dictionary;  // as it was when the index was made of it
     std::uint32_t blockCount;
     std::uint32_t reserved;
     std::uint64_t checksum;  // of the header before it and of the table
@@ -51,34 +49,6 @@ using EntryOf = std::conditional_t<Transformation<Record>, TransformationSummary
 // A transformations' index is read whole to be built from; a look-up by number reads a block of the systems' index.
 template <class Record>
 constexpr FileReading kIndexReading = Transformation<Record> ? FileReading::Whole : FileReading::Blocks;
-
-// Not a hash of any standard: it need only tell a damaged block, not withstand a crafted one, which the stamp and the
-// checks against the records are for. Two running sums of the words, the second summing the first, so that words
-// swapped change it as well as a word changed; four lanes, so that the adds do not wait for each other.
-std::uint64_t checksum(std::string_view bytes) {
-    constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15;
-    std::uint64_t sums[4] = {0x243f6a8885a308d3, 0x13198a2e03707344, 0xa4093822299f31d0, 0x082efa98ec4e6c89};
-    std::uint64_t sumsOfSums[4] = {};
-    std::size_t i = 0;
-    for (; i + sizeof sums <= bytes.size(); i += sizeof sums) {
-        std::uint64_t words[4];
-        std::memcpy(words, bytes.data() + i, sizeof words);
-        for (int lane = 0; lane < 4; ++lane) {
-            sums[lane] += words[lane];
-            sumsOfSums[lane] += sums[lane];
-        }
-    }
-    for (; i < bytes.size(); ++i) {
-        sums[0] += static_cast<unsigned char>(bytes[i]);
-        sumsOfSums[0] += sums[0];
-    }
-    std::uint64_t hash = bytes.size();
-    for (int lane = 0; lane < 4; ++lane) {
-        for (const std::uint64_t word : {sums[lane], sumsOfSums[lane]})
-            hash = std::rotl((hash ^ word) * kMultiplier, 29);
-    }
-    return hash;
-}
 
 bool isText(const char* field, std::size_t size) { return strnlen(field, size) < size; }
 
@@ -122,13 +92,6 @@ std::optional<std::vector<EntryOf<Record>>> entriesOf(std::string_view records) 
     return entries;
 }
 
-// A copy that keeps the times of its files, as an installation does, may keep them to the second only.
-bool sameChange(const IndexHeader& header, const struct stat& dictionary) {
-    return header.dictionarySize == static_cast<std::uint64_t>(dictionary.st_size) &&
-           header.dictionaryChangeSeconds == dictionary.st_mtim.tv_sec &&
-           (header.dictionaryChangeNanoseconds == dictionary.st_mtim.tv_nsec || dictionary.st_mtim.tv_nsec == 0);
-}
-
 // Where the parts of an index stand, as its header gives them; nothing when they do not fit the file's length.
 struct IndexLayout {
     std::size_t perBlock, tableEnd, blocksStart;
@@ -154,7 +117,7 @@ std::uint32_t firstNumberOf(std::string_view block) {
 
 // The checksum that the header keeps: of the header before it and of the table.
 std::uint64_t headerChecksum(std::string_view header, std::string_view table) {
-    return checksum(header.substr(0, offsetof(IndexHeader, checksum))) ^ checksum(table);
+    return CS_checksum(header.substr(0, offsetof(IndexHeader, checksum))) ^ CS_checksum(table);
 }
 
 // Gives the table of an index whose blocks are laid out the checksums of the blocks, then the header the checksum of
@@ -163,7 +126,7 @@ void seal(std::string& index, const IndexLayout& layout, std::uint32_t blockCoun
     const std::string_view bytes(index);
     for (std::size_t block = 0; block < blockCount; ++block) {
         const std::string_view entries = bytes.substr(layout.blocksStart + block * kIndexBlock, kIndexBlock);
-        const BlockRow row{checksum(entries), isOfSystems ? firstNumberOf(entries) : 0, 0};
+        const BlockRow row{CS_checksum(entries), isOfSystems ? firstNumberOf(entries) : 0, 0};
         std::memcpy(index.data() + sizeof(IndexHeader) + block * sizeof row, &row, sizeof row);
     }
     const std::uint64_t sum =
@@ -194,7 +157,7 @@ public:
             m_file->bytesAt(m_layout.blocksStart + block * kIndexBlock, kIndexBlock);
         if (!bytes) return std::nullopt;
         if (!m_isChecked[block]) {
-            if (checksum(*bytes) != m_rows[block].checksum) return std::nullopt;
+            if (CS_checksum(*bytes) != m_rows[block].checksum) return std::nullopt;
             m_isChecked[block] = true;
         }
         const std::size_t inBlock = std::min(m_layout.perBlock, count() - block * m_layout.perBlock);
@@ -213,8 +176,8 @@ private:
 template <class Record>
 std::shared_ptr<const IndexFile> IndexFile::open(const std::string& dictionaryPath) {
     using Entry = EntryOf<Record>;
-    struct stat dictionary;
-    if (stat(dictionaryPath.c_str(), &dictionary) != 0) return nullptr;
+    const std::optional<FileStamp> dictionary = CS_fileStamp(dictionaryPath);
+    if (!dictionary) return nullptr;
     auto index = std::make_shared<IndexFile>();
     index->m_path = indexPath(dictionaryPath);
     index->m_file = cachedFile(index->m_path, kIndexReading<Record>);
@@ -224,7 +187,7 @@ std::shared_ptr<const IndexFile> IndexFile::open(const std::string& dictionaryPa
     IndexHeader& header = index->m_header;
     std::memcpy(&header, head->data(), sizeof header);
     if (header.magic != kIndexMagic || header.dictionaryMagic != kindOf<Record>().magic ||
-        header.entrySize != sizeof(Entry) || !sameChange(header, dictionary))
+        header.entrySize != sizeof(Entry) || !CS_isStampOf(header.dictionary, *dictionary))
         return nullptr;
     const std::optional<IndexLayout> layout = IndexLayout::of(header, file->size());
     const std::optional<std::string_view> table =
@@ -295,13 +258,11 @@ bool isSound(const IndexFile& index, std::size_t block, std::string_view entries
 }  // namespace
 
 bool sealIndex(const std::string& dictionaryPath, std::string& index) {
-    struct stat dictionary;
-    if (index.size() < sizeof(IndexHeader) || stat(dictionaryPath.c_str(), &dictionary) != 0) return false;
+    const std::optional<FileStamp> dictionary = CS_fileStamp(dictionaryPath);
+    if (index.size() < sizeof(IndexHeader) || !dictionary) return false;
     IndexHeader header;
     std::memcpy(&header, index.data(), sizeof header);
-    header.dictionarySize = static_cast<std::uint64_t>(dictionary.st_size);
-    header.dictionaryChangeSeconds = dictionary.st_mtim.tv_sec;
-    header.dictionaryChangeNanoseconds = dictionary.st_mtim.tv_nsec;
+    header.dictionary = *dictionary;
     std::memcpy(index.data(), &header, sizeof header);
     if (const std::optional<IndexLayout> layout = IndexLayout::of(header, index.size()))
         seal(index, *layout, header.blockCount, header.dictionaryMagic == kindOf<cs_Csdef_>().magic);
