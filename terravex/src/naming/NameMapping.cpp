@@ -18,7 +18,25 @@ namespace {
 constexpr char kFileName[] = "NameMapper.csv";
 constexpr std::size_t kMaxNameLength = 255;
 
-std::unique_ptr<TcsNameMapper> g_mapper;
+// A value whose destructor never runs: the process's mapper outlives the end of the process, where freeing its tens of
+// thousands of entries one by one would be work for nothing, the system taking back the memory whole.
+template <class Value>
+class Unfreed {
+public:
+    Unfreed() : m_value() {}
+    Unfreed(const Unfreed&) = delete;
+    Unfreed& operator=(const Unfreed&) = delete;
+    ~Unfreed() {}  // leaves the value as it is
+    Value& operator*() { return m_value; }
+    Value* operator->() { return &m_value; }
+
+private:
+    union {
+        Value m_value;
+    };
+};
+
+Unfreed<std::unique_ptr<TcsNameMapper>> g_mapper;
 NameFlavour g_defaultFlavour = NameFlavour::Native;
 
 // The image beside a mapper's text: a header, then what TcsNameMapper::image gives.
@@ -169,11 +187,11 @@ bool NameMapperWriteImage(const std::string& textPath) {
 
 TcsNameMapper* NameMapperLoad(bool release) {
     if (release) {
-        g_mapper.reset();
-    } else if (!g_mapper) {
-        g_mapper = guardMemory(loadMapper);
+        g_mapper->reset();
+    } else if (!*g_mapper) {
+        *g_mapper = guardMemory(loadMapper);
     }
-    return g_mapper.get();
+    return g_mapper->get();
 }
 
 NameFlavour NameMapperSetDefaultFlavour(NameFlavour flavour) {
