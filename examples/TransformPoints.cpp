@@ -4,17 +4,21 @@
 // A vertical system given as either is refused with what it is and what becomes of heights.
 //
 // Between two datums the engine takes the transformation made for where the two systems are used, of those whose grid
-// files are found; --via names the geodetic transformation or path to take instead. When a better one was passed over
+// files are found; --via names the geodetic transformation or path to take instead, by its key name, its EPSG number
+// ("EPSG:n" or digits) or its name in the EPSG registry. When a better one was passed over
 // for a missing grid file, stderr says so, with the file, and which transformation is used instead.
+#include <common/Ascii.h>
 #include <common/NumberText.h>
 #include <geodexa/EngineMessage.h>
 #include <geodexa/FormatConverter.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <geodexa/HvGeodeticPathDefinition.h>
+#include <geodexa/HvGeodeticTransformationDefinition.h>
 #include <geodexa/HvVerticalCoordinateReferenceSystemDefinition.h>
 #include <root/HvError.h>
 #include <root/HvRxDynamicLinker.h>
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -116,13 +120,125 @@ bool isGeographic(const HvCoordinateReferenceSystemDefinition& system) {
     return type == kGeographic;
 }
 
-// The information that names the stored path of that name, or else the transformation, whose absence the load reports.
-HvTransformationInfoPtr wayNamed(const char* name) {
-    HvTransformationInfoPtr info = HvTransformationInfo::createObject();
-    info->setCode(HvString::fromUtf8(name));
+// The EPSG number of "EPSG:n" or of digits alone, as a system is given; 0 for any other text.
+int epsgNumberOf(std::string_view text) {
+    constexpr std::string_view kPrefix = "EPSG:";
+    if (text.size() > kPrefix.size() && common::equalsNoCase(text.substr(0, kPrefix.size()), kPrefix))
+        text.remove_prefix(kPrefix.size());
+    const common::Prefix<std::int32_t> number = common::int32Prefix(text);
+    const bool isNumber = !text.empty() && number.length == text.size() && common::isDigit(text.front());
+    return isNumber ? number.value : 0;
+}
+
+// Whether the description is the registry's name, which it holds before the bracket of the registry's version.
+bool isNamed(const HvString& description, std::string_view name) {
+    const std::string text = description.utf8();
+    const std::size_t version = text.rfind(" [");
+    return common::equalsNoCase(text, name) ||
+           (version != std::string::npos && common::equalsNoCase(std::string_view(text).substr(0, version), name));
+}
+
+struct Way {
+    HvString code;
+    HvTransformationInfo::TransformationInfoType type;
+    short epsgCode;
+};
+
+// What a name of the command line asks for: the EPSG number of "EPSG:n" or digits, else the registry's name.
+struct WayName {
+    std::string_view name;
+    int epsgNumber;
+
+    template <class Definition>
+    std::optional<Way> match(const Definition& definition, HvTransformationInfo::TransformationInfoType type) const {
+        short code = 0;
+        HvString description, key;
+        definition.getEpsgCode(code);
+        definition.getDescription(description);
+        definition.getCode(key);
+        if (epsgNumber != 0 ? code != epsgNumber : !isNamed(description, name)) return std::nullopt;
+        return Way{key, type, code};
+    }
+};
+
+void addMatch(std::optional<Way> way, std::vector<Way>& ways) {
+    if (way) ways.push_back(*way);
+}
+
+// The candidates between the two systems that the name stands for.
+std::vector<Way> candidatesNamed(const WayName& wanted, const HvCoordinateReferenceSystemDefinition& source,
+                                 const HvCoordinateReferenceSystemDefinition& target) {
+    using enum HvTransformationInfo::TransformationInfoType;
+    HvArray<HvTransformationInfoPtr> candidates;
+    std::vector<Way> ways;
+    if (HvTransformationInfo::loadAll(&source, &target, candidates) != eOk) return ways;
+    for (const HvTransformationInfoPtr& candidate : candidates) {
+        HvSmartPtr<HvGeodeticPathDefinition> path;
+        HvSmartPtr<HvGeodeticTransformationDefinition> transformation;
+        if (candidate->getType() == kGeodeticPath && HvGeodeticPathDefinition::load(candidate->getCode(), path) == eOk)
+            addMatch(wanted.match(*path, kGeodeticPath), ways);
+        if (candidate->getType() == kGeodeticTransformation &&
+            HvGeodeticTransformationDefinition::load(candidate->getCode(), transformation) == eOk)
+            addMatch(wanted.match(*transformation, kGeodeticTransformation), ways);
+    }
+    return ways;
+}
+
+// Whether the way is one of those between the two systems' datums.
+bool joinsTheDatums(const HvTransformationInfo& way, const HvCoordinateReferenceSystemDefinition& source,
+                    const HvCoordinateReferenceSystemDefinition& target) {
+    HvArray<HvTransformationInfoPtr> candidates;
+    if (HvTransformationInfo::loadAll(&source, &target, candidates) != eOk) return false;
+    return std::ranges::any_of(candidates, [&](const HvTransformationInfoPtr& candidate) {
+        return candidate->getType() == way.getType() && candidate->getCode().equalsNoCase(way.getCode());
+    });
+}
+
+// Every stored definition of the kind that the name stands for, the user's before the distribution's.
+template <class Definition>
+void addAllNamed(const WayName& wanted, HvTransformationInfo::TransformationInfoType type, std::vector<Way>& ways) {
+    HvArray<HvSmartPtr<Definition>> all;
+    if (Definition::loadAll(all) != eOk) return;
+    for (const HvSmartPtr<Definition>& definition : all) addMatch(wanted.match(*definition, type), ways);
+}
+
+// The information that names the stored path or transformation of that key name, EPSG number or registry name: one
+// between the two systems, else any, whose load then says why it does not join them. A name that stands for none, or
+// for several different ones, is refused.
+HvTransformationInfoPtr wayNamed(const char* name, const HvCoordinateReferenceSystemDefinition& source,
+                                 const HvCoordinateReferenceSystemDefinition& target) {
+    using enum HvTransformationInfo::TransformationInfoType;
+    const HvString code = HvString::fromUtf8(name);
+    std::vector<Way> ways;
     HvSmartPtr<HvGeodeticPathDefinition> path;
-    const bool isPath = HvGeodeticPathDefinition::load(info->getCode(), path) == eOk;
-    info->setType(isPath ? HvTransformationInfo::kGeodeticPath : HvTransformationInfo::kGeodeticTransformation);
+    HvSmartPtr<HvGeodeticTransformationDefinition> transformation;
+    if (HvGeodeticPathDefinition::load(code, path) == eOk) {
+        ways.push_back({code, kGeodeticPath, 0});
+    } else if (HvGeodeticTransformationDefinition::load(code, transformation) == eOk) {
+        ways.push_back({code, kGeodeticTransformation, 0});
+    } else {
+        const WayName wanted{name, epsgNumberOf(name)};
+        ways = candidatesNamed(wanted, source, target);
+        if (ways.empty()) {
+            addAllNamed<HvGeodeticTransformationDefinition>(wanted, kGeodeticTransformation, ways);
+            addAllNamed<HvGeodeticPathDefinition>(wanted, kGeodeticPath, ways);
+        }
+    }
+    if (ways.empty())
+        throw std::runtime_error("no geodetic transformation or path is known as \"" + std::string(name) + '"');
+    // A copy in the user's dictionary is the same transformation, and hides the distribution's.
+    const bool isOne = std::ranges::all_of(ways, [&](const Way& way) {
+        return way.type == ways.front().type && way.epsgCode != 0 && way.epsgCode == ways.front().epsgCode;
+    });
+    if (ways.size() > 1 && !isOne) {
+        std::string keys;
+        for (const Way& way : ways) keys += (keys.empty() ? "" : ", ") + std::string(way.code.utf8());
+        throw std::runtime_error('"' + std::string(name) + "\" names more than one geodetic transformation or path (" +
+                                 keys + "): give one of their keys");
+    }
+    HvTransformationInfoPtr info = HvTransformationInfo::createObject();
+    info->setCode(ways.front().code);
+    info->setType(ways.front().type);
     return info;
 }
 
@@ -179,18 +295,22 @@ int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "Usage: transform-points [--via NAME] SOURCE TARGET < POINTS\n"
                      "  SOURCE and TARGET are key names, \"EPSG:n\" or WKT; each line of POINTS is \"x y [z]\".\n"
-                     "  NAME is a geodetic transformation or path to take between the two datums.\n";
+                     "  NAME is a geodetic transformation or path to take between the two datums: its key name,\n"
+                     "  \"EPSG:n\" or its name in the EPSG registry.\n";
         return 2;
     }
     try {
         hvrxDynamicLinker()->loadModule(L"Geodexa");
         const HvCoordinateReferenceSystemDefinitionPtr source = findSystem(argv[1]), target = findSystem(argv[2]);
-        const HvTransformationInfoPtr info = via ? wayNamed(via) : HvTransformationInfoPtr();
+        const HvTransformationInfoPtr info = via ? wayNamed(via, *source, *target) : HvTransformationInfoPtr();
         HvCoordinateReferenceSystemTransformationPtr transformation;
         if (const HvResult result =
                 HvCoordinateReferenceSystemTransformation::load(source, target, transformation, info.get());
             result != eOk) {
-            return fail("cannot convert from " + nameOf(argv[1]) + " to " + nameOf(argv[2]) + ": " + whyNot(result));
+            const std::string between = "cannot convert from " + nameOf(argv[1]) + " to " + nameOf(argv[2]) + ": ";
+            if (info && !joinsTheDatums(*info, *source, *target))
+                return fail(between + std::string(info->getCode().utf8()) + " does not join the datums of the two");
+            return fail(between + whyNot(result));
         }
         reportFallback(*transformation);
         return transformLines(*transformation, isGeographic(*target));

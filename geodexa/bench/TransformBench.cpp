@@ -67,6 +67,20 @@ std::string ntv2Grid(double west, double south, double east, double north) {
     return file;
 }
 
+// A geoid in the binary layout of regional geoids, 5 minutes apart, whose heights rise gently to the north-east.
+std::string geoidGrid(double west, double south, double east, double north) {
+    const auto bytesOf = [](auto number) { return std::string(reinterpret_cast<const char*>(&number), sizeof number); };
+    constexpr double kStep = 5.0 / 60;
+    const int columns = static_cast<int>(std::lround((east - west) / kStep)) + 1;
+    const int rows = static_cast<int>(std::lround((north - south) / kStep)) + 1;
+    std::string file = bytesOf(south) + bytesOf(west) + bytesOf(kStep) + bytesOf(kStep) + bytesOf(rows) +
+                       bytesOf(columns) + bytesOf(1);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            file += bytesOf(40.0f + 0.01f * static_cast<float>(row + column));
+    return file;
+}
+
 // The dictionaries of the workloads, and a second set with 10,000 further systems; made once, removed at exit.
 class Dictionaries {
 public:
@@ -105,6 +119,23 @@ public:
         offset.inverseSupported = 1;
         offset.block.vertical.offset = 30;
         put(offset);
+        cs_Vdtdef_ geoid{};
+        setText(geoid.key, "BENCHGEOID");
+        put(geoid);
+        cs_Vcsdef_ orthometric = verticalSystem("BENCHGEOID-M", false, "BENCHGEOID");
+        orthometric.datumType = kGravityRelated;
+        put(orthometric);
+        test::writeFile(small() / "bench.bin", geoidGrid(5, 39, 13, 61));
+        cs_VerticalTransform_ geoidHeights{};
+        setText(geoidHeights.key, "WGS84_to_BENCHGEOID");
+        setText(geoidHeights.sourceDatum, "WGS84");
+        setText(geoidHeights.targetDatum, "BENCHGEOID");
+        geoidHeights.method = VxMethod::GridInterpolation;
+        geoidHeights.inverseSupported = 1;
+        geoidHeights.block.grid.fileCount = 1;
+        // The format byte of a vertical grid names the regional geoids' layout with 2.
+        geoidHeights.block.grid.files[0] = {static_cast<GridFormat>(2), 'F', "./bench.bin"};
+        put(geoidHeights);
         test::writeFile(small() / "bench.gsb", ntv2Grid(5, 46, 14, 56));
         cs_GeodeticTransform_ grid = transformation("DHDN_to_ETRS89", "DHDN", "ETRS89", GxMethod::GridInterpolation);
         grid.block.grid.fileCount = 1;
@@ -251,11 +282,10 @@ SharedTransform loadTransformation(const Workload& points) {
     return [loaded](double& x, double& y) { return loaded->transform(x, y); };
 }
 
-// Ellipsoidal heights in metres into depths in feet below a datum 30 m above the ellipsoid.
-SharedTransform loadCompound(const Workload& points) {
+SharedTransform loadCompoundTo(const Workload& points, const wchar_t* targetVertical) {
     HvCompoundCoordinateReferenceSystemTransformationPtr loaded;
     if (HvCompoundCoordinateReferenceSystemTransformation::load(HvString::fromUtf8(points.source), L"ELLIPSOID-M",
-                                                                HvString::fromUtf8(points.target), L"NAVD88-DEPTH-FT",
+                                                                HvString::fromUtf8(points.target), targetVertical,
                                                                 loaded) != eOk)
         throw std::runtime_error("cannot load the compound transformation");
     return [loaded](double& x, double& y) {
@@ -264,12 +294,19 @@ SharedTransform loadCompound(const Workload& points) {
     };
 }
 
+// Ellipsoidal heights in metres into depths in feet below a datum 30 m above the ellipsoid.
+SharedTransform loadCompound(const Workload& points) { return loadCompoundTo(points, L"NAVD88-DEPTH-FT"); }
+
+// Ellipsoidal heights into heights above a geoid, interpolated in its grid at each point.
+SharedTransform loadGeoid(const Workload& points) { return loadCompoundTo(points, L"BENCHGEOID-M"); }
+
 const ThreadWorkload kThreadWorkloads[] = {
     {"threads-tm", kWorkloads[0], loadTransformation},
     {"threads-helmert", {"helmert", "LL84", "LLOSGB36", -5, 50, 1, 58}, loadTransformation},
     {"threads-ntv2", {"ntv2", "LLDHDN", "LLETRS89", 6.5, 47.5, 12, 54.5}, loadTransformation},
     {"threads-psterosl", {"psterosl", "LL84", "PSTEROSL-70N", -180, 60, 180, 88}, loadTransformation},
     {"threads-compound", kWorkloads[0], loadCompound},
+    {"threads-vertical", kWorkloads[0], loadGeoid},
 };
 
 // One transformation that every thread shares, each thread starting at another point.

@@ -1,3 +1,4 @@
+#include <geodexa/EngineMessage.h>
 #include <geodexa/FormatConverter.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 
@@ -46,6 +47,32 @@ TEST_F(WktTransformationTest, ConvertsBetweenSystemsGivenAsText) {
         EXPECT_NEAR(x, 574595.112, 0.001);
         EXPECT_NEAR(y, 5316784.009, 0.001);
     }
+}
+
+// A unit name that no flavour of WKT knows, in an ESRI text: the text is still read as ESRI, so its datum is the
+// dictionary's and its unit the size it gives. A size that is no unit is refused, and the refusal names the unit.
+TEST_F(WktTransformationTest, ConvertsAnEsriTextInAUnitOfItsOwnName) {
+    const std::wstring text =
+        L"PROJCS[\"Site\",GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,"
+        L"298.257223563]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]],"
+        L"PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"False_Easting\",2485.5],PARAMETER[\"Central_Meridian\",9],"
+        L"PARAMETER[\"Scale_Factor\",0.9996],UNIT[\"Furlong\",201.168]]";
+    const HvCoordinateReferenceSystemDefinitionPtr furlongs = fromWkt(HvString(text));
+    ASSERT_NE(furlongs, nullptr);
+    HvCoordinateReferenceSystemTransformationPtr transformation;
+    ASSERT_EQ(HvCoordinateReferenceSystemTransformation::load(fromWkt(wktOf(L"LL84")), furlongs, transformation), eOk)
+        << getEngineMessage().utf8();
+    // UTM zone 32N's 574595.112 5316784.009, with its false easting of 500,000 m given in furlongs.
+    double x = 10, y = 48;
+    ASSERT_EQ(transformation->transform(x, y), eOk);
+    EXPECT_NEAR(x * 201.168, 574595.112 - 500000 + 2485.5 * 201.168, 0.001);
+    EXPECT_NEAR(y * 201.168, 5316784.009, 0.001);
+
+    HvString zero = HvString(text);
+    ASSERT_EQ(zero.replace(L"201.168", L"0"), 1u);
+    HvCoordinateReferenceSystemDefinitionPtr refused;
+    EXPECT_NE(FormatConverter::wktToDefinition(kWktDetect, zero, refused), eOk);
+    EXPECT_NE(getEngineMessage().utf8().find("(Furlong)"), std::string::npos) << getEngineMessage().utf8();
 }
 
 // A geographic text on the WGS84 ellipsoid with the datum and shift given.

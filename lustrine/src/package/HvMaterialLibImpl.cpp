@@ -194,7 +194,7 @@ HvResult HvMaterialLibImpl::read(const HvString& path, const HvString& tempFolde
 
 HvResult HvMaterialLibImpl::read(const HvStreamBufPtr& package, const HvString& tempFolder, bool extraHead) {
     if (!m_materials.empty()) return eAlreadyOpen;
-    const lustrine::PackageRead reading(package ? std::optional(package->length()) : std::nullopt);
+    const lustrine::PackageRead reading(lustrine::sizeOf(package));
     auto [definitions, instances] = lustrine::readSections(package, tempFolder, m_folder, extraHead);
     if (definitions.empty() || instances.empty()) return eNoContent;
     readInternal(m_folder, instances, definitions);

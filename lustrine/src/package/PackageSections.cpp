@@ -48,6 +48,10 @@ InstanceSections readInstances(PackageFiles& files, bool extraHead) {
 
 }  // namespace
 
+std::optional<std::uint64_t> sizeOf(const HvStreamBufPtr& package) {
+    return package ? std::optional(package->length()) : std::nullopt;
+}
+
 void setUpFolder(RemoverTempFolder& folder, const HvString& base) {
     require(folder.setupTempFolder(base, hvrxSystemServices()->uniqueName()) ? eOk : eReadFailed, kUnzipError);
 }
@@ -56,7 +60,6 @@ PackageSections readSections(const HvStreamBufPtr& package, const HvString& base
                              bool extraHead) {
     setUpFolder(extracted, baseFolder);
     if (!package) require(eInvalidInput, kUnzipError);
-    const PackageRead read(package->length());
     const HvString root = extracted.root();
     const std::unique_ptr<Archive> archive = Archive::open(*package, root, extracted.fileMap(), extracted.folders());
     if (!archive) require(eReadFailed, kUnzipError);
@@ -76,6 +79,7 @@ PackageSections readSections(const HvStreamBufPtr& package, const HvString& base
 HvArray<HvRawAssetData> readLibraryPackage(const HvStreamBufPtr& package, const HvString& baseFolder,
                                            DefinitionSections& definitions, InstanceSections& instances,
                                            RemoverTempFolder* extracted, bool extraHead) {
+    const lustrine::PackageRead reading(lustrine::sizeOf(package));
     RemoverTempFolder own;
     lustrine::PackageSections sections =
         lustrine::readSections(package, baseFolder, extracted ? *extracted : own, extraHead);

@@ -258,6 +258,13 @@ TEST_F(HostilePackage, ManifestsTogetherCannotOutgrowThePackage) {
     }
     entries["cnx.xml"] = linking(links);
     EXPECT_EQ(thrownBy([&] { read(streamOf(entries)); }), "Package needs too much memory 9");
+    DefinitionSections definitions;
+    InstanceSections instances;
+    EXPECT_EQ(thrownBy([&] {
+                  readLibraryPackage(streamOf(entries), m_host.temporaryPath, definitions, instances, nullptr, true);
+              }),
+              "Package needs too much memory 9")
+        << "read without a library";
 }
 
 // A worker thread's stack is small.

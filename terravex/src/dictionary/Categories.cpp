@@ -4,6 +4,10 @@
 #include <terravex/support/Text.h>
 #include <unistd.h>
 
+#include <map>
+#include <optional>
+#include <unordered_set>
+
 #include "dictionary/DictionaryKind.h"
 
 namespace {
@@ -16,6 +20,9 @@ DictionaryKind g_kind{"Category.CSD", CS_DICT_MAGIC_CT, Error::CategoryDictionar
 
 struct LiveList {
     std::vector<cs_Category_> categories;
+    // What the file that changes go to held when this list was read or last written, as its blocks. A change of this
+    // process is what the list has come to differ from it by, and only that is written over the file's present content.
+    std::vector<cs_Category_> stored;
     std::uint64_t generation = 0;
 
     cs_Category_* find(std::string_view name) {
@@ -49,40 +56,69 @@ std::optional<std::string> readBlocks(const std::string& path) {
     return bytes->substr(kMagicSize);
 }
 
-void addUserCategory(LiveList& live, cs_Category_& user) {
-    cs_Category_* known = live.find(user.name);
-    if (!known) return live.categories.push_back(std::move(user));
+// A user's block joins the category of its name, whose names so far count as its base; a block of a new name is added.
+void addUserCategory(std::vector<cs_Category_>& categories, cs_Category_& user) {
+    const auto known =
+        std::ranges::find_if(categories, [&](const cs_Category_& own) { return equalsNoCase(own.name, user.name); });
+    if (known == categories.end()) return categories.push_back(std::move(user));
     for (const CategoryList list : kLists) {
-        CategoryItems& items = known->*list;
+        CategoryItems& items = *known.*list;
         items.base = items.names.size();
         std::ranges::move((user.*list).names, std::back_inserter(items.names));
     }
 }
 
-LiveList* liveList() {
-    CS_lastErrorCode = Error::None;
-    if (g_live.generation == directoryGeneration()) return &g_live;
+// The categories of a file's blocks; those of a user's file are joined by name as the live list joins them.
+std::optional<std::vector<cs_Category_>> categoriesOf(std::string_view blocks, bool isUsers) {
+    std::vector<cs_Category_> categories;
+    cs_Category_ category;
+    for (int read; (read = CS_ctRead(blocks, category)) != 0;) {
+        if (read < 0) return std::nullopt;
+        if (isUsers) {
+            addUserCategory(categories, category);
+        } else {
+            categories.push_back(std::move(category));
+        }
+    }
+    return categories;
+}
+
+// Both directories' files, the user's last; nothing, with an error posted, when neither can be read.
+std::optional<LiveList> loadLiveList() {
     const std::vector<std::string> directories = dictionaryDirectories();
-    if (directories.empty()) return nullptr;
+    if (directories.empty()) return std::nullopt;
     LiveList live;
+    bool isRead = false;
     for (auto directory = directories.rbegin(); directory != directories.rend(); ++directory) {
         const std::optional<std::string> blocks = readBlocks(*directory + g_kind.fileName);
         CS_lastErrorCode = Error::None;
         if (!blocks) continue;
-        live.generation = directoryGeneration();
-        std::string_view rest = *blocks;
-        cs_Category_ category;
-        for (int read; (read = CS_ctRead(rest, category)) != 0;) {
-            if (read < 0) return nullptr;
-            if (directory != directories.rbegin()) {
-                addUserCategory(live, category);
+        isRead = true;
+        const bool isUsers = directory != directories.rbegin();
+        std::optional<std::vector<cs_Category_>> categories = categoriesOf(*blocks, isUsers);
+        if (!categories) return std::nullopt;
+        if (directory + 1 == directories.rend()) live.stored = *categories;
+        for (cs_Category_& category : *categories) {
+            if (isUsers) {
+                addUserCategory(live.categories, category);
             } else {
                 live.categories.emplace_back(std::move(category)).isProtected = directories.size() > 1;
             }
         }
     }
-    if (live.generation == 0) fail(Error::CsDictionaryOpen);
-    return live.generation == 0 ? nullptr : &(g_live = std::move(live));
+    if (!isRead) {
+        fail(Error::CsDictionaryOpen);
+        return std::nullopt;
+    }
+    live.generation = directoryGeneration();
+    return live;
+}
+
+LiveList* liveList() {
+    CS_lastErrorCode = Error::None;
+    if (g_live.generation == directoryGeneration()) return &g_live;
+    std::optional<LiveList> live = loadLiveList();
+    return live ? &(g_live = std::move(*live)) : nullptr;
 }
 
 cs_Category_* liveCategory(std::string_view name) {
@@ -103,24 +139,100 @@ cs_Category_ additionsOf(cs_Category_ category) {
     return category;
 }
 
-// Empty when a file stands there that was passed over in reading, and whose content a rewrite would lose.
-std::string pathToWrite() {
-    const std::string path = dictionaryDirectories().front() + g_kind.fileName;
-    if (!CS_accessPath(path)) return path;
-    if (!CS_isWritableFile(path)) {
-        fail(g_kind.openFailed, path);
-        return "";
-    }
-    return readBlocks(path) ? path : "";
+// The blocks that the live list gives its file: the whole of every category, but only the names that the user added to
+// a distribution category. One of those may come out empty, and is written only if another writer's names join it.
+std::vector<cs_Category_> blocksOfLiveList() {
+    std::vector<cs_Category_> own;
+    for (const cs_Category_& category : g_live.categories)
+        own.push_back(category.isProtected ? additionsOf(category) : category);
+    return own;
 }
 
-int CS_ctLiveListWrite(const std::string& path) {
-    std::vector<cs_Category_> own;
-    for (const cs_Category_& category : g_live.categories) {
-        const cs_Category_& kept = own.emplace_back(category.isProtected ? additionsOf(category) : category);
-        if (kept.isProtected && kept.systems.names.empty() && kept.verticalSystems.names.empty()) own.pop_back();
+bool isEmptyAddition(const cs_Category_& block) {
+    return block.isProtected && block.systems.names.empty() && block.verticalSystems.names.empty();
+}
+
+std::string folded(std::string_view text) {
+    std::string own(text);
+    std::ranges::transform(own, own.begin(), [](char c) { return static_cast<char>(CS_toLower(c)); });
+    return own;
+}
+
+// Names as the category lists compare them: ignoring case.
+class NameSet {
+public:
+    explicit NameSet(const std::vector<std::string>& names) {
+        for (const std::string& name : names) m_folded.insert(folded(name));
     }
-    return createCategoryFile(path, own);
+    bool contains(std::string_view name) const { return m_folded.contains(folded(name)); }
+
+private:
+    std::unordered_set<std::string> m_folded;
+};
+
+// Of a name that was there before, each side may have removed it; a name that was not, each side may have added.
+std::vector<std::string> mergedNames(const std::vector<std::string>& before, const std::vector<std::string>& mine,
+                                     const std::vector<std::string>& theirs) {
+    const NameSet wasThere(before), isTheirs(theirs), isMine(mine);
+    std::vector<std::string> merged;
+    for (const std::string& name : mine)
+        if (!wasThere.contains(name) || isTheirs.contains(name)) merged.push_back(name);
+    for (const std::string& name : theirs)
+        if (!wasThere.contains(name) && !isMine.contains(name)) merged.push_back(name);
+    return merged;
+}
+
+// A category is known by its name ignoring case and by how many of that name come before it.
+std::vector<std::string> keysOf(const std::vector<cs_Category_>& categories) {
+    std::vector<std::string> keys;
+    std::map<std::string, int> seen;
+    for (const cs_Category_& category : categories) {
+        const std::string name = folded(category.name);
+        keys.push_back(name + '\0' + std::to_string(seen[name]++));
+    }
+    return keys;
+}
+
+std::map<std::string, const cs_Category_*> byKey(const std::vector<cs_Category_>& categories) {
+    std::map<std::string, const cs_Category_*> found;
+    const std::vector<std::string> keys = keysOf(categories);
+    for (std::size_t i = 0; i < keys.size(); ++i) found.emplace(keys[i], &categories[i]);
+    return found;
+}
+
+bool haveSameNames(const cs_Category_& a, const cs_Category_& b) {
+    return std::ranges::all_of(kLists, [&](CategoryList list) { return (a.*list).names == (b.*list).names; });
+}
+
+// The blocks of `theirs`, the file as it is now, with what `mine` changed of `before` made in them: a category that
+// this process removed goes, one it added comes, and the names of one that both sides kept are merged. Without changes
+// of another process in between, that is `mine` itself. The category of the name `put` stays as this process put it.
+std::vector<cs_Category_> mergedBlocks(const std::vector<cs_Category_>& before, const std::vector<cs_Category_>& mine,
+                                       const std::vector<cs_Category_>& theirs, std::string_view put) {
+    const auto wasThere = byKey(before), isTheirs = byKey(theirs);
+    const auto lookUp = [](const std::map<std::string, const cs_Category_*>& in, const std::string& key) {
+        const auto found = in.find(key);
+        return found == in.end() ? nullptr : found->second;
+    };
+    std::vector<cs_Category_> merged;
+    const std::vector<std::string> mineKeys = keysOf(mine), theirKeys = keysOf(theirs);
+    const std::unordered_set<std::string> isMine(mineKeys.begin(), mineKeys.end());
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        const std::string& key = mineKeys[i];
+        const cs_Category_* category = &mine[i];
+        const cs_Category_* old = lookUp(wasThere, key);
+        const cs_Category_* present = lookUp(isTheirs, key);
+        // Another process removed it: it stays gone unless this one changed it since, or put it now.
+        if (!present && old && haveSameNames(*old, *category) && !equalsNoCase(category->name, put)) continue;
+        cs_Category_& kept = merged.emplace_back(*category);
+        if (!present) continue;
+        for (const CategoryList list : kLists)
+            (kept.*list).names = mergedNames(old ? (old->*list).names : std::vector<std::string>(),
+                                             (category->*list).names, (present->*list).names);
+    }
+    for (std::size_t i = 0; i < theirs.size(); ++i)
+        if (!isMine.contains(theirKeys[i]) && !wasThere.contains(theirKeys[i])) merged.push_back(theirs[i]);
+    return merged;
 }
 
 // Puts the names that `edited` has behind its base in the place of those behind the stored category's.
@@ -134,6 +246,36 @@ bool takeAdditions(cs_Category_& stored, const cs_Category_& edited) {
         std::ranges::move((additions.*list).names, std::back_inserter(items.names));
     }
     return true;
+}
+
+// What the file that changes go to holds now; nothing, with an error posted, when a file stands there that could not be
+// read or may not be replaced, whose content a rewrite would lose.
+std::optional<std::vector<cs_Category_>> presentBlocks(const std::string& path) {
+    if (!CS_accessPath(path)) return std::vector<cs_Category_>();
+    if (!CS_isWritableFile(path)) {
+        fail(g_kind.openFailed, path);
+        return std::nullopt;
+    }
+    const std::optional<std::string> blocks = readBlocks(path);
+    return blocks ? categoriesOf(*blocks, dictionaryDirectories().size() > 1) : std::nullopt;
+}
+
+// Writes the changes of the live list over what the file holds now, under the writers' lock from the reading on, and
+// reads the list again, so that it shows what other writers changed too. When that fails the list keeps the changes.
+int saveLiveList(std::string_view put = {}) {
+    const std::string path = dictionaryDirectories().front() + g_kind.fileName;
+    const WriterLock lock(path);
+    if (!lock) return lock.isBusy() ? fail(g_kind.openFailed, path) : fail(Error::TemporaryFile);
+    const std::optional<std::vector<cs_Category_>> present = presentBlocks(path);
+    if (!present) return -1;
+    std::vector<cs_Category_> blocks = mergedBlocks(g_live.stored, blocksOfLiveList(), *present, put);
+    std::erase_if(blocks, isEmptyAddition);
+    if (createCategoryFile(path, blocks) != 0) return -1;
+    // Everything of the old list is in the file now, so a list that could not be read again is only read later.
+    std::optional<LiveList> fresh = loadLiveList();
+    g_live = fresh ? std::move(*fresh) : LiveList();
+    CS_lastErrorCode = Error::None;
+    return 0;
 }
 
 CategoryItems* changeableItems(std::string_view category, CategoryList list, std::size_t index) {
@@ -213,8 +355,7 @@ int CS_ctDictGetAll(std::vector<cs_Category_>& categories) {
 
 int CS_ctDictPut(const cs_Category_& category) {
     if (category.name.empty()) return fail(Error::Argument1, "CS_ctDictPut");
-    const std::string path = liveList() ? pathToWrite() : "";
-    if (path.empty()) return -1;
+    if (!liveList()) return -1;
     const cs_Category_ own{category.name.substr(0, cs_Category_::kNameSize - 1),
                            false,
                            {category.systems.names},
@@ -226,6 +367,7 @@ int CS_ctDictPut(const cs_Category_& category) {
         }
     }
     cs_Category_* stored = g_live.find(own.name);
+    const bool isReplaced = stored != nullptr;
     if (!stored) {
         g_live.categories.push_back(own);
     } else if (!isGuarded(*stored)) {
@@ -233,17 +375,15 @@ int CS_ctDictPut(const cs_Category_& category) {
     } else if (!takeAdditions(*stored, category)) {
         return fail(Error::CategoryProtected, own.name);
     }
-    return CS_ctLiveListWrite(path) == 0 ? stored != nullptr : -1;
+    return saveLiveList(own.name) == 0 ? isReplaced : -1;
 }
 
 int CS_ctDictDelete(const cs_Category_& category) {
     const cs_Category_* stored = liveCategory(category.name);
     if (!stored) return -1;
     if (isGuarded(*stored)) return fail(Error::CategoryProtected, category.name);
-    const std::string path = pathToWrite();
-    if (path.empty()) return -1;
     g_live.categories.erase(g_live.categories.begin() + (stored - g_live.categories.data()));
-    return CS_ctLiveListWrite(path);
+    return saveLiveList();
 }
 
 void CS_ctLiveListRelease() { g_live = {}; }

@@ -1,5 +1,5 @@
-// A text is in the flavours that know all of its method, parameter and unit names. The names of its objects narrow that
-// down only as far as they are known and agree.
+// A text is in the flavours that know all of its method and parameter names. The names of its objects narrow that down
+// only as far as they are known and agree, and then those of its units as far as some flavour remains.
 #include <terravex/naming/NameMapping.h>
 #include <terravex/support/Text.h>
 #include <terravex/wkt/WktElement.h>
@@ -48,24 +48,34 @@ FlavourSet flavoursOfObjectNames(const TrcWktElement& root) {
     return common != 0 ? common : kAllFlavours;
 }
 
-FlavourSet flavoursOfProjected(const TrcWktElement& root) {
+// A unit is read by its size in every flavour, so its name narrows the flavours down only as far as some remain. Were a
+// name that no flavour but the units table's knows to rule the others out, the text would be read in one that misnames
+// its other objects.
+FlavourSet narrowedByUnit(FlavourSet flavours, Element unit, NameType type) {
+    const FlavourSet narrowed = flavours & flavoursOf(unit, type);
+    return narrowed != 0 ? narrowed : flavours;
+}
+
+FlavourSet flavoursOfProjection(const TrcWktElement& root) {
     const Element projection = child(&root, Projection);
     const bool isOperation = projection && projection->getName().find("EPSG OP") != std::string::npos;
     FlavourSet common = isOperation ? flavourBit(NameFlavour::Oracle) : flavoursOf(projection, NameType::Projection);
-    common &= flavoursOf(child(&root, Unit), NameType::LinearUnit);
-    common &= flavoursOf(child(child(&root, GeogCs), Unit), NameType::AngularUnit);
     for (const TrcWktElement& element : root.children()) {
         if (common != 0 && element.getKind() == Parameter) common &= flavoursOf(&element, NameType::Parameter);
     }
     return common;
 }
 
-FlavourSet flavoursOfVocabulary(const TrcWktElement& root) {
+// The names of methods and parameters, then those of the units.
+FlavourSet flavoursOfVocabulary(const TrcWktElement& root, FlavourSet candidates) {
     switch (root.getKind()) {
-        case ProjCs: return flavoursOfProjected(root);
-        case GeogCs: return flavoursOf(child(&root, Unit), NameType::AngularUnit);
+        case ProjCs:
+            candidates &= flavoursOfProjection(root);
+            candidates = narrowedByUnit(candidates, child(&root, Unit), NameType::LinearUnit);
+            return narrowedByUnit(candidates, child(child(&root, GeogCs), Unit), NameType::AngularUnit);
+        case GeogCs: return narrowedByUnit(candidates, child(&root, Unit), NameType::AngularUnit);
         case LocalCs:
-        case VertCs: return flavoursOf(child(&root, Unit), NameType::LinearUnit);
+        case VertCs: return narrowedByUnit(candidates, child(&root, Unit), NameType::LinearUnit);
         default: return 0;
     }
 }
@@ -73,7 +83,9 @@ FlavourSet flavoursOfVocabulary(const TrcWktElement& root) {
 }  // namespace
 
 WktFlavor TrcWktElement::detectFlavour(WktFlavor requested) const {
-    const FlavourSet candidates = flavoursOfVocabulary(*this) & flavoursOfObjectNames(*this);
+    const FlavourSet candidates = flavoursOfVocabulary(*this, flavoursOfObjectNames(*this));
+    // A text of which no flavour knows a single name has none.
+    if (candidates == kAllFlavours) return WktFlavor::Undetermined;
     if (candidates & flavourBit(WktFlavourToNameFlavour(requested))) return requested;
     for (const NameFlavour flavour : kPreferredFlavours) {
         if (candidates & flavourBit(flavour)) return NameFlavourToWktFlavour(flavour);

@@ -1,6 +1,11 @@
 #include <common/Format.h>
 #include <gmock/gmock.h>
+#include <sys/wait.h>
 #include <terravex/support/Files.h>
+#include <unistd.h>
+
+#include <future>
+#include <thread>
 
 #include "ScratchDictionaries.h"
 
@@ -222,6 +227,153 @@ TEST_F(Category, LetsTheUserEditOnlyBehindTheDistributionsNames) {
     EXPECT_EQ(CS_ctFileNameSet(""), -1);
     ASSERT_EQ(CS_ctFileNameSet("Category.CSD"), 0);
     EXPECT_EQ(CS_ctLiveExists("Ours"), 0);
+}
+
+// Another writer's change, made while this process holds the file's content in its live list.
+TEST_F(Category, WritesItsChangesOverThoseThatAnotherWriterMadeMeanwhile) {
+    test::writeFile(systemFile, kMagic + block("Shared", {"A", "B", "C"}, std::vector<std::string>{}) +
+                                    block("Gone", {"X"}, std::nullopt) + block("Kept", {"K"}, std::nullopt));
+    std::unique_ptr<cs_Category_> shared = CS_ctDictGet("Shared");
+    ASSERT_TRUE(shared);
+    ASSERT_EQ(createCategoryFile(systemFile, {{"Shared", false, {{"A", "C", "D"}}, {{"V"}}},
+                                              {"Kept", false, {{"K"}}, {}},
+                                              {"Theirs", false, {{"T"}}, {}}}),
+              0);
+
+    // An edit of the live list alone is written with the next change, as it was before.
+    ASSERT_EQ(CS_ctLiveItemAdd("Kept", kSystems, "L"), 0);
+    ASSERT_EQ(shared->systems.remove("C"), 0);
+    ASSERT_EQ(shared->systems.add("E"), 0);
+    EXPECT_EQ(CS_ctDictPut(*shared), 1);
+    std::vector<cs_Category_> all;
+    ASSERT_EQ(CS_ctDictGetAll(all), 3);
+    EXPECT_EQ(all[0].name, "Shared");
+    EXPECT_THAT(all[0].systems.names, ElementsAre("A", "E", "D")) << "B went in the other writer, C in this one";
+    EXPECT_THAT(all[0].verticalSystems.names, ElementsAre("V"));
+    EXPECT_THAT(all[1].systems.names, ElementsAre("K", "L"));
+    EXPECT_EQ(all[2].name, "Theirs");
+    EXPECT_EQ(test::readFile(systemFile), kMagic + block("Shared", {"A", "E", "D"}, std::vector<std::string>{"V"}) +
+                                              block("Kept", {"K", "L"}, std::vector<std::string>{}) +
+                                              block("Theirs", {"T"}, std::vector<std::string>{}));
+
+    // A category that the other writer removed comes back when this process puts it.
+    const std::unique_ptr<cs_Category_> theirs = CS_ctDictGet("Theirs");
+    ASSERT_EQ(createCategoryFile(systemFile, {{"Shared", false, {{"A"}}, {}}, {"Kept", false, {{"K", "M"}}, {}}}), 0);
+    EXPECT_EQ(CS_ctDictPut(*theirs), 1);
+    ASSERT_EQ(CS_ctDictGetAll(all), 3);
+    EXPECT_THAT(all[0].systems.names, ElementsAre("A"));
+    EXPECT_THAT(all[1].systems.names, ElementsAre("K", "M"));
+    EXPECT_EQ(all[2].name, "Theirs");
+
+    // One that it changed is still removed.
+    ASSERT_EQ(createCategoryFile(systemFile, {{"Shared", false, {{"A"}}, {}},
+                                              {"Kept", false, {{"K", "M", "N"}}, {}},
+                                              {"Theirs", false, {{"T"}}, {}}}),
+              0);
+    EXPECT_EQ(CS_ctDictDelete(cs_Category_{"Kept", false, {}, {}}), 0);
+    ASSERT_EQ(CS_ctDictGetAll(all), 2);
+    EXPECT_EQ(all[1].name, "Theirs");
+}
+
+TEST_F(Category, KeepsTheNamesThatAnotherWriterAddedToADistributionCategoryThatThisOneEmptied) {
+    test::writeFile(systemFile, kMagic + block("Europe", {"A"}, std::nullopt));
+    useUserDirectory();
+    test::writeFile(userFile, kMagic + block("Europe", {"X"}, std::nullopt));
+    ASSERT_EQ(CS_ctLiveItemCount("Europe", kSystems), 2);
+    ASSERT_EQ(createCategoryFile(userFile, {{"Europe", false, {{"X", "Y"}}, {}}}), 0);
+    ASSERT_EQ(CS_ctLiveItemRemoveAt("Europe", kSystems, 1), 0);
+    EXPECT_EQ(CS_ctDictPut(cs_Category_{"Own", false, {{"B"}}, {}}), 0);
+    EXPECT_EQ(test::readFile(userFile), kMagic + block("Europe", {"Y"}, std::vector<std::string>{}) +
+                                            block("Own", {"B"}, std::vector<std::string>{}));
+    EXPECT_THAT(CS_ctDictGet("Europe")->systems.names, ElementsAre("A", "Y"));
+
+    // Without names of another writer, a distribution category that the user emptied leaves the file.
+    ASSERT_EQ(CS_ctLiveItemRemoveAt("Europe", kSystems, 1), 0);
+    EXPECT_EQ(CS_ctDictDelete(cs_Category_{"Own", false, {}, {}}), 0);
+    EXPECT_EQ(test::readFile(userFile), kMagic);
+}
+
+TEST_F(Category, KeepsAChangeThatItCouldNotWriteWhileAnotherWriterHeldTheLock) {
+    test::writeFile(systemFile, kMagic);
+    std::promise<void> held, done;
+    std::thread holder([&] {
+        const WriterLock lock(systemFile);
+        held.set_value();
+        done.get_future().wait();
+    });
+    held.get_future().wait();
+    setWriterLockPatience(std::chrono::milliseconds(50));
+    EXPECT_EQ(CS_ctDictPut(cs_Category_{"First", false, {{"A"}}, {}}), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::CategoryDictionaryOpen);
+    EXPECT_EQ(CS_ctLiveExists("First"), 1) << "the live list keeps the change";
+    EXPECT_EQ(CS_ctDictDelete(cs_Category_{"Other", false, {}, {}}), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::CategoryNotFound);
+    setWriterLockPatience(std::chrono::seconds(10));
+    done.set_value();
+    holder.join();
+    EXPECT_EQ(test::readFile(systemFile), kMagic);
+
+    EXPECT_EQ(CS_ctDictPut(cs_Category_{"Second", false, {{"B"}}, {}}), 0);
+    EXPECT_EQ(test::readFile(systemFile), kMagic + block("First", {"A"}, std::vector<std::string>{}) +
+                                              block("Second", {"B"}, std::vector<std::string>{}));
+}
+
+TEST_F(Category, KeepsEveryChangeOfWritersInSeveralProcesses) {
+    constexpr int kWriters = 4, kEach = 30;
+    const auto name = [](int writer, int i) { return "W" + std::to_string(writer) + "_" + std::to_string(i); };
+    for (const bool isUser : {false, true}) {
+        test::writeFile(systemFile, kMagic + block("Shared", {"BASE1", "BASE2"}, std::vector<std::string>{}));
+        CS_ctLiveListRelease();
+        if (isUser) useUserDirectory();
+        std::vector<pid_t> children;
+        for (int writer = 0; writer < kWriters; ++writer) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int failures = CS_ctDictPut(cs_Category_{"Own" + std::to_string(writer), false, {{"X"}}, {}}) != 0;
+                for (int i = 0; i < kEach; ++i) {
+                    std::unique_ptr<cs_Category_> shared = CS_ctDictGet("Shared");
+                    failures += !shared || shared->systems.add(name(writer, i)) != 0 || CS_ctDictPut(*shared) != 1;
+                    if (i % 3 != 2) continue;
+                    shared = CS_ctDictGet("Shared");
+                    failures +=
+                        !shared || shared->systems.remove(name(writer, i - 1)) != 0 || CS_ctDictPut(*shared) != 1;
+                }
+                if (writer % 2 == 0)
+                    failures += CS_ctDictDelete(cs_Category_{"Own" + std::to_string(writer), false, {}, {}}) != 0;
+                _exit(failures == 0 ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a change reported a failure";
+        }
+        std::vector<std::string> expected = {"BASE1", "BASE2"}, categories = {"Shared"};
+        for (int writer = 0; writer < kWriters; ++writer) {
+            for (int i = 0; i < kEach; ++i)
+                if (i % 3 != 1) expected.push_back(name(writer, i));
+            if (writer % 2 == 1) categories.push_back("Own" + std::to_string(writer));
+        }
+        CS_ctLiveListRelease();
+        std::vector<cs_Category_> all;
+        ASSERT_GE(CS_ctDictGetAll(all), 0);
+        std::vector<std::string> names, stored;
+        for (const cs_Category_& category : all) names.push_back(category.name);
+        stored = all.at(0).systems.names;
+        std::ranges::sort(names);
+        std::ranges::sort(categories);
+        std::ranges::sort(stored);
+        std::ranges::sort(expected);
+        EXPECT_EQ(names, categories);
+        EXPECT_EQ(stored, expected);
+        EXPECT_EQ(all[0].systems.base, isUser ? 2U : expected.size());
+        for (const auto& entry : fs::directory_iterator(isUser ? userDirectory : systemDirectory)) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with("DEL_ME")) << entry.path();
+            EXPECT_NE(entry.path().filename(), "Terravex.lock");
+        }
+    }
 }
 
 class CategoryCompile : public Category {

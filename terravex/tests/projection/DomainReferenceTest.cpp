@@ -1,6 +1,7 @@
 // Points over the whole globe and beyond each map's edge: an answer given with success must be right.
 #include <common/NumberText.h>
 #include <terravex/coordsys/Setup.h>
+#include <numbers>
 
 #include "ReferenceFile.h"
 #include "wkt/WktFixture.h"
@@ -40,14 +41,24 @@ double gridTolerance(const std::string& name) {
 
 // Robinson's table is interpolated in more than one way: between its rows the ways part by up to 200 m (8.4 km between
 // the last rows, at the map's edge near the poles), and the file's inverses are a metre or two off its own forwards.
-// Only a forward on a row of the table can be held to an answer.
+// A forward on a row of the table is held to the file's allowance; an inverse of a point where the file expects an
+// answer lands within a few metres of the file's, on the ground; other points between the rows are not judged.
 bool isJudged(const DomainCase& c) {
-    return c.name != "robin" || !c.hasAnswer || (c.isForward && std::fabs(std::remainder(c.in[1], 5)) < 1e-9);
+    if (c.name != "robin" || !c.hasAnswer) return true;
+    return c.isForward ? std::fabs(std::remainder(c.in[1], 5)) < 1e-9 : c.isInner;
+}
+
+// The distance on the ground between two points given in degrees, in metres (a sphere is close enough).
+double groundDistance(const double a[2], const double b[2]) {
+    constexpr double kMetresPerDegree = 6371000 * std::numbers::pi / 180;
+    const double cosLatitude = std::cos(b[1] * std::numbers::pi / 180);
+    return kMetresPerDegree * std::hypot(a[1] - b[1], cosLatitude * std::remainder(a[0] - b[0], 360));
 }
 
 bool isRight(const DomainCase& c, const double got[2]) {
     if (!c.hasAnswer) return false;
     if (c.isForward) return std::hypot(got[0] - c.want[0], got[1] - c.want[1]) <= gridTolerance(c.name);
+    if (c.name == "robin") return groundDistance(got, c.want) <= 3.0;
     const bool atPole = std::fabs(std::fabs(c.want[1]) - 90) <= 1e-9;
     return std::fabs(got[1] - c.want[1]) <= 1e-7 &&
            (atPole || std::fabs(std::remainder(got[0] - c.want[0], 360)) <= 1e-7);

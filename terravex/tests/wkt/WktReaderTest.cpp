@@ -58,9 +58,32 @@ TEST_F(WktReader, DetectsTheSpelling) {
     };
     EXPECT_EQ(flavourOf(kZone33), WktFlavor::Esri);
     EXPECT_EQ(flavourOf(replaced(replaced(kZone33, "Meter", "metre"), "D_WGS_1984", "WGS_1984")), WktFlavor::Ogc);
-    EXPECT_EQ(read(replaced(kZone33, "Meter", "Stride")), Error::WktFlavour);
-    EXPECT_EQ(read(replaced(kZone33, "Meter", "Stride"), WktFlavor::Esri), Error::None);
+    EXPECT_EQ(read(replaced(kZone33, "Transverse_Mercator", "Unheard_Of")), Error::WktFlavour);
     EXPECT_EQ(read(kZone33, WktFlavor::Epsg), Error::None);
+}
+
+// A unit goes by its size, so a unit name that no flavour knows leaves the flavour to the other names: the ESRI text is
+// read as ESRI, its datum is found, and only a size that is no unit is refused, naming the unit.
+TEST_F(WktReader, ReadsAnUnknownUnitNameInTheFlavourOfTheOtherNames) {
+    ASSERT_EQ(read(replaced(kZone33, "\"Meter\",1.0", "\"Furlong\",201.168")), Error::None) << CS_lastErrorMessage;
+    EXPECT_EQ(WktFlavor{cs.wktFlavor}, WktFlavor::Esri);
+    EXPECT_EQ(cs.unitScale, 201.168);
+    EXPECT_STREQ(dt.key, "WGS84");
+    ASSERT_EQ(read(replaced(kZone33, "\"Meter\",1.0", "\"Furlong\",201.1684023368046")), Error::None);
+    EXPECT_STREQ(cs.unit, "Furlong");
+    const std::string grads = replaced(kWgs84, "\"Degree\",0.0174532925199433", "\"Gon_Of_Mine\",0.01570796326794897");
+    ASSERT_EQ(read(grads), Error::None) << CS_lastErrorMessage;
+    EXPECT_STREQ(cs.key, "GCS_WGS_1984");
+    EXPECT_STREQ(dt.key, "WGS84");
+
+    for (const char* unit : {"\"Furlong\",0", "\"Furlong\",-201.168", "\"Furlong\",1e300"}) {
+        EXPECT_EQ(read(replaced(kZone33, "\"Meter\",1.0", unit)), Error::WktUnit) << unit;
+        EXPECT_THAT(CS_lastErrorMessage, testing::HasSubstr("(Furlong)")) << unit;
+    }
+    // Nothing that any flavour knows: no flavour at all.
+    const std::string unknown = R"(GEOGCS["Mine",DATUM["Ours",SPHEROID["Round",6378137,298.257223563]],)"
+                                R"(PRIMEM["Here",0],UNIT["Gon_Of_Mine",0.01570796326794897]])";
+    EXPECT_EQ(read(unknown), Error::WktFlavour);
 }
 
 TEST_F(WktReader, FindsAParameterByTheEnginesNumber) {
@@ -395,6 +418,24 @@ TEST_F(WktReader, FindsADatumByANameLongerThanADescription) {
     addName({NameType::Datum, "RGTLIE07", {name}, {}, {}});
     ASSERT_EQ(read(replaced(kWgs84, "D_WGS_1984", name)), Error::None) << CS_lastErrorMessage;
     EXPECT_THAT((std::array<std::string, 2>{cs.datum, dt.key}), ElementsAre("RGTLIE07", "RGTLIE07"));
+}
+
+// A datum that the registry names "ETRF2000 Poland" is "ETRF2000_Poland" in OGC texts and "D_ETRF2000_Poland" in ESRI
+// ones, whether or not the ESRI names list it, and in a text of either flavour.
+TEST_F(WktReader, FindsADatumByTheOgcSpellingBehindTheEsriPrefix) {
+    ASSERT_EQ(put(makeDatum("PL2000")), 0);
+    addName({NameType::Datum, "PL2000", {}, {"ETRF2000_Poland"}, {{"ETRF2000 Poland", 1305}}});
+    const std::string esri = replaced(kWgs84, "D_WGS_1984", "D_ETRF2000_Poland");
+    const std::string ogc = replaced(replaced(esri, "GCS_WGS_1984", "ETRF2000-PL"), "Degree", "degree");
+    for (const std::string& wkt : {esri, replaced(esri, "563]", "563],TOWGS84[0,0,0]"), ogc}) {
+        for (const WktFlavor flavour : {WktFlavor::None, WktFlavor::Esri, WktFlavor::Ogc}) {
+            ASSERT_EQ(read(wkt, flavour), Error::None) << wkt << CS_lastErrorMessage;
+            EXPECT_THAT((std::array<std::string, 2>{cs.datum, dt.key}), ElementsAre("PL2000", "PL2000")) << wkt;
+        }
+    }
+    // The prefix only: a name that is itself no spelling of the datum finds nothing.
+    ASSERT_EQ(read(replaced(kWgs84, "D_WGS_1984", "ETRF2000_Poland_D_"), WktFlavor::Esri), Error::None);
+    EXPECT_STRNE(dt.key, "PL2000");
 }
 
 TEST(WktProjectionCode, TakesAnOracleOperationNumberBeforeTheName) {

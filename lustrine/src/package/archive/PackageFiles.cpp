@@ -49,11 +49,10 @@ HvString PackageFiles::pathOf(const HvString& entry) { return fileOf(exactly(ent
 
 HvString PackageFiles::pathIgnoringCase(const HvString& entry) { return fileOf(m_index.findIgnoringCase(entry)); }
 
-std::optional<HvString> PackageFiles::find(const HvString& name) const {
+PackageFiles::Found PackageFiles::find(const HvString& name) {
     const HvString* entry = m_index.find(name);
-    return entry ? std::optional(*entry) : std::nullopt;
+    HvString path = fileOf(entry);
+    return {entry ? *entry : HvString(), std::move(path)};
 }
-
-HvString PackageFiles::findPath(const HvString& name) { return fileOf(m_index.find(name)); }
 
 }  // namespace lustrine

@@ -2,8 +2,6 @@
 
 #include <lustrine/package/RemoverTempFolder.h>
 
-#include <optional>
-
 #include "package/archive/NameIndex.h"
 
 namespace lustrine {
@@ -28,10 +26,14 @@ public:
     HvString pathOf(const HvString& entry);
     HvString pathIgnoringCase(const HvString& entry);
 
+    struct Found {
+        HvString entry, path;
+    };
+
     // The first entry, in the plain order of names, that holds `name` at its start or right after a separator, and the
-    // full path of its file; empty when there is none.
-    std::optional<HvString> find(const HvString& name) const;
-    HvString findPath(const HvString& name);
+    // full path of its file; both empty when there is none.
+    Found find(const HvString& name);
+    HvString findPath(const HvString& name) { return find(name).path; }
 
     // What the files of all entries take, as their entries declare; at most what they may unpack to.
     std::uint64_t size() const { return m_size; }

@@ -15,10 +15,10 @@ constexpr std::uint64_t kHeldPerProperty = 160;
 
 HvResult ReadInstanceProperties::init(PackageFiles& files) {
     m_files = &files;
-    const std::optional<HvString> commonSchema = files.find(kCommonSchemaFile);
-    m_commonSchema = files.findPath(kCommonSchemaFile);
+    PackageFiles::Found commonSchema = files.find(kCommonSchemaFile);
+    m_commonSchema = std::move(commonSchema.path);
     if (!m_reader.setupSchema(m_commonSchema)) throw HvError(HvString(L"Can't open ") + m_commonSchema);
-    m_reader.setFiles(files, commonSchema.value_or(HvString()));
+    m_reader.setFiles(files, commonSchema.entry);
 
     const HvResult opened = m_reader.init(files.findPath(L"InstanceProperties.bin"));
     if (opened != eOk) return opened;

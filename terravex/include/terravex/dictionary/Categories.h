@@ -31,8 +31,11 @@ struct cs_Category_ {
 // Chooses between a category's two lists.
 using CategoryList = CategoryItems cs_Category_::*;
 
-// The dictionary operations, with the results of Dictionary's. Each change rewrites the file at once; when that fails
-// the live list keeps the change.
+// The dictionary operations, with the results of Dictionary's. A put or a delete changes the live list and writes at
+// once what the list has come to differ from the file by since it was read, edits made to the list alone included, over
+// the file's present content under the writers' lock: the changes of other processes in between are kept, a name or
+// a category that only they added or removed too. The list is then read again. When the write fails the live list
+// keeps the change.
 std::unique_ptr<cs_Category_> CS_ctDictGet(std::string_view name);
 int CS_ctDictGetAll(std::vector<cs_Category_>& categories);
 int CS_ctDictPut(const cs_Category_& category);

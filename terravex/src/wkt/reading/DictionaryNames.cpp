@@ -115,8 +115,21 @@ private:
         setText(m_dt.ellipsoid, *key);
     }
 
-    void findDatumWithShift() {
+    // A datum's name in the text's flavour, else as ESRI and OGC writers spell it: "D_" and the registry's name with
+    // blanks and punctuation as underscores, which is the OGC spelling once the prefix is gone. Texts mix the two, and
+    // a text read in one flavour may name its datum in the other.
+    Key mappedDatumKey() const {
         Key key = mappedKeyOf(NameType::Datum, m_datumName, m_dt.epsgCode);
+        if (key || !m_datumName.starts_with("D_")) return key;
+        const NameFlavour ogc = WktFlavourToNameFlavour(WktFlavor::Ogc);
+        if (m_flavour != NameFlavour::Esri)
+            key = mappedName(NameType::Datum, NameFlavour::Native, NameFlavour::Esri, m_datumName);
+        if (!key) key = mappedName(NameType::Datum, NameFlavour::Native, ogc, std::string_view(m_datumName).substr(2));
+        return key;
+    }
+
+    void findDatumWithShift() {
+        Key key = mappedDatumKey();
         if (!key) key = keyOfEpsgCode(NameType::Datum, embeddedEpsgCode(m_datumName));
         if (!key) key = knownKeyOf(m_dt, CS_dtNameKnown);
         if (key && !isOnEllipsoidRead(*key)) key.reset();
@@ -131,7 +144,7 @@ private:
 
     void findDatumWithoutShift() {
         Key& key = m_found.datum;
-        key = mappedKeyOf(NameType::Datum, m_datumName, m_dt.epsgCode);
+        key = mappedDatumKey();
         if (!key) key = knownKeyOf(m_dt, CS_dtNameKnown);
         if (!key) key = keyOfEpsgCode(NameType::Datum, embeddedEpsgCode(m_datumName));
         if (!key) return;
