@@ -96,6 +96,7 @@ struct TcsNameMapper::Index {
     static const Map& made(std::optional<Map>& map, Entries first, Entries end, Key key) {
         if (map) return *map;
         map.emplace();
+        map->reserve(static_cast<std::size_t>(std::distance(first, end)));
         for (auto entry = first; entry != end; ++entry) {
             if (const auto value = key(*entry)) map->try_emplace(*value, &*entry);
         }
