@@ -160,7 +160,8 @@ bool TcsNameMapper::loadImage(std::string_view bytes) {
         const auto placed = m_entries.emplace_hint(m_entries.end(), std::move(entry));
         if (m_entries.size() != before) took(*placed);
     }
-    m_lastNumbers = lastNumbers;
+    for (std::size_t flavour = 0; flavour < lastNumbers.size(); ++flavour)
+        m_lastNumbers[flavour] = std::max(m_lastNumbers[flavour], lastNumbers[flavour]);
     return true;
 }
 

@@ -33,8 +33,8 @@ public:
     // The entries and the counters of generated identifiers as bytes of this host, from which loadImage makes the same
     // mapper again without reading text; nothing when a text would not come back the same.
     std::optional<std::string> image() const;
-    // Into a mapper that holds only the names of the flavours: false, with nothing changed, when the bytes are no
-    // image.
+    // Adds the image's entries as insertRaw would and takes its counters where they are higher; false, with nothing
+    // changed, when the bytes are no image.
     bool loadImage(std::string_view bytes);
 
     // Adds the objects of a key-name map file; false, with nothing added, when it cannot be read to its end.
