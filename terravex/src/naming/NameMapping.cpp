@@ -171,7 +171,8 @@ bool NameMapperWriteImage(const std::string& textPath) {
     unlink(imagePath(textPath).c_str());
     const std::optional<FileStamp> stamp = CS_fileStamp(textPath);
     const std::optional<std::string> text = stamp ? readWholeFile(textPath) : std::nullopt;
-    if (!text) return false;
+    // An empty text loads no mapper, which no image may stand for.
+    if (!text || text->empty()) return false;
     return guardMemory([&] {
         TcsNameMapper mapper;
         CsvStatus status;

@@ -371,6 +371,13 @@ TEST_F(NameMapping, IsLoadedFromTheImageThatFitsItsTextAndElseFromTheText) {
         EXPECT_EQ(NameMapperNameToNumber(NameType::AnySystem, Epsg, Native, L"ll85"),
                   c.isImageRead ? kNumberNotFound : 4326U);
     }
+
+    // An empty text loads no mapper, and has no image that would.
+    test::writeFile(imagePath, image);
+    replaceFile("");
+    EXPECT_FALSE(NameMapperWriteImage(path));
+    EXPECT_FALSE(std::filesystem::exists(imagePath));
+    EXPECT_EQ(NameMapperLoad(), nullptr);
 }
 
 }  // namespace
