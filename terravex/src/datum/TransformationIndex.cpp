@@ -100,11 +100,11 @@ public:
         const std::size_t count = std::bit_ceil(2 * entries.size() + 1);
         m_mask = count - 1;
         m_starts.assign(count + 1, 0);
-        const auto bucketsOf = [&](const cs_GxIndexEntry_& entry) {
-            return std::pair{bucketOf(entry.sourceDatum), bucketOf(entry.targetDatum)};
-        };
+        // The buckets of each entry's two ends, hashed once for both passes.
+        std::vector<std::pair<std::size_t, std::size_t>> ends;
+        ends.reserve(entries.size());
         for (const cs_GxIndexEntry_& entry : entries) {
-            const auto [source, target] = bucketsOf(entry);
+            const auto [source, target] = ends.emplace_back(bucketOf(entry.sourceDatum), bucketOf(entry.targetDatum));
             ++m_starts[source + 1];
             if (target != source) ++m_starts[target + 1];
         }
@@ -112,7 +112,7 @@ public:
         m_positions.resize(m_starts[count]);
         std::vector<int> filled(m_starts.begin(), m_starts.end() - 1);
         for (int i = 0; i < std::ssize(entries); ++i) {
-            const auto [source, target] = bucketsOf(entries[i]);
+            const auto [source, target] = ends[static_cast<std::size_t>(i)];
             m_positions[filled[source]++] = i;
             if (target != source) m_positions[filled[target]++] = i;
         }
