@@ -29,6 +29,9 @@ protected:
         cs_Csdef_ numbered = fixture::system("NUMBERED-32N", "UTM", "METER", {32, 1});
         numbered.epsgCode = 31466;
         fixture::put(numbered);
+        cs_Csdef_ mercator = fixture::system("MERC84", "MRCATK", "METER", {0});
+        setText(mercator.description, "In the dictionary");
+        fixture::put(mercator);
         fixture::put(fixture::verticalSystem("WGS84-HEIGHTS"));
         for (const char* code : {"XY-M", "XY-FT", "XY-UI"}) {
             fixture::put(fixture::system(code, "NERTH",
@@ -124,6 +127,47 @@ TEST_F(FormatConverterTest, BuildsATextsOwnSystemWhenItDiffersFromTheDictionarys
     HvString id = L"kept";
     EXPECT_EQ(FormatConverter::wktToId(kWktDetect, wkt, kKeyName, id), eNotApplicable);
     EXPECT_EQ(id, L"kept");
+}
+
+// A text of another projection is another system, whatever the name or code it gives. One that names a dictionary
+// system's map in other terms (a Mercator by its standard parallel, where the dictionary's has a scale reduction) is
+// that system where it converts the same, and only there.
+TEST_F(FormatConverterTest, TakesNoDictionarySystemOfAnotherProjection) {
+    const std::wstring utm(wktOf(L"UTM84-32N").view());
+    const std::size_t geographic = utm.find(L"GEOGCS"), projection = utm.find(L",PROJECTION");
+    const std::wstring named = utm.substr(0, projection);
+    const std::wstring onWgs84 = utm.substr(geographic, projection - geographic);
+    const std::wstring kOrigin =
+        L",PARAMETER[\"central_meridian\",0],PARAMETER[\"false_easting\",0],PARAMETER[\"false_northing\",0],"
+        L"UNIT[\"metre\",1]";
+    const struct {
+        std::wstring wkt;
+        bool isDictionarys;
+    } cases[] = {
+        {named + L",PROJECTION[\"Mercator_1SP\"],PARAMETER[\"scale_factor\",1]" + kOrigin + L"]", false},
+        {L"PROJCS[\"x\"," + onWgs84 + L",PROJECTION[\"Mercator_1SP\"],PARAMETER[\"scale_factor\",1]" + kOrigin +
+             L",AUTHORITY[\"EPSG\",\"32632\"]]",
+         false},
+        {named +
+             L",PROJECTION[\"Lambert_Conformal_Conic_1SP\"],PARAMETER[\"latitude_of_origin\",50],"
+             L"PARAMETER[\"scale_factor\",1]" +
+             kOrigin + L"]",
+         false},
+        {L"PROJCS[\"MERC84\"," + onWgs84 + L",PROJECTION[\"Mercator_2SP\"],PARAMETER[\"standard_parallel_1\",0]" +
+             kOrigin + L"]",
+         true},
+        {L"PROJCS[\"MERC84\"," + onWgs84 + L",PROJECTION[\"Mercator_2SP\"],PARAMETER[\"standard_parallel_1\",10]" +
+             kOrigin + L"]",
+         false},
+    };
+    for (const auto& [wkt, isDictionarys] : cases) {
+        const auto system = fromWkt(HvString(wkt));
+        ASSERT_TRUE(system) << wkt;
+        EXPECT_EQ(descriptionOf(*system) == L"In the dictionary", isDictionarys) << wkt;
+        HvString key;
+        ASSERT_EQ(system->getProjection(key), eOk);
+        EXPECT_FALSE(key.equalsNoCase(L"UTM")) << wkt;
+    }
 }
 
 TEST_F(FormatConverterTest, ReadsASystemThatNoDictionaryHolds) {
