@@ -274,11 +274,21 @@ TEST_F(WktReader, TakesTheQuadrantFromTheDirections) {
         {"Cassini", R"(,AXIS["Westing",WEST],AXIS["Southing",SOUTH])", 3},
         {"Transverse_Mercator_South_Orientated", R"(,AXIS["Y",WEST],AXIS["X",SOUTH])", 1},
         {"Transverse_Mercator_South_Orientated", R"(,AXIS["X",EAST],AXIS["Y",SOUTH])", 2},
+        {"Stereographic_North_Pole", R"(,AXIS["Easting",SOUTH],AXIS["Northing",SOUTH])", 1},
     };
     for (const auto& [method, axes, quadrant] : cases) {
         ASSERT_EQ(read(projected(method, "Central_Meridian=9", axes)), Error::None);
         EXPECT_EQ(cs.quadrant, quadrant) << axes;
     }
+    // No quadrant stands for these: each would be read as some other map's axes.
+    for (const char* axes : {R"(,AXIS["Easting",EAST],AXIS["Easting",EAST])", R"(,AXIS["E",EAST],AXIS["W",WEST])",
+                             R"(,AXIS["N",NORTH],AXIS["S",SOUTH])", R"(,AXIS["Easting",UP],AXIS["Northing",NORTH])",
+                             R"(,AXIS["Easting",EAST],AXIS["Height",UP])", R"(,AXIS["X",OTHER],AXIS["Y",NORTH])"}) {
+        EXPECT_EQ(read(projected("Cassini", "Central_Meridian=9", axes)), Error::WktMalformed) << axes;
+    }
+    const std::string geographic = kWgs84.substr(0, kWgs84.size() - 1);
+    EXPECT_EQ(read(geographic + R"(,AXIS["Lat",NORTH],AXIS["Lon",EAST]])"), Error::None);
+    EXPECT_EQ(read(geographic + R"(,AXIS["Lat",NORTH],AXIS["Lat",NORTH]])"), Error::WktMalformed);
 }
 
 // The registry's S-JTSK / Krovak runs south and west, and is given westing first as the dictionaries give it, however

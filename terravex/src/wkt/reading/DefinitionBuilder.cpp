@@ -198,6 +198,22 @@ void setDefaultEllipsoid(cs_Eldef_& el, WktFlavor flavour) {
     el.wktFlavor = static_cast<std::int16_t>(flavour);
 }
 
+// Whether the system's first two axes, when it gives two, are a pair that the quadrant can stand for: one across and
+// one along the meridian, in either order, or, for a map, both along it, as polar texts give the axes that run along
+// meridians. Two eastings, a northing with a southing, or a height is no plane pair.
+bool hasAxisPair(const TrcWktElement& system) {
+    using enum WktAxisDirection;
+    std::size_t index = 0;
+    const TrcWktElement* first = system.nextChildByKind(Axis, index);
+    const TrcWktElement* second = system.nextChildByKind(Axis, index);
+    if (!second) return true;
+    const auto isAcross = [](WktAxisDirection direction) { return isAnyOf(direction, {East, West}); };
+    const auto isAlong = [](WktAxisDirection direction) { return isAnyOf(direction, {North, South}); };
+    const WktAxisDirection a = first->axisDirection(), b = second->axisDirection();
+    return (isAcross(a) && isAlong(b)) || (isAlong(a) && isAcross(b)) ||
+           (system.getKind() == ProjCs && isAlong(a) && a == b);
+}
+
 }  // namespace
 
 int wktBuildCsDefinition(cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el, WktFlavor flavour, const TrcWktElement& root) {
@@ -207,6 +223,7 @@ int wktBuildCsDefinition(cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el, WktFlavor 
     if (root.getKind() == LocalCs) return wktBuildLocalCs(cs, el, flavour, root);
     const bool isGeographic = root.getKind() == GeogCs;
     if (!isGeographic && root.getKind() != ProjCs) return fail(Error::WktWrongType);
+    if (!hasAxisPair(root)) return wktRefuseText(Error::WktMalformed, root.getName());
 
     const int findings = wktBuildDatum(dt, el, flavour, root.findByKind(Datum));
     if (findings < 0) return -1;
