@@ -19,6 +19,9 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <string>
+
+#include "ObjReferences.h"
 
 using namespace Facetry;
 
@@ -285,6 +288,10 @@ int renderFile(const char* in, const char* out, Style style) {
         dynamic_cast<HvFacetryModule*>(hvrxDynamicLinker()->loadModule(L"Facetry").get());
     const HvObjImportPtr reader = facetry->createObjImport();
     if (reader->importFile(HvString::fromUtf8(in)) != eOk) return fail("read", in);
+    if (const std::string missing = obj_references::missingElementOf(*reader->objDb(), in, true); !missing.empty()) {
+        std::cerr << "render-obj: cannot draw " << in << ": " << missing << '\n';
+        return 1;
+    }
     if (const std::int32_t vertex = firstUnboundedVertex(*reader->objDb())) {
         std::cerr << "render-obj: vertex " << vertex << " of " << in << " is not a finite point\n";
         return 1;
