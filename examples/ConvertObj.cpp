@@ -2,11 +2,13 @@
 #include <facetry/HvFacetryModule.h>
 #include <root/HvRxDynamicLinker.h>
 
+#include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
-
-#include "ObjReferences.h"
+#include <tuple>
 
 using namespace Facetry;
 
@@ -41,6 +43,89 @@ int fail(const char* action, const char* path, const std::string& reason) {
 
 int fail(const char* action, const char* path, HvResult result) { return fail(action, path, hvResultText(result)); }
 
+template <class Element>
+using Getter = bool (HvObjDb::*)(HvArray<Element>&, const HvObjIndices&) const;
+
+// The position in `indices` of the first that names no element. Position 0 is the database's stand-in for an element
+// that the file leaves out with an empty field; `isWritten` tells whether the file wrote the kth one.
+template <class Element, class IsWritten>
+std::optional<std::size_t> firstMissing(const HvObjDb& database, Getter<Element> get, const HvObjIndices& indices,
+                                        IsWritten isWritten) {
+    HvArray<Element> found;
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        if (indices[k] == 0 ? isWritten(k) : !(database.*get)(found, {indices[k]})) return k;
+    }
+    return std::nullopt;
+}
+
+// Whether a line ends in a backslash outside a comment, which joins the next line to it; takes the backslash away.
+bool takeJoin(std::string& line) {
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    if (last == std::string::npos || line[last] != '\\' || line.find('#') != std::string::npos) return false;
+    line.erase(last);
+    return true;
+}
+
+// The `field`th part, between '/', of the `corner`th reference of the statement that starts on that line, as it is
+// written there; empty when the file no longer holds it. A curve or surface statement starts with its parameters.
+std::string writtenReference(const char* path, std::uint32_t line, std::size_t corner, std::size_t field,
+                             eOBJEntType type) {
+    std::ifstream file(path, std::ios::binary);
+    std::string statement;
+    for (std::uint32_t number = 1; number <= line && std::getline(file, statement); ++number) {
+    }
+    for (std::string next; takeJoin(statement) && std::getline(file, next);) statement += ' ' + next;
+    std::istringstream words(statement.substr(0, statement.find('#')));
+    std::string word;
+    const std::size_t parameters = type == kObjCurve ? 2 : type == kObjSurface ? 4 : 0;
+    for (std::size_t k = 0; k <= 1 + parameters + corner; ++k) {
+        if (!(words >> word)) return {};
+    }
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < field; ++k) {
+        start = word.find('/', start);
+        if (start == std::string::npos) return {};
+        ++start;
+    }
+    return word.substr(start, word.find('/', start) - start);
+}
+
+// Where the model names an element that it does not have, as "line N: ..."; empty when no such index is found. A
+// relative index, or one beyond the range of 32 bits, is named as the file writes it.
+std::string missingElementOf(HvObjDb& database, const char* path) {
+    for (const auto groups = database.newGroupIterator(); !groups->done(); groups->step()) {
+        const auto entities = groups->element()->newEntityIterator();
+        for (entities->start(false); !entities->done(); entities->step(false)) {
+            const auto* entity = dynamic_cast<const HvObjGeomEntity*>(entities->element());
+            if (!entity) continue;
+            const auto* textured = dynamic_cast<const HvObjTextureEntity*>(entity);
+            const auto* normal = dynamic_cast<const HvObjNormalEntity*>(entity);
+            const char* kind = "vertex";
+            std::size_t field = 0;
+            const HvObjIndices* indices = &entity->vertexIndices;
+            // A vertex is never left out; a texture vertex or a normal is where the file leaves its field empty.
+            const auto isWritten = [&](std::size_t k) {
+                return field == 0 || !writtenReference(path, entity->line, k, field, entity->type()).empty();
+            };
+            std::optional<std::size_t> k = firstMissing(database, &HvObjDb::getVertices, *indices, isWritten);
+            if (!k && textured) {
+                std::tie(kind, field, indices) = std::tuple("texture vertex", 1, &textured->textureIndices);
+                k = firstMissing(database, &HvObjDb::getTextureVertices, *indices, isWritten);
+            }
+            if (!k && normal) {
+                std::tie(kind, field, indices) = std::tuple("normal", 2, &normal->normalIndices);
+                k = firstMissing(database, &HvObjDb::getNormals, *indices, isWritten);
+            }
+            if (!k) continue;
+            const std::string written = writtenReference(path, entity->line, *k, field, entity->type());
+            const bool isAsWritten = written.starts_with('-') || (*indices)[*k] == kIndexBeyondRange;
+            const std::string index = isAsWritten ? written : std::to_string((*indices)[*k]);
+            return "line " + std::to_string(entity->line) + ": there is no " + kind + ' ' + index;
+        }
+    }
+    return {};
+}
+
 int convert(const char* in, const char* out) {
     const HvFacetryModulePtr facetry =
         dynamic_cast<HvFacetryModule*>(hvrxDynamicLinker()->loadModule(L"Facetry").get());
@@ -51,7 +136,8 @@ int convert(const char* in, const char* out) {
     std::cout << "Read " << in << '\n';
     printContents(*reader->objDb());
 
-    if (const std::string missing = obj_references::missingElementOf(*reader->objDb(), in); !missing.empty())
+    // An index of 0 names the database's stand-in, which the writer would write out as an element of the model.
+    if (const std::string missing = missingElementOf(*reader->objDb(), in); !missing.empty())
         return fail("write", out, missing);
     const HvObjExportPtr writer = facetry->createObjExport();
     writer->setObjDb(reader->objDb());

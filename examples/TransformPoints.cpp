@@ -4,9 +4,10 @@
 // A vertical system given as either is refused with what it is and what becomes of heights.
 //
 // Between two datums the engine takes the transformation made for where the two systems are used, of those whose grid
-// files are found; --via names the geodetic transformation or path to take instead, by its key name, its EPSG number
-// ("EPSG:n" or digits) or its name in the EPSG registry. When a better one was passed over
-// for a missing grid file, stderr says so, with the file, and which transformation is used instead.
+// files are found, and for a point inside the area of a more accurate one that one; --via names the geodetic
+// transformation or path to take instead, by its key name, its EPSG number ("EPSG:n" or digits) or its name in the EPSG
+// registry. Stderr names each transformation when a point first takes it. When a better one was passed over for a
+// missing grid file, stderr says so at once, with the file, and which transformation is used instead.
 #include <common/Ascii.h>
 #include <common/NumberText.h>
 #include <geodexa/EngineMessage.h>
@@ -249,20 +250,60 @@ std::string namesOf(const HvArray<HvTransformationInfoPtr>& ways) {
     return names;
 }
 
-// A fallback is never silent: when a more accurate transformation could not be set up, what is used between the two
-// datums instead, and what was passed over and why.
-void reportFallback(const HvCoordinateReferenceSystemTransformation& transformation) {
-    HvArray<HvTransformationInfoPtr> used, passedOver;
-    HvArray<HvString> reasons;
-    if (transformation.getPassedOver(passedOver, reasons) != eOk || passedOver.size() == 0) return;
-    if (transformation.getTransformationInfo(used) == eOk)
-        std::cerr << "transform-points: using " << (used.size() > 0 ? namesOf(used) : "no shift") << '\n';
-    for (std::size_t i = 0; i < passedOver.size() && i < reasons.size(); ++i)
-        std::cerr << "transform-points: not using " << passedOver[i]->getCode().utf8() << ": " << reasons[i].utf8()
-                  << '\n';
-}
+// What the points take between the two datums, each way named once. Where a point inside the area of a more accurate
+// transformation takes that one, the first point to take a way names it: the one chosen for the whole area, and each
+// of the others for the points inside its area. A fallback is never silent: when a more accurate transformation could
+// not be set up, what is used instead is named at once, with what was passed over and why.
+class WaysTaken {
+public:
+    explicit WaysTaken(const HvCoordinateReferenceSystemTransformation& transformation)
+        : m_transformation(transformation) {
+        HvArray<HvTransformationInfoPtr> regional;
+        m_isChosenForEachPoint = transformation.getRegionalTransformationInfo(regional) == eOk && regional.size() > 0;
+        HvArray<HvTransformationInfoPtr> used;
+        if (transformation.getTransformationInfo(used) == eOk) m_wholeArea = namesOf(used);
+        reportFallback();
+    }
+
+    // Before the point is converted.
+    void take(double x, double y) {
+        if (!m_isChosenForEachPoint) return;
+        HvArray<HvTransformationInfoPtr> used;
+        if (m_transformation.getTransformationInfo(x, y, used) != eOk) return;
+        const std::string names = namesOf(used);
+        if (std::ranges::find(m_named, names) != m_named.end()) return;
+        m_named.push_back(names);
+        std::cout.flush();  // the note comes before the point that takes the way first
+        if (names == m_wholeArea) {
+            std::cerr << "transform-points: using " << names
+                      << ", chosen for the whole area; a point inside the area of a more accurate transformation "
+                         "uses that one\n";
+        } else {
+            std::cerr << "transform-points: using " << names << " for the points inside "
+                      << (used.size() > 1 ? "their areas" : "its area") << '\n';
+        }
+    }
+
+private:
+    void reportFallback() {
+        HvArray<HvTransformationInfoPtr> passedOver;
+        HvArray<HvString> reasons;
+        if (m_transformation.getPassedOver(passedOver, reasons) != eOk || passedOver.size() == 0) return;
+        std::cerr << "transform-points: using " << (m_wholeArea.empty() ? "no shift" : m_wholeArea) << '\n';
+        m_named.push_back(m_wholeArea);
+        for (std::size_t i = 0; i < passedOver.size() && i < reasons.size(); ++i)
+            std::cerr << "transform-points: not using " << passedOver[i]->getCode().utf8() << ": " << reasons[i].utf8()
+                      << '\n';
+    }
+
+    const HvCoordinateReferenceSystemTransformation& m_transformation;
+    bool m_isChosenForEachPoint = false;
+    std::string m_wholeArea;
+    std::vector<std::string> m_named;
+};
 
 int transformLines(const HvCoordinateReferenceSystemTransformation& transformation, bool toGeographic) {
+    WaysTaken ways(transformation);
     int number = 0;
     for (std::string line; std::getline(std::cin, line);) {
         ++number;
@@ -275,6 +316,7 @@ int transformLines(const HvCoordinateReferenceSystemTransformation& transformati
         std::optional<std::vector<double>> point = pointOf(line);
         if (!point) return fail("line " + std::to_string(number) + ": \"" + line + "\" is not \"x y\" or \"x y z\"");
         std::vector<double>& p = *point;
+        ways.take(p[0], p[1]);
         const HvResult result =
             p.size() == 2 ? transformation.transform(p[0], p[1]) : transformation.transform(p[0], p[1], p[2]);
         if (result != eOk) return fail("line " + std::to_string(number) + ": " + whyNot(result));
@@ -312,7 +354,6 @@ int main(int argc, char** argv) {
                 return fail(between + std::string(info->getCode().utf8()) + " does not join the datums of the two");
             return fail(between + whyNot(result));
         }
-        reportFallback(*transformation);
         return transformLines(*transformation, isGeographic(*target));
     } catch (const HvError& error) {
         const HvError* cause = error.previousError();

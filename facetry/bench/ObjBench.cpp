@@ -171,6 +171,37 @@ void mappedMaterials(benchmark::State& state) {
     materialLines(state, [](int i) { return "newmtl m" + std::to_string(i) + "\nmap_Kd t.png\n"; });
 }
 
+void optionMaps(benchmark::State& state) {
+    materialLines(state, [](int i) {
+        return "newmtl m" + std::to_string(i) +
+               "\nmap_Kd -s 2 2 1 -o 0.5 0.25 0 -bm 0.8 -clamp on -mm 0 1 -texres 512 wood" + std::to_string(i % 100) +
+               ".png\n";
+    });
+}
+
+// Materials as modelling programs write them, some with maps.
+void mixedMaterials(benchmark::State& state) {
+    materialLines(state, [](int i) {
+        std::string text = common::format("# material %d\nnewmtl Material_%06d\nNs %f\nKa 1.000000 1.000000 1.000000\n",
+                                          i, i, 0.37 * i);
+        text += common::format("Kd %f %f %f\nKs 0.500000 0.500000 0.500000\nNi 1.450000\nd 1.000000\nillum 2\n",
+                               i % 7 / 7.0, i % 11 / 11.0, i % 13 / 13.0);
+        if (i % 3 == 0) text += common::format("map_Kd textures/wood_%d.jpg\n", i % 50);
+        if (i % 5 == 0) text += common::format("bump -bm 0.5 textures/normal_%d.png\n", i % 50);
+        return text + '\n';
+    });
+}
+
+// A model whose faces use each of a file of materials in turn; the bytes are those of both files.
+void usedMaterials(benchmark::State& state) {
+    const test::TempDir folder;
+    const std::string materials = linesOf([](int i) { return "newmtl m" + std::to_string(i) + "\nKd 1 1 1\n"; });
+    test::writeFile(folder / "m.mtl", materials);
+    std::string model = "mtllib " + (folder / "m.mtl").string() + '\n' + kTriangle;
+    for (int i = 0; model.size() < 20'000'000; ++i) model += "usemtl m" + std::to_string(i) + "\nf 1 2 3\n";
+    heldPerByte(state, model, model.size() + materials.size());
+}
+
 void terrainHeld(benchmark::State& state) { heldPerByte(state, test::readFile(terrainFile())); }
 
 BENCHMARK(readTerrain)->Name("obj-read")->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -182,6 +213,9 @@ BENCHMARK(faceLines)->Name("obj-face-lines")->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(vertexLines)->Name("obj-vertex-lines")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(colouredMaterials)->Name("mtl-coloured-materials")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(mappedMaterials)->Name("mtl-mapped-materials")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(optionMaps)->Name("mtl-option-maps")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(mixedMaterials)->Name("mtl-mixed-materials")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(usedMaterials)->Name("obj-used-materials")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(terrainHeld)->Name("obj-terrain-held")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(manyGroups)->Name("obj-groups")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 

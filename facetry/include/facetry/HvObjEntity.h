@@ -6,6 +6,7 @@
 
 #include <facetry/HvMtl.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace Facetry {
@@ -13,6 +14,9 @@ namespace Facetry {
 class HvObjBrFile;
 
 using HvObjIndices = HvArray<std::int32_t>;
+
+// What a file's index becomes when it lies beyond the range of 32 bits: a position that no list has.
+constexpr std::int32_t kIndexBeyondRange = INT32_MIN;
 
 enum eOBJEntType : std::int32_t {
     kObjPoints = 1,

@@ -1,5 +1,8 @@
 #include "database/EntityStore.h"
 
+#include "database/VertexData.h"
+#include "material/HvMtlImpl.h"
+
 #include <root/HvError.h>
 
 #include <algorithm>
@@ -19,9 +22,20 @@ std::unique_ptr<HvObjGeomEntity> newEntityOf(eOBJEntType kind) {
     }
 }
 
-HvObjIndices listOf(std::span<const std::int32_t> indices) { return {indices.data(), indices.data() + indices.size()}; }
-
 }  // namespace
+
+HvMtlPtr FaceMaterial::object() const {
+    if (m_store) return m_store->materialObject(m_material);
+    return m_object ? *m_object : HvMtlPtr();
+}
+
+// A material of a library, as an object or by its number, is known by its store and number.
+std::pair<const void*, std::uintptr_t> FaceMaterial::identity() const {
+    if (m_store) return {m_store, m_material};
+    if (!m_object || !*m_object) return {nullptr, 0};
+    if (const auto* own = dynamic_cast<const HvMtlImpl*>(m_object->get())) return {&own->store(), own->id()};
+    return {nullptr, reinterpret_cast<std::uintptr_t>(m_object->get())};
+}
 
 // Appends the lists to `indices`, as the shape that it returns says. Throws std::bad_alloc when they would lie beyond
 // the reach of 32-bit offsets.
@@ -60,12 +74,12 @@ EntityStore::Shape EntityStore::layOut(eOBJEntType kind, std::span<const std::in
 }
 
 void EntityStore::add(eOBJEntType kind, std::span<const std::int32_t> vertices, std::span<const std::int32_t> textures,
-                      std::span<const std::int32_t> normals, const HvMtlPtr& material, std::uint32_t line) {
-    const HvMtlPtr* ofFace = kind == kObjFace ? &material : nullptr;
-    const std::uint32_t materialNumber = makeRoom(ofFace);
+                      std::span<const std::int32_t> normals, const FaceMaterial& material, std::uint32_t line) {
+    const FaceMaterial* ofFace = kind == kObjFace ? &material : nullptr;
+    const MaterialRun run = makeRoom(ofFace);
     const auto start = static_cast<std::uint32_t>(m_indices.size());
     const Shape shape = layOut(kind, vertices, textures, normals, m_indices);
-    addRecord(start, shape, ofFace ? &materialNumber : nullptr, line);
+    addRecord(start, shape, ofFace ? &run : nullptr, line);
 }
 
 void EntityStore::add(std::unique_ptr<HvObjGeomEntity> entity) {
@@ -75,7 +89,7 @@ void EntityStore::add(std::unique_ptr<HvObjGeomEntity> entity) {
         const auto* normal = dynamic_cast<const HvObjNormalEntity*>(entity.get());
         return add(kind, entity->vertexIndices, textured ? std::span(textured->textureIndices) : std::span<const int>(),
                    normal ? std::span(normal->normalIndices) : std::span<const int>(),
-                   textured ? textured->material : HvMtlPtr(), entity->line);
+                   textured ? FaceMaterial(textured->material) : FaceMaterial(), entity->line);
     }
     makeRoom(nullptr);
     const std::uint32_t line = entity->line;
@@ -84,32 +98,36 @@ void EntityStore::add(std::unique_ptr<HvObjGeomEntity> entity) {
               line);
 }
 
-// Makes room for the record of one more entity, and gives the number of its material, when it has one. A failure
-// leaves the store as it was, so that what was added before an allocation failed stays whole.
-std::uint32_t EntityStore::makeRoom(const HvMtlPtr* material) {
+// Makes room for the record of one more entity, and gives the run of its material, when it has one: a material of the
+// library by its number, any other as an object in m_materials. A failure leaves the store as it was, so that what was
+// added before an allocation failed stays whole.
+EntityStore::MaterialRun EntityStore::makeRoom(const FaceMaterial* material) {
     if (size() >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
     m_starts.reserve(size() + 1);
     m_lines.reserve(size() + 1);
     m_shapes.reserve(size() + 1);
-    if (!material) return 0;
-    auto number = m_materialNumbers.find(material->get());
-    if (number == m_materialNumbers.end()) {
-        m_materials.push_back(*material);
+    if (!material) return {};
+    m_materialRuns.reserve(m_materialRuns.size() + 1);
+    const auto [store, number] = material->identity();
+    if (m_library && store == m_library.get()) return {size(), static_cast<std::uint32_t>(number), true};
+    const HvMtlPtr object = material->object();
+    auto found = m_materialNumbers.find(object.get());
+    if (found == m_materialNumbers.end()) {
+        m_materials.push_back(object);
         try {
-            number = m_materialNumbers.emplace(material->get(), m_materials.size() - 1).first;
+            found = m_materialNumbers.emplace(object.get(), m_materials.size() - 1).first;
         } catch (...) {
             m_materials.pop_back();
             throw;
         }
     }
-    m_materialRuns.reserve(m_materialRuns.size() + 1);
-    return number->second;
+    return {size(), found->second, false};
 }
 
 // Throws nothing once makeRoom has made room.
-void EntityStore::addRecord(std::uint32_t start, Shape shape, const std::uint32_t* materialNumber, std::uint32_t line) {
-    if (materialNumber && (m_materialRuns.empty() || m_materialRuns.back().material != *materialNumber)) {
-        m_materialRuns.append({size(), *materialNumber});
+void EntityStore::addRecord(std::uint32_t start, Shape shape, const MaterialRun* material, std::uint32_t line) {
+    if (material && (m_materialRuns.empty() || !(m_materialRuns.back() == *material))) {
+        m_materialRuns.append(*material);
     }
     m_starts.append(start);
     m_lines.append(line);
@@ -139,12 +157,16 @@ std::span<const std::int32_t> EntityStore::indicesOf(std::size_t index) const {
     return {m_indices.data() + starts[index], end - starts[index]};
 }
 
+FaceMaterial EntityStore::materialOf(const MaterialRun& run) const {
+    return run.isOfLibrary ? FaceMaterial(*m_library, run.material) : FaceMaterial(m_materials[run.material]);
+}
+
 // Faces between two runs keep the material of the run before them.
-const HvMtlPtr* EntityStore::materialOf(std::size_t index) const {
-    if (m_materialRuns.size() == 1) return &m_materials[m_materialRuns[0].material];
+FaceMaterial EntityStore::materialOf(std::size_t index) const {
+    if (m_materialRuns.size() == 1) return materialOf(m_materialRuns[0]);
     const auto after = std::upper_bound(m_materialRuns.begin(), m_materialRuns.end(), index,
                                         [](std::size_t i, const MaterialRun& run) { return i < run.firstEntity; });
-    return after == m_materialRuns.begin() ? nullptr : &m_materials[(after - 1)->material];
+    return after == m_materialRuns.begin() ? FaceMaterial() : materialOf(*(after - 1));
 }
 
 EntityView EntityStore::view(std::size_t index) const {
@@ -159,7 +181,7 @@ EntityView EntityStore::view(std::size_t index) const {
         view.vertices = object.vertexIndices;
         if (const auto* textured = dynamic_cast<const HvObjTextureEntity*>(&object)) {
             view.textures = textured->textureIndices;
-            if (view.kind == kObjFace) view.material = &textured->material;
+            if (view.kind == kObjFace) view.material = FaceMaterial(textured->material);
         }
         if (const auto* normal = dynamic_cast<const HvObjNormalEntity*>(&object)) view.normals = normal->normalIndices;
         return view;
@@ -212,7 +234,7 @@ HvObjGeomEntity& EntityStore::object(std::size_t index) {
         // Lists that are the same share their storage, as they did when they were read.
         textured->textureIndices =
             flat.textures.data() == flat.vertices.data() ? entity->vertexIndices : listOf(flat.textures);
-        if (flat.material) textured->material = *flat.material;
+        textured->material = flat.material.object();
     }
     if (auto* normal = dynamic_cast<HvObjNormalEntity*>(entity.get())) {
         normal->normalIndices = flat.normals.data() == flat.vertices.data()   ? entity->vertexIndices

@@ -8,11 +8,36 @@
 
 #include <facetry/HvObjEntity.h>
 
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
 namespace Facetry {
+
+class MaterialStore;
+
+// The material of a face: one of the database's library, by its number, so that it is no object until asked for; or
+// any other, as an object. Neither is none.
+class FaceMaterial {
+public:
+    FaceMaterial() = default;
+    FaceMaterial(MaterialStore& store, std::uint32_t material) : m_store(&store), m_material(material) {}
+    explicit FaceMaterial(const HvMtlPtr& object) : m_object(&object) {}
+
+    bool isNone() const { return !m_store && !(m_object && *m_object); }
+    // Made when the material is one of the library's; empty for none.
+    HvMtlPtr object() const;
+    // Whether both are the same material, however each is held.
+    bool operator==(const FaceMaterial& other) const { return identity() == other.identity(); }
+    // What tells materials apart: a store and a number, or an object's address; null for none.
+    std::pair<const void*, std::uintptr_t> identity() const;
+
+private:
+    MaterialStore* m_store = nullptr;
+    std::uint32_t m_material = 0;
+    const HvMtlPtr* m_object = nullptr;
+};
 
 // What the readers of a database need of an entity, without making it an object. The lists hold until the next change
 // to the store.
@@ -21,7 +46,7 @@ struct EntityView {
     std::span<const std::int32_t> vertices;
     std::span<const std::int32_t> textures;  // of polylines, faces and surfaces
     std::span<const std::int32_t> normals;   // of faces and surfaces
-    const HvMtlPtr* material = nullptr;      // of faces; null for the others
+    FaceMaterial material;                   // of faces; none for the others
     std::uint32_t line = 0;
     const HvObjGeomEntity* object = nullptr;  // when the entity is one
 };
@@ -34,10 +59,13 @@ public:
 
     std::size_t size() const { return m_starts.size(); }
 
+    // The store of the database's library, whose materials faces hold by their numbers. The store shares it.
+    void setLibrary(std::shared_ptr<MaterialStore> library) { m_library = std::move(library); }
+
     // A point set, polyline or face, flat. Lists that a kind does not have are left out. Throws std::bad_alloc when
     // the store would hold more indices than its offsets reach.
     void add(eOBJEntType kind, std::span<const std::int32_t> vertices, std::span<const std::int32_t> textures,
-             std::span<const std::int32_t> normals, const HvMtlPtr& material, std::uint32_t line);
+             std::span<const std::int32_t> normals, const FaceMaterial& material, std::uint32_t line);
 
     // Any entity; a point set, polyline or face is laid flat, and the object goes.
     void add(std::unique_ptr<HvObjGeomEntity> entity);
@@ -77,7 +105,12 @@ private:
 
     struct MaterialRun {
         std::uint64_t firstEntity;
-        std::uint32_t material;  // in m_materials
+        std::uint32_t material;  // of the library, or in m_materials
+        bool isOfLibrary;
+
+        bool operator==(const MaterialRun& other) const {
+            return material == other.material && isOfLibrary == other.isOfLibrary;
+        }
     };
 
     void checkIndex(std::size_t index) const;
@@ -87,9 +120,10 @@ private:
     static void readLists(Shape shape, std::span<const std::int32_t> indices, EntityView& view);
     const Move* moveOf(std::size_t index) const;
     std::span<const std::int32_t> indicesOf(std::size_t index) const;
-    const HvMtlPtr* materialOf(std::size_t index) const;
-    std::uint32_t makeRoom(const HvMtlPtr* material);
-    void addRecord(std::uint32_t start, Shape shape, const std::uint32_t* materialNumber, std::uint32_t line);
+    FaceMaterial materialOf(std::size_t index) const;
+    FaceMaterial materialOf(const MaterialRun& run) const;
+    MaterialRun makeRoom(const FaceMaterial* material);
+    void addRecord(std::uint32_t start, Shape shape, const MaterialRun* material, std::uint32_t line);
 
     HvArray<std::int32_t> m_indices;
     HvArray<std::uint32_t> m_starts;  // in m_indices; an entity's indices end where the next one's start
@@ -98,7 +132,8 @@ private:
     HvArray<Move> m_moves;  // by entity
     HvArray<std::int32_t> m_movedIndices;
     HvArray<MaterialRun> m_materialRuns;
-    std::vector<HvMtlPtr> m_materials;
+    std::shared_ptr<MaterialStore> m_library;
+    std::vector<HvMtlPtr> m_materials;  // those of no library, or of another
     std::unordered_map<const HvMtl*, std::uint32_t> m_materialNumbers;
     std::unordered_map<std::size_t, std::unique_ptr<HvObjGeomEntity>> m_objects;
 };
@@ -108,6 +143,12 @@ struct EntityRange {
     const EntityStore& store;
     std::size_t first;
     std::size_t end;
+
+    // Calls `visit` with the view of every entity, in order.
+    template <class Visit>
+    void forEachEntity(Visit visit) const {
+        for (std::size_t index = first; index < end; ++index) visit(store.view(index));
+    }
 
     // Calls `visit` with the view of every face that has corners, in order.
     template <class Visit>

@@ -25,7 +25,9 @@ HVRX_DEFINE_MEMBERS(HvObjDb, HvRxObject, HvObjDbImpl);
 HVRX_DEFINE_MEMBERS(HvObjDbImpl, HvObjDb, HvObjDbImpl);
 
 HvObjDbImpl::HvObjDbImpl() : m_library(HvMtlDbImpl::createObject()) {
-    m_library->createMaterial(kDefaultMaterialName, {})->setColor(kMtlDiffuse, {kColorRgb, {1, 1, 1}});
+    const MaterialId plain = m_library->createMaterial(kDefaultMaterialName, {});
+    m_library->store().setColor(plain, kMtlDiffuse, {kColorRgb, {1, 1, 1}});
+    m_groups.entities().setLibrary(m_library->sharedStore());
     addGroup(L"default");
 }
 
@@ -111,7 +113,9 @@ void HvObjDbImpl::addFace(std::span<const HvGePoint3d> points, std::span<const H
 void HvObjDbImpl::addElement(eOBJEntType kind, std::span<const std::int32_t> vertices,
                              std::span<const std::int32_t> textures, std::span<const std::int32_t> normals,
                              std::uint32_t line) {
-    const HvMtlPtr material = kind == kObjFace ? HvMtlPtr(m_library->currentMaterial()) : HvMtlPtr();
+    const std::optional<MaterialId> current = m_library->currentId();
+    const HvMtlPtr other = kind == kObjFace && !current ? HvMtlPtr(m_library->currentMaterial()) : HvMtlPtr();
+    const FaceMaterial material = current ? FaceMaterial(m_library->store(), *current) : FaceMaterial(other);
     m_groups.entities().add(kind, vertices, textures, normals, material, line);
 }
 

@@ -1,5 +1,7 @@
 #include "database/Shell.h"
 
+#include <optional>
+
 #include <root/HvAssert.h>
 #include <root/HvError.h>
 
@@ -31,11 +33,6 @@ Corner cornerOf(const EntityView& face, std::size_t k) {
         return list[k];
     };
     return {face.vertices[k], indexOrDummy(face.textures), indexOrDummy(face.normals)};
-}
-
-const HvMtlPtr& materialOf(const EntityView& face) {
-    static const HvMtlPtr none;
-    return face.material ? *face.material : none;
 }
 
 // Outputs that the caller passes in with different lengths cannot be parallel afterwards. That is reported once.
@@ -75,16 +72,16 @@ void appendShell(const EntityRange& faces, const VertexData& data, const ShellOu
 }
 
 void appendFaceMaterials(const EntityRange& faces, HvArray<HvMtlPtr>& materials) {
-    const HvMtlPtr* first = nullptr;
+    std::optional<FaceMaterial> first;
     bool areAllFirst = true;
     faces.forEachFace([&](const EntityView& face, std::size_t) {
-        if (!first) first = &materialOf(face);
-        areAllFirst = areAllFirst && materialOf(face).get() == first->get();
+        if (!first) first = face.material;
+        areAllFirst = areAllFirst && face.material == *first;
     });
     if (first && areAllFirst) {
-        materials = {*first};
+        materials = {first->object()};
     } else {
-        faces.forEachFace([&](const EntityView& face, std::size_t) { materials.append(materialOf(face)); });
+        faces.forEachFace([&](const EntityView& face, std::size_t) { materials.append(face.material.object()); });
     }
 }
 

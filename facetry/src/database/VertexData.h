@@ -4,6 +4,8 @@
 #include <ge/HvGePoint3d.h>
 #include <root/HvArray.h>
 
+#include <span>
+
 namespace Facetry {
 
 struct HvObjVertex {
@@ -47,6 +49,11 @@ struct VertexData {
     HvArray<HvGeVector3d> normals = {HvGeVector3d()};
     HvArray<ParameterVertex> parameterVertices = {ParameterVertex()};
 };
+
+// The index list of an entity object, from a flat one.
+inline HvArray<std::int32_t> listOf(std::span<const std::int32_t> indices) {
+    return {indices.data(), indices.data() + indices.size()};
+}
 
 // Whether every index names an element of the list.
 template <class List>

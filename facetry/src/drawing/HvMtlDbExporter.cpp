@@ -100,14 +100,16 @@ void HvMtlDbExporter::useMaterial(HvDbStub* id) {
         onTraitsModified();
     }
     const HvMtlImplPtr material = library().cachedMaterial(id);
-    if (material.get() != library().currentMaterial()) emitMaterialUse(material);
+    if (material.get() != library().currentMaterial().get()) emitMaterialUse(material);
 }
 
 void HvMtlDbExporter::saveEmbeddedTexture(const HvGiRasterImage& image) {
     const HvString file = textureFileOf(image);
     if (file.empty()) return library().setCurrentMaterial({});
-    for (const auto& [name, material] : library().materials()) {
-        if (material->folder() == file) return library().setCurrentMaterial(material);
+    for (const HvMtlDbImpl::Entry entry : library().sortedEntries()) {
+        if (!HvMtlDbImpl::isEmpty(entry) && library().store().folder(entry) == file) {
+            return library().setCurrentMaterial(library().store().materialObject(entry));
+        }
     }
     createTextureMaterial(file);
 }
@@ -129,7 +131,8 @@ void HvMtlDbExporter::createTextureMaterial(const HvString& path) {
     const std::size_t backslash = path.findLast(L'\\');
     HvString base = backslash == HvString::npos ? path : path.mid(backslash + 1);
     base.replace(L".", L"_");
-    const HvMtlImplPtr material = library().createMaterial(freeMaterialName(HvString(L"_") + base), path);
+    const HvMtlImplPtr material =
+        library().store().materialObject(library().createMaterial(freeMaterialName(HvString(L"_") + base), path));
     material->setColor(kMtlDiffuse, {kColorRgb, {0, 0, 0}});
     setMapFile(*material, kMtlDiffuseMap, path);
 }

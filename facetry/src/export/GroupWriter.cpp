@@ -5,15 +5,6 @@
 #include "export/ObjStatements.h"
 
 namespace Facetry {
-namespace {
-
-// Calls `visit` with the view of every entity of the range.
-template <class Visit>
-void forEachEntity(const EntityRange& range, Visit visit) {
-    for (std::size_t index = range.first; index < range.end; ++index) visit(range.store.view(index));
-}
-
-}  // namespace
 
 GroupWriter::GroupWriter(const HvObjDbImpl& database, TextWriter& out) : m_database(database), m_out(out) {
     const VertexData& data = database.vertexData();
@@ -27,7 +18,7 @@ void GroupWriter::write(std::size_t group) {
     if (entities.first == entities.end) return;
     m_out.writeHeading("g", m_database.groups().name(group));
     writeVertexData(entities);
-    forEachEntity(entities, [&](const EntityView& entity) { writeEntity(entity); });
+    entities.forEachEntity([&](const EntityView& entity) { writeEntity(entity); });
     m_out << kLineEnd;
 }
 
@@ -45,7 +36,7 @@ void GroupWriter::numberNew(Indices indices, Numbering& numbering, std::vector<s
 void GroupWriter::writeVertexData(const EntityRange& entities) {
     const VertexData& data = m_database.vertexData();
     std::vector<std::int32_t> vertices, textures, normals;
-    forEachEntity(entities, [&](const EntityView& entity) {
+    entities.forEachEntity([&](const EntityView& entity) {
         numberNew(entity.vertices, m_vertices, vertices);
         numberNew(entity.textures, m_textureVertices, textures);
         numberNew(entity.normals, m_normals, normals);
@@ -79,10 +70,8 @@ void GroupWriter::writeCorners(Indices vertices, Indices textures, Indices norma
 }
 
 void GroupWriter::writeFace(const EntityView& face) {
-    static const HvMtlPtr none;
-    const HvMtlPtr& material = face.material ? *face.material : none;
-    if (material != m_material) writeMaterialUse(m_out, material);
-    m_material = material;
+    if (!(face.material == m_material)) writeMaterialUse(m_out, face.material.object().get());
+    m_material = face.material;
     m_out << 'f';
     writeCorners(face.vertices, face.textures, face.normals);
 }

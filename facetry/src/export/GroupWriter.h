@@ -41,7 +41,7 @@ private:
     Numbering m_textureVertices;
     Numbering m_normals;
     std::uint32_t m_curve2dCount = 0;
-    const HvMtl* m_material = nullptr;
+    FaceMaterial m_material;
 };
 
 }  // namespace Facetry

@@ -30,15 +30,16 @@ void writeColor(TextWriter& out, std::string_view keyword, const MtlColor& color
 }
 
 void writeMaterial(TextWriter& out, const HvMtlImpl& material) {
+    const MaterialStore& store = material.store();
     out.writeHeading(keywordOf(kMtlNew), material.name());
     writeProperties(out, material);
     for (const HvMtlTokens code : {kMtlAmbient, kMtlDiffuse, kMtlSpecular, kMtlTransmissionFilter}) {
         writeColor(out, keywordOf(code), material.color(code));
     }
-    for (const auto& [code, map] : material.textureMaps()) {
+    for (const auto& [code, map] : store.maps(material.id())) {
         if (code < kMtlAmbientMap || code > kMtlReflectionMap) continue;
         out << keywordOf(code);
-        const HvVariant file = map->option(kOptFileName);
+        const HvVariant file = store.option(map, kOptFileName);
         if (file.kind() == HvVariant::kString) out << ' ' << file.getString();
         out << kLineEnd;
     }
@@ -55,7 +56,9 @@ HvResult HvMtlExportImpl::exportStream(const HvStreamBufPtr& stream, const HvStr
     if (!hasMaterials()) return eNothingToWrite;
     TextWriter out(stream);
     out.writeHeading("#", comment);
-    for (const auto& [name, material] : m_library->materials()) writeMaterial(out, *material);
+    // Each material is an object only while it is written, and so only as the one that a client holds.
+    m_library->forEachMaterial(
+        [&](MaterialId material) { writeMaterial(out, *m_library->store().materialObject(material)); });
     out.flush();
     return eOk;
 } catch (...) {

@@ -18,19 +18,17 @@
 #include <vector>
 
 #include "material/HvMtlImpl.h"
+#include "text/FileId.h"
 #include "text/FilePath.h"
 
 namespace Facetry {
 namespace {
 
-// Tells one file under several paths from several files.
-using FileId = std::pair<dev_t, ino_t>;
-
 // The texture that each source and each copy holds.
 using Contents = std::map<FileId, FileId>;
 
 struct Texture {
-    HvMtlOptionsImpl* map;
+    MapId map;
     FilePath source;
     FileId id;
     HvString modelFolder;  // of the material's file
@@ -110,7 +108,7 @@ std::optional<OpenFile> openChecked(const Texture& texture, const HvDbBaseHostAp
     if (!unresolved) file.emplace(::open(resolved.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status {};
     const bool isTheFileFound = file && file->descriptor() >= 0 && ::fstat(file->descriptor(), &status) == 0 &&
-                                S_ISREG(status.st_mode) && FileId(status.st_dev, status.st_ino) == texture.id;
+                                S_ISREG(status.st_mode) && fileIdOf(status) == texture.id;
     if (isTheFileFound) {
         const std::filesystem::path location = locationOf(*file, resolved);
         const bool isInAFolder = isBelow(location, texture.modelFolder) ||
@@ -127,23 +125,18 @@ std::optional<OpenFile> openChecked(const Texture& texture, const HvDbBaseHostAp
     return std::nullopt;
 }
 
-std::optional<FileId> idOf(const HvString& path) {
-    struct stat status;
-    if (stat(path.utf8().c_str(), &status) != 0) return std::nullopt;
-    return FileId(status.st_dev, status.st_ino);
-}
-
 std::vector<Texture> findTextures(const HvMtlDbImpl& library, HvRxObject* drawing, HvDbBaseHostAppServices* host) {
+    const MaterialStore& store = library.store();
     std::vector<Texture> textures;
-    for (const auto& [name, material] : library.materials()) {
-        for (const auto& [code, map] : material->textureMaps()) {
-            const HvVariant file = map->option(kOptFileName);
+    library.forEachMaterial([&](MaterialId material) {
+        for (const auto& [code, map] : store.maps(material)) {
+            const HvVariant file = store.option(map, kOptFileName);
             if (file.kind() != HvVariant::kString) continue;
             const FilePath source(host->findFile(file.getString(), drawing, HvDbBaseHostAppServices::kTextureFile));
             if (!hvrxSystemServices()->accessFile(source.full(), HvRxSystemServices::Access::kRead)) continue;
-            if (const auto id = idOf(source.full())) textures.push_back({map, source, *id, material->folder()});
+            if (const auto id = fileIdOf(source.full())) textures.push_back({map, source, *id, store.folder(material)});
         }
-    }
+    });
     return textures;
 }
 
@@ -164,16 +157,17 @@ bool copyFile(const OpenFile& from, const HvString& to) try {
     return false;
 }
 
-void copyTexture(const Texture& texture, const HvString& folder, Contents& contents,
+void copyTexture(MaterialStore& store, const Texture& texture, const HvString& folder, Contents& contents,
                  const HvDbBaseHostAppServices& host) {
     const HvString target = folder + texture.source.fileName;
-    const std::optional<FileId> existing = idOf(target);
+    const std::optional<FileId> existing = fileIdOf(target);
     if (const auto held = existing ? contents.find(*existing) : contents.end(); held != contents.end()) {
         const bool isThisTexture = held->second == texture.id;
-        texture.map->setOptionFromText(kOptFileName, isThisTexture ? texture.source.fileName : texture.source.full());
+        store.setOptionFromText(texture.map, kOptFileName,
+                                isThisTexture ? texture.source.fileName : texture.source.full());
     } else if (const std::optional<OpenFile> file = openChecked(texture, host); file && copyFile(*file, target)) {
-        if (const auto copy = idOf(target)) contents[*copy] = texture.id;
-        texture.map->setOptionFromText(kOptFileName, texture.source.fileName);
+        if (const auto copy = fileIdOf(target)) contents[*copy] = texture.id;
+        store.setOptionFromText(texture.map, kOptFileName, texture.source.fileName);
     }
 }
 
@@ -188,9 +182,9 @@ void copyMaterialTextures(const HvMtlDbImpl& library, HvRxObject* drawing, const
     for (const Texture& texture : textures) contents[texture.id] = texture.id;
     for (const Texture& texture : textures) {
         if (copy) {
-            copyTexture(texture, folder, contents, *host);
+            copyTexture(library.store(), texture, folder, contents, *host);
         } else {
-            texture.map->setOptionFromText(kOptFileName, texture.source.full());
+            library.store().setOptionFromText(texture.map, kOptFileName, texture.source.full());
         }
     }
 }

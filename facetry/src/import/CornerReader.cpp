@@ -1,12 +1,6 @@
 #include "import/CornerReader.h"
 
 namespace Facetry {
-namespace {
-
-HvObjIndices listOf(std::span<const std::int32_t> indices) { return {indices.data(), indices.data() + indices.size()}; }
-
-}  // namespace
-
 void CornerReader::read(Tokens tokens) {
     m_vertices.clear();
     m_textures.clear();

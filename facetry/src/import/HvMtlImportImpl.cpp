@@ -38,38 +38,38 @@ const MapOption* lookMapOption(std::string_view word) {
 bool isNumber(std::string_view word) { return common::parseDouble(word).has_value(); }
 
 // Only the first value is sure to be there: in "-s 2 2 wood.png" the third word is the file.
-void readOptionValues(const MapOption& option, Tokens& tokens, HvMtlOptionsImpl& map) {
+void readOptionValues(const MapOption& option, Tokens& tokens, MaterialStore& store, MapId map) {
     for (int number = option.first; number <= option.last && !tokens.done(); ++number) {
         if (number != option.first && !isNumber(tokens.peekToken())) return;
-        map.setOptionFromText(static_cast<HvMtlOptVal>(number), nameFrom(tokens.nextToken()));
+        store.setOptionFromText(map, static_cast<HvMtlOptVal>(number), nameFrom(tokens.nextToken()));
     }
 }
 
 // The file name may hold blanks: it runs from the first to the last word that belongs to no option.
-void readTextureMap(HvMtlImpl& material, HvMtlTokens code, Tokens tokens) {
+void readTextureMap(MaterialStore& store, MaterialId material, HvMtlTokens code, Tokens tokens) {
     if (tokens.done()) return;
-    const HvSmartPtr<HvMtlOptionsImpl> map = HvMtlOptionsImpl::createObject();
+    const MapId map = store.addMap();
     std::string_view file;
     while (!tokens.done()) {
         const std::string_view word = tokens.nextToken();
         if (!word.starts_with('-')) {
             file = {file.empty() ? word.data() : file.data(), word.data() + word.size()};
         } else if (const MapOption* option = lookMapOption(word)) {
-            readOptionValues(*option, tokens, *map);
+            readOptionValues(*option, tokens, store, map);
         }
     }
-    if (!file.empty()) map->setOptionFromText(kOptFileName, nameFrom(file));
-    material.setTextureMap(code, *map);
+    if (!file.empty()) store.setOptionFromText(map, kOptFileName, nameFrom(file));
+    store.setMap(material, code, map);
 }
 
-void readColor(HvMtlImpl& material, HvMtlTokens code, Tokens tokens) {
+void readColor(MaterialStore& store, MaterialId material, HvMtlTokens code, Tokens tokens) {
     std::array<std::string_view, 4> words;
     for (std::string_view& word : words) word = tokens.nextToken();
     const bool hasFourWords = !words[3].empty();
     const bool isXyz = startsWithNoCase(words[0], "xyz");
     if (words[2].empty() || (isXyz && !hasFourWords)) return;
 
-    MtlColor color = material.color(code);
+    MtlColor color = store.color(material, code);
     if (startsWithNoCase(words[0], "spectral")) {
         color.kind = kColorSpectral;
         color.spectralFile = nameFrom(words[1]);
@@ -79,32 +79,34 @@ void readColor(HvMtlImpl& material, HvMtlTokens code, Tokens tokens) {
         color.kind = isXyz ? kColorXyz : kColorRgb;
         color.components = {hvStrToD(words[first]), hvStrToD(words[first + 1]), hvStrToD(words[first + 2])};
     }
-    material.setColor(code, color);
+    store.setColor(material, code, color);
 }
 
 // Of two words, the first is "-halo".
-void readDissolve(HvMtlImpl& material, Tokens tokens) {
+void readDissolve(MaterialStore& store, MaterialId material, Tokens tokens) {
     if (tokens.done()) return;
     const double first = tokens.nextReal();
-    material.setProperty(kMtlDissolve, tokens.nextRealOr(first));
+    store.setProperty(material, kMtlDissolve, tokens.nextRealOr(first));
 }
 
-void readStatement(HvMtlImpl& material, HvMtlTokens code, std::string_view arguments) {
+void readStatement(MaterialStore& store, MaterialId material, HvMtlTokens code, std::string_view arguments) {
     Tokens tokens(arguments);
     switch (code) {
         case kMtlSpecularExponent:
         case kMtlOpticalDensity:
-        case kMtlTransparency: return material.setProperty(code, tokens.nextReal());
-        case kMtlIllumination: return material.setProperty(code, static_cast<std::uint8_t>(tokens.nextInteger()));
-        case kMtlSharpness: return material.setProperty(code, static_cast<std::uint16_t>(tokens.nextInteger()));
-        case kMtlAntiAliasing: return material.setProperty(code, isSwitchedOn(nameFrom(arguments)));
-        case kMtlDissolve: return readDissolve(material, tokens);
+        case kMtlTransparency: store.setProperty(material, code, tokens.nextReal()); return;
+        case kMtlIllumination:
+            store.setProperty(material, code, static_cast<std::uint8_t>(tokens.nextInteger()));
+            return;
+        case kMtlSharpness: store.setProperty(material, code, static_cast<std::uint16_t>(tokens.nextInteger())); return;
+        case kMtlAntiAliasing: store.setProperty(material, code, isSwitchedOn(nameFrom(arguments))); return;
+        case kMtlDissolve: return readDissolve(store, material, tokens);
         case kMtlAmbient:
         case kMtlDiffuse:
         case kMtlSpecular:
-        case kMtlTransmissionFilter: return readColor(material, code, tokens);
+        case kMtlTransmissionFilter: return readColor(store, material, code, tokens);
         case kMtlUnknown: return;
-        default: return readTextureMap(material, code, tokens);
+        default: return readTextureMap(store, material, code, tokens);
     }
 }
 
@@ -121,13 +123,18 @@ HvResult HvMtlImportImpl::importStream(HvStreamBuf* stream) try {
         const HvMtlTokens code = lookMtlKeyword(keyword);
         if (code == kMtlNew) {
             m_library->createMaterial(nameFrom(arguments), m_folder);
-        } else if (HvMtlImpl* material = m_library->currentMaterial()) {
-            readStatement(*material, code, arguments);
+        } else if (const std::optional<MaterialId> material = m_library->currentId()) {
+            readStatement(m_library->store(), *material, code, arguments);
         }
     }
     return eOk;
 } catch (...) {
     return eReadFailed;
+}
+
+void HvMtlImportImpl::fillStoreOf(const HvMtlDbImpl& library) {
+    if (!m_library) m_library = HvMtlDbImpl::createObject();
+    m_library->shareStore(library);
 }
 
 HvResult HvMtlImportImpl::importFile(const HvString& path) {

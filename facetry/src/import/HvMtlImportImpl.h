@@ -14,6 +14,10 @@ public:
     HvResult importStream(HvStreamBuf* stream) override;
     HvResult importFile(const HvString& path) override;
 
+    // Adds what the reader reads to the store of that library, from which moveMaterialsFrom then takes it without a
+    // copy. Only before the first import.
+    void fillStoreOf(const HvMtlDbImpl& library);
+
     // Only after an import that succeeded.
     HvMtlDbImpl& library() const { return *m_library; }
 

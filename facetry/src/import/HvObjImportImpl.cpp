@@ -1,12 +1,12 @@
 #include "import/HvObjImportImpl.h"
 
 #include <root/HvRxSystemServices.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 
 #include "import/HvMtlImportImpl.h"
+#include "text/FileId.h"
 #include "text/HvObjFileReader.h"
 
 namespace Facetry {
@@ -76,10 +76,9 @@ bool readNormal(Tokens tokens, VertexData& data) {
 // What tells one file from another however its path is spelled: its device and node, or for a file that is not there,
 // its path made plain.
 std::string fileIdentity(const HvString& path) {
-    const std::string bytes = path.utf8();
-    if (struct stat status; stat(bytes.c_str(), &status) == 0)
-        return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino);
-    return std::filesystem::path(bytes).lexically_normal().string();
+    if (const std::optional<FileId> id = fileIdOf(path))
+        return std::to_string(id->first) + ':' + std::to_string(id->second);
+    return std::filesystem::path(path.utf8()).lexically_normal().string();
 }
 
 }  // namespace
@@ -154,14 +153,16 @@ void HvObjImportImpl::readMaterialFiles(Tokens tokens) {
         name.clear();
         if (!m_materialFiles.insert(fileIdentity(path)).second) continue;
         const HvSmartPtr<HvMtlImportImpl> reader = HvMtlImportImpl::createObject();
-        if (reader->importFile(path) == eOk) m_database->library().moveMaterialsFrom(reader->library());
+        reader->fillStoreOf(m_database->library());
+        if (reader->importFile(path) == eOk) m_database->library().moveMaterialsFrom(&reader->library());
     }
 }
 
 void HvObjImportImpl::useMaterial(const HvString& name) {
     HvMtlDbImpl& library = m_database->library();
-    const HvMtlImplPtr material = library.material(name);
-    library.setCurrentMaterial(material ? material : library.material(kDefaultMaterialName));
+    const std::optional<MaterialId> material = library.materialId(name);
+    if (material) return library.setCurrentMaterial(*material);
+    library.setCurrentMaterial(library.material(kDefaultMaterialName));
 }
 
 }  // namespace Facetry

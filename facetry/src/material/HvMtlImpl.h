@@ -2,31 +2,22 @@
 
 #include <facetry/HvMtl.h>
 
-#include <array>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "material/HvMtlOptionsImpl.h"
+#include "material/MaterialStore.h"
 
 namespace Facetry {
 
-struct MtlColor {
-    HvMtlColorKind kind = kColorNotGiven;
-    std::array<double, 3> components = {1, 1, 1};
-    HvString spectralFile{};
-    double spectralFactor = 0;
-};
-
+// A view of one material of a store. One made by createObject has a store of its own.
 class HvMtlImpl : public HvMtl {
 public:
     HVRX_DECLARE_MEMBERS(HvMtlImpl);
 
-    // In the order of their codes; a material has few.
-    using TextureMaps = std::vector<std::pair<HvMtlTokens, HvSmartPtr<HvMtlOptionsImpl>>>;
+    ~HvMtlImpl() override;
 
-    HvString name() const override { return m_name; }
-    HvString folder() const override { return m_folder ? *m_folder : HvString(); }
+    HvString name() const override { return store().name(m_id); }
+    HvString folder() const override { return store().folder(m_id); }
 
     double specularExponent() const override { return property(kMtlSpecularExponent); }
     bool hasSpecularExponent() const override { return isGiven(kMtlSpecularExponent); }
@@ -53,43 +44,30 @@ public:
     HvMtlColorKind transmissionFilter(double& r, double& g, double& b, HvString& file, double& factor) const override;
     HvMtlOptionsPtr textureMap(HvMtlTokens code) const override;
 
-    // The materials of one file share its folder; an empty pointer is no folder.
-    void setFolderAndName(const HvString& name, std::shared_ptr<const HvString> folder);
-
-    // The value fits the type that its getter returns. A code that is no scalar property is not stored.
-    void setProperty(HvMtlTokens code, double value);
+    // The value fits the type that its getter returns. False, storing nothing, for a code that is no scalar property
+    // and for the halo of d, which nothing records.
+    bool setProperty(HvMtlTokens code, double value) { return store().setProperty(m_id, code, value); }
 
     // The code is one of kMtlAmbient to kMtlTransmissionFilter.
-    MtlColor color(HvMtlTokens code) const;
-    void setColor(HvMtlTokens code, const MtlColor& color);
+    MtlColor color(HvMtlTokens code) const { return store().color(m_id, code); }
+    void setColor(HvMtlTokens code, const MtlColor& color) { store().setColor(m_id, code, color); }
 
-    const TextureMaps& textureMaps() const { return m_textureMaps; }
+    // The material takes the options as they are. One of another store is copied; one that has a store of its own
+    // views the material's copy from then on, so that what is changed through it is the material's.
     void setTextureMap(HvMtlTokens code, HvMtlOptionsImpl& options);
 
+    MaterialStore& store() const;
+    MaterialId id() const { return m_id; }
+
+    void bind(std::shared_ptr<MaterialStore> store, MaterialId material);
+
 private:
-    static constexpr std::size_t kColors = kMtlTransmissionFilter - kMtlAmbient + 1;
-
-    // What few colours have: a spectral file and its factor.
-    struct Spectra {
-        std::array<HvString, kColors> files;
-        std::array<double, kColors> factors{};
-    };
-
-    double property(HvMtlTokens code, double whenAbsent = 0) const;
-    bool isGiven(HvMtlTokens code) const;
+    double property(HvMtlTokens code, double whenAbsent = 0) const { return store().property(m_id, code, whenAbsent); }
+    bool isGiven(HvMtlTokens code) const { return store().isGiven(m_id, code); }
     HvMtlColorKind getColor(HvMtlTokens code, double& r, double& g, double& b, HvString& file, double& factor) const;
 
-    std::shared_ptr<const HvString> m_folder;
-    HvString m_name;
-    std::array<double, 4> m_reals{};  // Ns, Ni, Tr and d
-    std::uint16_t m_sharpness = 0;
-    std::uint8_t m_illumination = 0;
-    std::uint8_t m_switches = 0;          // a bit for the halo and one for anti-aliasing
-    std::uint16_t m_givenProperties = 0;  // a bit for each property code
-    std::array<HvMtlColorKind, kColors> m_colorKinds{};
-    std::array<std::array<double, 3>, kColors> m_colorComponents = {{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}};
-    std::unique_ptr<Spectra> m_spectra;  // made for the first colour that has one
-    TextureMaps m_textureMaps;
+    mutable std::shared_ptr<MaterialStore> m_store;
+    mutable MaterialId m_id = 0;
 };
 
 using HvMtlImplPtr = HvSmartPtr<HvMtlImpl>;

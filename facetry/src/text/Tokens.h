@@ -2,6 +2,7 @@
 
 #include <common/Ascii.h>
 #include <common/NumberText.h>
+#include <facetry/HvObjEntity.h>
 #include <root/HvString.h>
 
 #include <array>
@@ -71,15 +72,20 @@ public:
     }
 
     // The next field of a token such as "4/7/-1", as a position in a list of `listSize` elements: a field that starts
-    // with '-' counts back from the end. It is not checked. After the last field wanted, nextToken skips the rest.
+    // with '-' counts back from the end. It is not checked against the list, but a position that 32 bits cannot hold
+    // becomes kIndexBeyondRange rather than the nearest number that they can. After the last field wanted, nextToken
+    // skips the rest.
     std::int32_t nextSlashField(std::size_t listSize) {
         const char* first = m_at;
         std::uint64_t digits = 0;
         m_at = readDigits(first, digits);
         if (!isInField(m_at) && m_at - first <= kSafeIndexDigits) return static_cast<std::int32_t>(digits);
         while (isInField(m_at)) ++m_at;
-        const std::int32_t number = common::int32Prefix({first, m_at}).value;
-        return *first == '-' ? static_cast<std::int32_t>(listSize) + number : number;
+        // Saturated at 64 bits, which is beyond 32 bits either way.
+        const std::int64_t number = common::integerPrefix({first, m_at}).value;
+        const std::int64_t position = *first == '-' ? static_cast<std::int64_t>(listSize) + number : number;
+        const bool fits = position >= INT32_MIN && position <= INT32_MAX;
+        return fits ? static_cast<std::int32_t>(position) : kIndexBeyondRange;
     }
 
     // Steps over the '/' after a field, and tells whether another field, perhaps an empty one, follows.

@@ -2,6 +2,7 @@
 #include <root/HvRxSystemServices.h>
 
 #include <random>
+#include <set>
 
 #include "Toolkit.h"
 
@@ -89,7 +90,10 @@ TEST(ObjImport, FillsTheIndexListsOfAFaceIndependently) {
         {"1/1/1 2/2/2", {1, 2}, {1, 2}, {1, 2}},
         {"1/1/2 2/2", {1, 2}, {1, 2}, {2}},
         {"x +2 3y/4z/5/6 99", {0, 2, 3, 99}, {4}, {5}},
-        {"99999999999 -99999999999", {INT32_MAX, INT32_MIN + 5}, {}, {}},
+        {"2147483647 -2147483648 2147483648 -99999999999 99999999999999999999999/4294967297",
+         {INT32_MAX, INT32_MIN + 5, kIndexBeyondRange, kIndexBeyondRange, kIndexBeyondRange},
+         {kIndexBeyondRange},
+         {}},
     };
     for (const auto& [corners, vertices, textures, normals] : cases) {
         const HvObjDbPtr database = readObj(kSquare + "vt 0 0\nvn 0 0 1\nvn 0 1 0\nf\nF " + corners);
@@ -218,6 +222,30 @@ TEST(FreeForm, SwapUVExchangesEverythingThatHasADirection) {
     EXPECT_THAT(uvw, ElementsAre(HvGePoint3d(2, 1, 1)));
 }
 
+TEST(ObjImport, GivesEachFaceItsMaterialAlsoAfterTheDatabaseGoes) {
+    const test::TempDir folder;
+    test::writeFile(folder / "m.mtl", "newmtl Oak\nKd 1 0 0\nnewmtl Elm\nKd 0 1 0\n");
+    test::writeFile(folder / "a.obj",
+                    kSquare + "mtllib m.mtl\nusemtl Oak\nf 1 2 3\nusemtl Elm\nf 2 3 4\nusemtl Oak\nf 1 3 4\n");
+    HvObjDbPtr database = readObjFile(folder / "a.obj");
+    HvArray<HvMtlPtr> materials;
+    ASSERT_EQ(groupsOf(database)[0]->getFaceMaterials(materials), eOk);
+    ASSERT_EQ(materials.size(), 3u);
+    EXPECT_EQ(materials[0], materials[2]);
+    EXPECT_EQ(materials[0], database->mtlDb()->findMaterial(L"Oak"));
+
+    const HvObjEntityIteratorPtr faces = groupsOf(database)[0]->newEntityIterator();
+    database.reset();
+    materials.clear();
+    std::vector<std::string> seen;
+    for (faces->start(false); !faces->done(); faces->step(false)) {
+        const HvMtl& material = *static_cast<HvObjFace*>(faces->element())->material;
+        const Color color = colorOf(material);
+        seen.push_back(material.name().utf8() + ' ' + std::to_string(color.r) + ' ' + std::to_string(color.g));
+    }
+    EXPECT_THAT(seen, ElementsAre("Oak 1.000000 0.000000", "Elm 0.000000 1.000000", "Oak 1.000000 0.000000"));
+}
+
 HvMtlPtr materialWith(const std::string& statements) { return readMtl("newmtl m\n" + statements)->findMaterial(L"m"); }
 
 TEST(MtlImport, ReadsPropertiesAndDefaultsTheOthers) {
@@ -295,6 +323,62 @@ TEST(MtlLibrary, KeepsTheLastOfANameAndIteratesOverASnapshot) {
     EXPECT_THROW(materials->element(), HvError_InvalidIndex);
     materials->start();
     EXPECT_EQ(materials->element(), library->findMaterial(L""));
+}
+
+TEST(MtlLibrary, HandsOutOneObjectForEachMaterialThatOutlivesItsLibraryAndItsRedefinition) {
+    HvMtlPtr held, redefined;
+    {
+        const HvMtlImportPtr reader = toolkit().createMtlImport();
+        const std::string first = "newmtl a\nKs spectral s.rfl 2 x\nbump -bm 0.5 -clamp on b.png\nNs 5\nnewmtl z\n";
+        ASSERT_EQ(reader->importStream(HvMemoryStream::createNew(first)), eOk);
+        held = reader->mtlDb()->findMaterial(L"a");
+        const HvMtlOptionsPtr map = held->textureMap(kMtlBumpMap);
+        EXPECT_EQ(reader->mtlDb()->findMaterial(L"a"), held);
+        EXPECT_EQ(reader->mtlDb()->newIterator()->element(), held);
+        EXPECT_EQ(held->textureMap(kMtlBumpMap), map);
+        const HvMtlIteratorPtr before = reader->mtlDb()->newIterator();
+
+        ASSERT_EQ(reader->importStream(HvMemoryStream::createNew("newmtl a\nNs 7\nmap_Kd c.png\n")), eOk);
+        redefined = reader->mtlDb()->findMaterial(L"a");
+        EXPECT_NE(redefined, held);
+        EXPECT_EQ(redefined->specularExponent(), 7);
+        EXPECT_EQ(before->element(), held);
+        EXPECT_EQ(reader->mtlDb()->materialCount(), 2u);
+    }
+    EXPECT_EQ(held->name(), L"a");
+    EXPECT_EQ(held->specularExponent(), 5);
+    EXPECT_EQ(colorOf(*held, &HvMtl::specularColor), (Color{kColorSpectral, 1, 1, 1, L"s.rfl", 2}));
+    EXPECT_EQ(held->textureMap(kMtlBumpMap)->option(kOptBumpMultiplier).getDouble(), 0.5);
+    EXPECT_TRUE(held->textureMap(kMtlBumpMap)->option(kOptClamp).getBool());
+    EXPECT_EQ(mapFile(*held, kMtlBumpMap), L"b.png");
+    EXPECT_EQ(mapFile(*redefined), L"c.png");
+    EXPECT_FALSE(redefined->textureMap(kMtlBumpMap));
+}
+
+// Names sort by their code units, however many start alike, and come back as they were given, also where UTF-8 cannot
+// carry them.
+TEST(MtlLibrary, FindsAndOrdersNamesByTheirCodeUnits) {
+    const HvMtlDbPtr library = readMtl("");
+    std::mt19937 random(3);
+    const wchar_t units[] = {L'a', L'b', L'B', L'_', L'\u00E9', L'\u4E2D', L'\U0001F600'};
+    std::set<HvString> names;
+    for (int i = 0; i < 3000; ++i) {
+        std::wstring name(L"Material_");
+        for (std::size_t length = random() % 6; length > 0; --length) name += units[random() % std::size(units)];
+        if (i % 500 == 0) name += static_cast<wchar_t>(0xD800 + i % 3);
+        if (i % 700 == 0) name = std::wstring(1, static_cast<wchar_t>(0x110000 + i));
+        names.insert(name);
+        library->findMaterial(name, true);
+    }
+    EXPECT_EQ(library->materialCount(), names.size());
+    std::vector<HvString> iterated;
+    for (const HvMtlIteratorPtr materials = library->newIterator(); !materials->done(); materials->step()) {
+        iterated.push_back(materials->item());
+        EXPECT_EQ(materials->element()->name(), materials->item());
+    }
+    EXPECT_TRUE(std::ranges::equal(iterated, names));
+    for (const HvString& name : names) EXPECT_EQ(library->findMaterial(name)->name(), name);
+    EXPECT_FALSE(library->findMaterial(std::wstring(1, static_cast<wchar_t>(0xD801))));
 }
 
 }  // namespace

@@ -61,8 +61,17 @@ public:
 
     // What the transformation's own datum shift follows: the stored path, else each geodetic transformation in turn;
     // nothing when the two datums are one. A transformation that a datum's own parameters make is named after its two
-    // datums and is in no dictionary.
+    // datums and is in no dictionary. Each transformation named is the one chosen for the whole area where the two
+    // systems are used: a point inside the area of a more accurate one between the same datums takes that one, which
+    // getRegionalTransformationInfo names.
     HvResult getTransformationInfo(HvArray<HvSmartPtr<HvTransformationInfo>>& used) const;
+
+    // The same for the point x, y of the source system: the transformations that it takes.
+    HvResult getTransformationInfo(double x, double y, HvArray<HvSmartPtr<HvTransformationInfo>>& used) const;
+
+    // The more accurate transformations that a point inside their areas takes in the place of one that
+    // getTransformationInfo names, the most accurate first. Empty when every point takes those.
+    HvResult getRegionalTransformationInfo(HvArray<HvSmartPtr<HvTransformationInfo>>& regional) const;
 
     // The transformations that the engine would have taken before the one used but could not set up, and for each the
     // reason, which names the grid file that was not found. Empty when its first choice was used.

@@ -11,11 +11,9 @@
 #include <terravex/wkt/WktReader.h>
 #include <terravex/wkt/WktWriter.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <utility>
 
 #include "conversion/LocalSystems.h"
 #include "definition/HvCoordinateReferenceSystemDefinitionImpl.h"
@@ -144,21 +142,6 @@ void repairNames(cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el) {
 
 std::string_view projectionKind(std::string_view key) { return equalsNoCase(key, "UTM") ? "TM" : key; }
 
-// Projections that a text may name for a dictionary system of the other one: the same map, or one of its variants,
-// given by other parameters. Whether a text of the one is the system of the other, only the conversion can tell.
-constexpr std::pair<std::string_view, std::string_view> kKindsOfOneMap[] = {
-    {"MRCAT", "MRCATK"},
-    {"EDCYL", "EDCYL-E"},
-    {"LM", "LM1SP"},
-};
-
-bool areKindsOfOneMap(std::string_view a, std::string_view b) {
-    return std::ranges::any_of(kKindsOfOneMap, [&](const auto& pair) {
-        return (equalsNoCase(a, pair.first) && equalsNoCase(b, pair.second)) ||
-               (equalsNoCase(a, pair.second) && equalsNoCase(b, pair.first));
-    });
-}
-
 bool haveOneFactor(std::string_view a, std::string_view b) {
     for (const ::UnitType type : {::UnitType::Linear, ::UnitType::Angular}) {
         const double factor = CS_unitFactor(type, a);
@@ -186,31 +169,31 @@ bool differsInSubstance(const cs_Csdef_& dictionary, const cs_Csdef_& text) {
     return CS_csDiffReport(was, now) != 0;
 }
 
-// Whether two systems of projections that stand for one another convert otherwise: each converts a grid of points
-// over the dictionary system's useful range, and a point that only one of them answers, or that they place more than
-// 1 mm apart, is another answer.
-bool convertsOtherwise(const cs_Csdef_& dictionary, const cs_Csdef_& text, const cs_Dtdef_& dt, const cs_Eldef_& el) {
+// Whether a text's system of another projection than the dictionary's gives the same grid all the same, as a
+// Mercator spelt by its standard parallel does for one stored by its scale: in the same unit, over the stored system's
+// useful range, each point of a raster of five by five goes to the same place within a millimetre in both.
+bool givesTheSameGrid(const cs_Csdef_& stored, const cs_Csdef_& text, const cs_Dtdef_& dt, const cs_Eldef_& el) {
     const EngineGuard guard;
-    const cs_Dtdef_* datum = textOf(text.datum).empty() ? nullptr : &dt;
-    const CoordsysSetupPtr was = CS_csSetupFromDefs(dictionary, datum, el);
-    const CoordsysSetupPtr now = CS_csSetupFromDefs(text, datum, el);
-    if (!was || !now) return true;
-    constexpr int kSteps = 8;
-    constexpr double kTolerance = 0.001;  // metres
-    const Box& limits = was->geographicLimits;
+    const ErrorKept kept;
+    const double metresPerUnit = CS_linearUnitFactor(textOf(stored.unit));
+    if (!(metresPerUnit > 0) || metresPerUnit != CS_linearUnitFactor(textOf(text.unit))) return false;
+    const cs_Dtdef_* datum = textOf(dt.key).empty() ? nullptr : &dt;
+    const CoordsysSetupPtr was = CS_csSetupFromDefs(stored, datum, el), now = CS_csSetupFromDefs(text, datum, el);
+    if (!was || !now) return false;
+    constexpr int kSteps = 4;
+    const Box& range = was->geographicLimits;
     for (int i = 0; i <= kSteps; ++i) {
         for (int j = 0; j <= kSteps; ++j) {
-            const double ll[3] = {was->centralMeridian + limits.min.x + (limits.max.x - limits.min.x) * i / kSteps,
-                                  limits.min.y + (limits.max.y - limits.min.y) * j / kSteps, 0};
+            const double ll[3] = {was->centralMeridian + range.min.x + (range.max.x - range.min.x) * i / kSteps,
+                                  range.min.y + (range.max.y - range.min.y) * j / kSteps, 0};
             double xyWas[3], xyNow[3];
             const int statusWas = CS_geographicToCs(*was, xyWas, ll), statusNow = CS_geographicToCs(*now, xyNow, ll);
-            if (statusWas != statusNow) return true;
-            if (statusWas == 0 && std::hypot((xyWas[0] - xyNow[0]) * was->definition.unitScale,
-                                             (xyWas[1] - xyNow[1]) * was->definition.unitScale) > kTolerance)
-                return true;
+            if (statusWas != statusNow) return false;
+            if (statusWas == 0 && std::hypot(xyWas[0] - xyNow[0], xyWas[1] - xyNow[1]) * metresPerUnit > 0.001)
+                return false;
         }
     }
-    return false;
+    return true;
 }
 
 HvString codeOf(const HvDefinitionBase& definition) {
@@ -230,12 +213,10 @@ SystemPtr dictionarySystem(const cs_Csdef_& cs, const cs_Dtdef_& dt, const cs_El
         !ellipsoid.equalsNoCase(widened(textOf(el.key))))
         return {};
     const cs_Csdef_& stored = *HvCoordinateReferenceSystemDefinitionImpl::getImpl(loaded.get())->record();
-    const std::string_view was = projectionKind(textOf(stored.projection)), now = projectionKind(textOf(cs.projection));
-    // Another projection is another system, whatever the name or code that the text gives it.
-    const bool isOther = equalsNoCase(was, now)       ? differsInSubstance(stored, cs)
-                         : areKindsOfOneMap(was, now) ? convertsOtherwise(stored, cs, dt, el)
-                                                      : true;
-    return isOther ? SystemPtr() : loaded;
+    const bool isSameKind =
+        equalsNoCase(projectionKind(textOf(stored.projection)), projectionKind(textOf(cs.projection)));
+    if (isSameKind ? differsInSubstance(stored, cs) : !givesTheSameGrid(stored, cs, dt, el)) return {};
+    return loaded;
 }
 
 SystemPtr newSystem(const cs_Csdef_& cs, const cs_Dtdef_& dt, const cs_Eldef_& el) {

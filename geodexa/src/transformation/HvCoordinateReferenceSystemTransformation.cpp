@@ -174,6 +174,25 @@ HvResult HvCoordinateReferenceSystemTransformationImpl::getTransformationInfo(
     return m_shift->getUsed(used);
 }
 
+HvResult HvCoordinateReferenceSystemTransformationImpl::getTransformationInfoAt(
+    double x, double y, HvArray<HvSmartPtr<HvTransformationInfo>>& used) const {
+    double point[3] = {x, y, 0};
+    if (!isFinitePoint(point, nullptr)) return refuse(eInvalidInput, kNotFinite);
+    if (!isLoaded()) return eNotInitialized;
+    if (m_isIdentity) return m_shift->getUsed(used);
+    double geographic[3] = {0, 0, 0};
+    std::unique_lock lock(engineLock(), std::defer_lock);
+    if (!m_isReentrant) lock.lock();
+    if (CS_csToGeographic(*m_source, geographic, point) < 0) return eNotApplicable;
+    return m_shift->getUsedAt(geographic, used, !m_isReentrant);
+}
+
+HvResult HvCoordinateReferenceSystemTransformationImpl::getRegionalTransformationInfo(
+    HvArray<HvSmartPtr<HvTransformationInfo>>& regional) const {
+    if (!isLoaded()) return eNotInitialized;
+    return m_shift->getRegional(regional);
+}
+
 HvResult HvCoordinateReferenceSystemTransformationImpl::getPassedOver(
     HvArray<HvSmartPtr<HvTransformationInfo>>& transformations, HvArray<HvString>& reasons) const {
     if (!isLoaded()) return eNotInitialized;
@@ -249,6 +268,16 @@ HvResult HvCoordinateReferenceSystemTransformation::getDatumShift(HvSmartPtr<HvD
 HvResult HvCoordinateReferenceSystemTransformation::getTransformationInfo(
     HvArray<HvSmartPtr<HvTransformationInfo>>& used) const {
     return startCall(m_impl).getTransformationInfo(used);
+}
+
+HvResult HvCoordinateReferenceSystemTransformation::getTransformationInfo(
+    double x, double y, HvArray<HvSmartPtr<HvTransformationInfo>>& used) const {
+    return startCall(m_impl).getTransformationInfoAt(x, y, used);
+}
+
+HvResult HvCoordinateReferenceSystemTransformation::getRegionalTransformationInfo(
+    HvArray<HvSmartPtr<HvTransformationInfo>>& regional) const {
+    return startCall(m_impl).getRegionalTransformationInfo(regional);
 }
 
 HvResult HvCoordinateReferenceSystemTransformation::getPassedOver(

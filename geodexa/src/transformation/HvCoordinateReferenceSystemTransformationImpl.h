@@ -39,6 +39,8 @@ public:
     HvResult getTarget(HvSmartPtr<HvCoordinateReferenceSystemDefinition>& target) const;
     HvResult getDatumShift(HvSmartPtr<HvDatumShift>& shift) const;
     HvResult getTransformationInfo(HvArray<HvSmartPtr<HvTransformationInfo>>& used) const;
+    HvResult getTransformationInfoAt(double x, double y, HvArray<HvSmartPtr<HvTransformationInfo>>& used) const;
+    HvResult getRegionalTransformationInfo(HvArray<HvSmartPtr<HvTransformationInfo>>& regional) const;
     HvResult getPassedOver(HvArray<HvSmartPtr<HvTransformationInfo>>& transformations,
                            HvArray<HvString>& reasons) const;
 

@@ -99,7 +99,8 @@ void HvDatumShiftImpl::setConversion(DatumConversionPtr conversion) {
     const std::scoped_lock lock(engineLock());
     m_conversion = std::move(conversion);
     const auto& steps = m_conversion->steps;
-    m_isNull = steps.empty() || (steps.size() == 1 && steps.front()->definition.method == GxMethod::Null);
+    m_isNull = m_conversion->regional.empty() &&
+               (steps.empty() || (steps.size() == 1 && steps.front()->definition.method == GxMethod::Null));
     m_isReentrant = CS_datumShiftIsReentrant(*m_conversion) == 1;
 }
 
@@ -193,6 +194,32 @@ HvResult HvDatumShiftImpl::getUsed(HvArray<HvSmartPtr<HvTransformationInfo>>& us
     }
     for (const GxObjectPtr& step : m_conversion->steps)
         used.append(infoOf(textOf(step->definition.key), HvTransformationInfo::kGeodeticTransformation));
+    return eOk;
+}
+
+HvResult HvDatumShiftImpl::getUsedAt(const double point[3], HvArray<HvSmartPtr<HvTransformationInfo>>& used,
+                                     bool callerHoldsLock) const {
+    if (!m_conversion) return eNotInitialized;
+    if (m_conversion->regional.empty()) return getUsed(used);
+    std::vector<const cs_GeodeticTransformObject_*> taken;
+    {
+        std::unique_lock lock(engineLock(), std::defer_lock);
+        if (!callerHoldsLock && !m_isReentrant) lock.lock();
+        taken = CS_datumShiftStepsTaken(*m_conversion, point);
+    }
+    used = HvArray<HvSmartPtr<HvTransformationInfo>>();
+    for (const cs_GeodeticTransformObject_* step : taken)
+        used.append(infoOf(textOf(step->definition.key), HvTransformationInfo::kGeodeticTransformation));
+    return eOk;
+}
+
+HvResult HvDatumShiftImpl::getRegional(HvArray<HvSmartPtr<HvTransformationInfo>>& regional) const {
+    if (!m_conversion) return eNotInitialized;
+    regional = HvArray<HvSmartPtr<HvTransformationInfo>>();
+    for (const cs_RegionalChoice_& choice : m_conversion->regional) {
+        for (const GxObjectPtr& step : choice.owned)
+            regional.append(infoOf(textOf(step->definition.key), HvTransformationInfo::kGeodeticTransformation));
+    }
     return eOk;
 }
 

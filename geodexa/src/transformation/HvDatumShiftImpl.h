@@ -41,8 +41,15 @@ public:
     HvResult getAt(std::uint32_t index, bool& inversed, HvSmartPtr<HvGeodeticTransformationDefinition>& step) const;
     HvResult getPath(HvSmartPtr<HvGeodeticPathDefinition>& path) const;
 
-    // The stored path that the conversion follows, else each of its transformations in turn.
+    // The stored path that the conversion follows, else each of its transformations in turn, as chosen for the whole
+    // area.
     HvResult getUsed(HvArray<HvSmartPtr<HvTransformationInfo>>& used) const;
+    // The same for the point, longitude and latitude on the source datum. Takes the engine lock unless the caller
+    // holds it or every step may run without it.
+    HvResult getUsedAt(const double point[3], HvArray<HvSmartPtr<HvTransformationInfo>>& used,
+                       bool callerHoldsLock) const;
+    // The transformations that points inside their areas take in the place of those chosen for the whole area.
+    HvResult getRegional(HvArray<HvSmartPtr<HvTransformationInfo>>& regional) const;
     // The more accurate transformations that could not be set up, each with the engine's reason.
     HvResult getPassedOver(HvArray<HvSmartPtr<HvTransformationInfo>>& transformations,
                            HvArray<HvString>& reasons) const;

@@ -29,7 +29,7 @@ protected:
         cs_Csdef_ numbered = fixture::system("NUMBERED-32N", "UTM", "METER", {32, 1});
         numbered.epsgCode = 31466;
         fixture::put(numbered);
-        cs_Csdef_ mercator = fixture::system("MERC84", "MRCATK", "METER", {0});
+        cs_Csdef_ mercator = fixture::system("MERC-BY-SCALE", "MRCATK", "METER", {0});
         setText(mercator.description, "In the dictionary");
         fixture::put(mercator);
         fixture::put(fixture::verticalSystem("WGS84-HEIGHTS"));
@@ -129,45 +129,20 @@ TEST_F(FormatConverterTest, BuildsATextsOwnSystemWhenItDiffersFromTheDictionarys
     EXPECT_EQ(id, L"kept");
 }
 
-// A text of another projection is another system, whatever the name or code it gives. One that names a dictionary
-// system's map in other terms (a Mercator by its standard parallel, where the dictionary's has a scale reduction) is
-// that system where it converts the same, and only there.
-TEST_F(FormatConverterTest, TakesNoDictionarySystemOfAnotherProjection) {
-    const std::wstring utm(wktOf(L"UTM84-32N").view());
-    const std::size_t geographic = utm.find(L"GEOGCS"), projection = utm.find(L",PROJECTION");
-    const std::wstring named = utm.substr(0, projection);
-    const std::wstring onWgs84 = utm.substr(geographic, projection - geographic);
-    const std::wstring kOrigin =
-        L",PARAMETER[\"central_meridian\",0],PARAMETER[\"false_easting\",0],PARAMETER[\"false_northing\",0],"
-        L"UNIT[\"metre\",1]";
-    const struct {
-        std::wstring wkt;
-        bool isDictionarys;
-    } cases[] = {
-        {named + L",PROJECTION[\"Mercator_1SP\"],PARAMETER[\"scale_factor\",1]" + kOrigin + L"]", false},
-        {L"PROJCS[\"x\"," + onWgs84 + L",PROJECTION[\"Mercator_1SP\"],PARAMETER[\"scale_factor\",1]" + kOrigin +
-             L",AUTHORITY[\"EPSG\",\"32632\"]]",
-         false},
-        {named +
-             L",PROJECTION[\"Lambert_Conformal_Conic_1SP\"],PARAMETER[\"latitude_of_origin\",50],"
-             L"PARAMETER[\"scale_factor\",1]" +
-             kOrigin + L"]",
-         false},
-        {L"PROJCS[\"MERC84\"," + onWgs84 + L",PROJECTION[\"Mercator_2SP\"],PARAMETER[\"standard_parallel_1\",0]" +
-             kOrigin + L"]",
-         true},
-        {L"PROJCS[\"MERC84\"," + onWgs84 + L",PROJECTION[\"Mercator_2SP\"],PARAMETER[\"standard_parallel_1\",10]" +
-             kOrigin + L"]",
-         false},
-    };
-    for (const auto& [wkt, isDictionarys] : cases) {
-        const auto system = fromWkt(HvString(wkt));
-        ASSERT_TRUE(system) << wkt;
-        EXPECT_EQ(descriptionOf(*system) == L"In the dictionary", isDictionarys) << wkt;
-        HvString key;
-        ASSERT_EQ(system->getProjection(key), eOk);
-        EXPECT_FALSE(key.equalsNoCase(L"UTM")) << wkt;
+// Under a dictionary system's name, another projection is the text's own, and another spelling of the same grid (a
+// Mercator by its standard parallel for one stored by its scale) is the dictionary's.
+TEST_F(FormatConverterTest, TakesTheDictionarySystemOfAnotherProjectionOnlyForTheSameGrid) {
+    const HvString utm = wktOf(L"UTM84-32N");
+    for (const auto& [from, to] : {std::pair{L"Transverse_Mercator", L"Mercator_1SP"},
+                                   {L"Transverse_Mercator", L"Lambert_Conformal_Conic_1SP"}}) {
+        const HvString wkt = replaced(utm, from, to);
+        EXPECT_NE(descriptionOf(*fromWkt(wkt)), L"In the dictionary") << wkt;
+        HvString id = L"kept";
+        EXPECT_EQ(FormatConverter::wktToId(kWktDetect, wkt, kKeyName, id), eNotApplicable);
     }
+    const HvString mercator = wktOf(L"MERC-BY-SCALE", kWktEsri);
+    ASSERT_NE(mercator.view().find(L"Standard_Parallel_1"), std::wstring_view::npos) << mercator;
+    EXPECT_EQ(descriptionOf(*fromWkt(mercator)), L"In the dictionary") << mercator;
 }
 
 TEST_F(FormatConverterTest, ReadsASystemThatNoDictionaryHolds) {

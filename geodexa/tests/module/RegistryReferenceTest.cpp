@@ -92,7 +92,9 @@ std::vector<Answer> transformPoints(const std::vector<const RegistryCase*>& case
         const std::string_view rest = CS_strTrim(std::string_view(line).substr(x.length));
         const common::Prefix<double> y = common::doublePrefix(rest);
         const bool isPoint = x.length > 0 && y.length > 0 && CS_strTrim(rest.substr(y.length)).empty();
-        // A line of stderr that is not a point refuses the point that it names, or all of them.
+        // A line of stderr that is not a point refuses the point that it names, or all of them; one that names the
+        // transformation taken is a note.
+        if (!isPoint && line.starts_with("transform-points: using ")) continue;
         if (isPoint) answers.push_back({true, x.value, y.value, line});
         if (!isPoint) answers.push_back({false, 0, 0, line});
     }
@@ -169,6 +171,32 @@ TEST(RegistryReference, MeetsEveryGridCaseThroughTheTransformationItNames) {
     EXPECT_GT(grids, 0);
 }
 
+// The lines that are not the program's notes.
+std::string withoutNotes(const std::string& output) {
+    std::string kept;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("transform-points: ")) kept += line + '\n';
+    }
+    return kept;
+}
+
+// As a user converts a point, by the transformation named or else by the engine's own choice.
+std::string converted(const char* via, const char* source, const char* point, const char* target = "4326") {
+    return withoutNotes(transformPointsOutput(
+        std::string(via ? "--via '" + std::string(via) + "' " : "") + "EPSG:" + source + " EPSG:" + target,
+        std::string(point) + "\n"));
+}
+
+std::vector<double> numbersOf(const std::string& text) {
+    std::vector<double> numbers;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (const std::optional<double> number = common::parseDouble(word)) numbers.push_back(*number);
+    }
+    return numbers;
+}
+
 // Of the registry's many shifts from ED50 to WGS 84, a system on ED50 takes the one made for where it is used. By the
 // registry's own areas (its usage and extent tables), the shift for the common offshore area of the North Sea (1311)
 // covers the North Sea grids (23090, 23095); the zones of Spain (23030) and of Norway (23032) and Europe as a whole
@@ -204,18 +232,54 @@ TEST(RegistryDefault, AnEd50SystemTakesTheShiftMadeForWhereItIsUsed) {
     EXPECT_EQ(acrossEurope->steps[0]->definition.epsgCode, 1133);
     EXPECT_EQ(acrossEurope->steps[1]->definition.epsgCode, 1149);
 
-    // As a user converts: a point in Madrid on the zone of Spain, and one in the North Sea, each exactly as through
-    // the transformation named.
-    const auto converted = [](const char* via, const char* source, const char* point) {
-        return transformPointsOutput(
-            std::string(via ? "--via '" + std::string(via) + "' " : "") + "EPSG:" + source + " EPSG:4326",
-            std::string(point) + "\n");
-    };
-    const std::string madrid = converted(nullptr, "23030", "440291 4474254");
-    EXPECT_EQ(madrid, converted("ED50_to_WGS84", "23030", "440291 4474254"));
-    EXPECT_NE(madrid, converted("ED50toWGS8418~1311", "23030", "440291 4474254"));
+    // As a user converts: a point in the North Sea exactly as through the transformation named.
     EXPECT_EQ(converted(nullptr, "23090", "500000 6000000"),
               converted("ED50toWGS8418~1311", "23090", "500000 6000000"));
+}
+
+// A point takes the most accurate of the shifts between its two datums whose area holds it, whatever the area of its
+// systems; the expected points were computed independently, with pyproj 3.4.1 over the same registry. A point that no
+// shift's area holds takes the shift chosen for where the systems are used.
+TEST(RegistryDefault, APointTakesTheMostAccurateShiftWhoseAreaHoldsIt) {
+    struct Case {
+        const char *source, *target, *point, *expected;
+    };
+    for (const Case& c : {
+             // NAD27 in Kansas, by the shift for the west of the conterminous United States rather than Canada's mean
+             // one (the grid for all of them, more accurate, is not found).
+             Case{"4267", "4326", "-98 38.5", "-98.000344490 38.500023786"},
+             Case{"4326", "4267", "-98 38.5", "-97.999655522 38.499976213"},
+             Case{"26714", "4326", "587201.0872 4261560.3246", "-98.000344490 38.500023786"},
+             // ED50 in Madrid, by the shift for mainland Spain rather than the mean one for western Europe.
+             Case{"4230", "4326", "-3.7 40.4", "-3.701305138 40.398818912"},
+             Case{"4326", "4230", "-3.7 40.4", "-3.698694872 40.401181063"},
+             Case{"23030", "4326", "440291 4474254", "-3.705059531 40.414893368"},
+         }) {
+        SCOPED_TRACE(std::string(c.source) + " to " + c.target);
+        const std::vector<double> got = numbersOf(converted(nullptr, c.source, c.point, c.target)),
+                                  expected = numbersOf(c.expected);
+        ASSERT_EQ(got.size(), 2U);
+        EXPECT_NEAR(got[0], expected[0], 1e-7);
+        EXPECT_NEAR(got[1], expected[1], 1e-7);
+    }
+    EXPECT_EQ(converted(nullptr, "4230", "-3.7 40.4"), converted("ED50toWGS8428~1633", "4230", "-3.7 40.4"));
+    EXPECT_EQ(converted(nullptr, "4267", "-98 38.5"), converted("NAD27toWGS846~1175", "4267", "-98 38.5"));
+    EXPECT_EQ(converted(nullptr, "4230", "-30 40"), converted("ED50_to_WGS84", "4230", "-30 40"));
+    EXPECT_EQ(converted(nullptr, "4267", "-150 10"), converted("NAD27toWGS843~1172", "4267", "-150 10"));
+
+    // A text that carries no area of use, and its EPSG code, give one answer.
+    constexpr const char* kMichigan =
+        "PROJCS[\"NAD_1983_HARN_Michigan_GeoRef_Meters\",GEOGCS[\"GCS_North_American_1983_HARN\","
+        "DATUM[\"D_North_American_1983_HARN\",SPHEROID[\"GRS_1980\",6378137.0,298.257222101]],"
+        "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]],"
+        "PROJECTION[\"Hotine_Oblique_Mercator_Azimuth_Natural_Origin\"],PARAMETER[\"False_Easting\",2546731.496],"
+        "PARAMETER[\"False_Northing\",-4354009.816],PARAMETER[\"Scale_Factor\",0.9996],"
+        "PARAMETER[\"Azimuth\",-22.74444],PARAMETER[\"Longitude_Of_Center\",-86.0],"
+        "PARAMETER[\"Latitude_Of_Center\",45.3091666666667],UNIT[\"Meter\",1.0]]";
+    const std::string fromText = withoutNotes(
+        transformPointsOutput(std::string("'") + kMichigan + "' EPSG:4326", "620101.1107783297 384280.50250364095\n"));
+    EXPECT_EQ(fromText, converted(nullptr, "3079", "620101.1107783297 384280.50250364095"));
+    EXPECT_EQ(fromText, "-84.500000000 44.000000000\n");
 }
 
 }  // namespace

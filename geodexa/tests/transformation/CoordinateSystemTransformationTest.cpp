@@ -141,6 +141,48 @@ TEST_F(TransformationTest, NamesTheWayItUsesAndTheMoreAccurateOneWhoseGridIsMiss
     EXPECT_EQ(used.size(), 0u);
 }
 
+// A point inside the area of a more accurate transformation than the one chosen for the whole area takes it, and the
+// information names what each point takes.
+TEST_F(TransformationTest, NamesTheWayThatEachPointTakes) {
+    cs_GeodeticTransform_ spain =
+        fixture::transformation("ED50_to_WGS84_spain", "ED50", "WGS84", GxMethod::ThreeParameter);
+    spain.block.analytical.shift = {{-131, -100, -163}, {0, 0, 0}, 0};
+    spain.accuracy = 1;
+    spain.west = -9.4;
+    spain.east = 3.4;
+    spain.south = 35.3;
+    spain.north = 43.8;
+    fixture::put(spain);
+    start();
+
+    const Transformation chosen = loaded(L"LLED50", L"LL84");
+    HvArray<HvTransformationInfoPtr> used, regional;
+    ASSERT_EQ(chosen->getTransformationInfo(used), eOk);
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0]->getCode(), L"ED50_to_WGS84");
+    ASSERT_EQ(chosen->getRegionalTransformationInfo(regional), eOk);
+    ASSERT_EQ(regional.size(), 1u);
+    EXPECT_EQ(regional[0]->getCode(), L"ED50_to_WGS84_spain");
+    EXPECT_EQ(regional[0]->getType(), HvTransformationInfo::kGeodeticTransformation);
+    for (const auto& [longitude, latitude, expected] :
+         {std::tuple{-3.7, 40.4, L"ED50_to_WGS84_spain"}, {10.0, 50.0, L"ED50_to_WGS84"}}) {
+        ASSERT_EQ(chosen->getTransformationInfo(longitude, latitude, used), eOk);
+        ASSERT_EQ(used.size(), 1u);
+        EXPECT_EQ(used[0]->getCode(), expected);
+        const Transformation named =
+            loaded(L"LLED50", L"LL84", info(expected, HvTransformationInfo::kGeodeticTransformation));
+        double x = longitude, y = latitude, namedX = longitude, namedY = latitude;
+        ASSERT_EQ(chosen->transform(x, y), eOk);
+        ASSERT_EQ(named->transform(namedX, namedY), eOk);
+        EXPECT_EQ(x, namedX);
+        EXPECT_EQ(y, namedY);
+        ASSERT_EQ(named->getRegionalTransformationInfo(regional), eOk);
+        EXPECT_EQ(regional.size(), 0u);
+    }
+    double nowhere = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(chosen->getTransformationInfo(nowhere, 40, used), eInvalidInput);
+}
+
 // A stored path runs backwards only when it says it may, as a transformation does when its inverse is supported.
 TEST_F(TransformationTest, FollowsANamedPathBackwardsOnlyWhenItIsReversible) {
     for (const bool reversible : {false, true}) {

@@ -24,3 +24,6 @@ bool covers(const Box& box, const Box& area);
 
 // The share of the surface of `area` that `box` covers, 0 to 1; for an area of no surface, 1 when `box` holds it.
 double shareCovered(const Box& box, const Box& area);
+
+// Whether `box` holds all of `area`, to the last digit.
+bool holdsAll(const Box& box, const Box& area);

@@ -50,6 +50,49 @@ void describeAsLegacy(cs_DatumConversion_& conversion, const cs_DatumSetup_& sou
     conversion.group = "USER";
 }
 
+// The step, or null with the cause of the failure; the error report is left as it was.
+GxObjectPtr quietlyCreated(const Candidate& candidate, Error& cause) {
+    const ErrorKept kept;
+    GxObjectPtr object = CS_gxObjectCreateByName(candidate.entry->name, candidate.direction);
+    cause = object ? Error::None : CS_lastErrorCode;
+    return object;
+}
+
+// The candidates of a hop chosen for each point, set up once here: a run only looks them up. The whole-area step is the
+// last of the chain. No candidate is set up whose area lies within that of one before it, which takes every point
+// there: all but a grid, which may not cover all of its area. A candidate whose definition does not set up serves no
+// point, and leaves no error behind; a dictionary that cannot be read fails the set-up.
+bool appendRegional(cs_DatumConversion_& conversion, const Hop& hop) {
+    cs_RegionalChoice_ choice;
+    choice.step = conversion.steps.size() - 1;
+    choice.isJudgedAfter = hop.direction == Direction::Inverse;
+    std::vector<Box> areas, takingAll;
+    for (const Candidate& candidate : hop.regional) {
+        const Box area = areaOf(*candidate.entry);
+        if (std::ranges::any_of(takingAll, [&](const Box& before) { return holdsAll(before, area); })) continue;
+        if (candidate.entry == hop.entry && candidate.direction == hop.direction) {
+            choice.candidates.push_back(conversion.steps.back().get());
+        } else {
+            Error cause = Error::None;
+            GxObjectPtr object = quietlyCreated(candidate, cause);
+            if (cause == Error::NoMemory || cause == Error::InputOutput || cause == Error::CorruptFile) {
+                CS_gxObjectCreateByName(candidate.entry->name, candidate.direction);  // posts why once more
+                return false;
+            }
+            if (!object) continue;
+            choice.candidates.push_back(object.get());
+            choice.owned.push_back(std::move(object));
+        }
+        areas.push_back(area);
+        if (candidate.entry->method != static_cast<std::uint16_t>(GxMethod::GridInterpolation))
+            takingAll.push_back(area);
+    }
+    if (choice.owned.empty()) return true;
+    choice.areas = std::make_shared<const AreaList>(std::move(areas));
+    conversion.regional.push_back(std::move(choice));
+    return true;
+}
+
 bool appendPath(cs_DatumConversion_& conversion, std::string_view source, std::string_view target,
                 const std::optional<Box>& area) {
     const std::optional<DatumPath> path = findDatumPath(source, target, area);
@@ -57,7 +100,8 @@ bool appendPath(cs_DatumConversion_& conversion, std::string_view source, std::s
     if (path->stored) nameAfter(conversion, *path->stored);
     conversion.passedOver.insert(conversion.passedOver.end(), path->passedOver.begin(), path->passedOver.end());
     return std::ranges::all_of(path->hops, [&](const Hop& hop) {
-        return append(conversion, CS_gxObjectCreateByName(hop.entry->name, hop.direction));
+        return append(conversion, CS_gxObjectCreateByName(hop.entry->name, hop.direction)) &&
+               (hop.regional.empty() || appendRegional(conversion, hop));
     });
 }
 
@@ -88,6 +132,7 @@ bool joinThroughOwnShifts(cs_DatumConversion_& conversion, const cs_DatumSetup_&
     if (!sourceJoins && !targetJoins) return false;
     const Owned<cs_DatumSetup_> pivot = CS_datumSetupByName(kPivotDatum);
     if (!pivot) return false;
+    conversion.regional.clear();
     conversion.steps.clear();
     conversion.passedOver.clear();
     conversion.pathName.clear();
@@ -196,6 +241,11 @@ DatumConversionPtr CS_dtcFromPathDef(const cs_GeodeticPath_& path, Direction dir
 int CS_datumShiftIsReentrant(const cs_DatumConversion_& conversion) {
     for (const GxObjectPtr& step : conversion.steps) {
         if (const int answer = CS_gxObjectIsReentrant(*step); answer <= 0) return answer;
+    }
+    for (const cs_RegionalChoice_& choice : conversion.regional) {
+        for (const GxObjectPtr& step : choice.owned) {
+            if (const int answer = CS_gxObjectIsReentrant(*step); answer <= 0) return answer;
+        }
     }
     return 1;
 }

@@ -120,6 +120,22 @@ bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
     return usable;
 }
 
+// The order in which a point takes the transformations between two datums: the most accurate whose area holds it, and
+// of equally accurate ones the one chosen for the whole area, then the first in the index. Those whose grid files are
+// not found are no candidates. Empty when there is no other than the one chosen.
+std::vector<Candidate> regionalOrder(std::vector<Hop> hops, const cs_GxIndexEntry_& chosen) {
+    std::ranges::stable_sort(hops, {}, [&](const Hop& hop) {
+        return std::pair{accuracyOf(hop), hop.entry != &chosen};
+    });
+    std::vector<Candidate> order;
+    std::vector<cs_PassedOver_> unreported;
+    for (const Hop& hop : hops) {
+        if (hop.entry == &chosen || isUsable(hop, unreported)) order.push_back({hop.entry, hop.direction});
+    }
+    if (order.size() == 1) order.clear();
+    return order;
+}
+
 // The transformation chosen between two datums, and whether it can be set up.
 struct Choice {
     std::vector<Hop> hops;
@@ -144,12 +160,17 @@ Choice bestHop(std::string_view from, std::string_view to, const std::optional<B
             }
         }
     }
+    std::vector<Hop> inIndexOrder;
+    if (area) {
+        for (const auto& candidate : candidates) inIndexOrder.push_back(candidate.second);
+    }
     std::ranges::stable_sort(candidates, {}, [](const auto& candidate) { return candidate.first; });
     Choice choice;
     const auto usable = std::ranges::find_if(
         candidates, [&](const auto& candidate) { return isUsable(candidate.second, choice.passedOver); });
     if (usable != candidates.end()) {
         choice.hops = {usable->second};
+        if (area) choice.hops[0].regional = regionalOrder(inIndexOrder, *usable->second.entry);
     } else if (!candidates.empty()) {
         choice.hops = {candidates[0].second};
         choice.usable = false;

@@ -12,9 +12,18 @@
 // The datum through which the path builder bridges two others, and to which a datum's own shift leads.
 inline constexpr const char* kPivotDatum = "WGS84";
 
+struct Candidate {
+    const cs_GxIndexEntry_* entry;
+    Direction direction;
+};
+
 struct Hop {
     const cs_GxIndexEntry_* entry;
     Direction direction;
+    // Where the hop is chosen for each point: the transformations between its two datums that can be set up, in the
+    // order in which a point takes the first whose area holds it, the hop's own among them. Empty when the hop serves
+    // every point.
+    std::vector<Candidate> regional = {};
 };
 
 struct DatumPath {
@@ -24,6 +33,7 @@ struct DatumPath {
 };
 
 // Nothing on failure; the error is Error::NoStoredPath when there is merely no way. Where the area in which the
-// conversion is used is given, each transformation is chosen by it.
+// conversion is used is given, each transformation is chosen by it, and each point may take a more accurate one whose
+// area holds it.
 std::optional<DatumPath> findDatumPath(std::string_view source, std::string_view target,
                                        const std::optional<Box>& area);

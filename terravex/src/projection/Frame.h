@@ -371,14 +371,22 @@ public:
     int forward(double xy[2], const double ll[2]) const override {
         return vouch(m_slots.forward(m_params, xy, ll), xy);
     }
-    // A central meridian far from Greenwich puts part of the map's own area beyond 270 degrees, where no geographic
-    // system takes a longitude: those answers come back whole turns nearer Greenwich. Nearer ones are left as they are,
-    // since a world map's forward draws them on the side that they name.
     int inverse(double ll[2], const double xy[2]) const override {
-        constexpr double kFarthestLongitude = 270;
-        const int status = checkedInverse(ll, xy);
-        if (std::fabs(ll[0]) >= kFarthestLongitude) ll[0] = std::remainder(ll[0], 360);
-        return status;
+        const double given[] = {xy[0], xy[1]};
+        const int status = vouch(m_slots.inverse(m_params, ll, xy), ll);
+        // Beyond 270 degrees the geographic side would take a longitude for one out of reach: 280 comes back as -80.
+        if (std::fabs(ll[0]) >= 270) ll[0] = std::remainder(ll[0], 360);
+        if (status != kInside || m_roundTrip.tolerance == 0) return status;
+        if (m_slots.isSureInverse && m_slots.isSureInverse(m_params, given, ll)) return kInside;
+        const double centre = m_roundTrip.centralMeridian, turns = ll[0] - centre;
+        const double folded = std::fabs(turns) <= 180 ? ll[0] : centre + std::remainder(turns, 360);
+        double place[] = {folded, ll[1]};
+        if (!isUndone(place, given)) return kOutsideDomain;
+        ll[0] += place[0] - folded;
+        ll[1] = place[1];
+        double image[2];
+        return m_slots.isRangeOfForward && m_slots.forward(m_params, image, place) == kOutsideRange ? kOutsideRange
+                                                                                                    : kInside;
     }
     double gridScale(const double ll[2]) const override { return m_slots.gridScale(m_params, ll); }
     double parallelScale(const double ll[2]) const override {
@@ -404,23 +412,6 @@ public:
     RoundTrip roundTrip() const { return m_roundTrip; }
 
 private:
-    // The family's inverse, vouched for by its forward.
-    int checkedInverse(double ll[2], const double xy[2]) const {
-        const double given[] = {xy[0], xy[1]};
-        const int status = vouch(m_slots.inverse(m_params, ll, xy), ll);
-        if (status != kInside || m_roundTrip.tolerance == 0) return status;
-        if (m_slots.isSureInverse && m_slots.isSureInverse(m_params, given, ll)) return kInside;
-        const double centre = m_roundTrip.centralMeridian, turns = ll[0] - centre;
-        const double folded = std::fabs(turns) <= 180 ? ll[0] : centre + std::remainder(turns, 360);
-        double place[] = {folded, ll[1]};
-        if (!isUndone(place, given)) return kOutsideDomain;
-        ll[0] += place[0] - folded;
-        ll[1] = place[1];
-        double image[2];
-        return m_slots.isRangeOfForward && m_slots.forward(m_params, image, place) == kOutsideRange ? kOutsideRange
-                                                                                                    : kInside;
-    }
-
     // Whether the forward takes the place back to the grid point. A place whose image lies within a metre is first
     // moved by Newton's method, with the forward's own derivatives, so that an inverse series that is a little off
     // the forward does not refuse a point inside the map.

@@ -35,6 +35,36 @@ cs_GeodeticPath_ makePath(const std::string& source, const std::string& target,
     return path;
 }
 
+// The transformation's name, accuracy and area, west, south, east, north.
+void nameFor(cs_GeodeticTransform_& shift, const char* name, double accuracy, Box area) {
+    setText(shift.key, name);
+    shift.accuracy = accuracy;
+    shift.west = area.min.x;
+    shift.south = area.min.y;
+    shift.east = area.max.x;
+    shift.north = area.max.y;
+}
+
+// Eight threads that convert the same points with one conversion at once each get what one thread alone gets.
+template <class PointAt>
+void expectEightThreadsToAgree(const cs_DatumConversion_& conversion, PointAt pointAt, int count) {
+    const auto sweep = [&](std::vector<double>& results) {
+        for (int i = 0; i < count; ++i) {
+            const auto [longitude, latitude] = pointAt(i);
+            double point[] = {longitude, latitude, 0};
+            const int status = CS_datumShift2D(conversion, point, point);
+            results.insert(results.end(), {point[0], point[1], static_cast<double>(status)});
+        }
+    };
+    std::vector<double> results[8], alone;
+    {
+        std::vector<std::jthread> threads;
+        for (std::vector<double>& result : results) threads.emplace_back(sweep, std::ref(result));
+    }
+    sweep(alone);
+    EXPECT_THAT(results, testing::Each(alone));
+}
+
 class DatumConversion : public DatumDictionaries {
 protected:
     static void link(std::initializer_list<std::pair<const char*, const char*>> pairs, bool reversible = true) {
@@ -49,6 +79,16 @@ protected:
     static void linkWithoutCoverage(const std::string& source, const std::string& target, const char* fallback = "") {
         auto shift = makeShift(source, target, GxMethod::GridInterpolation);
         setText(shift.block.grid.fallback, fallback);
+        put(shift);
+    }
+
+    // A transformation from A to WGS84 that moves a point that many metres along the axes of x and y, made for the box;
+    // or a grid transformation of that file, of which grid.l?s covers from -100 to -76 east and from 40 to 44 north.
+    static void addShift(const char* name, double accuracy, Box area, Xy metres = {},
+                         GxMethod method = GxMethod::Geocentric, const char* file = "./grid.l?s") {
+        cs_GeodeticTransform_ shift = makeShift("A", "WGS84", method, {{metres.x, metres.y, 0}, {}, 0});
+        nameFor(shift, name, accuracy, area);
+        if (method == GxMethod::GridInterpolation) addFile(shift.block, GridFormat::Nadcon, file);
         put(shift);
     }
 
@@ -323,12 +363,7 @@ TEST_F(DatumConversion, ChoosesByTheAreaWhereBothSystemsAreUsed) {
     const auto addLink = [](const char* name, double accuracy, Box area, const char* source = "A",
                             GxMethod method = GxMethod::Geocentric) {
         cs_GeodeticTransform_ shift = makeShift(source, "WGS84", method, {{0, 0, accuracy}, {}, 0});
-        setText(shift.key, name);
-        shift.accuracy = accuracy;
-        shift.west = area.min.x;
-        shift.south = area.min.y;
-        shift.east = area.max.x;
-        shift.north = area.max.y;
+        nameFor(shift, name, accuracy, area);
         if (method == GxMethod::GridInterpolation) addFile(shift.block, GridFormat::Nadcon, "./spain.l?s");
         put(shift);
     };
@@ -397,6 +432,111 @@ TEST_F(DatumConversion, ChoosesByTheAreaWhereBothSystemsAreUsed) {
     EXPECT_STREQ(first->steps.at(0)->definition.key, "A_spain");
     EXPECT_STREQ(second->steps.at(0)->definition.key, "A_shelf");
     EXPECT_EQ(CS_dtcCacheGet(*inSpain, *anywhere, ErrorMode::ReportEach), first);
+}
+
+// The names of the steps that a point takes, as chainOf names them.
+std::string takenAt(const cs_DatumConversion_& conversion, double longitude, double latitude) {
+    const double point[] = {longitude, latitude, 0};
+    std::string text;
+    for (const cs_GeodeticTransformObject_* step : CS_datumShiftStepsTaken(conversion, point))
+        text += std::string(text.empty() ? "" : " ") + (step->direction == Direction::Inverse ? "-" : "") +
+                step->definition.key;
+    return text;
+}
+
+CoordsysSetupPtr geographicOn(const char* datum, Box range) {
+    cs_Csdef_ definition = makeSystem(std::string("LL") + datum, "LL", {}, datum);
+    definition.geographicRange = range;
+    return CS_csSetupFromDef(definition);
+}
+
+// Of the transformations between two datums, each point takes the most accurate whose area holds it, and one that no
+// area holds takes the one chosen for the whole area. Judged where the transformations start, a point and its image
+// take the same one either way round, also at the edge of an area that the shift moves the point across.
+TEST_F(DatumConversion, TakesForEachPointTheMostAccurateShiftWhoseAreaHoldsIt) {
+    writeNadcon("grid", 3);
+    addShift("A_europe", 5, {{-16, 34}, {48, 84}});
+    addShift("A_shelf", 1, {{-16, 47}, {11, 64}});
+    addShift("A_gibraltar", 1, {{-5.4, 36}, {-4.9, 36.2}});
+    addShift("A_spain", 1.5, {{-7.5, 35.3}, {3.4, 43.6}}, {0, 800});
+    addShift("A_spain_grid", 0.5, {{-9.4, 35.3}, {4.4, 43.8}}, {}, GxMethod::GridInterpolation, "./spain.l?s");
+    addShift("A_america", 8, {{-130, 20}, {-60, 55}});
+    addShift("A_grid", 0.1, {{-110, 35}, {-70, 50}}, {}, GxMethod::GridInterpolation);  // its file covers less
+    cs_GeodeticTransform_ broken = makeShift("A", "WGS84", GxMethod::Geocentric);
+    nameFor(broken, "A_broken", 0.2, {{-9, 36}, {3, 43}});
+    broken.maxIterations = 40;  // which its set-up refuses
+    put(broken);
+
+    const CoordsysSetupPtr europe = geographicOn("A", {{-16, 34}, {48, 84}}), world = geographicOn("WGS84", {});
+    const DatumConversionPtr there = CS_datumShiftSetUpCs(*europe, *world, ErrorMode::ReportEach);
+    const DatumConversionPtr back = CS_datumShiftSetUpCs(*world, *europe, ErrorMode::ReportEach);
+    ASSERT_TRUE(there && back);
+    ASSERT_EQ(chainOf(there), "A_europe");
+    ASSERT_EQ(chainOf(back), "-A_europe");
+    struct Case {
+        double longitude, latitude;
+        const char* taken;
+    };
+    for (const Case& c : {
+             Case{-3.7, 40.4, "A_spain"},  // the grid of the more accurate one is not found: no candidate
+             Case{3, 56, "A_shelf"},
+             Case{-5.2, 36.1, "A_gibraltar"},  // as accurate as the shelf, more than Spain
+             Case{23.7, 38, "A_europe"},
+             Case{-30, 40, "A_europe"},   // in no area at all
+             Case{3.405, 40, "A_spain"},  // within the registry's rounding of its edge
+             Case{3.42, 40, "A_europe"},
+             Case{-3.7 + 360, 40.4, "A_spain"},
+         }) {
+        SCOPED_TRACE(std::to_string(c.longitude) + " " + std::to_string(c.latitude));
+        EXPECT_EQ(takenAt(*there, c.longitude, c.latitude), c.taken);
+        double point[] = {c.longitude, c.latitude, 0};
+        ASSERT_EQ(CS_datumShift2D(*there, point, point), 0);
+        EXPECT_EQ(takenAt(*back, point[0], point[1]), std::string("-") + c.taken);
+    }
+
+    // A_spain moves a point some 0.0094 degrees east, across its edge (3.41 with the rounding). A point that far east
+    // of the edge or less shares its image with one inside, and comes back as that one; any other point comes back.
+    for (int step = 0; step < 140; ++step) {
+        const double longitude = 3.38 + step * 0.0005;
+        if (longitude > 3.4101 && longitude < 3.4195) continue;
+        SCOPED_TRACE(longitude);
+        double point[] = {longitude, 40, 0};
+        ASSERT_EQ(CS_datumShift2D(*there, point, point), 0);
+        ASSERT_EQ(CS_datumShift2D(*back, point, point), 0);
+        EXPECT_NEAR(point[0], longitude, 1e-10);
+        EXPECT_NEAR(point[1], 40, 1e-10);
+    }
+
+    // A grid whose area holds a point that its file does not cover gives the point to the next: no warning.
+    const CoordsysSetupPtr america = geographicOn("A", {{-130, 20}, {-60, 55}});
+    const DatumConversionPtr west = CS_datumShiftSetUpCs(*america, *world, ErrorMode::ReportEach);
+    ASSERT_EQ(chainOf(west), "A_america");
+    EXPECT_EQ(CS_datumShiftIsReentrant(*west), 1);
+    double inGrid[] = {-90, 42, 0}, pastIt[] = {-105, 42, 0};
+    ASSERT_EQ(CS_datumShift2D(*west, inGrid, inGrid), 0);
+    EXPECT_NEAR(inGrid[1], 42 + 3.0 / 3600, 1e-9);
+    ASSERT_EQ(CS_datumShift2D(*west, pastIt, pastIt), 0);
+    EXPECT_EQ(takenAt(*west, -105, 42), "A_america");
+
+    // Between two datums alone nothing is known of where the points are.
+    EXPECT_EQ(chainOf(between("A", "WGS84")), "A_grid");
+    EXPECT_TRUE(between("A", "WGS84")->regional.empty());
+}
+
+TEST_F(DatumConversion, ThreadsShareOneThatChoosesForEachPoint) {
+    writeNadcon("grid", 3);
+    addShift("A_america", 8, {{-130, 20}, {-60, 55}});
+    addShift("A_grid", 0.1, {{-110, 35}, {-70, 50}}, {}, GxMethod::GridInterpolation);
+    addShift("A_east", 2, {{-90, 20}, {-60, 55}}, {300, -200});
+    const CoordsysSetupPtr america = geographicOn("A", {{-130, 20}, {-60, 55}}), world = geographicOn("WGS84", {});
+    const DatumConversionPtr conversion = CS_datumShiftSetUpCs(*world, *america, ErrorMode::ReportEach);
+    ASSERT_EQ(conversion->regional.size(), 1U);
+    expectEightThreadsToAgree(
+        *conversion,
+        [](int i) {
+            return std::pair{-125 + i * 0.02, 30 + i * 0.005};
+        },
+        3000);
 }
 
 // Where the two datums are joined only by national shifts, the way through WGS84 serves the whole continent.
@@ -513,20 +653,12 @@ TEST_F(DatumConversion, ThreadsShareOneInsideAndOutsideItsGrid) {
     link({{"B", "WGS84"}});
     const auto conversion = between("A", "B");
     ASSERT_EQ(CS_datumShiftIsReentrant(*conversion), 1);
-    const auto sweep = [&](std::vector<double>& results) {
-        for (int i = 0; i < 2000; ++i) {
-            double point[] = {-120 + i * 0.03, 42, 0};
-            const int status = CS_datumShift2D(*conversion, point, point);
-            results.insert(results.end(), {point[0], point[1], static_cast<double>(status)});
-        }
-    };
-    std::vector<double> results[8], alone;
-    {
-        std::vector<std::jthread> threads;
-        for (std::vector<double>& result : results) threads.emplace_back(sweep, std::ref(result));
-    }
-    sweep(alone);
-    EXPECT_THAT(results, testing::Each(alone));
+    expectEightThreadsToAgree(
+        *conversion,
+        [](int i) {
+            return std::pair{-120 + i * 0.03, 42.0};
+        },
+        2000);
 }
 
 }  // namespace

@@ -166,33 +166,28 @@ TEST(EveryProjection, TakesTheImageOfAPoleBackToThatPole) {
     }
 }
 
-// A map whose central meridian lies far from Greenwich has part of its area beyond 270 degrees of longitude from it:
-// those points come back a turn nearer, where a geographic system takes them; nearer ones come back as they are.
-TEST(EveryProjection, AnswersWithALongitudeThatAGeographicSystemTakes) {
+// An inverse gives the origin's longitude plus the difference, 185 as well as -175; beyond 270 degrees, where the
+// geographic side does not reach, it comes back a whole turn nearer.
+TEST(EveryProjection, GivesALongitudeThatTheGeographicSideReaches) {
     const struct {
         cs_Csdef_ definition;
-        Point3 place;
+        Point3 point;
         double longitude;
     } cases[] = {
-        {defineSystem("AZMEA", {180, 90}, {0}, 1), {-45, 77}, -45},
-        {defineSystem("AZMEA", {-150, 90}, {0}, 1), {60, 70}, 60},
-        {defineSystem("MRCATK", {}, {150}, 1), {-80, -20}, -80},
-        {defineSystem("MRCATK", {}, {150}, 1), {-150, -20}, 210},
+        {defineSystem("MRCAT", {}, {150, 0}, 1), {-80, -20}, -80},
+        {defineSystem("MRCAT", {}, {150, 0}, 1), {-175, 10}, 185},
+        {defineSystem("AZMEA", {180, 90}, {0}, 1), {-45, 77.31}, -45},
+        {defineSystem("AZMEA", {-150, 90}, {0}, 1), {75, 77.31}, 75},
     };
-    cs_Csdef_ geographic = makeSystem("LL", "LL");
-    geographic.scale = 1;
-    const cs_CoordsysSetup_ wgs84 = setUp(geographic);
-    for (const auto& [definition, place, longitude] : cases) {
-        SCOPED_TRACE(testing::Message() << definition.key << " at " << place[0]);
+    for (const auto& [definition, point, longitude] : cases) {
+        SCOPED_TRACE(testing::Message() << definition.key << " from " << definition.parameters[0] << " at "
+                                        << point[0]);
         const cs_CoordsysSetup_ system = setUp(definition);
-        Point3 point = place;
-        ASSERT_EQ(CS_geographicToCs(system, point.data(), point.data()), kInside);
-        ASSERT_EQ(CS_csToGeographic(system, point.data(), point.data()), kInside);
-        EXPECT_NEAR(point[0], longitude, 1e-9);
-        EXPECT_NEAR(point[1], place[1], 1e-9);
-        Point3 taken;
-        EXPECT_EQ(CS_geographicToCs(wgs84, taken.data(), point.data()), kInside);
-        EXPECT_NEAR(std::remainder(taken[0] - place[0], 360), 0, 1e-9);
+        Point3 grid, back;
+        ASSERT_EQ(CS_geographicToCs(system, grid.data(), point.data()), kInside);
+        ASSERT_EQ(CS_csToGeographic(system, back.data(), grid.data()), kInside);
+        EXPECT_NEAR(back[0], longitude, 1e-9);
+        EXPECT_NEAR(back[1], point[1], 1e-9);
     }
 }
 

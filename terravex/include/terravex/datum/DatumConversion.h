@@ -4,8 +4,10 @@
 // outside a step's coverage; threads may share a conversion that is reentrant.
 #pragma once
 
+#include <terravex/datum/AreaList.h>
 #include <terravex/datum/GeodeticTransformation.h>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,12 +39,26 @@ struct cs_PassedOver_ {
     std::string reason;
 };
 
+// A step of the chain that is chosen for each point: of the transformations between its two datums, the most accurate
+// whose area holds the point. The point is judged in the datum where the whole-area step starts, before the step or
+// after it, so that a conversion and the conversion back take the same transformation for a point and its image. A
+// point that no area holds, or that the grid of the one whose area holds it does not cover, goes on to the next; the
+// whole-area step is the last resort.
+struct cs_RegionalChoice_ {
+    std::size_t step = 0;  // the position in the chain of the whole-area step
+    bool isJudgedAfter = false;
+    std::vector<const cs_GeodeticTransformObject_*> candidates;  // in the order of the areas
+    std::shared_ptr<const AreaList> areas;
+    std::vector<GxObjectPtr> owned;  // the candidates other than the whole-area step
+};
+
 struct cs_DatumConversion_ {
     std::string sourceDatum, targetDatum;  // empty when it is made from a named path
     std::string pathName;                  // of the stored path that covers all of it, if any
     std::string description, source, group;
     ErrorMode errorMode = ErrorMode::ReportEach;
-    std::vector<GxObjectPtr> steps;  // with none, every point stays as it is
+    std::vector<GxObjectPtr> steps;  // with none, every point stays as it is; each is the choice for the whole area
+    std::vector<cs_RegionalChoice_> regional;  // in the order of their steps
     std::vector<cs_PassedOver_> passedOver;
     mutable CoverageLog log;
 };
@@ -54,7 +70,8 @@ using DatumConversionPtr = std::unique_ptr<cs_DatumConversion_>;
 // datums, those whose grid files are found come first, and of them: where the area in which the conversion is used is
 // given, the most accurate that covers it, else the one that covers the most of it, or else the way through WGS84 when
 // that covers more; without an area, the most accurate. A transformation that does not say where it holds covers
-// every area.
+// every area. Where the area is given, that is the choice for the whole area, and each transformation between two
+// datums of the chain is chosen for each point as well: a point takes the most accurate whose area holds it.
 DatumConversionPtr CS_datumShiftSetUp(const cs_DatumSetup_& source, const cs_DatumSetup_& target, ErrorMode mode,
                                       const std::optional<Box>& area = std::nullopt);
 
@@ -77,6 +94,10 @@ DatumConversionPtr CS_dtcFromTransformDef(const cs_GeodeticTransform_& definitio
 // A stored path. The inverse of one that is not reversible is null with nothing posted.
 DatumConversionPtr CS_dtcFromPath(std::string_view name, Direction direction, ErrorMode mode);
 DatumConversionPtr CS_dtcFromPathDef(const cs_GeodeticPath_& path, Direction direction, ErrorMode mode);
+
+// The steps that a point takes through the chain, as the 2D run takes them.
+std::vector<const cs_GeodeticTransformObject_*> CS_datumShiftStepsTaken(const cs_DatumConversion_& conversion,
+                                                                        const double in[3]);
 
 // Each returns a ShiftStatus; kNotShifted from any step wins over kShiftedByFallback. `out` may be `in`, and equals it
 // after a failure. The 2D form shifts the point at height 0 and copies its height.
