@@ -314,12 +314,13 @@ TEST_F(WktReader, TakesTheQuadrantFromTheDirections) {
         {"Cassini", R"(,AXIS["Westing",WEST],AXIS["Southing",SOUTH])", 3},
         {"Transverse_Mercator_South_Orientated", R"(,AXIS["Y",WEST],AXIS["X",SOUTH])", 1},
         {"Transverse_Mercator_South_Orientated", R"(,AXIS["X",EAST],AXIS["Y",SOUTH])", 2},
+        {"Stereographic_North_Pole", R"(,AXIS["Easting",SOUTH],AXIS["Northing",SOUTH])", 1},
     };
     for (const auto& [method, axes, quadrant] : cases) {
         ASSERT_EQ(read(projected(method, "Central_Meridian=9", axes)), Error::None);
         EXPECT_EQ(cs.quadrant, quadrant) << axes;
     }
-    // No quadrant stands for these: each would be read as some other map's axes.
+    // Both along the meridian is the polar form only in the same direction, and only for a map.
     for (const char* axes : {R"(,AXIS["E",EAST],AXIS["W",WEST])", R"(,AXIS["N",NORTH],AXIS["S",SOUTH])",
                              R"(,AXIS["Easting",EAST],AXIS["Height",UP])"}) {
         EXPECT_EQ(read(projected("Cassini", "Central_Meridian=9", axes)), Error::WktParameters) << axes;
