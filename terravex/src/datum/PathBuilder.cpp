@@ -97,20 +97,22 @@ double accuracyOf(const Hop& hop) {
 // knows where it is used: first come the transformations whose area covers all of that, the most accurate first; then,
 // should none, those that cover the most of it, the more accurate of two that cover as much, so that a shift made for
 // one country or one shelf never stands for a continent. A conversion between two datums alone knows nothing of its
-// points and takes the most accurate. Of equally accurate ones the widest comes first, as the least likely to be run
-// outside its area.
-using Rank = std::tuple<bool, double, double>;
+// points and takes the most accurate. Of equally accurate ones a grid comes first, then the widest, as the least likely
+// to be run outside its area.
+using Rank = std::tuple<bool, double, double, bool, double>;
+
+bool isGrid(const Hop& hop) { return hop.entry->method == static_cast<std::uint16_t>(GxMethod::GridInterpolation); }
 
 Rank rankOf(const Hop& hop, const std::optional<Box>& area) {
     const Box box = areaOf(*hop.entry);
-    if (!area || covers(box, *area)) return {false, accuracyOf(hop), -surfaceOf(box)};
-    return {true, -shareCovered(box, *area), accuracyOf(hop)};
+    if (!area || covers(box, *area)) return {false, accuracyOf(hop), 0.0, !isGrid(hop), -surfaceOf(box)};
+    return {true, -shareCovered(box, *area), accuracyOf(hop), !isGrid(hop), 0.0};
 }
 
 // Whether a grid transformation's files are found, which its set-up tells by opening them. Why it cannot be set up is
 // kept, and the error report is left as it was.
 bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
-    if (hop.entry->method != static_cast<std::uint16_t>(GxMethod::GridInterpolation)) return true;
+    if (!isGrid(hop)) return true;
     const ErrorKept kept;
     const bool usable = CS_gxObjectCreateByName(hop.entry->name, hop.direction) != nullptr;
     if (!usable) {
@@ -121,11 +123,11 @@ bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
 }
 
 // The order in which a point takes the transformations between two datums: the most accurate whose area holds it, and
-// of equally accurate ones the one chosen for the whole area, then the first in the index. Those whose grid files are
-// not found are no candidates. Empty when there is no other than the one chosen.
+// of equally accurate ones the one chosen for the whole area, then a grid, then the first in the index. Those whose
+// grid files are not found are no candidates. Empty when there is no other than the one chosen.
 std::vector<Candidate> regionalOrder(std::vector<Hop> hops, const cs_GxIndexEntry_& chosen) {
     std::ranges::stable_sort(hops, {}, [&](const Hop& hop) {
-        return std::pair{accuracyOf(hop), hop.entry != &chosen};
+        return std::tuple{accuracyOf(hop), hop.entry != &chosen, !isGrid(hop)};
     });
     std::vector<Candidate> order;
     std::vector<cs_PassedOver_> unreported;
