@@ -269,6 +269,14 @@ TEST(RegistryDefault, APointTakesTheMostAccurateShiftWhoseAreaHoldsIt) {
     EXPECT_EQ(converted(nullptr, "4267", "-98 38.5"), converted("NAD27toWGS846~1175", "4267", "-98 38.5"));
     EXPECT_EQ(converted(nullptr, "4230", "-30 40"), converted("ED50_to_WGS84", "4230", "-30 40"));
     EXPECT_EQ(converted(nullptr, "4267", "-150 10"), converted("NAD27toWGS843~1172", "4267", "-150 10"));
+    // The shift for Russia from PZ-90 reaches across the antimeridian to Chukotka and no further: Alaska takes the
+    // shift for the whole earth.
+    for (const auto& [point, transformation] : {std::pair{"-170 66", "PZ90toWGS842~1244"},
+                                                {"170 66", "PZ90toWGS842~1244"},
+                                                {"-150 65", "PZ90toWGS841~15843"}}) {
+        EXPECT_EQ(converted(nullptr, "4740", point), converted(transformation, "4740", point)) << point;
+        EXPECT_EQ(converted(nullptr, "4326", point, "4740"), converted(transformation, "4326", point, "4740")) << point;
+    }
 
     // A text that carries no area of use, and its EPSG code, give one answer.
     constexpr const char* kMichigan =
