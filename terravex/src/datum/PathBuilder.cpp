@@ -273,10 +273,24 @@ Progress CS_pathStepBridge(cs_DatumPathBuilder_& builder) {
     return found == Progress::Complete ? layBridge(builder, bridge) : found;
 }
 
-// Fails when neither end can move, and the builder holds eight hops at most: so every search ends.
+// Whether the way laid at one end has passed the datum already: a hop back to it goes round in a circle.
+bool passes(const std::string& end, const std::vector<Hop>& hops, std::string_view datum, bool isSource) {
+    if (equalsNoCase(end, datum)) return true;
+    return std::ranges::any_of(hops, [&](const Hop& hop) {
+        return equalsNoCase(isSource ? hop.entry->to(hop.direction) : hop.entry->from(hop.direction), datum);
+    });
+}
+
+// Fails when neither end can move on to a datum it has not passed, and the builder holds eight hops at most: so every
+// search ends, and a datum whose only transformation is to one that leads nowhere else is told to have no way.
 Progress CS_pathStepOneSided(cs_DatumPathBuilder_& builder) {
-    const std::vector<Hop> leaving = indexedHop(CS_gxIndexFindSource, CS_pathBuilderSourceEnd(builder));
-    const std::vector<Hop> reaching = indexedHop(CS_gxIndexFindTarget, CS_pathBuilderTargetEnd(builder));
+    std::vector<Hop> leaving = indexedHop(CS_gxIndexFindSource, CS_pathBuilderSourceEnd(builder));
+    std::vector<Hop> reaching = indexedHop(CS_gxIndexFindTarget, CS_pathBuilderTargetEnd(builder));
+    if (!leaving.empty() && passes(builder.source, builder.atSource, leaving[0].entry->to(leaving[0].direction), true))
+        leaving.clear();
+    if (!reaching.empty() &&
+        passes(builder.target, builder.atTarget, reaching[0].entry->from(reaching[0].direction), false))
+        reaching.clear();
     if (leaving.empty() && reaching.empty()) return Progress::Failed;
     CS_pathBuilderAddAtSource(builder, leaving);
     return CS_pathBuilderAddAtTarget(builder, reaching);
