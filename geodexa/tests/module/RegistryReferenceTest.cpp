@@ -257,7 +257,7 @@ TEST(RegistryDefault, APointTakesTheMostAccurateShiftWhoseAreaHoldsIt) {
              Case{"4230", "4326", "-3.7 40.4", "-3.701305138 40.398818912"},
              Case{"4326", "4230", "-3.7 40.4", "-3.698694872 40.401181063"},
              Case{"23030", "4326", "440291 4474254", "-3.705059531 40.414893368"},
-             // ED50 off Bornholm, by the shift for west central Europe (6 m) rather than the mean one (10 m).
+             // ED50 east of Bornholm, by the shift for west central Europe (6 m) rather than the mean one (10 m).
              Case{"4230", "4326", "16.255 55.22", "16.253934553 55.219429655"},
              Case{"4326", "4230", "16.255 55.22", "16.256065434 55.220570318"},
          }) {
