@@ -154,7 +154,7 @@ void HvObjImportImpl::readMaterialFiles(Tokens tokens) {
         if (!m_materialFiles.insert(fileIdentity(path)).second) continue;
         const HvSmartPtr<HvMtlImportImpl> reader = HvMtlImportImpl::createObject();
         reader->fillStoreOf(m_database->library());
-        if (reader->importFile(path) == eOk) m_database->library().moveMaterialsFrom(reader->library());
+        if (reader->importFile(path) == eOk) m_database->library().moveMaterialsFrom(&reader->library());
     }
 }
 
