@@ -106,7 +106,7 @@ protected:
         HvRxObject* answer = queryAs(g_pDesc, type);                                                                  \
         return answer ? answer : Parent::queryX(type);                                                                \
     }                                                                                                                 \
-    HvSmartPtr<Class> Class::createObject() { return HvSmartPtr<Class>(hvrx::create(g_pDesc)); }                      \
+    HvSmartPtr<Class> Class::createObject() { return hvrx::createOf<Class>(g_pDesc); }                                \
     HvRxObjectPtr Class::pseudoConstructor() { return hvrx::construct<Concrete>(); }                                  \
     void Class::rxInit(HvRxAppNameCallback callback) {                                                                \
         hvrx::registerClass(g_pDesc, {#Class, __FILE_NAME__, __LINE__}, &Parent::desc, &pseudoConstructor, callback); \
@@ -144,6 +144,19 @@ HV_EXPORT void registerClass(HvRxClass*& slot, const ClassSite& site, HvRxClassG
                              HvRxConstructor constructor, HvRxAppNameCallback callback);
 HV_EXPORT void unregisterClass(HvRxClass*& slot, const ClassSite& site);
 HV_EXPORT HvRxObjectPtr create(const HvRxClass* type);
+// Reads the slot under the lock that registering and unregistering take, so that a class that stops on another thread
+// is never used after it is deleted.
+HV_EXPORT HvRxObjectPtr createFromSlot(HvRxClass* const& slot);
+
+// The constructor of a class makes an object of that class, which is taken as such without asking the class, which
+// may be unregistered by then.
+template <class Class>
+HvSmartPtr<Class> createOf(HvRxClass* const& slot) {
+    const HvRxObjectPtr object = createFromSlot(slot);
+    auto* made = dynamic_cast<Class*>(object.get());
+    if (object && !made) hvThrowNotThatKindOfClass();
+    return HvSmartPtr<Class>(made);
+}
 
 template <class Concrete>
 HvRxObjectPtr construct() {

@@ -2,6 +2,9 @@
 #include <root/HvError.h>
 #include <root/HvRxObject.h>
 
+#include <mutex>
+#include <shared_mutex>
+
 #include "object/RegistrationScope.h"
 
 HvRxObject::~HvRxObject() = default;
@@ -43,9 +46,19 @@ HvRxObjectPtr HvRxObject::clone() const {
 void HvRxObject::copyFrom(const HvRxObject*) { throw HvError(eNotApplicable); }
 
 namespace hvrx {
+namespace {
+
+// Over every class slot: its filling, its emptying, and its reading by those that make objects.
+std::shared_mutex& slotsLock() {
+    static auto* const lock = new std::shared_mutex;
+    return *lock;
+}
+
+}  // namespace
 
 void registerClass(HvRxClass*& slot, const ClassSite& site, HvRxClassGetter parent, HvRxConstructor constructor,
                    HvRxAppNameCallback callback) {
+    const std::unique_lock lock(slotsLock());
     if (slot) {
         HvAssert(HvAnsiString::format("Class [%s] is already initialized.", site.name).c_str(), site.file, site.line);
         throw HvError(eGeneralFailure);
@@ -55,6 +68,7 @@ void registerClass(HvRxClass*& slot, const ClassSite& site, HvRxClassGetter pare
 }
 
 void unregisterClass(HvRxClass*& slot, const ClassSite& site) {
+    const std::unique_lock lock(slotsLock());
     if (!slot) {
         HvAssert(HvAnsiString::format("Class [%s] is not initialized yet.", site.name).c_str(), site.file, site.line);
         throw HvError(eNotInitialized);
@@ -62,9 +76,25 @@ void unregisterClass(HvRxClass*& slot, const ClassSite& site) {
     deleteHvRxClass(std::exchange(slot, nullptr));
 }
 
+void emptySlot(HvRxClass*& slot) {
+    const std::unique_lock lock(slotsLock());
+    if (slot) deleteHvRxClass(std::exchange(slot, nullptr));
+}
+
 HvRxObjectPtr create(const HvRxClass* type) {
     if (!type) throw HvError(eNotInitialized);
     return type->create();
+}
+
+// The constructor runs outside the lock: it may make objects of other classes, or wait for locks of its module.
+HvRxObjectPtr createFromSlot(HvRxClass* const& slot) {
+    HvRxConstructor constructor = nullptr;
+    {
+        const std::shared_lock lock(slotsLock());
+        if (!slot) throw HvError(eNotInitialized);
+        constructor = slot->constructorFunction();
+    }
+    return constructor ? constructor() : HvRxObjectPtr();
 }
 
 }  // namespace hvrx

@@ -4,6 +4,13 @@
 
 #include <vector>
 
+namespace hvrx {
+
+// Deletes the class in the slot, if there is one, as unregistering does.
+void emptySlot(HvRxClass*& slot);
+
+}  // namespace hvrx
+
 // Notes the classes that this thread registers, so that those of a module which fails to start can be taken back.
 class RegistrationScope {
 public:
@@ -17,9 +24,7 @@ public:
     }
 
     void takeBack() {
-        for (HvRxClass** slot : m_slots) {
-            if (*slot) deleteHvRxClass(std::exchange(*slot, nullptr));
-        }
+        for (HvRxClass** slot : m_slots) hvrx::emptySlot(*slot);
     }
 
 private:

@@ -99,6 +99,30 @@ TEST_F(ObjectModel, ThreadsMayShareAnObject) {
     EXPECT_EQ(polygon->numRefs(), 1);
 }
 
+// As a module stops on one thread while a host linked with it still makes its objects on others: each making either
+// gives an object or says that the class is not registered.
+TEST_F(ObjectModel, ThreadsMakeObjectsWhileAnotherUnregistersAndRegistersTheClass) {
+    std::atomic<bool> done = false;
+    std::atomic<int> made = 0, refused = 0;
+    const auto make = [&] {
+        while (!done) {
+            try {
+                made += Polygon::createObject() ? 1 : 0;
+            } catch (const HvError& error) {
+                EXPECT_EQ(error.code(), eNotInitialized);
+                ++refused;
+            }
+        }
+    };
+    std::vector<std::jthread> makers;
+    for (int i = 0; i < 3; ++i) makers.emplace_back(make);
+    for (int round = 0; round < 2000 || made < 1000 || refused < 1000; ++round) {
+        Polygon::rxUninit();
+        Polygon::rxInit();
+    }
+    done = true;
+}
+
 TEST(HvRxDictionary, KeepsTheOrderOfInsertion) {
     const HvRxDictionaryPtr dictionary = hvrxCreateRxDictionary();
     for (const wchar_t* key : {L"c", L"a", L"b", L"c"}) dictionary->putAt(key, HvRxVariant::box(key));
