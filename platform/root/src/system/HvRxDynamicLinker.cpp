@@ -124,6 +124,25 @@ HvError currentError() {
     }
 }
 
+// Starts a module that is entered as loaded, and notes the services that its start published. A module that fails to
+// start has its classes taken back.
+void start(const std::string& key, HvRxModule& module) {
+    RegistrationScope registrations;
+    const Services before = publishedServices();
+    try {
+        module.initApp();
+        Services& services = modules().loaded[key].services;
+        services.clear();
+        for (auto& service : publishedServices()) {
+            if (std::ranges::find(before, service) == before.end()) services.push_back(std::move(service));
+        }
+    } catch (...) {
+        const HvError cause = currentError();
+        registrations.takeBack();
+        throw HvError(failure(key, cause.what()), cause);
+    }
+}
+
 HvRxModule* load(const std::string& key) {
     const auto linked = modules().linked.find(key);
     Library library = linked == modules().linked.end() ? openLibrary(key) : Library();
@@ -134,20 +153,8 @@ HvRxModule* load(const std::string& key) {
 
     // Entered before it starts, so that its initApp finds it by name.
     modules().loaded[key] = {std::move(library), std::move(object)};
-    RegistrationScope registrations;
-    const Services before = publishedServices();
-    try {
-        module->initApp();
-        for (auto& service : publishedServices()) {
-            if (std::ranges::find(before, service) == before.end())
-                modules().loaded[key].services.push_back(std::move(service));
-        }
-        return module;
-    } catch (...) {
-        const HvError cause = currentError();
-        registrations.takeBack();
-        throw HvError(failure(key, cause.what()), cause);
-    }
+    start(key, *module);
+    return module;
 }
 
 }  // namespace
@@ -175,7 +182,13 @@ bool HvRxDynamicLinker::unloadModule(const HvString& name) {
     const auto entry = modules().loaded.find(keyOf(name));
     if (entry == modules().loaded.end() || entry->second.object->numRefs() > 1 || entry->second.heldObjects() > 0)
         return false;
-    entry->second.object->uninitApp();
+    HvRxModule& module = *entry->second.object;
+    module.uninitApp();
+    // A call that was inside the module as it was checked may have made an object since: the module starts again.
+    if (module.liveObjects() > 0) {
+        start(entry->first, module);
+        return false;
+    }
     modules().loaded.erase(entry);
     return true;
 }
