@@ -201,6 +201,12 @@ TEST(FreeForm, KeepsOnlyClosedBSplinesWhoseControlPointsExist) {
     } cases[] = {
         {"deg 1\ncurv 0 1 1 2\nend", 1},
         {"curv 0 1 1 2\nend", 0},
+        {"deg 255\ncurv 0 1 1 2\nend", 1},
+        {"deg 256\ncurv 0 1 1 2\nend", 0},
+        {"deg -255\ncurv 0 1 1 2\nend", 0},
+        {"deg 1 255\nsurf 0 1 0 1 1 2 3 4\nend", 1},
+        {"deg 1 257\nsurf 0 1 0 1 1 2 3 4\nend", 0},
+        {"vp 0 0\ndeg 257\ncurv2 1", 0, eBadVertexData},
         {"deg 1\ncurv 0 1 1 2", 0},
         {"deg 1\ncurv 0 1 1 5\nend", 0},
         {"deg 1\ncurv 0 1 1 2\nparm w 0\nend", 0},
