@@ -46,12 +46,14 @@ int fail(const char* action, const char* path, HvResult result) { return fail(ac
 template <class Element>
 using Getter = bool (HvObjDb::*)(HvArray<Element>&, const HvObjIndices&) const;
 
-// The position in `indices` of the first that names no element.
-template <class Element>
-std::optional<std::size_t> firstMissing(const HvObjDb& database, Getter<Element> get, const HvObjIndices& indices) {
+// The position in `indices` of the first that names no element. Position 0 is the database's stand-in for an element
+// that the file leaves out with an empty field; `isWritten` tells whether the file wrote the kth one.
+template <class Element, class IsWritten>
+std::optional<std::size_t> firstMissing(const HvObjDb& database, Getter<Element> get, const HvObjIndices& indices,
+                                        IsWritten isWritten) {
     HvArray<Element> found;
     for (std::size_t k = 0; k < indices.size(); ++k) {
-        if (!(database.*get)(found, {indices[k]})) return k;
+        if (indices[k] == 0 ? isWritten(k) : !(database.*get)(found, {indices[k]})) return k;
     }
     return std::nullopt;
 }
@@ -101,14 +103,18 @@ std::string missingElementOf(HvObjDb& database, const char* path) {
             const char* kind = "vertex";
             std::size_t field = 0;
             const HvObjIndices* indices = &entity->vertexIndices;
-            std::optional<std::size_t> k = firstMissing(database, &HvObjDb::getVertices, *indices);
+            // A vertex is never left out; a texture vertex or a normal is where the file leaves its field empty.
+            const auto isWritten = [&](std::size_t k) {
+                return field == 0 || !writtenReference(path, entity->line, k, field, entity->type()).empty();
+            };
+            std::optional<std::size_t> k = firstMissing(database, &HvObjDb::getVertices, *indices, isWritten);
             if (!k && textured) {
                 std::tie(kind, field, indices) = std::tuple("texture vertex", 1, &textured->textureIndices);
-                k = firstMissing(database, &HvObjDb::getTextureVertices, *indices);
+                k = firstMissing(database, &HvObjDb::getTextureVertices, *indices, isWritten);
             }
             if (!k && normal) {
                 std::tie(kind, field, indices) = std::tuple("normal", 2, &normal->normalIndices);
-                k = firstMissing(database, &HvObjDb::getNormals, *indices);
+                k = firstMissing(database, &HvObjDb::getNormals, *indices, isWritten);
             }
             if (!k) continue;
             const std::string written = writtenReference(path, entity->line, *k, field, entity->type());
@@ -130,13 +136,12 @@ int convert(const char* in, const char* out) {
     std::cout << "Read " << in << '\n';
     printContents(*reader->objDb());
 
+    // An index of 0 names the database's stand-in, which the writer would write out as an element of the model.
+    if (const std::string missing = missingElementOf(*reader->objDb(), in); !missing.empty())
+        return fail("write", out, missing);
     const HvObjExportPtr writer = facetry->createObjExport();
     writer->setObjDb(reader->objDb());
     const HvResult result = writer->exportFile(HvString::fromUtf8(out), L"Converted by convert-obj");
-    if (result == eWriteFailed) {
-        if (const std::string missing = missingElementOf(*reader->objDb(), in); !missing.empty())
-            return fail("write", out, missing);
-    }
     if (result != eOk) return fail("write", out, result);
     std::cout << "Wrote " << out << '\n';
     return 0;

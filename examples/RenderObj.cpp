@@ -19,6 +19,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 
 using namespace Facetry;
 
@@ -108,6 +109,20 @@ std::int32_t firstUnboundedVertex(const HvObjDb& database) {
         first += size;
     }
     return 0;
+}
+
+// The line of the first statement that names vertex 0, which no file has: its vertices count from 1, and the database
+// keeps its position 0 as the stand-in for an element left out.
+std::optional<std::uint32_t> lineNamingVertexZero(HvObjDb& database) {
+    for (const auto groups = database.newGroupIterator(); !groups->done(); groups->step()) {
+        const auto entities = groups->element()->newEntityIterator();
+        for (entities->start(false); !entities->done(); entities->step(false)) {
+            const auto* entity = dynamic_cast<const HvObjGeomEntity*>(entities->element());
+            if (entity && std::ranges::find(entity->vertexIndices, 0) != entity->vertexIndices.end())
+                return entity->line;
+        }
+    }
+    return std::nullopt;
 }
 
 // For each face, whether it belongs to a closed part of the model: one where every edge of a face is the edge of just
@@ -285,6 +300,10 @@ int renderFile(const char* in, const char* out, Style style) {
         dynamic_cast<HvFacetryModule*>(hvrxDynamicLinker()->loadModule(L"Facetry").get());
     const HvObjImportPtr reader = facetry->createObjImport();
     if (reader->importFile(HvString::fromUtf8(in)) != eOk) return fail("read", in);
+    if (const std::optional<std::uint32_t> line = lineNamingVertexZero(*reader->objDb())) {
+        std::cerr << "render-obj: line " << *line << " of " << in << ": there is no vertex 0\n";
+        return 1;
+    }
     if (const std::int32_t vertex = firstUnboundedVertex(*reader->objDb())) {
         std::cerr << "render-obj: vertex " << vertex << " of " << in << " is not a finite point\n";
         return 1;

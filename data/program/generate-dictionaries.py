@@ -360,6 +360,50 @@ LONGITUDE_PARAMETERS = {8802, 8812, 8822, 8833}
 LENGTH_PARAMETERS = {8806, 8807, 8816, 8817, 8826, 8827}
 
 
+def turned_shift(kind, shift, turn):
+    """A Helmert shift of that kind after a turn of the longitudes by `turn` degrees east, as one shift of the exact
+    rotation matrix (delta, coordinate-frame rotations in arc seconds, ppm, no pivot). The small-angle matrix of the
+    shift gives way to the rotation of the same axis and angle, which parts from it by a ten-billionth, and a pivot
+    stays where it was: within a tenth of a millimetre of the two steps near the pivot, and of the turn alone exact."""
+    delta, rotation, ppm, pivot = shift
+    radians = [v * math.pi / (180 * 3600) for v in rotation]
+    if kind == "bursa-wolf":
+        radians = [-v for v in radians]  # the position vector turns the other way round the frame
+    # The frame matrix of the shift, I + K with K skew, and the rotation of its axis and angle.
+    rx, ry, rz = radians if kind != "geocentric-translation" else (0.0, 0.0, 0.0)
+    axis = [-rx, -ry, -rz]  # the frame's rotation turns points the other way
+    angle = math.sqrt(sum(v * v for v in axis))
+    shifted = rotation_matrix(axis, angle)
+    theta = math.radians(turn)
+    turned = [[math.cos(theta), -math.sin(theta), 0.0], [math.sin(theta), math.cos(theta), 0.0], [0.0, 0.0, 1.0]]
+    matrix = product(shifted, turned)
+    scale = 1 + ppm * 1e-6
+    pivot = pivot or [0.0, 0.0, 0.0]
+    moved = [scale * sum(shifted[i][j] * pivot[j] for j in range(3)) for i in range(3)]
+    delta = [pivot[i] + delta[i] - moved[i] for i in range(3)]
+    # The exact matrix of the engine, rows (cy cz, cx sz + sx sy cz, ...), (-cy sz, ...), (sy, -sx cy, cx cy).
+    ry = math.asin(matrix[2][0])
+    rx = math.atan2(-matrix[2][1], matrix[2][2])
+    rz = math.atan2(-matrix[1][0], matrix[0][0])
+    seconds = [v * 180 * 3600 / math.pi for v in (rx, ry, rz)]
+    return [round(v, 6) + 0.0 for v in delta], seconds, ppm, None
+
+
+def rotation_matrix(axis, angle):
+    """The rotation of points by `angle` radians about `axis` (of length `angle`), by Rodrigues' formula."""
+    if angle == 0:
+        return [[1.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]]
+    x, y, z = (v / angle for v in axis)
+    c, s, t = math.cos(angle), math.sin(angle), 1 - math.cos(angle)
+    return [[t * x * x + c, t * x * y - s * z, t * x * z + s * y],
+            [t * x * y + s * z, t * y * y + c, t * y * z - s * x],
+            [t * x * z - s * y, t * y * z + s * x, t * z * z + c]]
+
+
+def product(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+
+
 class Generator:
     def __init__(self, registry, own):
         self.r = registry
@@ -467,24 +511,30 @@ class Generator:
 
         defaults = {}
 
-        def offer(source, table, code, accuracy, method, row):
+        def offer(source, table, code, accuracy, kind, shift):
             rank = (-area(table, code), accuracy if accuracy is not None else 999, code)
             if source not in defaults or rank < defaults[source][0]:
-                defaults[source] = (rank, method, row)
+                defaults[source] = (rank, kind, shift)
 
         for code, name, method, source, target, row in helmerts:
             if method not in self.HELMERT or self.HELMERT[method][0] == "molodensky-badekas":
                 continue
             if target == WGS84_DATUM and source in self.datums and source != WGS84_DATUM and code not in self.dropped:
-                offer(source, "helmert_transformation", code, row[5], method, row)
-        # A datum whose longitudes are turned from another's takes the Helmert of its own chain to WGS 84.
+                offer(source, "helmert_transformation", code, row[5], self.HELMERT[method][0], self.shift_of(row))
+        # A datum whose longitudes are turned from another's takes the Helmert of its own chain to WGS 84, after the
+        # turn where its systems do not carry it.
         for code, name, source, target, accuracy, steps in self.chains(helmerts):
-            helmert = steps[1]
-            if target == WGS84_DATUM and helmert[0] == "helmert" and code not in self.dropped:
-                offer(source, "concatenated_operation", code, accuracy, helmert[1][2], helmert[1][5])
+            helmert, turn = steps[1], steps[3]
+            if target != WGS84_DATUM or helmert[0] != "helmert" or code in self.dropped:
+                continue
+            kind, shift = self.HELMERT[helmert[1][2]][0], self.shift_of(helmert[1][5])
+            if turn:
+                kind, shift = "seven-parameter", turned_shift(kind, shift, turn)
+            if kind != "molodensky-badekas":
+                offer(source, "concatenated_operation", code, accuracy, kind, shift)
         # Failing that, the shift of the datum that its longitudes are turned to, whose longitudes its systems carry.
-        for _, source, target in sorted(self.rotations.values()):
-            if source not in defaults and target in defaults:
+        for _, source, target, turn in sorted(self.rotations.values()):
+            if source not in defaults and target in defaults and not turn:
                 defaults[source] = defaults[target]
         for code, name, ellipsoid, meridian in datums:
             code = int(code)
@@ -502,15 +552,16 @@ class Generator:
             if code == WGS84_DATUM:
                 fields.append(("technique", 6))
             elif code in defaults:
-                _, method, row = defaults[code]
-                delta, rotation, ppm, _ = self.shift_of(row)
-                if self.HELMERT[method][0] == "geocentric-translation":
+                _, kind, (delta, rotation, ppm, _) = defaults[code]
+                if kind == "geocentric-translation":
                     fields += [("technique", 25), ("delta", " ".join(number(v) for v in delta))]
                 else:
-                    # The datum record rotates as the position vector does; a frame rotation turns the other way.
-                    if self.HELMERT[method][0] == "coordinate-frame":
+                    # The datum record's Bursa-Wolf rotates as the position vector does, a frame rotation the other
+                    # way; its seven-parameter shift turns by the exact matrix, with the signs of the frame.
+                    if kind == "coordinate-frame":
                         rotation = [-v for v in rotation]
-                    fields += [("technique", 3), ("delta", " ".join(number(v) for v in delta)),
+                    fields += [("technique", 9 if kind == "seven-parameter" else 3),
+                               ("delta", " ".join(number(v) for v in delta)),
                                ("rotation", " ".join(number(v) for v in rotation)), ("scale", number(ppm))]
             fields.append(("epsg", code))
             out.append(block(key, fields))
@@ -533,10 +584,12 @@ class Generator:
                             "deprecated = 0 and method_code in (9615, 9613) order by code")]
 
     def read_rotations(self):
-        """The longitude rotations between datums. A datum's systems carry one turn in their origin longitude (its
-        prime meridian where a rotation is just that), so that the engine's longitudes are those of the datum it is
-        turned to: the rotations by that turn are then null shifts, and the others are left out."""
-        self.offsets, self.rotations = {}, {}
+        """The longitude rotations between datums: code -> (name, source, target, turn). A datum's systems carry its
+        prime meridian in their origin longitude, so that the engine's longitudes are Greenwich's: a rotation that is
+        just the prime meridian is then a null shift (turn 0), and the others are left out. A datum at Greenwich whose
+        longitudes the registry turns to another's (Tokyo 1892 to Tokyo) keeps its own, and its rotations are turns of
+        so many degrees east."""
+        self.rotations = {}
         turns = {}
         for code, name, source, target, value, unit in self.r.rows(
                 "select o.code, o.name, s.datum_code, t.datum_code, o.param1_value, o.param1_uom_code from "
@@ -550,14 +603,12 @@ class Generator:
             turns.setdefault(source, []).append((int(code), name, target, offset))
         for source, rotations in turns.items():
             own = self.meridian_of(source)
-            offsets = [offset for _, _, _, offset in rotations]
-            carried = next((o for o in offsets if abs(o - own) < 1e-9), None)
-            if carried is None:
-                carried = max(offsets, key=lambda o: sum(abs(o - other) < 1e-9 for other in offsets))
-            self.offsets[source] = carried
+            is_meridian = any(abs(offset - own) < 1e-9 for _, _, _, offset in rotations)
             for code, name, target, offset in rotations:
-                if abs(offset - carried) < 1e-9:
-                    self.rotations[code] = (name, source, target)
+                if abs(offset - own) < 1e-9:
+                    self.rotations[code] = (name, source, target, 0.0)
+                elif not is_meridian and own == 0:
+                    self.rotations[code] = (name, source, target, offset)
                 else:
                     self.leave_out("transformation", code, name, "a longitude rotation other than the one that the "
                                    "systems of its datum carry")
@@ -584,7 +635,7 @@ class Generator:
             source, target = crs_datum.get(int(source)), crs_datum.get(int(target))
             if len(steps) != 2 or steps[0] not in self.rotations or target not in self.datums:
                 continue
-            _, turned, middle = self.rotations[steps[0]]
+            _, turned, middle, _ = self.rotations[steps[0]]
             if turned != source:
                 continue
             helmert, grid = by_code.get(steps[1]), grids.get(steps[1])
@@ -594,7 +645,8 @@ class Generator:
                 second = ("grid", grid, grid[3] != middle)
             else:
                 continue
-            self.chain_list.append((int(code), name, source, target, accuracy, [(steps[0],), second, version]))
+            turn = self.rotations[steps[0]][3]
+            self.chain_list.append((int(code), name, source, target, accuracy, [(steps[0],), second, version, turn]))
         return self.chain_list
 
     def choose_candidates(self, helmerts):
@@ -633,13 +685,17 @@ class Generator:
 
     def helmert_fields(self, method, row):
         kind = self.HELMERT[method][0]
-        delta, rotation, ppm, pivot = self.shift_of(row)
+        return kind, self.shift_fields(kind, self.shift_of(row))
+
+    @staticmethod
+    def shift_fields(kind, shift):
+        delta, rotation, ppm, pivot = shift
         fields = [("delta", " ".join(number(v) for v in delta))]
         if kind != "geocentric-translation":
             fields += [("rotation", " ".join(number(v) for v in rotation)), ("scale", number(ppm))]
         if pivot:
             fields.append(("rotation-point", " ".join(number(v) for v in pivot)))
-        return kind, fields
+        return fields
 
     def transformation_text(self, helmerts):
         out = []
@@ -659,19 +715,31 @@ class Generator:
             fields = self.transformation_head(name, code, source, target, kind, row[5], row[20]) + body
             fields += self.transformation_tail("helmert_transformation", code)
             out.append(block(self.transformation_key(name, code), fields))
-        # A rotation that the systems carry is no shift at all; an operation that turns and then shifts is the shift.
-        for code, (name, source, target) in sorted(self.rotations.items()):
+        # A rotation that the systems carry is no shift at all, and an operation that turns and then shifts is the
+        # shift; a turn that they do not carry is an exact rotation about the axis, the shift after it one with it.
+        for code, (name, source, target, turn) in sorted(self.rotations.items()):
             accuracy = self.r.rows("select accuracy from other_transformation where code = ?", code)[0][0]
-            fields = self.transformation_head(name, code, source, target, "geocentric-translation", accuracy, None)
-            fields += [("delta", "0 0 0")] + self.transformation_tail("other_transformation", code)
+            if turn:
+                shift = turned_shift("geocentric-translation", ([0.0] * 3, [0.0] * 3, 0.0, None), turn)
+                kind, body = "seven-parameter", self.shift_fields("seven-parameter", shift)
+            else:
+                kind, body = "geocentric-translation", [("delta", "0 0 0")]
+            fields = self.transformation_head(name, code, source, target, kind, accuracy, None) + body
+            fields += self.transformation_tail("other_transformation", code)
             out.append(block(self.transformation_key(name, code), fields))
         for code, name, source, target, accuracy, steps in self.chains(helmerts):
             if code in self.dropped:
                 self.leave_out("transformation", code, name, self.dropped[code])
                 continue
-            second = steps[1]
-            if second[0] == "helmert":
+            second, turn = steps[1], steps[3]
+            if second[0] == "helmert" and turn:
+                shift = turned_shift(self.HELMERT[second[1][2]][0], self.shift_of(second[1][5]), turn)
+                kind, body = "seven-parameter", self.shift_fields("seven-parameter", shift)
+            elif second[0] == "helmert":
                 kind, body = self.helmert_fields(second[1][2], second[1][5])
+            elif turn:
+                self.leave_out("transformation", code, name, "a grid after a turn of the longitudes")
+                continue
             else:
                 try:
                     kind, body = "grid", [self.grid_file(second[1], second[2])]
@@ -760,7 +828,6 @@ class Generator:
                 self.leave_out("geographic", code, name, "unit %s is not one of the engine's" % axes[0][1])
                 continue
             key = self.own.key("coordsys", code) or key_of(name, code)
-            meridian = self.offsets.get(datum, meridian)
             self.geographic[code] = (key, datum, meridian)
             self.system_names("geographic", "geodetic_crs", key, name, code)
             if self.own.key("coordsys", code):

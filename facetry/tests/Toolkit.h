@@ -16,7 +16,10 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
+// The module's code is linked in, so that a test may also reach what it keeps inside.
 inline HvFacetryModule& toolkit() {
+    static const bool linked = (hvrxDynamicLinker()->addLinkedModule(L"Facetry", &hvrxCreateModuleObject), true);
+    static_cast<void>(linked);
     return dynamic_cast<HvFacetryModule&>(*hvrxDynamicLinker()->loadModule(L"Facetry"));
 }
 

@@ -23,14 +23,15 @@ public:
     // Does nothing when done.
     virtual void step() = 0;
 
-    // The material; throws HvError_InvalidIndex when done.
+    // The material, empty for a name whose material was moved to another library; throws HvError_InvalidIndex when
+    // done.
     virtual HvMtlPtr element() const = 0;
 };
 
 using HvMtlIteratorPtr = HvSmartPtr<HvMtlIterator>;
 
-// The materials of a library come first, as numbers of their store that become objects only when asked for; those
-// appended follow.
+// The entries of a library come first, as numbers of their store that become objects only when asked for; those
+// appended follow. An entry that the library's materials were moved out of gives its name and an empty material.
 class FACETRY_EXPORT HvMtlIteratorImpl : public HvMtlIterator {
 public:
     HVRX_DECLARE_MEMBERS(HvMtlIteratorImpl);

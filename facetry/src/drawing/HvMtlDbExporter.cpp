@@ -106,9 +106,9 @@ void HvMtlDbExporter::useMaterial(HvDbStub* id) {
 void HvMtlDbExporter::saveEmbeddedTexture(const HvGiRasterImage& image) {
     const HvString file = textureFileOf(image);
     if (file.empty()) return library().setCurrentMaterial({});
-    for (const MaterialId material : library().sortedMaterials()) {
-        if (library().store().folder(material) == file) {
-            return library().setCurrentMaterial(library().store().materialObject(material));
+    for (const HvMtlDbImpl::Entry entry : library().sortedEntries()) {
+        if (!HvMtlDbImpl::isEmpty(entry) && library().store().folder(entry) == file) {
+            return library().setCurrentMaterial(library().store().materialObject(entry));
         }
     }
     createTextureMaterial(file);

@@ -57,9 +57,8 @@ HvResult HvMtlExportImpl::exportStream(const HvStreamBufPtr& stream, const HvStr
     TextWriter out(stream);
     out.writeHeading("#", comment);
     // Each material is an object only while it is written, and so only as the one that a client holds.
-    for (const MaterialId material : m_library->sortedMaterials()) {
-        writeMaterial(out, *m_library->store().materialObject(material));
-    }
+    m_library->forEachMaterial(
+        [&](MaterialId material) { writeMaterial(out, *m_library->store().materialObject(material)); });
     out.flush();
     return eOk;
 } catch (...) {

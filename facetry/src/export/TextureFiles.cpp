@@ -128,7 +128,7 @@ std::optional<OpenFile> openChecked(const Texture& texture, const HvDbBaseHostAp
 std::vector<Texture> findTextures(const HvMtlDbImpl& library, HvRxObject* drawing, HvDbBaseHostAppServices* host) {
     const MaterialStore& store = library.store();
     std::vector<Texture> textures;
-    for (const MaterialId material : library.sortedMaterials()) {
+    library.forEachMaterial([&](MaterialId material) {
         for (const auto& [code, map] : store.maps(material)) {
             const HvVariant file = store.option(map, kOptFileName);
             if (file.kind() != HvVariant::kString) continue;
@@ -136,7 +136,7 @@ std::vector<Texture> findTextures(const HvMtlDbImpl& library, HvRxObject* drawin
             if (!hvrxSystemServices()->accessFile(source.full(), HvRxSystemServices::Access::kRead)) continue;
             if (const auto id = fileIdOf(source.full())) textures.push_back({map, source, *id, store.folder(material)});
         }
-    }
+    });
     return textures;
 }
 

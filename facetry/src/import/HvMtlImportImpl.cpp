@@ -94,11 +94,12 @@ void readStatement(MaterialStore& store, MaterialId material, HvMtlTokens code, 
     switch (code) {
         case kMtlSpecularExponent:
         case kMtlOpticalDensity:
-        case kMtlTransparency: return store.setProperty(material, code, tokens.nextReal());
+        case kMtlTransparency: store.setProperty(material, code, tokens.nextReal()); return;
         case kMtlIllumination:
-            return store.setProperty(material, code, static_cast<std::uint8_t>(tokens.nextInteger()));
-        case kMtlSharpness: return store.setProperty(material, code, static_cast<std::uint16_t>(tokens.nextInteger()));
-        case kMtlAntiAliasing: return store.setProperty(material, code, isSwitchedOn(nameFrom(arguments)));
+            store.setProperty(material, code, static_cast<std::uint8_t>(tokens.nextInteger()));
+            return;
+        case kMtlSharpness: store.setProperty(material, code, static_cast<std::uint16_t>(tokens.nextInteger())); return;
+        case kMtlAntiAliasing: store.setProperty(material, code, isSwitchedOn(nameFrom(arguments))); return;
         case kMtlDissolve: return readDissolve(store, material, tokens);
         case kMtlAmbient:
         case kMtlDiffuse:

@@ -156,7 +156,7 @@ void HvObjImportImpl::readMaterialFiles(Tokens tokens) {
         const HvSmartPtr<HvMtlImportImpl> reader = HvMtlImportImpl::createObject();
         reader->fillStoreOf(m_database->library());
         if (reader->importFile(path) != eOk) continue;
-        m_database->library().moveMaterialsFrom(reader->library());
+        m_database->library().moveMaterialsFrom(&reader->library());
         m_longestMaterialKey.reset();
     }
 }
@@ -167,8 +167,8 @@ void HvObjImportImpl::useMaterial(std::string_view name) {
     HvMtlDbImpl& library = m_database->library();
     if (!m_longestMaterialKey) {
         std::size_t longest = 0;
-        for (const MaterialId id : library.sortedMaterials())
-            longest = std::max(longest, library.store().nameKey(id).size());
+        library.forEachMaterial(
+            [&](MaterialId id) { longest = std::max(longest, library.store().nameKey(id).size()); });
         m_longestMaterialKey = longest;
     }
     const std::optional<MaterialId> material =

@@ -14,7 +14,7 @@ HvMtlPtr HvMtlDbImpl::findMaterial(const HvString& name, bool createWhenMissing)
 
 HvMtlIteratorPtr HvMtlDbImpl::newIterator() const {
     const HvSmartPtr<HvMtlIteratorImpl> iterator = HvMtlIteratorImpl::createObject();
-    iterator->setMaterials(m_store, sortedMaterials());
+    iterator->setMaterials(m_store, sortedEntries());
     return iterator;
 }
 
@@ -22,41 +22,39 @@ void HvMtlDbImpl::shareStore(const HvMtlDbImpl& other) {
     if (materialCount() == 0) m_store = other.m_store;
 }
 
-const std::vector<MaterialId>& HvMtlDbImpl::sortedMaterials() const {
+const std::vector<HvMtlDbImpl::Entry>& HvMtlDbImpl::sortedEntries() const {
     if (m_isSorted) return m_sorted;
-    const MaterialStore& store = *m_store;
-    // Keys in UTF-8 sort as their texts. Most differ in their first bytes, which are sorted with the numbers, in the
+    // Keys in UTF-8 sort as their texts. Most differ in their first bytes, which are sorted with the entries, in the
     // high half of one word each.
     std::vector<std::uint64_t> keyed;
     keyed.reserve(m_names.size());
     bool areUtf8 = true;
-    m_names.forEach([&](MaterialId material) {
-        const std::string_view key = store.nameKey(material);
+    m_names.forEach([&](Entry entry) {
+        const std::string_view key = keyOf(entry);
         std::uint64_t start = 0;
         for (std::size_t k = 0; k < 4; ++k) {
             start = start << 8 | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
         }
         areUtf8 = areUtf8 && TextArena::isUtf8(key);
-        keyed.push_back(start << 32 | material);
+        keyed.push_back(start << 32 | entry);
     });
     std::ranges::sort(keyed, [&](std::uint64_t a, std::uint64_t b) {
         if (areUtf8 && a >> 32 != b >> 32) return a < b;
-        const std::string_view first = store.nameKey(static_cast<MaterialId>(a));
-        const std::string_view second = store.nameKey(static_cast<MaterialId>(b));
+        const std::string_view first = keyOf(static_cast<Entry>(a));
+        const std::string_view second = keyOf(static_cast<Entry>(b));
         if (TextArena::isUtf8(first) && TextArena::isUtf8(second)) return first < second;
         return TextArena::textOf(first) < TextArena::textOf(second);
     });
     m_sorted.clear();
     m_sorted.reserve(keyed.size());
-    for (const std::uint64_t entry : keyed) m_sorted.push_back(static_cast<MaterialId>(entry));
+    for (const std::uint64_t entry : keyed) m_sorted.push_back(static_cast<Entry>(entry));
     m_isSorted = true;
     return m_sorted;
 }
 
 std::optional<MaterialId> HvMtlDbImpl::materialId(const HvString& name) const {
-    const MaterialId found =
-        m_names.find(TextArena::keyOf(name), [this](MaterialId material) { return m_store->nameKey(material); });
-    return found == HashIndex::kNone ? std::nullopt : std::optional(found);
+    const Entry found = m_names.find(TextArena::keyOf(name), [this](Entry entry) { return keyOf(entry); });
+    return found == HashIndex::kNone || isEmpty(found) ? std::nullopt : std::optional(found);
 }
 
 HvMtlImplPtr HvMtlDbImpl::material(const HvString& name) const {
@@ -65,7 +63,7 @@ HvMtlImplPtr HvMtlDbImpl::material(const HvString& name) const {
 }
 
 void HvMtlDbImpl::file(MaterialId material) {
-    m_names.put(material, [this](MaterialId filed) { return m_store->nameKey(filed); });
+    m_names.put(material, [this](Entry filed) { return keyOf(filed); });
     m_isSorted = false;
 }
 
@@ -83,14 +81,18 @@ HvMtlImplPtr HvMtlDbImpl::addMaterial(const HvString& name) {
     return m_store->materialObject(added);
 }
 
-void HvMtlDbImpl::moveMaterialsFrom(HvMtlDbImpl& other) {
-    if (&other == this) return;
-    const bool isShared = other.m_store == m_store;
-    other.m_names.forEach(
-        [&](MaterialId material) { file(isShared ? material : m_store->copyMaterial(*other.m_store, material)); });
-    other.m_names.clear();
-    other.m_sorted.clear();
-    other.m_isSorted = true;
+std::uint32_t HvMtlDbImpl::moveMaterialsFrom(HvMtlDbImpl* other) {
+    if (other == nullptr || other == this) return 0;
+    const bool isShared = other->m_store == m_store;
+    std::uint32_t moved = 0;
+    other->m_isSorted = false;
+    other->m_names.changeEach([&](Entry entry) {
+        if (isEmpty(entry)) return entry;
+        file(isShared ? entry : m_store->copyMaterial(*other->m_store, entry));
+        ++moved;
+        return entry | kMovedOut;
+    });
+    return moved;
 }
 
 HvMtlImplPtr HvMtlDbImpl::currentMaterial() const {

@@ -44,8 +44,9 @@ public:
     HvMtlColorKind transmissionFilter(double& r, double& g, double& b, HvString& file, double& factor) const override;
     HvMtlOptionsPtr textureMap(HvMtlTokens code) const override;
 
-    // The value fits the type that its getter returns. A code that is no scalar property is not stored.
-    void setProperty(HvMtlTokens code, double value) { store().setProperty(m_id, code, value); }
+    // The value fits the type that its getter returns. False, storing nothing, for a code that is no scalar property
+    // and for the halo of d, which nothing records.
+    bool setProperty(HvMtlTokens code, double value) { return store().setProperty(m_id, code, value); }
 
     // The code is one of kMtlAmbient to kMtlTransmissionFilter.
     MtlColor color(HvMtlTokens code) const { return store().color(m_id, code); }

@@ -1,7 +1,7 @@
 #include <facetry/HvMtlIterator.h>
 #include <root/HvError.h>
 
-#include "material/HvMtlImpl.h"
+#include "material/HvMtlDbImpl.h"
 
 namespace Facetry {
 
@@ -20,13 +20,14 @@ bool HvMtlIteratorImpl::done() const { return m_position >= size(); }
 
 const HvString& HvMtlIteratorImpl::item() const {
     if (m_position >= m_materials.size()) return m_snapshot[m_position - m_materials.size()].first;
-    m_name = m_store->name(m_materials[m_position]);
+    m_name = m_store->name(HvMtlDbImpl::materialOf(m_materials[m_position]));
     return m_name;
 }
 
 HvMtlPtr HvMtlIteratorImpl::element() const {
     if (m_position >= m_materials.size()) return m_snapshot[m_position - m_materials.size()].second;
-    return m_store->materialObject(m_materials[m_position]);
+    const HvMtlDbImpl::Entry entry = m_materials[m_position];
+    return HvMtlDbImpl::isEmpty(entry) ? HvMtlPtr() : m_store->materialObject(entry);
 }
 
 void HvMtlIteratorImpl::step() {

@@ -89,7 +89,7 @@ void MaterialStore::checkRoom(std::size_t count, std::size_t more) const {
 }
 
 MaterialId MaterialStore::addMaterial(const HvString& name, const HvString& folder) {
-    checkRoom(m_materials.size(), 1);
+    if (m_materials.size() >= kMostMaterials) throw std::bad_alloc();
     const std::uint32_t folderText = folder.empty() ? kNone : internText(folder);
     m_materials.push_back({addText(name), folderText, 0, 0, 0, 0, 0, 0});
     return static_cast<MaterialId>(m_materials.size() - 1);
@@ -118,17 +118,18 @@ double MaterialStore::property(MaterialId material, HvMtlTokens code, double whe
     return realOf(m_values[record.values + offsetOf(record.given, bit)]);
 }
 
-void MaterialStore::setProperty(MaterialId material, HvMtlTokens code, double value) {
+bool MaterialStore::setProperty(MaterialId material, HvMtlTokens code, double value) {
     const std::optional<unsigned> bit = fieldOf(code);
-    if (!bit) return;
+    if (!bit || *bit == kHalo) return false;
     if (width(*bit) != 0) {
         field(material, *bit) = bitsOf(value);
-        return;
+        return true;
     }
     Material& record = m_materials[material];
     const unsigned on = 1u << (*bit - kHalo);
     record.given = static_cast<std::uint16_t>(record.given | 1u << *bit);
     record.switches = static_cast<std::uint8_t>(value != 0 ? record.switches | on : record.switches & ~on);
+    return true;
 }
 
 MtlColor MaterialStore::color(MaterialId material, HvMtlTokens code) const {

@@ -43,12 +43,16 @@ struct MapEntry {
 class MaterialStore : public std::enable_shared_from_this<MaterialStore> {
 public:
     static constexpr std::size_t kMostMaps = 63;  // the nine of MTL files, and more for a client
+    // The top bit of a material's number is left to the libraries, which mark entries with it, and no number with
+    // that bit set is all ones.
+    static constexpr std::size_t kMostMaterials = (std::size_t{1} << 31) - 1;
 
     MaterialStore() = default;
     MaterialStore(const MaterialStore&) = delete;
     MaterialStore& operator=(const MaterialStore&) = delete;
 
-    // An empty folder is none. Throws std::bad_alloc when the store would outgrow its 32-bit offsets.
+    // An empty folder is none. Throws std::bad_alloc when the store would outgrow its 32-bit offsets or hold more than
+    // kMostMaterials.
     MaterialId addMaterial(const HvString& name, const HvString& folder);
     // A copy of a material of another store, with copies of its maps.
     MaterialId copyMaterial(const MaterialStore& from, MaterialId material);
@@ -61,8 +65,9 @@ public:
     // Of the scalar properties: Ns, Ni, Tr, illum, sharpness, d, the halo of d and map_aat.
     bool isGiven(MaterialId material, HvMtlTokens code) const;
     double property(MaterialId material, HvMtlTokens code, double whenAbsent = 0) const;
-    // The value fits the type that its getter returns. A code that is no scalar property is not stored.
-    void setProperty(MaterialId material, HvMtlTokens code, double value);
+    // The value fits the type that its getter returns. A code that is no scalar property is not stored, and nor is the
+    // halo of d: both give false.
+    bool setProperty(MaterialId material, HvMtlTokens code, double value);
 
     // The code is one of kMtlAmbient to kMtlTransmissionFilter.
     MtlColor color(MaterialId material, HvMtlTokens code) const;

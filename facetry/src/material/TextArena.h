@@ -47,9 +47,12 @@ public:
         }
     }
 
-    void clear() {
-        m_slots = {};
-        m_count = 0;
+    // Replaces each number with `change(number)`, which must have the same key.
+    template <class Change>
+    void changeEach(Change change) {
+        for (std::uint64_t& slot : m_slots) {
+            if (slot != kEmpty) slot = (slot & ~std::uint64_t{UINT32_MAX}) | change(numberIn(slot));
+        }
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "Toolkit.h"
+#include "import/HvMtlImportImpl.h"
 
 namespace Facetry {
 namespace {
@@ -451,6 +452,22 @@ TEST_F(DrawingExport, KeepsTheNameOfATextureThatCouldNotBeCopied) {
     const HvMtlDbPtr library = readMtl("newmtl a\nmap_Kd tex/full");
     toolkit().exportTextures(library, drawing, L"/dev/box.obj");
     EXPECT_EQ(mapFile(*library->findMaterial(L"a")), L"tex/full");
+}
+
+TEST_F(DrawingExport, CopiesNoTextureForANameWhoseMaterialMovedToAnotherLibrary) {
+    for (const char* file : {"tex/moved.png", "tex/kept.png"}) test::writeFile(file, pngFile(file));
+    drawing->appServices()->addSearchFolder(fs::current_path().wstring());
+    const HvMtlDbPtr target = readMtl("");
+    const HvSmartPtr<HvMtlImportImpl> reader = HvMtlImportImpl::createObject();
+    reader->fillStoreOf(dynamic_cast<HvMtlDbImpl&>(*target));
+    ASSERT_EQ(reader->importStream(HvMemoryStream::createNew("newmtl a\nmap_Kd tex/moved.png\n")), eOk);
+    dynamic_cast<HvMtlDbImpl&>(*target).moveMaterialsFrom(&reader->library());
+    ASSERT_EQ(reader->importStream(HvMemoryStream::createNew("newmtl b\nmap_Kd tex/kept.png\n")), eOk);
+
+    toolkit().exportTextures(reader->mtlDb(), drawing, L"out/box.obj");
+    EXPECT_EQ(test::readFile("out/kept.png"), pngFile("tex/kept.png"));
+    EXPECT_FALSE(fs::exists("out/moved.png"));
+    EXPECT_EQ(mapFile(*target->findMaterial(L"a")), L"tex/moved.png");
 }
 
 TEST_F(DrawingExport, CopiesTheTexturesOfARealModel) {

@@ -3,6 +3,7 @@
 #include <geodexa/FormatConverter.h>
 #include <root/HvSetLocale.h>
 #include <terravex/coordsys/Differences.h>
+#include <terravex/coordsys/Setup.h>
 #include <terravex/dictionary/Directories.h>
 #include <terravex/dictionary/EpsgNumbers.h>
 #include <terravex/naming/NameMapping.h>
@@ -168,6 +169,33 @@ bool differsInSubstance(const cs_Csdef_& dictionary, const cs_Csdef_& text) {
     return CS_csDiffReport(was, now) != 0;
 }
 
+// Whether a text's system of another projection than the dictionary's gives the same grid all the same, as a
+// Mercator spelt by its standard parallel does for one stored by its scale: in the same unit, over the stored system's
+// useful range, each point of a raster of five by five goes to the same place within a millimetre in both.
+bool givesTheSameGrid(const cs_Csdef_& stored, const cs_Csdef_& text, const cs_Dtdef_& dt, const cs_Eldef_& el) {
+    const EngineGuard guard;
+    const ErrorKept kept;
+    const double metresPerUnit = CS_linearUnitFactor(textOf(stored.unit));
+    if (!(metresPerUnit > 0) || metresPerUnit != CS_linearUnitFactor(textOf(text.unit))) return false;
+    const cs_Dtdef_* datum = textOf(dt.key).empty() ? nullptr : &dt;
+    const CoordsysSetupPtr was = CS_csSetupFromDefs(stored, datum, el), now = CS_csSetupFromDefs(text, datum, el);
+    if (!was || !now) return false;
+    constexpr int kSteps = 4;
+    const Box& range = was->geographicLimits;
+    for (int i = 0; i <= kSteps; ++i) {
+        for (int j = 0; j <= kSteps; ++j) {
+            const double ll[3] = {was->centralMeridian + range.min.x + (range.max.x - range.min.x) * i / kSteps,
+                                  range.min.y + (range.max.y - range.min.y) * j / kSteps, 0};
+            double xyWas[3], xyNow[3];
+            const int statusWas = CS_geographicToCs(*was, xyWas, ll), statusNow = CS_geographicToCs(*now, xyNow, ll);
+            if (statusWas != statusNow) return false;
+            if (statusWas == 0 && std::hypot(xyWas[0] - xyNow[0], xyWas[1] - xyNow[1]) * metresPerUnit > 0.001)
+                return false;
+        }
+    }
+    return true;
+}
+
 HvString codeOf(const HvDefinitionBase& definition) {
     HvString code;
     definition.getCode(code);
@@ -185,9 +213,9 @@ SystemPtr dictionarySystem(const cs_Csdef_& cs, const cs_Dtdef_& dt, const cs_El
         !ellipsoid.equalsNoCase(widened(textOf(el.key))))
         return {};
     const cs_Csdef_& stored = *HvCoordinateReferenceSystemDefinitionImpl::getImpl(loaded.get())->record();
-    if (equalsNoCase(projectionKind(textOf(stored.projection)), projectionKind(textOf(cs.projection))) &&
-        differsInSubstance(stored, cs))
-        return {};
+    const bool isSameKind =
+        equalsNoCase(projectionKind(textOf(stored.projection)), projectionKind(textOf(cs.projection)));
+    if (isSameKind ? differsInSubstance(stored, cs) : !givesTheSameGrid(stored, cs, dt, el)) return {};
     return loaded;
 }
 

@@ -4,6 +4,7 @@
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>
 #include <terravex/projection/ProjectionTable.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "module/Text.h"
@@ -70,6 +71,10 @@ bool isInRange(ParameterKind kind, double value) {
 }
 
 constexpr XmlRefusal kBeyondRange{"a parameter is beyond the range of its kind"};
+constexpr XmlRefusal kUnknownParameter{
+    "a parameter that the method does not take stands where one that it takes is "
+    "missing"};
+constexpr XmlRefusal kTwoValues{"a parameter is given two values"};
 
 // A zone, a region or a hemisphere is one of the numbers of its row.
 bool isCounted(const cs_PrjParmInfo_& info, double value) {
@@ -115,15 +120,22 @@ HvResult readConversionXml(const XmlElement& system, cs_Csdef_& definition) {
         return eNotApplicable;
 
     const ParameterValues values(*projection);
+    if (values.isContradictory()) throw kTwoValues;
     const std::string_view unit = fieldView(definition.unit);
+    // What the method takes, by folded name, and whether one of them is missing: a name that it does not take is then
+    // a misspelling or another parameter, not one to pass over.
+    std::vector<std::string> taken;
+    bool isMissing = false;
     for (int slot = 0; slot < 24; ++slot) {
         cs_PrjParmInfo_ info;
         if (!usedSlot(projectionCode, slot, info)) continue;
         const auto code =
             static_cast<std::uint32_t>(Helper::getParameterCode(static_cast<ProjectionCode>(projectionCode), slot));
+        taken.push_back(foldedCase(parameterName(code, slot + 1)));
         double& value = definition.parameters[slot];
         if (readParameterValueXml(values, code, slot + 1, value, storedUnitOf(info.kind, unit)) != eOk) {
             value = info.defaultValue;
+            isMissing = true;
         } else if (!isInRange(info.kind, value) || !isCounted(info, value)) {
             throw kBeyondRange;
         }
@@ -131,12 +143,17 @@ HvResult readConversionXml(const XmlElement& system, cs_Csdef_& definition) {
     const std::uint32_t flags = flagsOf(projectionCode);
     for (const Constant& constant : kConstants) {
         double value = 0;
-        if (!isCarried(constant, flags) ||
-            readParameterValueXml(values, constant.code, 0, value, storedUnitOf(constant.kind, unit)) != eOk)
+        if (!isCarried(constant, flags)) continue;
+        taken.push_back(foldedCase(parameterName(constant.code, 0)));
+        if (readParameterValueXml(values, constant.code, 0, value, storedUnitOf(constant.kind, unit)) != eOk) {
+            isMissing = true;
             continue;
+        }
         if (!isInRange(constant.kind, value)) throw kBeyondRange;
         definition.*constant.field = value;
     }
+    const auto isTaken = [&taken](const std::string& name) { return std::ranges::find(taken, name) != taken.end(); };
+    if (isMissing && !std::ranges::all_of(values.names(), isTaken)) throw kUnknownParameter;
     return eOk;
 }
 

@@ -155,14 +155,18 @@ HvResult writeAxes(TiXmlElement& axis, int code, CoordinateReferenceSystemType k
     return eOk;
 }
 
-// Reads quadrant, longitude items and map scale; the lobes wait until the projection is known.
-void readAdditionalInformation(const XmlElement& system, cs_Csdef_& definition, CoordinateReferenceSystemType kind) {
+// Reads quadrant, longitude items and map scale; the lobes wait until the projection is known. Whether the quadrant
+// was given.
+bool readAdditionalInformation(const XmlElement& system, cs_Csdef_& definition, CoordinateReferenceSystemType kind) {
     const XmlElement* information = findXmlChild(system, "AdditionalInformation");
-    if (!information) return;
+    if (!information) return false;
+    bool hasQuadrant = false;
     forEachParameterItemXml(*information, [&](std::string_view key, const XmlElement& item) {
         if (equalsNoCase(key, kQuadrantKey)) {
-            if (const XmlElement* value = findXmlChild(item, "IntegerValue"))
+            if (const XmlElement* value = findXmlChild(item, "IntegerValue")) {
                 definition.quadrant = static_cast<std::int16_t>(readXmlInteger(value->text()));
+                hasQuadrant = true;
+            }
             return;
         }
         const XmlElement* value = findXmlChild(item, "NumericValue");
@@ -176,6 +180,7 @@ void readAdditionalInformation(const XmlElement& system, cs_Csdef_& definition, 
             if (equalsNoCase(key, longitude.key)) longitude.set(definition, readXmlNumber(value->text()));
         }
     });
+    return hasQuadrant;
 }
 
 void readLobes(const XmlElement& system, cs_Csdef_& definition) {
@@ -219,8 +224,21 @@ HvResult readAxes(const XmlElement& axis, cs_Csdef_& definition) {
     }
     const auto* row = std::find_if(std::begin(kOrientations) + 1, std::end(kOrientations),
                                    [&](const Orientation& o) { return o.first == pair[0] && o.second == pair[1]; });
-    definition.axisOrientation = static_cast<std::int16_t>(row == std::end(kOrientations) ? -4 : row->code);
+    if (row == std::end(kOrientations)) throw XmlRefusal{"the axes are no pair of east or west and north or south"};
+    definition.axisOrientation = static_cast<std::int16_t>(row->code);
     return eOk;
+}
+
+// The axes turn the grid as the quadrant does. Without the engine's own quadrant item they give it; with it, axes other
+// than east and north must say the same (the engine writes east and north for a definition that was never read).
+void takeQuadrantOfAxes(cs_Csdef_& definition, bool hasQuadrant) {
+    const int axes = definition.axisOrientation;
+    const int quadrant = definition.quadrant == 0 ? 1 : definition.quadrant;
+    if (!hasQuadrant) {
+        definition.quadrant = static_cast<std::int16_t>(axes);
+    } else if (axes != 1 && axes != quadrant) {
+        throw XmlRefusal{"the axes and the quadrant turn the grid two ways"};
+    }
 }
 
 // The unit scale of a known unit, and the scale that follows from it and the map scale.
@@ -292,7 +310,7 @@ HvResult readCoordinateSystemXml(const XmlElement& element, cs_Csdef_& definitio
     const CoordinateReferenceSystemType kind = name->kind;
 
     if (const HvResult result = readHeaderXml(element, header(definition)); result != eOk) return result;
-    readAdditionalInformation(element, definition, kind);
+    const bool hasQuadrant = readAdditionalInformation(element, definition, kind);
     setDomain(definition, readDomainOfValidityXml(element));
     if (kind != kNonEarth) {
         if (const XmlElement* datum = findXmlChild(element, "DatumId")) {
@@ -309,6 +327,7 @@ HvResult readCoordinateSystemXml(const XmlElement& element, cs_Csdef_& definitio
         if (uom.empty() || uom.size() >= sizeof definition.unit) return eNotApplicable;
         setField(definition.unit, uom);
         if (const HvResult result = readAxes(*axis, definition); result != eOk) return result;
+        takeQuadrantOfAxes(definition, hasQuadrant);
     }
     if (kind == kGeographic) {
         setField(definition.projection, "LL");

@@ -266,6 +266,20 @@ void writeParameterValueWithUomXml(TiXmlElement& parent, std::string_view name, 
     writeValueXml(parent, name, "Value", value, uom);
 }
 
+namespace {
+
+// The values that a `ParameterValue` gives, as their text and unit.
+std::vector<std::pair<std::string_view, std::string_view>> givenValues(const XmlElement& parameter) {
+    std::vector<std::pair<std::string_view, std::string_view>> values;
+    for (const XmlElement* child = parameter.firstChild(); child; child = child->nextSibling()) {
+        if (child->name() == "Value" || child->name() == "IntegerValue")
+            values.emplace_back(textOf(child->text()), textOf(child->attribute("uom")));
+    }
+    return values;
+}
+
+}  // namespace
+
 ParameterValues::ParameterValues(const XmlElement& parent) {
     for (const XmlElement* child = parent.firstChild(); child; child = child->nextSibling()) {
         if (!isNamed(*child, "ParameterValue")) continue;
@@ -275,9 +289,18 @@ ParameterValues::ParameterValues(const XmlElement& parent) {
             m_stopped = true;
             return;
         }
-        if (findXmlChild(*child, "Value") || findXmlChild(*child, "IntegerValue"))
-            m_byName.try_emplace(foldedCase(textOf(id->text())), child);
+        const auto values = givenValues(*child);
+        if (values.empty()) continue;
+        const auto [known, isNew] = m_byName.try_emplace(foldedCase(textOf(id->text())), child);
+        const bool isOneValue = std::ranges::all_of(values, [&](const auto& value) { return value == values[0]; });
+        if (!isOneValue || (!isNew && givenValues(*known->second) != values)) m_isContradictory = true;
     }
+}
+
+std::vector<std::string> ParameterValues::names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, element] : m_byName) names.push_back(name);
+    return names;
 }
 
 const XmlElement* ParameterValues::find(std::string_view name) const {

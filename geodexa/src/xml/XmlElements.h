@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Geodexa::xml {
 
@@ -163,9 +164,16 @@ public:
     // Whether the walk met a `ParameterValue` without an identifier.
     bool stopped() const { return m_stopped; }
 
+    // The folded names of those that have a value, each once.
+    std::vector<std::string> names() const;
+
+    // Whether one of them gives two values, in two `ParameterValue` of one name or in one.
+    bool isContradictory() const { return m_isContradictory; }
+
 private:
     std::unordered_map<std::string, const XmlElement*> m_byName;  // folded names
     bool m_stopped = false;
+    bool m_isContradictory = false;
 };
 
 // The unit in which a record stores a value, by the name that the writer gives it. A value read in another unit of the

@@ -29,6 +29,9 @@ protected:
         cs_Csdef_ numbered = fixture::system("NUMBERED-32N", "UTM", "METER", {32, 1});
         numbered.epsgCode = 31466;
         fixture::put(numbered);
+        cs_Csdef_ mercator = fixture::system("MERC-BY-SCALE", "MRCATK", "METER", {0});
+        setText(mercator.description, "In the dictionary");
+        fixture::put(mercator);
         fixture::put(fixture::verticalSystem("WGS84-HEIGHTS"));
         for (const char* code : {"XY-M", "XY-FT", "XY-UI"}) {
             fixture::put(fixture::system(code, "NERTH",
@@ -124,6 +127,22 @@ TEST_F(FormatConverterTest, BuildsATextsOwnSystemWhenItDiffersFromTheDictionarys
     HvString id = L"kept";
     EXPECT_EQ(FormatConverter::wktToId(kWktDetect, wkt, kKeyName, id), eNotApplicable);
     EXPECT_EQ(id, L"kept");
+}
+
+// Under a dictionary system's name, another projection is the text's own, and another spelling of the same grid (a
+// Mercator by its standard parallel for one stored by its scale) is the dictionary's.
+TEST_F(FormatConverterTest, TakesTheDictionarySystemOfAnotherProjectionOnlyForTheSameGrid) {
+    const HvString utm = wktOf(L"UTM84-32N");
+    for (const auto& [from, to] : {std::pair{L"Transverse_Mercator", L"Mercator_1SP"},
+                                   {L"Transverse_Mercator", L"Lambert_Conformal_Conic_1SP"}}) {
+        const HvString wkt = replaced(utm, from, to);
+        EXPECT_NE(descriptionOf(*fromWkt(wkt)), L"In the dictionary") << wkt;
+        HvString id = L"kept";
+        EXPECT_EQ(FormatConverter::wktToId(kWktDetect, wkt, kKeyName, id), eNotApplicable);
+    }
+    const HvString mercator = wktOf(L"MERC-BY-SCALE", kWktEsri);
+    ASSERT_NE(mercator.view().find(L"Standard_Parallel_1"), std::wstring_view::npos) << mercator;
+    EXPECT_EQ(descriptionOf(*fromWkt(mercator)), L"In the dictionary") << mercator;
 }
 
 TEST_F(FormatConverterTest, ReadsASystemThatNoDictionaryHolds) {

@@ -90,4 +90,56 @@ TEST_F(WktReference, ConvertsEveryTextFromItsOwnGeographicSystem) {
     }
 }
 
+// A datum whose longitudes the registry turns to another's (Tokyo 1892, by 10.405" to Tokyo) means the same by its
+// EPSG code, by the registry's own text and by the text that the engine writes: systems at Greenwich, and the turn in
+// the datum's shifts.
+TEST_F(WktReference, ATurnedDatumConvertsAlikeByCodeAndByText) {
+    const std::string geographic =
+        R"(GEOGCS["Tokyo 1892",DATUM["Tokyo_1892",SPHEROID["Bessel 1841",6377397.155,299.1528128]],)"
+        R"(PRIMEM["Greenwich",0],UNIT["degree",0.0174532925199433]])";
+    const std::string projected = R"(PROJCS["Tokyo 1892 / Korea East Sea Belt",)" + geographic +
+                                  R"(,PROJECTION["Transverse_Mercator"],PARAMETER["latitude_of_origin",38],)"
+                                  R"(PARAMETER["central_meridian",131],PARAMETER["scale_factor",1],)"
+                                  R"(PARAMETER["false_easting",200000],PARAMETER["false_northing",500000],)"
+                                  R"(UNIT["metre",1]])";
+    const auto definition = [](const std::string& text) {
+        HvCoordinateReferenceSystemDefinitionPtr system;
+        EXPECT_EQ(FormatConverter::getCoordinateReferenceSystemDefinition(HvString::fromUtf8(text), system), eOk)
+            << text;
+        return system;
+    };
+    const auto written = [](const char* code, WktFlavor flavour) {
+        HvString wkt;
+        EXPECT_EQ(FormatConverter::idToWkt(kEpsgCode, HvString::fromUtf8(code), flavour, wkt), eOk) << code;
+        return wkt.utf8();
+    };
+    // To WGS 84, the way the registry gives the shift; the other way the engine's exact inverse parts from the
+    // registry's sign-changed parameters by 5 mm.
+    const std::string toWgs84 = "EPSG:4326";
+    const struct {
+        std::string source, target;
+        double east, north, x, y;
+    } cases[] = {
+        {"EPSG:5172", toWgs84, 111400, 432450, 129.9999453186, 37.3899311745},
+        {projected, toWgs84, 111400, 432450, 129.9999453186, 37.3899311745},
+        {written("5172", kWktOgc), toWgs84, 111400, 432450, 129.9999453186, 37.3899311745},
+        {written("5172", kWktEsri), toWgs84, 111400, 432450, 129.9999453186, 37.3899311745},
+        {"EPSG:5132", toWgs84, 130, 37.39, 130.0005210737, 37.3928386284},
+        {geographic, toWgs84, 130, 37.39, 130.0005210737, 37.3928386284},
+        {written("5132", kWktOgc), toWgs84, 130, 37.39, 130.0005210737, 37.3928386284},
+        {"EPSG:5132", geographic, 130, 37.39, 130, 37.39},
+    };
+    for (const auto& [source, target, east, north, x, y] : cases) {
+        SCOPED_TRACE(source + " to " + target);
+        HvCoordinateReferenceSystemTransformationPtr transformation;
+        ASSERT_EQ(
+            HvCoordinateReferenceSystemTransformation::load(definition(source), definition(target), transformation),
+            eOk);
+        double u = east, v = north;
+        ASSERT_EQ(transformation->transform(u, v), eOk);
+        EXPECT_NEAR(u, x, 1e-8);
+        EXPECT_NEAR(v, y, 1e-8);
+    }
+}
+
 }  // namespace

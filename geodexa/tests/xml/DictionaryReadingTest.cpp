@@ -418,6 +418,38 @@ TEST_F(XmlReadingTest, TellsTheAxisOrientationFromTheTwoDirections) {
     EXPECT_LT(north, text.find("<AxisDirection>east</AxisDirection>"));
 }
 
+// Another writer's axes turn the grid where the engine's quadrant item is missing; with the item, axes other than east
+// and north must agree with it, and two axes of one direction are no axes.
+TEST_F(XmlReadingTest, TurnsTheGridByTheAxesWhereNoQuadrantSaysOtherwise) {
+    const auto axes = [](const char* first, const char* second) {
+        return std::string("<Axis uom=\"METER\"><CoordinateSystemAxis><AxisOrder>1</AxisOrder><AxisDirection>") +
+               first +
+               "</AxisDirection></CoordinateSystemAxis><CoordinateSystemAxis><AxisOrder>2</AxisOrder>"
+               "<AxisDirection>" +
+               second + "</AxisDirection></CoordinateSystemAxis></Axis>";
+    };
+    const struct {
+        std::string additional, axes;
+        short quadrant;  // 0 where the text is refused
+    } kCases[] = {
+        {"", axes("west", "south"), 3},
+        {"", axes("north", "east"), -1},
+        {quadrant("3"), axes("east", "north"), 3},
+        {quadrant("3"), axes("west", "south"), 3},
+        {quadrant("1"), axes("west", "south"), 0},
+        {"", axes("east", "east"), 0},
+    };
+    for (const auto& c : kCases) {
+        const std::string text = dictionary(projected("Transverse Mercator", c.additional, c.axes));
+        HvSmartPtr<HvCoordinateReferenceSystemDefinition> system;
+        ASSERT_EQ(HvCsdFormatter::parseXml(HvString::fromUtf8(text), system), c.quadrant ? eOk : eNotApplicable)
+            << text;
+        short read = 0;
+        if (system) system->getQuadrant(read);
+        EXPECT_EQ(read, c.quadrant) << text;
+    }
+}
+
 TEST_F(XmlReadingTest, TakesTheDefaultsOfMissingParameters) {
     const Definitions read =
         xmltest::parsed(HvString::fromUtf8(dictionary(projected("Transverse Mercator Zoned Grid System"))));
@@ -608,6 +640,41 @@ TEST_F(XmlReadingTest, ReadsAParameterInTheUnitItsUomNames) {
             system->getScaleReduction(value);
         }
         EXPECT_DOUBLE_EQ(value, c.expected) << c.name << " " << c.uom;
+    }
+}
+
+// A name that the method does not take is passed over while all that it takes are given; where one of those is
+// missing, it is a misspelling or a stranger's name, and two values for one parameter are no value.
+TEST_F(XmlReadingTest, RefusesAParameterThatStandsForAMissingOneOrHasTwoValues) {
+    const auto tm = [](std::string_view easting, std::string_view latitude, std::string_view more = "") {
+        return transverseMercator(parameter(easting, "400000", "METER") +
+                                  parameter("False northing", "-100000", "METER") +
+                                  parameter("Scaling factor for coord differences", "0.9996012717", "unity") +
+                                  parameter("Longitude of natural origin", "-2", "degree") +
+                                  parameter(latitude, "49", "degree") + std::string(more));
+    };
+    const std::string easting = "False easting", latitude = "Latitude of false origin";
+    const std::string twoValues =
+        "<ParameterValue><OperationParameterId>False northing</OperationParameterId><Value "
+        "uom=\"METER\">-100000</Value><Value uom=\"METER\">5</Value></ParameterValue>";
+    const struct {
+        std::string text;
+        const char* reason;  // null where the text is read
+    } kCases[] = {
+        {tm(easting, latitude), nullptr},
+        {tm(easting, latitude, parameter("Azimuth of initial line", "5", "degree")), nullptr},
+        {tm(easting, latitude, parameter("False easting", "400000", "METER")), nullptr},
+        {tm("False eastin", latitude), "a parameter that the method does not take stands where one"},
+        {tm(easting, "Latitude of natural origin"), "a parameter that the method does not take stands where one"},
+        {tm("False northing", latitude), "a parameter is given two values"},
+        {tm(easting, latitude, parameter("False easting", "500000", "METER")), "a parameter is given two values"},
+        {tm(easting, latitude, twoValues), "a parameter is given two values"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(xmltest::parseResult(c.text), c.reason ? eNotApplicable : eOk) << getEngineMessage().utf8();
+        if (c.reason) {
+            EXPECT_NE(getEngineMessage().utf8().find(c.reason), std::string::npos) << getEngineMessage().utf8();
+        }
     }
 }
 

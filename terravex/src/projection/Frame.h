@@ -374,6 +374,8 @@ public:
     int inverse(double ll[2], const double xy[2]) const override {
         const double given[] = {xy[0], xy[1]};
         const int status = vouch(m_slots.inverse(m_params, ll, xy), ll);
+        // Beyond 270 degrees the geographic side would take a longitude for one out of reach: 280 comes back as -80.
+        if (std::fabs(ll[0]) >= 270) ll[0] = std::remainder(ll[0], 360);
         if (status != kInside || m_roundTrip.tolerance == 0) return status;
         if (m_slots.isSureInverse && m_slots.isSureInverse(m_params, given, ll)) return kInside;
         const double centre = m_roundTrip.centralMeridian, turns = ll[0] - centre;

@@ -71,11 +71,27 @@ constexpr int oppositeQuadrant(int quadrant) {
     return quadrant < 0 ? -opposite : opposite;
 }
 
-// The azimuth of an oblique Mercator's central line where it crosses the equator of the aposphere, from that at its
-// centre; gamma0 of Snyder 1987, chapter 9. All angles are degrees.
-inline double skewAngleOf(double eccentricity, double centreLatitude, double centreAzimuth) {
+// D of Snyder 1987, chapter 9: the ratio of the aposphere's scale to the ellipsoid's at an oblique Mercator's centre,
+// never below 1.
+inline double apospherePhaseOf(double eccentricity, double centreLatitude) {
     const double e2 = square(eccentricity);
     const auto [sinPhi, cosPhi] = sinCos(centreLatitude * kDegree);
     const double d = std::sqrt(1 - e2 + e2 * square(square(cosPhi))) / (cosPhi * std::sqrt(1 - e2 * square(sinPhi)));
-    return safeAsin(std::sin(centreAzimuth * kDegree) / std::max(d, 1.0)) * kRadian;
+    return std::max(d, 1.0);
+}
+
+// The azimuth of an oblique Mercator's central line where it crosses the equator of the aposphere, from that at its
+// centre; gamma0 of Snyder 1987, chapter 9. All angles are degrees.
+inline double skewAngleOf(double eccentricity, double centreLatitude, double centreAzimuth) {
+    const double d = apospherePhaseOf(eccentricity, centreLatitude);
+    return safeAsin(std::sin(centreAzimuth * kDegree) / d) * kRadian;
+}
+
+// How far along the central line an oblique Mercator's centre lies from its natural origin, in the radius's units
+// times the scale factor: u of the centre.
+inline double centreDistanceOf(double radius, double eccentricity, double centreLatitude, double centreAzimuth) {
+    const double e2 = square(eccentricity), sinPhi = std::sin(centreLatitude * kDegree);
+    const double d = apospherePhaseOf(eccentricity, centreLatitude);
+    const double aOverB = radius * std::sqrt(1 - e2) / (1 - e2 * square(sinPhi));
+    return aOverB * std::atan(std::sqrt(square(d) - 1) / std::fabs(std::cos(centreAzimuth * kDegree)));
 }

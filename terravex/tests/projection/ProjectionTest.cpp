@@ -166,6 +166,31 @@ TEST(EveryProjection, TakesTheImageOfAPoleBackToThatPole) {
     }
 }
 
+// An inverse gives the origin's longitude plus the difference, 185 as well as -175; beyond 270 degrees, where the
+// geographic side does not reach, it comes back a whole turn nearer.
+TEST(EveryProjection, GivesALongitudeThatTheGeographicSideReaches) {
+    const struct {
+        cs_Csdef_ definition;
+        Point3 point;
+        double longitude;
+    } cases[] = {
+        {defineSystem("MRCAT", {}, {150, 0}, 1), {-80, -20}, -80},
+        {defineSystem("MRCAT", {}, {150, 0}, 1), {-175, 10}, 185},
+        {defineSystem("AZMEA", {180, 90}, {0}, 1), {-45, 77.31}, -45},
+        {defineSystem("AZMEA", {-150, 90}, {0}, 1), {75, 77.31}, 75},
+    };
+    for (const auto& [definition, point, longitude] : cases) {
+        SCOPED_TRACE(testing::Message() << definition.key << " from " << definition.parameters[0] << " at "
+                                        << point[0]);
+        const cs_CoordsysSetup_ system = setUp(definition);
+        Point3 grid, back;
+        ASSERT_EQ(CS_geographicToCs(system, grid.data(), point.data()), kInside);
+        ASSERT_EQ(CS_csToGeographic(system, back.data(), grid.data()), kInside);
+        EXPECT_NEAR(back[0], longitude, 1e-9);
+        EXPECT_NEAR(back[1], point[1], 1e-9);
+    }
+}
+
 TEST(Geodesic, MeetsTheReferenceLines) {
     for (const ReferenceLine& line : readReference("geodesics.txt")) {
         SCOPED_TRACE(line.text);

@@ -139,6 +139,39 @@ TEST_F(WktReader, ChoosesTheProjectionThatHoldsTheText) {
     }
 }
 
+// The engine turns an oblique Mercator's grid by the skew angle or the azimuth; a text's other angle is refused
+// where the grids would part by more than a millimetre, which far from the natural origin is well under 1e-5 degree.
+TEST_F(WktReader, TakesAnObliqueMercatorTurnOnlyWhereItHoldsTheGrid) {
+    const std::string alaska =
+        "Latitude_Of_Center=57 Longitude_Of_Center=-133.6666666666667 Azimuth=323.1301023611111 "
+        "Scale_Factor=0.9999 False_Easting=5000000 False_Northing=-5000000 XY_Plane_Rotation=";
+    const std::string borneo =
+        "Latitude_Of_Center=4 Longitude_Of_Center=115 Azimuth=53.31580995 Scale_Factor=0.99984 "
+        "False_Easting=0 False_Northing=0 XY_Plane_Rotation=";
+    const struct {
+        const char* method;
+        std::string parameters;
+        const char* projection;
+    } cases[] = {
+        {"Rectified_Skew_Orthomorphic_Natural_Origin", alaska + "323.1301023611111", "HOM1XY"},
+        {"Rectified_Skew_Orthomorphic_Natural_Origin", alaska + "323.1301", nullptr},
+        {"Rectified_Skew_Orthomorphic_Natural_Origin", alaska + "323.13011", nullptr},
+        {"Rectified_Skew_Orthomorphic_Natural_Origin", borneo + "53.130102361", "RSKEW"},
+        {"Rectified_Skew_Orthomorphic_Natural_Origin", borneo + "53.1301", nullptr},
+        {"Rectified_Skew_Orthomorphic_Center", borneo + "53.130102361", "RSKEWC"},
+        {"Rectified_Skew_Orthomorphic_Center", borneo + "53.1301", nullptr},
+    };
+    for (const auto& [method, parameters, projection] : cases) {
+        const std::string wkt = projected(method, parameters);
+        if (!projection) {
+            EXPECT_EQ(read(wkt), Error::WktParameters) << wkt;
+            continue;
+        }
+        ASSERT_EQ(read(wkt), Error::None) << wkt;
+        EXPECT_STREQ(cs.projection, projection) << wkt;
+    }
+}
+
 TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
     const std::string hotine = "Azimuth=52 Longitude_Of_Center=52 Latitude_Of_Center=27 ";
     const std::string krovak = "Pseudo_Standard_Parallel_1=78.5 Azimuth=30.3 Longitude_Of_Center=24.8 ";
@@ -171,6 +204,12 @@ TEST_F(WktReader, RefusesWhatWouldBecomeAnotherSystem) {
         {replaced(kZone33, "563]", "563],TOWGS84[0,0,0,0,0,0,1e6]"), Error::InvalidDatum},
         {replaced(kZone33, "563]", "563],TOWGS84[0,0,0,0,0,0,-1e6]"), Error::InvalidDatum},
         {replaced(kZone33, "DATUM", "DATE"), Error::WktNoDatum},
+        // Axes that are no pair of one across and one along the meridian.
+        {projected("Mercator", "Standard_Parallel_1=0", R"(,AXIS["Easting",EAST],AXIS["Easting",EAST])"),
+         Error::WktParameters},
+        {projected("Mercator", "Standard_Parallel_1=0", R"(,AXIS["Easting",UP],AXIS["Northing",NORTH])"),
+         Error::WktParameters},
+        {replaced(kWgs84, "433]]", R"(433],AXIS["Lat",NORTH],AXIS["Lat",SOUTH]])"), Error::WktMalformed},
         {"GEOCCS[\"x\"]", Error::WktWrongType},
         {"no text of the kind", Error::WktMalformed},
     };

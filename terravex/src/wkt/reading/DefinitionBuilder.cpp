@@ -221,7 +221,9 @@ int wktBuildCsDefinition(cs_Csdef_& cs, cs_Dtdef_& dt, cs_Eldef_& el, WktFlavor 
     if (isGeographic) {
         makeGeographic(cs, *unit, angles->primeMeridian);
         setText(dt.source, kSourceWithName);
-        cs.quadrant = static_cast<std::int16_t>(wktQuadrant(root));
+        const std::optional<int> quadrant = wktQuadrant(root);
+        if (!quadrant) return wktRefuseText(Error::WktMalformed, root.getName());
+        cs.quadrant = static_cast<std::int16_t>(*quadrant);
     } else {
         setLinearUnit(cs, *unit);
         if (wktBuildProjection(cs, el, flavour, root, *angles) != 0) return -1;
@@ -240,7 +242,9 @@ int wktBuildLocalCs(cs_Csdef_& cs, cs_Eldef_& el, WktFlavor flavour, const TrcWk
     setText(cs.description, root.getName());
     setText(cs.projection, "NERTH");
     setLinearUnit(cs, *unit);
-    cs.quadrant = static_cast<std::int16_t>(wktQuadrant(root));
+    const std::optional<int> quadrant = wktQuadrant(root);
+    if (!quadrant) return wktRefuseText(Error::WktMalformed, root.getName());
+    cs.quadrant = static_cast<std::int16_t>(*quadrant);
     return wktNameSystem(cs, flavour, root);
 }
 
@@ -302,12 +306,20 @@ int wktRefuseText(Error error, std::string_view wkt) {
     return fail(error, wkt.substr(0, kShownLength));
 }
 
-int wktQuadrant(const TrcWktElement& system, bool runsWestAndSouth) {
+std::optional<int> wktQuadrant(const TrcWktElement& system, bool runsWestAndSouth) {
     using enum WktAxisDirection;
     std::size_t index = 0;
     const TrcWktElement* first = system.nextChildByKind(Axis, index);
     const TrcWktElement* second = system.nextChildByKind(Axis, index);
     if (!second) return 1;
+    // Axes of no direction on the ground say nothing; one such direction must be one of a pair.
+    const auto isOnTheGround = [](const TrcWktElement* axis) {
+        return isAnyOf(axis->axisDirection(), {North, South, East, West, Up, Down});
+    };
+    const auto isAcross = [](const TrcWktElement* axis) { return isAnyOf(axis->axisDirection(), {East, West}); };
+    const auto isAlong = [](const TrcWktElement* axis) { return isAnyOf(axis->axisDirection(), {North, South}); };
+    const bool isPair = (isAcross(first) && isAlong(second)) || (isAlong(first) && isAcross(second));
+    if (!isPair && (isOnTheGround(first) || isOnTheGround(second))) return std::nullopt;
     // The order goes by the directions, whatever the names: a southing named X comes before a westing named Y.
     const bool isSwapped =
         isAnyOf(first->axisDirection(), {North, South}) && isAnyOf(second->axisDirection(), {East, West});

@@ -27,8 +27,9 @@ std::optional<TrcWktElement> wktParse(std::string_view wkt);
 // Posts the error with the beginning of the text, and returns -1.
 int wktRefuseText(Error error, std::string_view wkt);
 
-// What the first two AXIS children say. With `runsWestAndSouth` they are held against those directions.
-int wktQuadrant(const TrcWktElement& system, bool runsWestAndSouth = false);
+// What the first two AXIS children say. With `runsWestAndSouth` they are held against those directions. None where
+// they are no pair of one east or west axis and one north or south axis.
+std::optional<int> wktQuadrant(const TrcWktElement& system, bool runsWestAndSouth = false);
 
 // The units table's name for a text's, or "<unknown>".
 std::string wktUnitName(WktFlavor flavour, std::string_view name);

@@ -36,6 +36,9 @@ bool isPole(double latitude) { return std::fabs(std::fabs(latitude) - 90) < 0.01
 
 bool isSameDirection(double a, double b) { return std::fabs(std::remainder(a - b, 360)) <= 1e-5; }
 
+// How far round an oblique Mercator's centre its grid is held to a millimetre, in metres.
+constexpr double kMapReach = 200e3, kGridTolerance = 1e-3;
+
 class ProjectionBuilder {
 public:
     ProjectionBuilder(cs_Csdef_& cs, const cs_Eldef_& el, WktFlavor flavour, const TrcWktElement& root,
@@ -143,13 +146,23 @@ private:
             return isScaled() ? Obqcyl : Swiss;
         }
         if (named == Rskewo) return named;
-        const double skew = skewAngleOf(m_el.eccentricity, angle(sourceOf(kCentreLatitude)), azimuth);
+        const double latitude = angle(sourceOf(kCentreLatitude));
+        const double skew = skewAngleOf(m_el.eccentricity, latitude, azimuth);
+        // The engine turns the grid by the skew angle or by the azimuth, about the centre for variant B and about the
+        // natural origin otherwise. It stands for the text's turn only where the two grids part by no more than a
+        // millimetre as far out as the map is used.
+        const double centreDistance = named == Rskewc ? 0
+                                                      : centreDistanceOf(m_el.equatorialRadius * m_cs.scaleReduction,
+                                                                         m_el.eccentricity, latitude, azimuth);
+        const auto turnsAlike = [reach = centreDistance + kMapReach](double given, double engines) {
+            return std::fabs(std::remainder(given - engines, 360)) * kDegree * reach <= kGridTolerance;
+        };
         if (!m_values.has(kSkewAngle)) {
             const bool turnsByAzimuth = named == Rskewc && m_flavour == WktFlavor::Esri;
-            return turnsByAzimuth && !isSameDirection(azimuth, skew) ? None : named;
+            return turnsByAzimuth && !turnsAlike(azimuth, skew) ? None : named;
         }
-        if (isSameDirection(angle(kSkewAngle), skew)) return named == Rskewc ? Rskewc : Rskew;
-        return named != Rskewc && isSameDirection(angle(kSkewAngle), azimuth) ? Hom1xy : None;
+        if (turnsAlike(angle(kSkewAngle), skew)) return named == Rskewc ? Rskewc : Rskew;
+        return named != Rskewc && turnsAlike(angle(kSkewAngle), azimuth) ? Hom1xy : None;
     }
 
     double slotValue(std::uint32_t number) const {
@@ -209,7 +222,9 @@ private:
         const auto isMirror = [](std::optional<double> scale) { return scale && *scale == -1; };
         const auto isPlain = [](std::optional<double> scale) { return !scale || *scale == 1; };
         if (m_values.unnumbered("Auxiliary_Sphere_Type").value_or(0) != 0) return std::nullopt;
-        const int quadrant = wktQuadrant(m_root, code == Sotm);
+        const std::optional<int> axes = wktQuadrant(m_root, code == Sotm);
+        if (!axes) return std::nullopt;
+        const int quadrant = *axes;
         if (code == Krovak)
             return krovakOrientation(quadrant, isMirror(xScale) || !xScale, isPlain(xScale), isPlain(yScale));
         if (!(isPlain(xScale) || isMirror(xScale)) || !(isPlain(yScale) || isMirror(yScale))) return std::nullopt;
