@@ -203,8 +203,13 @@ void usedMaterials(benchmark::State& state) {
 }
 
 // One statement whose whole argument is one name of 20 MB, which a group keeps and a material is sought by.
-void longGroupName(benchmark::State& state) { heldPerByte(state, "g " + std::string(20'000'000, 'n') + '\n'); }
-void longMaterialName(benchmark::State& state) { heldPerByte(state, "usemtl " + std::string(20'000'000, 'n') + '\n'); }
+void oneLongName(benchmark::State& state, std::string keyword) {
+    keyword += ' ';
+    keyword.append(20'000'000, 'n');
+    heldPerByte(state, keyword + '\n');
+}
+void longGroupName(benchmark::State& state) { oneLongName(state, "g"); }
+void longMaterialName(benchmark::State& state) { oneLongName(state, "usemtl"); }
 
 void terrainHeld(benchmark::State& state) { heldPerByte(state, test::readFile(terrainFile())); }
 
