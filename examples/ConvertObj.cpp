@@ -66,15 +66,39 @@ bool takeJoin(std::string& line) {
     return true;
 }
 
-// The `field`th part, between '/', of the `corner`th reference of the statement that starts on that line, as it is
-// written there; empty when the file no longer holds it. A curve or surface statement starts with its parameters.
-std::string writtenReference(const char* path, std::uint32_t line, std::size_t corner, std::size_t field,
-                             eOBJEntType type) {
-    std::ifstream file(path, std::ios::binary);
-    std::string statement;
-    for (std::uint32_t number = 1; number <= line && std::getline(file, statement); ++number) {
+// The statements of a file, each with the lines that a backslash joins to it. Asked for in the order of the file they
+// are read in one pass, and the last one is kept, as its references are asked for in turn.
+class Statements {
+public:
+    explicit Statements(const char* path) : m_path(path) {}
+
+    // The statement that starts on that line; empty when the file no longer holds it.
+    const std::string& at(std::uint32_t line) {
+        if (line == m_line) return m_statement;
+        if (!m_file.is_open() || line < m_next) {
+            m_file = std::ifstream(m_path, std::ios::binary);
+            m_next = 1;
+        }
+        m_line = line;
+        m_statement.clear();
+        for (std::string text; m_next <= line && std::getline(m_file, text);) {
+            const std::uint32_t number = m_next++;
+            for (std::string next; takeJoin(text) && std::getline(m_file, next); ++m_next) text += ' ' + next;
+            if (number == line) m_statement = std::move(text);
+        }
+        return m_statement;
     }
-    for (std::string next; takeJoin(statement) && std::getline(file, next);) statement += ' ' + next;
+
+private:
+    std::string m_path;
+    std::ifstream m_file;
+    std::uint32_t m_next = 1, m_line = 0;
+    std::string m_statement;
+};
+
+// The `field`th part, between '/', of the `corner`th reference of a statement, as it is written there; empty when the
+// statement does not hold it. A curve or surface statement starts with its parameters.
+std::string writtenReference(const std::string& statement, std::size_t corner, std::size_t field, eOBJEntType type) {
     std::istringstream words(statement.substr(0, statement.find('#')));
     std::string word;
     const std::size_t parameters = type == kObjCurve ? 2 : type == kObjSurface ? 4 : 0;
@@ -93,6 +117,7 @@ std::string writtenReference(const char* path, std::uint32_t line, std::size_t c
 // Where the model names an element that it does not have, as "line N: ..."; empty when no such index is found. A
 // relative index, or one beyond the range of 32 bits, is named as the file writes it.
 std::string missingElementOf(HvObjDb& database, const char* path) {
+    Statements statements(path);
     for (const auto groups = database.newGroupIterator(); !groups->done(); groups->step()) {
         const auto entities = groups->element()->newEntityIterator();
         for (entities->start(false); !entities->done(); entities->step(false)) {
@@ -105,7 +130,7 @@ std::string missingElementOf(HvObjDb& database, const char* path) {
             const HvObjIndices* indices = &entity->vertexIndices;
             // A vertex is never left out; a texture vertex or a normal is where the file leaves its field empty.
             const auto isWritten = [&](std::size_t k) {
-                return field == 0 || !writtenReference(path, entity->line, k, field, entity->type()).empty();
+                return field == 0 || !writtenReference(statements.at(entity->line), k, field, entity->type()).empty();
             };
             std::optional<std::size_t> k = firstMissing(database, &HvObjDb::getVertices, *indices, isWritten);
             if (!k && textured) {
@@ -117,7 +142,7 @@ std::string missingElementOf(HvObjDb& database, const char* path) {
                 k = firstMissing(database, &HvObjDb::getNormals, *indices, isWritten);
             }
             if (!k) continue;
-            const std::string written = writtenReference(path, entity->line, *k, field, entity->type());
+            const std::string written = writtenReference(statements.at(entity->line), *k, field, entity->type());
             const bool isAsWritten = written.starts_with('-') || (*indices)[*k] == kIndexBeyondRange;
             const std::string index = isAsWritten ? written : std::to_string((*indices)[*k]);
             return "line " + std::to_string(entity->line) + ": there is no " + kind + ' ' + index;

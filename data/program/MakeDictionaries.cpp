@@ -10,6 +10,7 @@
 #include <terravex/dictionary/Categories.h>
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/dictionary/NameLists.h>
+#include <terravex/naming/NameMapping.h>
 #include <terravex/vertical/VerticalTransformation.h>
 
 #include <algorithm>
@@ -441,6 +442,8 @@ void writeNames(const fs::path& path, const fs::path& namesFolder, const fs::pat
         names.add({type->second, cells[1], NameTable::split(cells[2]), NameTable::split(cells[3]), epsg});
     }
     std::ofstream(output / "NameMapper.csv", std::ios::binary) << names.csv();
+    if (!NameMapperWriteImage(output / "NameMapper.csv"))
+        throw std::runtime_error("NameMapper.csv: its image cannot be written");
 }
 
 // Builds beside the output and then replaces it, so that a failure leaves no half of the dictionaries.

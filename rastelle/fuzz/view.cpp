@@ -6,6 +6,7 @@
 #include <root/HvRxDynamicLinker.h>
 #include <root/HvVariant.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -49,8 +50,31 @@ public:
     }
 };
 
-// Triangles, or one face whose loops after the first are holes.
+// A star of many corners on a slanted plane, bent or not, and at times with a smaller one for a hole: a face that the
+// hidden-line remover takes whole where it is flat.
+HvDbEntityPtr starOf(Input& input, const HvDbEntity::Traits& traits) {
+    const HvGePoint3d centre = input.point();
+    const double outer = input.coordinate(), inner = input.coordinate(), slant = input.coordinate() / 8;
+    const double bend = input.below(4) == 0 ? input.coordinate() / 1e3 : 0;
+    const int corners = 64 + input.below(200), loops = 1 + input.below(2);
+    HvArray<HvGePoint3d> vertices;
+    std::vector<std::int32_t> faces;
+    for (int loop = 0; loop < loops; ++loop) {
+        faces.push_back(loop == 0 ? corners : -corners);
+        for (int i = 0; i < corners; ++i) {
+            const double angle = (loop == 0 ? 2 : -2) * M_PI * i / corners;
+            const double radius = (i % 2 == 0 ? outer : inner) / (1 + loop);
+            const double x = radius * std::cos(angle), y = radius * std::sin(angle);
+            faces.push_back(std::int32_t(vertices.size()));
+            vertices.append({centre.x + x, centre.y + y, centre.z + slant * x + bend * x * x});
+        }
+    }
+    return HvDbEntity::shell({.vertices = {vertices.data(), vertices.size()}, .faceList = faces}, traits);
+}
+
+// Triangles, or one face whose loops after the first are holes; or a star of many corners.
 HvDbEntityPtr shellOf(Input& input, const HvDbEntity::Traits& traits) {
+    if (input.below(8) == 0) return starOf(input, traits);
     const HvArray<HvGePoint3d> vertices = input.points(8);
     std::vector<std::int32_t> faces;
     std::vector<HvCmEntityColor> colors;

@@ -19,6 +19,21 @@ void loadNameMap(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// The same mapper from the image beside the text, as a process loads it.
+void loadNameMapImage(benchmark::State& state) {
+    const std::filesystem::path path = test::buildPath("lib/CSDicts/NameMapper.csv.image");
+    if (!std::filesystem::exists(path)) return state.SkipWithError("the dictionaries are not built");
+    const std::string image = test::readFile(path);
+    constexpr std::size_t kHeaderSize = 40;  // the stamp of the text and the checksum
+    for (auto _ : state) {
+        TcsNameMapper mapper;
+        if (!mapper.loadImage(std::string_view(image).substr(kHeaderSize))) state.SkipWithError("load");
+        benchmark::DoNotOptimize(mapper.findByName(NameType::Datum, NameFlavour::Esri, L"D_ETRS_1989"));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+}
+
 BENCHMARK(loadNameMap)->Name("name-map-load")->Unit(benchmark::kMillisecond);
+BENCHMARK(loadNameMapImage)->Name("name-map-image-load")->Unit(benchmark::kMillisecond);
 
 }  // namespace

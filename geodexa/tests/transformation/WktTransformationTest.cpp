@@ -81,8 +81,9 @@ HvString geographicText(const std::wstring& datum, const std::wstring& shift) {
                     L"],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]");
 }
 
-// A datum that the dictionaries know is theirs, whatever shift the text gives it; one they do not know converts by its
-// own three parameters, both ways, and without them cannot be shifted at all.
+// A datum that the dictionaries know is theirs where the text gives it their shift; one they do not know, or one of
+// theirs with another shift, converts by the text's own parameters, both ways, and without them cannot be shifted at
+// all.
 TEST_F(WktTransformationTest, ATextsDatumConvertsByTheDictionaryOrByItsOwnShift) {
     const HvCoordinateReferenceSystemDefinitionPtr wgs84 = fromWkt(wktOf(L"LL84"));
     // 100 m east at the origin of longitude and latitude.
@@ -92,8 +93,8 @@ TEST_F(WktTransformationTest, ATextsDatumConvertsByTheDictionaryOrByItsOwnShift)
         double longitude;
     };
     for (const Case& c :
-         {Case{L"WGS_1984", L",TOWGS84[0,100,0,0,0,0,0]", 0}, Case{L"Own_Datum", L",TOWGS84[0,100,0]", east},
-          Case{L"Own_Datum", L",TOWGS84[0,100,0,0,0,0,0]", east}}) {
+         {Case{L"WGS_1984", L",TOWGS84[0,0,0,0,0,0,0]", 0}, Case{L"WGS_1984", L",TOWGS84[0,100,0,0,0,0,0]", east},
+          Case{L"Own_Datum", L",TOWGS84[0,100,0]", east}, Case{L"Own_Datum", L",TOWGS84[0,100,0,0,0,0,0]", east}}) {
         SCOPED_TRACE(std::wstring(c.datum) + c.shift);
         const HvCoordinateReferenceSystemDefinitionPtr own = fromWkt(geographicText(c.datum, c.shift));
         ASSERT_NE(own, nullptr);

@@ -87,22 +87,56 @@ void triangulateSquareHoles(benchmark::State& state) {
     fillFace(state, vertices, faces);
 }
 
-// The star drawn with hidden lines, at a slant: its triangles are long slivers whose boxes cover most of the face, so
-// that boxes alone would test each edge against nearly every triangle.
-void hideStar(benchmark::State& state) {
-    std::vector<HvGePoint3d> vertices;
-    std::vector<std::int32_t> faces;
-    addStar(vertices, faces, static_cast<std::int32_t>(state.range(0)), 1000, 500, false);
+// Draws the shell with hidden lines, tipped by `slant` from a view straight down on it.
+void drawHidden(benchmark::State& state, const std::vector<HvGePoint3d>& vertices,
+                const std::vector<std::int32_t>& faces, double slant) {
     HvGiHLRemover remover;
     remover.enable(true);
     Conveyor conveyor({.renderMode = kHiddenLine}, {&remover});
-    conveyor.pushModelTransform(HvGeMatrix3d::rotation(-1.1, {1, 0, 0}) * HvGeMatrix3d::rotation(0.4, {0, 0, 1}));
+    conveyor.pushModelTransform(HvGeMatrix3d::rotation(-slant, {1, 0, 0}) * HvGeMatrix3d::rotation(0.4, {0, 0, 1}));
     for (auto _ : state) {
         conveyor.lines.clear();
         conveyor.geometry().shellProc({vertices, faces});
         remover.process();
     }
     state.SetComplexityN(state.range(0));
+}
+
+// The star drawn with hidden lines, at a slant: its triangles are long slivers whose boxes cover most of the face, so
+// that boxes alone would test each edge against nearly every triangle.
+void hideStar(benchmark::State& state) {
+    std::vector<HvGePoint3d> vertices;
+    std::vector<std::int32_t> faces;
+    addStar(vertices, faces, static_cast<std::int32_t>(state.range(0)), 1000, 500, false);
+    drawHidden(state, vertices, faces, 1.1);
+}
+
+// The same star seen within a thousandth of a right angle of edge on: its triangles and its own edges all lie in a
+// thin band of the picture.
+void hideStarEdgeOn(benchmark::State& state) {
+    std::vector<HvGePoint3d> vertices;
+    std::vector<std::int32_t> faces;
+    addStar(vertices, faces, static_cast<std::int32_t>(state.range(0)), 1000, 500, false);
+    drawHidden(state, vertices, faces, M_PI / 2 - 1e-3);
+}
+
+// The star as the top and bottom of a prism, at the same slant: the side edges behind the top reach into it, and the
+// sides of its points stand in front of each other. Its height shrinks as its points grow closer, so that each side
+// stands in front of about as many others at every size, and the times show how the search grows.
+void hidePrism(benchmark::State& state) {
+    const auto corners = static_cast<std::int32_t>(state.range(0));
+    std::vector<HvGePoint3d> vertices;
+    std::vector<std::int32_t> faces;
+    addStar(vertices, faces, corners, 1000, 500, false);
+    const std::size_t bottom = faces.size();
+    addStar(vertices, faces, corners, 1000, 500, true);
+    faces[bottom] = corners;
+    for (std::int32_t i = 0; i < corners; ++i) {
+        vertices[i].z = 62500.0 / corners;
+        faces.insert(faces.end(), {4, i, corners + (corners - i) % corners, corners + (corners - i - 1) % corners,
+                                   (i + 1) % corners});
+    }
+    drawHidden(state, vertices, faces, 1.1);
 }
 
 // A zigzag band that crosses itself once between each two teeth, all on the same two rows.
@@ -129,13 +163,16 @@ void untangleStarPolygon(benchmark::State& state) {
     fillFace(state, vertices, faces);
 }
 
-BENCHMARK(hideStar)
-    ->Name("hidden-lines-star")
-    ->Arg(12500)
-    ->Arg(50000)
-    ->Arg(200000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+// The sizes of stars drawn with hidden lines.
+void starSizes(benchmark::internal::Benchmark* run) {
+    run->Arg(12500)->Arg(50000)->Arg(200000)->Complexity()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(hideStar)->Name("hidden-lines-star")->Apply(starSizes);
+
+BENCHMARK(hideStarEdgeOn)->Name("hidden-lines-star-edge-on")->Apply(starSizes);
+
+BENCHMARK(hidePrism)->Name("hidden-lines-star-prism")->Apply(starSizes);
 
 BENCHMARK(untangleRibbon)
     ->Name("untangle-ribbon")

@@ -642,6 +642,68 @@ TEST_F(HiddenLines, TellAFaceOfThinTrianglesFromWhatLiesAroundIt) {
     EXPECT_NEAR(conveyor.length(), perimeter + 400 + 2 * std::hypot(200, 200) + 800 - 300, 1e-4);
 }
 
+// A flat face of many corners is taken whole, by its outline; a bent one is not. Either way the lines left in sight are
+// those that its triangles, drawn one by one, leave.
+TEST_F(HiddenLines, HideBehindALargeFaceAsBehindItsTriangles) {
+    const auto onSlant = [](double x, double y, double lift) { return HvGePoint3d(x, y, 0.3 * x - 0.2 * y + lift); };
+    Points corners;
+    FaceList faces;
+    const auto addLoop = [&](int count, double outer, double inner, double sense, HvGeVector2d shift, double bend) {
+        faces.push_back(sense > 0 ? count : -count);
+        for (int i = 0; i < count; ++i) {
+            const double angle = sense * 2 * M_PI * i / count, radius = i % 2 == 0 ? outer : inner;
+            const double x = radius * std::cos(angle), y = radius * std::sin(angle);
+            faces.push_back(static_cast<std::int32_t>(corners.size()));
+            corners.push_back(onSlant(x + shift.x, y + shift.y, bend * x * x));
+        }
+    };
+    addLoop(400, 1000, 500, 1, {}, 0);
+    addLoop(100, 300, 150, -1, {}, 0);
+    addLoop(100, 200, 190, 1, {1500, 0}, 1e-3);
+    const std::vector<std::uint8_t> unseen(corners.size(), 0);
+
+    std::mt19937 random(3);
+    const auto within = [&](double from, double to) { return from + (to - from) * (random() / 0x1p32); };
+    std::vector<Points> lines;
+    for (int i = 0; i < 300; ++i) {
+        const auto end = [&] { return onSlant(within(-1200, 1800), within(-1200, 1200), within(-3, 3)); };
+        lines.push_back({end(), end()});
+    }
+    for (std::size_t at = 0; at < faces.size(); at += std::abs(faces[at]) + 1) {
+        Points& outline = lines.emplace_back();
+        for (int i = 1; i <= std::abs(faces[at]); ++i) outline.push_back(corners[faces[at + i]]);
+        outline.push_back(outline.front());
+    }
+
+    Conveyor triangulator({});
+    triangulator.subEntityTraits().setFillType(kHvGiFillAlways);
+    triangulator.geometry().shellProc({corners, faces});
+    ASSERT_GT(triangulator.triangles.size(), 500u);
+
+    const auto seenLength = [&](bool isWhole) {
+        HvGiHLRemover hider;
+        hider.enable(true);
+        Conveyor drawing({.renderMode = kHiddenLine}, {&hider});
+        if (isWhole) {
+            drawing.geometry().shellProc({corners, faces, {unseen}});
+        } else {
+            for (const auto& t : triangulator.triangles) {
+                drawing.geometry().shellProc({t.corners, FaceList{3, 0, 1, 2}, {std::vector<std::uint8_t>(3, 0)}});
+            }
+        }
+        for (const Points& line : lines) drawing.geometry().polylineProc(line);
+        hider.process();
+        return drawing.length();
+    };
+    double total = 0;
+    for (const Points& line : lines) {
+        for (std::size_t i = 1; i < line.size(); ++i) total += line[i].xy().distanceTo(line[i - 1].xy());
+    }
+    const double whole = seenLength(true), pieces = seenLength(false);
+    EXPECT_LT(whole, 0.95 * total);
+    EXPECT_NEAR(whole, pieces, 1e-6 * total);
+}
+
 bool covers(const Points& triangle, const HvGePoint3d& p) {
     const HvGeMatrix3d frame =
         HvGeMatrix3d().setCoordSystem(triangle[0], triangle[1] - triangle[0], triangle[2] - triangle[0], {0, 0, 1});
@@ -649,31 +711,45 @@ bool covers(const Points& triangle, const HvGePoint3d& p) {
     return s > 0 && t > 0 && s + t < 1 && height < 0;
 }
 
+// Random triangles anywhere, and long slivers side by side at a slant, as the walls of a row of spikes stand.
 TEST_F(HiddenLines, AgreeWithALookAtEachPointAmongRandomTriangles) {
     std::mt19937 random(2);
     const auto anywhere = [&](double size) {
         return HvGeVector3d(random() * size, random() * size, random() * size) / 0x1p32;
     };
-    std::vector<Points> triangles;
-    for (int i = 0; i < 150; ++i) {
-        const HvGePoint3d base = HvGePoint3d() + anywhere(8000);
-        triangles.push_back({base + anywhere(3000), base + anywhere(3000), base + anywhere(3000)});
-        conveyor.geometry().shellProc({triangles.back(), FaceList{3, 0, 1, 2}, {std::vector<std::uint8_t>(3, 0)}});
-    }
-    constexpr int kSamples = 2000;
-    double expected = 0;
-    for (int line = 0; line < 10; ++line) {
-        const Points ends{HvGePoint3d() + anywhere(1e4), HvGePoint3d() + anywhere(1e4)};
-        conveyor.geometry().polylineProc(ends);
-        for (int i = 0; i < kSamples; ++i) {
-            const HvGePoint3d p = ends[0].towards(ends[1], (i + 0.5) / kSamples);
-            const bool isHidden = std::ranges::any_of(triangles, [&](const Points& t) { return covers(t, p); });
-            if (!isHidden) expected += ends[0].xy().distanceTo(ends[1].xy()) / kSamples;
+    for (const bool areSlivers : {false, true}) {
+        HvGiHLRemover hider;
+        hider.enable(true);
+        Conveyor drawing({.renderMode = kHiddenLine}, {&hider});
+        std::vector<Points> triangles;
+        for (int i = 0; i < 150; ++i) {
+            if (areSlivers) {
+                const HvGeVector3d along(std::cos(0.7 + i * 1e-3), std::sin(0.7 + i * 1e-3), 0.1);
+                const HvGePoint3d base = HvGePoint3d(1000, 0, 0) + HvGeVector3d(-along.y, along.x, 0) * (40.0 * i) +
+                                         HvGeVector3d(0, 0, 1) * (random() / 0x1p32 * 3000);
+                const HvGeVector3d rise = HvGeVector3d(-along.y, along.x, 0) * 80 + HvGeVector3d(0, 0, 500);
+                triangles.push_back({base, base + along * 8000, base + along * (random() / 0x1p32 * 8000) + rise});
+            } else {
+                const HvGePoint3d base = HvGePoint3d() + anywhere(8000);
+                triangles.push_back({base + anywhere(3000), base + anywhere(3000), base + anywhere(3000)});
+            }
+            drawing.geometry().shellProc({triangles.back(), FaceList{3, 0, 1, 2}, {std::vector<std::uint8_t>(3, 0)}});
         }
+        constexpr int kSamples = 2000;
+        double expected = 0;
+        for (int line = 0; line < 10; ++line) {
+            const Points ends{HvGePoint3d() + anywhere(1e4), HvGePoint3d() + anywhere(1e4)};
+            drawing.geometry().polylineProc(ends);
+            for (int i = 0; i < kSamples; ++i) {
+                const HvGePoint3d p = ends[0].towards(ends[1], (i + 0.5) / kSamples);
+                const bool isHidden = std::ranges::any_of(triangles, [&](const Points& t) { return covers(t, p); });
+                if (!isHidden) expected += ends[0].xy().distanceTo(ends[1].xy()) / kSamples;
+            }
+        }
+        hider.process();
+        EXPECT_GT(drawing.lines.size(), areSlivers ? 15u : 20u) << areSlivers;
+        EXPECT_NEAR(drawing.length(), expected, 1e-3 * expected) << areSlivers;
     }
-    remover.process();
-    EXPECT_GT(conveyor.lines.size(), 20u);
-    EXPECT_NEAR(conveyor.length(), expected, 1e-3 * expected);
 }
 
 }  // namespace

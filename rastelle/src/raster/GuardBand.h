@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "raster/FrameBuffer.h"
@@ -34,9 +35,8 @@ public:
     }
 
     // Moves the ends of a segment onto the band's edges. False when none of it lies within, or a number is not finite.
-    template <std::size_t kValues>
-    bool cut(CutCorner<kValues>& a, CutCorner<kValues>& b) const {
-        if (holds(a) && holds(b) && kValues == 0) return true;
+    bool cut(CutCorner<0>& a, CutCorner<0>& b) const {
+        if (holds(a) && holds(b)) return true;
         if (!isFinite(a) || !isFinite(b)) return false;
         for (int side = 0; side < kSides; ++side) {
             const bool aIn = isInside(a, side), bIn = isInside(b, side);
@@ -64,6 +64,19 @@ public:
             }
             polygon.swap(kept);
         }
+    }
+
+    // The convex polygon itself where it lies within the band, else what is left of it once cut, kept in `cut`: a
+    // polygon of the picture takes no memory.
+    template <std::size_t kValues>
+    std::span<const CutCorner<kValues>> within(std::span<const CutCorner<kValues>> polygon,
+                                               std::vector<CutCorner<kValues>>& cut) const {
+        if (std::ranges::all_of(polygon, [this](const CutCorner<kValues>& corner) { return holds(corner); })) {
+            return polygon;
+        }
+        cut.assign(polygon.begin(), polygon.end());
+        this->cut(cut);
+        return cut;
     }
 
 private:

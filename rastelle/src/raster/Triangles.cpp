@@ -27,13 +27,8 @@ void fillFlatPolygon(FrameBuffer& frame, Precision precision, std::span<const Cu
     // The pieces of wide lines have three or four corners; unless they reach beyond the band, they take no memory but
     // the stack's.
     constexpr std::size_t kCornersOnTheStack = 8;
-    const GuardBand band(frame);
     std::vector<CutCorner<0>> cut;
-    if (!std::ranges::all_of(corners, [&band](const CutCorner<0>& corner) { return band.holds(corner); })) {
-        cut.assign(corners.begin(), corners.end());
-        band.cut(cut);
-        corners = cut;
-    }
+    corners = GuardBand(frame).within(corners, cut);
     std::array<PixelPoint, kCornersOnTheStack> onTheStack;
     std::vector<PixelPoint> onTheHeap(corners.size() > onTheStack.size() ? corners.size() : 0);
     const std::span<PixelPoint> pixels = onTheHeap.empty() ? std::span(onTheStack).first(corners.size()) : onTheHeap;

@@ -1,7 +1,6 @@
 // How the view hands points, lines and triangles to the rasterizers.
 #include "view/HvGsBitmapVectorizeView.h"
 
-#include "raster/GuardBand.h"
 #include "raster/RoundedLines.h"
 #include "raster/ThinLines.h"
 #include "raster/WidePolyline.h"
@@ -77,19 +76,13 @@ void HvGsBitmapVectorizeView::triangleOut(std::span<const std::int32_t, 3> corne
     std::array<TriangleCorner, 3> triangle;
     for (int i = 0; i < 3; ++i) {
         const HvGePoint3d& p = vertices[corners[i]];
-        triangle[i] = {p.x, p.y, {p.z, 0, 0, 0}};
-        if (!colors.empty()) {
-            const HvColorRef color = colors[corners[i]].colorRef();
-            triangle[i].values = {p.z, double(hvRed(color)), double(hvGreen(color)), double(hvBlue(color))};
-        }
-    }
-    const raster::GuardBand band(bitmapDevice().frame());
-    if (std::ranges::all_of(triangle, [&band](const TriangleCorner& corner) { return band.holds(corner); })) {
-        return drawTriangle(triangle, !colors.empty());
+        const HvColorRef color = colors.empty() ? HvColorRef{} : colors[corners[i]].colorRef();
+        triangle[i] = {p.x, p.y, {p.z, double(hvRed(color)), double(hvGreen(color)), double(hvBlue(color))}};
     }
     // A triangle that reaches far beyond the picture is cut first, and what is left drawn as a fan.
-    std::vector<TriangleCorner> polygon(triangle.begin(), triangle.end());
-    band.cut(polygon);
+    std::vector<TriangleCorner> cut;
+    const std::span<const TriangleCorner> polygon =
+        raster::GuardBand(bitmapDevice().frame()).within(std::span<const TriangleCorner>(triangle), cut);
     for (std::size_t i = 2; i < polygon.size(); ++i) {
         drawTriangle({polygon[0], polygon[i - 1], polygon[i]}, !colors.empty());
     }

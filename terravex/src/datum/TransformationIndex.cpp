@@ -100,11 +100,11 @@ public:
         const std::size_t count = std::bit_ceil(2 * entries.size() + 1);
         m_mask = count - 1;
         m_starts.assign(count + 1, 0);
-        const auto bucketsOf = [&](const cs_GxIndexEntry_& entry) {
-            return std::pair{bucketOf(entry.sourceDatum), bucketOf(entry.targetDatum)};
-        };
+        // The buckets of each entry's two ends, hashed once for both passes.
+        std::vector<std::pair<std::size_t, std::size_t>> ends;
+        ends.reserve(entries.size());
         for (const cs_GxIndexEntry_& entry : entries) {
-            const auto [source, target] = bucketsOf(entry);
+            const auto [source, target] = ends.emplace_back(bucketOf(entry.sourceDatum), bucketOf(entry.targetDatum));
             ++m_starts[source + 1];
             if (target != source) ++m_starts[target + 1];
         }
@@ -112,7 +112,7 @@ public:
         m_positions.resize(m_starts[count]);
         std::vector<int> filled(m_starts.begin(), m_starts.end() - 1);
         for (int i = 0; i < std::ssize(entries); ++i) {
-            const auto [source, target] = bucketsOf(entries[i]);
+            const auto [source, target] = ends[static_cast<std::size_t>(i)];
             m_positions[filled[source]++] = i;
             if (target != source) m_positions[filled[target]++] = i;
         }
@@ -131,8 +131,10 @@ private:
     std::vector<int> m_starts, m_positions;
 };
 
-// What the index owns: its entries, the texts they view, and the tables that find them.
+// What the index owns: its entries, the texts they view, and the tables that find them. The texts are the dictionaries'
+// indexes, as they were read, or copies of the texts of records.
 struct HeldIndex {
+    std::vector<std::shared_ptr<const void>> indexes;
     TextStore texts;
     std::vector<cs_GxIndexEntry_> entries;
     FirstsByName firsts;
@@ -145,10 +147,12 @@ BuiltFrom<Record, HeldIndex>& heldIndex() {
     return index;
 }
 
-cs_GxIndexEntry_ entryOf(const TransformationSummary& summary, TextStore& texts) {
-    return {texts.keep(textOf(summary.key)),
-            texts.keep(textOf(summary.sourceDatum)),
-            texts.keep(textOf(summary.targetDatum)),
+// An entry that views the summary's texts where they stand, or copies of them when they are kept in `texts`.
+cs_GxIndexEntry_ entryOf(const TransformationSummary& summary, TextStore* texts) {
+    const auto view = [texts](std::string_view text) { return texts ? texts->keep(text) : text; };
+    return {view(textOf(summary.key)),
+            view(textOf(summary.sourceDatum)),
+            view(textOf(summary.targetDatum)),
             summary.accuracy,
             summary.inverseSupported != 0,
             summary.method,
@@ -181,21 +185,24 @@ int buildIndex(HeldIndex& index) {
     std::vector<cs_GxIndexEntry_>& entries = index.entries;
     entries.reserve(4096);  // the registry's, with room for a user's; only what is filled is touched
     std::map<std::string_view, Second, LessNoCase> seconds;
+    std::shared_ptr<const void> read;  // the index that the summaries stand in, while one does
     const auto add = [&](const TransformationSummary& summary) {
         const std::string_view name = textOf(summary.key);
+        TextStore* const copies = read ? nullptr : &index.texts;
         int& first = index.firsts.slot(name, entries);
         if (first < 0) {
             first = static_cast<int>(entries.size());
-            entries.push_back(entryOf(summary, index.texts));
+            entries.push_back(entryOf(summary, copies));
         } else if (!seconds.contains(name)) {
-            const cs_GxIndexEntry_ second = entryOf(summary, index.texts);
+            const cs_GxIndexEntry_ second = entryOf(summary, copies);
             seconds.emplace(second.name, Second{first, second});
         }
         return true;
     };
     for (const std::string& directory : directories) {
-        if (scanSummaries<Record>(Dictionary<Record>::path(directory), add) == Dictionary<Record>::Scan::Damaged)
+        if (scanSummaries<Record>(Dictionary<Record>::path(directory), add, &read) == Dictionary<Record>::Scan::Damaged)
             return -1;
+        if (read) index.indexes.push_back(std::move(read));
     }
     for (const auto& [name, second] : seconds) {
         const auto first = static_cast<std::size_t>(second.first);

@@ -52,6 +52,7 @@ public:
 
     // Nothing, with the file damaged, when a key could not be read.
     std::optional<RecordPosition> find(std::string_view key) const {
+        if (const std::optional<RecordPosition> noted = atNotedPlace(key)) return noted;
         std::size_t low = 0;
         for (std::size_t high = count(); low < high;) {
             const std::size_t middle = low + (high - low) / 2;
@@ -69,6 +70,17 @@ public:
         return RecordPosition{low, *order == 0};
     }
 
+    // The order of the record's key to the key, as the search compares them; nothing, with the file damaged, when it
+    // could not be read.
+    std::optional<int> compareAt(std::size_t index, std::string_view key) const {
+        const std::optional<std::string_view> stored = storedAt(index, kKeyBytes);
+        if (!stored) return damaged(), std::nullopt;
+        return CS_strCmpNoCase(StoredKey<Record>(stored->data()), key);
+    }
+
+    // Tells the next find of the key that the first record of it stands there.
+    void notePlace(std::string_view key, std::size_t index) const { m_file->notePlace(key, index); }
+
     bool isWritable() const { return CS_isWritableFile(m_path); }
 
 private:
@@ -82,10 +94,16 @@ private:
         return m_file->bytesAt(kMagicSize + index * sizeof(Record), length);
     }
 
-    std::optional<int> compareAt(std::size_t index, std::string_view key) const {
-        const std::optional<std::string_view> stored = storedAt(index, kKeyBytes);
-        if (!stored) return damaged(), std::nullopt;
-        return CS_strCmpNoCase(StoredKey<Record>(stored->data()), key);
+    // The noted place of the key, when the record there has it and the one before it sorts before it: where the
+    // search would end too, the records being sorted. Nothing when there is no such place, or its keys cannot be read.
+    std::optional<RecordPosition> atNotedPlace(std::string_view key) const {
+        const StoredFile::Place& place = m_file->lastPlace();
+        if (place.text.empty() || place.at >= count() || CS_strCmpNoCase(place.text, key) != 0) return std::nullopt;
+        const ErrorKept kept;
+        const std::optional<int> order = compareAt(place.at, key);
+        const std::optional<int> before = place.at == 0 ? std::optional(-1) : compareAt(place.at - 1, key);
+        if (order != 0 || !before || *before >= 0) return std::nullopt;
+        return RecordPosition{place.at, true};
     }
 
     void damaged() const {

@@ -16,30 +16,36 @@
 #include <string_view>
 #include <vector>
 
-class StoredFile;
+class IndexFile;
 
-// What the index beside the coordinate-system dictionary keeps: the key of each record that carries an EPSG number,
-// ordered by the number and then by the record's place in the file.
+// What the index beside the coordinate-system dictionary keeps: the key of each record that carries an EPSG number and
+// its place among the records, ordered by the number and then by that place.
 struct SystemNumber {
     std::uint32_t epsg;
     char key[kKeySize];
+    std::uint32_t position;
 };
-static_assert(sizeof(SystemNumber) == 28 && offsetof(SystemNumber, key) == 4);
+static_assert(sizeof(SystemNumber) == 32 && offsetof(SystemNumber, key) == 4 && offsetof(SystemNumber, position) == 28);
 
-// The numbered systems of one coordinate-system dictionary file, ordered by number: read in place from its index, or
-// read from its records.
+// What a look-up by number finds: the first system that carries it, or none. Unknown when the index could not be read
+// as it was written, and the records must be asked instead.
+struct NumberLookUp {
+    bool isKnown = true;
+    std::optional<SystemNumber> found;
+};
+
+// The numbered systems of one coordinate-system dictionary file, ordered by number: from its index, of which a look-up
+// reads only the block that holds the number, or from its records.
 class SystemNumbers {
 public:
     SystemNumbers() = default;
-    SystemNumbers(std::string indexPath, std::shared_ptr<const StoredFile> file, std::string_view entries);
 
-    std::size_t size() const;
-    SystemNumber operator[](std::size_t position) const;
+    NumberLookUp find(std::uint32_t epsg) const;
 
-    // The key of the first that carries the number.
-    std::optional<std::string> keyOf(std::uint32_t epsg) const;
+    // Every one of them; nothing when a block of the index could not be read as it was written.
+    std::optional<std::vector<SystemNumber>> all() const;
 
-    bool isFromRecords() const { return !m_file; }
+    bool isFromRecords() const { return !m_index; }
 
     // Whether the index read from is still the file that stands there, as it was read: what is checked before a
     // look-up, as for the dictionaries themselves.
@@ -48,25 +54,25 @@ public:
 private:
     friend std::optional<SystemNumbers> systemNumbers(const std::string&, bool);
 
-    std::string m_indexPath;
-    std::shared_ptr<const StoredFile> m_file;  // the index, read whole
-    std::string_view m_entries;                // of the index
-    std::vector<SystemNumber> m_owned;         // when there is no index
+    std::shared_ptr<const IndexFile> m_index;
+    std::vector<SystemNumber> m_owned;  // when there is no index
 };
 
-// The numbered systems of one coordinate-system dictionary file: from its index when that is whole and current and
-// `useIndex` is set, else from the records. Nothing when the file is damaged; none when it is missing.
+// The numbered systems of one coordinate-system dictionary file: from its index when that was made of the file as it
+// now stands and `useIndex` is set, else from the records. Nothing when the file is damaged; none when it is missing.
 std::optional<SystemNumbers> systemNumbers(const std::string& dictionaryPath, bool useIndex = true);
 
-// Whether the file's record of that key carries the number: what an answer of the index is checked by.
-bool systemCarries(const std::string& dictionaryPath, std::string_view key, std::uint32_t epsg);
+// Whether the record that the entry names is the first of its key and carries its number: what an answer of the index
+// is checked by.
+bool systemCarries(const std::string& dictionaryPath, const SystemNumber& number);
 
 // Whether the index beside the dictionary is whole and made of the file as it now stands, hence read in its place.
 template <class Record>
 bool isIndexCurrent(const std::string& dictionaryPath);
 
-// Gives the bytes of an index, header and checksum included, the stamp of the dictionary as it now stands and the
-// checksum of what they then hold; false when either is not there.
+// Gives the bytes of an index, header included, the stamp of the dictionary as it now stands and the checksums of what
+// they then hold, as far as their header tells where its parts are; false when the header or the dictionary is not
+// there.
 bool sealIndex(const std::string& dictionaryPath, std::string& index);
 
 // The file beside a dictionary that indexes it.

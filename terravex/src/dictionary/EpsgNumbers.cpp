@@ -38,15 +38,17 @@ std::optional<std::string> CS_csKeyOfEpsg(std::uint32_t epsg) {
             if (!numbers) return std::nullopt;
             file.numbers = std::move(*numbers);
         }
-        std::optional<std::string> key = file.numbers.keyOf(epsg);
-        // An index that the file's record does not bear out is passed over for the records themselves.
-        if (key && !file.numbers.isFromRecords() && !systemCarries(file.path, *key, epsg)) {
+        NumberLookUp lookUp = file.numbers.find(epsg);
+        // An index that cannot be read as it was written, or that the file's record does not bear out, is passed over
+        // for the records themselves.
+        if (!lookUp.isKnown ||
+            (lookUp.found && !file.numbers.isFromRecords() && !systemCarries(file.path, *lookUp.found))) {
             std::optional<SystemNumbers> numbers = systemNumbers(file.path, false);
             if (!numbers) return std::nullopt;
             file.numbers = std::move(*numbers);
-            key = file.numbers.keyOf(epsg);
+            lookUp = file.numbers.find(epsg);
         }
-        if (key) return key;
+        if (lookUp.found) return std::string(textOf(lookUp.found->key));
     }
     return std::nullopt;
 }

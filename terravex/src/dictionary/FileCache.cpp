@@ -12,14 +12,16 @@
 
 namespace {
 
-constexpr std::size_t kBlockSize = 4096;
+constexpr std::size_t kBlockSize = kFileBlockSize;
 // What a file read in blocks keeps at most; past it the blocks are dropped and read again at need.
 constexpr std::size_t kMostHeldBytes = std::size_t{16} << 20;
 // A file that keeps changing while it is read whole is given up after this many tries.
 constexpr int kMostWholeReads = 3;
 constexpr std::size_t kMostFiles = 64;
 
-std::size_t g_largestWholeFile = std::size_t{1} << 20;
+// A look-up in a larger file reads fewer blocks than the file has: the datums of the registry, 200 KB, are read in
+// blocks.
+std::size_t g_largestWholeFile = std::size_t{64} << 10;
 
 StoredFile::Identity identityOf(const struct stat& status) {
     return {static_cast<std::int64_t>(status.st_ino),
@@ -56,7 +58,8 @@ std::shared_ptr<const StoredFile> opened(const std::string& path, FileReading re
         return nullptr;
     }
     const bool readWhole =
-        reading == FileReading::Whole || static_cast<std::size_t>((*identity)[1]) <= g_largestWholeFile;
+        reading == FileReading::Whole ||
+        (reading == FileReading::BySize && static_cast<std::size_t>((*identity)[1]) <= g_largestWholeFile);
     return StoredFile::open(descriptor, *identity, readWhole);
 }
 

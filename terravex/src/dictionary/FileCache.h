@@ -38,6 +38,15 @@ public:
     // Every byte: in place when held whole, else read into `buffer`. Nothing as for bytesAt.
     std::optional<std::string_view> all(std::string& buffer) const;
 
+    // Where a search of the file last found a text, kept for the next search of it, which checks it before it is used:
+    // a look-up that checks a record finds it again without the blocks of a whole search.
+    struct Place {
+        std::string text;
+        std::size_t at = 0;
+    };
+    void notePlace(std::string_view text, std::size_t at) const { m_place = {std::string(text), at}; }
+    const Place& lastPlace() const { return m_place; }
+
 private:
     StoredFile(int descriptor, const Identity& identity, char* copy);
     bool readBlocks(std::size_t first, std::size_t last) const;
@@ -52,10 +61,15 @@ private:
     mutable std::size_t m_readBlocks = 0;
     bool m_isWhole = false;
     mutable bool m_hasChanged = false;
+    mutable Place m_place;
 };
 
-// Whole: read the file whole whatever its size; by size: whole when small, else in blocks.
-enum class FileReading { BySize, Whole };
+// Whole: read the file whole whatever its size; by size: whole when small, else in blocks; blocks: in blocks whatever
+// its size, for a file of which a look-up needs a few blocks.
+enum class FileReading { BySize, Whole, Blocks };
+
+// The blocks that a file read in blocks is read by, from its start.
+inline constexpr std::size_t kFileBlockSize = 4096;
 
 // The file at the path as it now stands, kept while its identity stays the same; null when it is no regular file or
 // cannot be opened. One that kept changing while it was read whole refuses every read.

@@ -1,6 +1,8 @@
 #include <common/Ascii.h>
 #include <terravex/naming/NameMapper.h>
 
+#include <bit>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -27,11 +29,65 @@ std::uint64_t indexKey(NameType type, NameFlavour flavour) {
     return static_cast<std::uint64_t>(type) << 32 | static_cast<std::uint64_t>(flavour);
 }
 
-template <class Map, class Key>
-const TcsNameMap* lookUp(const Map& map, const Key& key) {
-    const auto found = map.empty() ? map.end() : map.find(key);
-    return found == map.end() ? nullptr : found->second;
-}
+struct HashNumber {
+    std::size_t operator()(std::uint32_t number) const { return number * 0x9e3779b97f4a7c15U >> 16; }
+};
+
+// Of the entries that have a key, the first of each key in the order of the set: open addressing over a power of two
+// of slots, at least twice as many as keys. A slot holds an entry, whose key is its own, so nothing else is kept.
+template <class Key, class Hash, class Equal>
+class FirstOfKey {
+public:
+    using KeyOf = std::optional<Key> (*)(const TcsNameMap&);
+
+    explicit FirstOfKey(KeyOf keyOf) : m_keyOf(keyOf) {}
+
+    void reserve(std::size_t count) {
+        if (2 * count > m_slots.size()) rehash(std::bit_ceil(2 * count));
+    }
+
+    const TcsNameMap* find(const Key& key) const {
+        if (m_slots.empty()) return nullptr;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = Hash()(key) & mask;; i = (i + 1) & mask) {
+            if (!m_slots[i] || Equal()(*m_keyOf(*m_slots[i]), key)) return m_slots[i];
+        }
+    }
+
+    // Takes the entry for its key unless one that comes before it in the set has that key.
+    void keepFirst(const TcsNameMap& entry) {
+        const std::optional<Key> key = m_keyOf(entry);
+        if (!key) return;
+        if (2 * (m_count + 1) > m_slots.size()) rehash(std::max<std::size_t>(16, 2 * m_slots.size()));
+        const TcsNameMap*& slot = slotOf(*key);
+        if (!slot) {
+            slot = &entry;
+            ++m_count;
+        } else if (entry < *slot) {
+            slot = &entry;
+        }
+    }
+
+private:
+    const TcsNameMap*& slotOf(const Key& key) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = Hash()(key) & mask;; i = (i + 1) & mask) {
+            if (!m_slots[i] || Equal()(*m_keyOf(*m_slots[i]), key)) return m_slots[i];
+        }
+    }
+
+    void rehash(std::size_t size) {
+        std::vector<const TcsNameMap*> old(size, nullptr);
+        old.swap(m_slots);
+        for (const TcsNameMap* entry : old) {
+            if (entry) slotOf(*m_keyOf(*entry)) = entry;
+        }
+    }
+
+    KeyOf m_keyOf;
+    std::vector<const TcsNameMap*> m_slots;
+    std::size_t m_count = 0;
+};
 
 // The first 24 characters of a name, folded as names compare, in numbers of the same order: a character beyond 254,
 // which stands for all of them, ends it, as does the end of the name.
@@ -79,8 +135,8 @@ struct TcsNameMapper::Index {
     std::vector<const TcsNameMap*> entries;
     bool entriesStale = true;
     std::uint32_t preferredCount = 0;  // they come first; counted with the entries
-    std::optional<std::unordered_map<std::wstring_view, const TcsNameMap*, HashNoCase, EqualNoCase>> byName;
-    std::optional<std::unordered_map<std::uint32_t, const TcsNameMap*>> byNumber, byId;
+    std::optional<FirstOfKey<std::wstring_view, HashNoCase, EqualNoCase>> byName;
+    std::optional<FirstOfKey<std::uint32_t, HashNumber, std::equal_to<>>> byNumber, byId;
 
     void makeEntries(Entries first, Entries end) {
         entries.clear();
@@ -92,22 +148,23 @@ struct TcsNameMapper::Index {
         entriesStale = false;
     }
 
-    template <class Map, class Key>
-    static const Map& made(std::optional<Map>& map, Entries first, Entries end, Key key) {
+    template <class Map, class KeyOf>
+    static const Map& made(std::optional<Map>& map, Entries first, Entries end, KeyOf keyOf) {
         if (map) return *map;
-        map.emplace();
-        for (auto entry = first; entry != end; ++entry) {
-            if (const auto value = key(*entry)) map->try_emplace(*value, &*entry);
-        }
+        std::vector<const TcsNameMap*> range;
+        for (auto entry = first; entry != end; ++entry) range.push_back(&*entry);
+        map.emplace(keyOf);
+        map->reserve(range.size());
+        for (const TcsNameMap* entry : range) map->keepFirst(*entry);
         return *map;
     }
 
     // An entry newly inserted anywhere in the set.
     void insert(const TcsNameMap& entry) {
         entriesStale = true;
-        if (const auto name = nameKey(entry); name && byName) keepFirst(*byName, *name, entry);
-        if (byNumber) keepFirst(*byNumber, entry.numericId, entry);
-        if (byId) keepFirst(*byId, entry.genericId.value(), entry);
+        if (byName) byName->keepFirst(entry);
+        if (byNumber) byNumber->keepFirst(entry);
+        if (byId) byId->keepFirst(entry);
     }
 
     // What the maps key an entry by; a name with a negative sort number is hidden from searches.
@@ -117,17 +174,6 @@ struct TcsNameMapper::Index {
     }
     static std::optional<std::uint32_t> numberKey(const TcsNameMap& entry) { return entry.numericId; }
     static std::optional<std::uint32_t> idKey(const TcsNameMap& entry) { return entry.genericId.value(); }
-
-private:
-    template <class Map, class Key>
-    static void keepFirst(Map& map, const Key& key, const TcsNameMap& entry) {
-        const auto [found, isNew] = map.try_emplace(key, &entry);
-        if (!isNew && entry < *found->second) {
-            // The key views the entry's own name, which must stay alive: so the pair is made again.
-            map.erase(found);
-            map.emplace(key, &entry);
-        }
-    }
 };
 
 TcsNameMapper::TcsNameMapper() {
@@ -256,14 +302,13 @@ GenericIdValue TcsNameMapper::nextGenericId(NameFlavour flavour) {
 bool TcsNameMapper::setKeepDuplicates(bool keep) { return std::exchange(m_keepDuplicates, keep); }
 
 const TcsNameMap* TcsNameMapper::findByName(NameType type, NameFlavour flavour, std::wstring_view name) const {
-    return lookUp(
-        Index::made(indexOf(type, flavour).byName, firstOf(type, flavour), endOf(type, flavour), Index::nameKey), name);
+    return Index::made(indexOf(type, flavour).byName, firstOf(type, flavour), endOf(type, flavour), Index::nameKey)
+        .find(name);
 }
 
 const TcsNameMap* TcsNameMapper::findByNumber(NameType type, NameFlavour flavour, std::uint32_t number) const {
-    return lookUp(
-        Index::made(indexOf(type, flavour).byNumber, firstOf(type, flavour), endOf(type, flavour), Index::numberKey),
-        number);
+    return Index::made(indexOf(type, flavour).byNumber, firstOf(type, flavour), endOf(type, flavour), Index::numberKey)
+        .find(number);
 }
 
 GenericIdValue TcsNameMapper::genericIdOfName(NameType type, NameFlavour flavour, std::wstring_view name) const {
@@ -353,8 +398,8 @@ const std::vector<const TcsNameMap*>& TcsNameMapper::entriesOf(NameType type, Na
 }
 
 const TcsNameMap* TcsNameMapper::findById(NameType type, NameFlavour flavour, GenericIdValue id) const {
-    return lookUp(Index::made(indexOf(type, flavour).byId, firstOf(type, flavour), endOf(type, flavour), Index::idKey),
-                  id.value());
+    return Index::made(indexOf(type, flavour).byId, firstOf(type, flavour), endOf(type, flavour), Index::idKey)
+        .find(id.value());
 }
 
 std::set<TcsNameMap>::const_iterator TcsNameMapper::firstOf(NameType type, NameFlavour flavour) const {

@@ -4,9 +4,13 @@
 #include <terravex/naming/CsvStatus.h>
 #include <terravex/naming/DefaultFlavour.h>
 #include <terravex/support/Error.h>
+#include <terravex/support/FileSeal.h>
 #include <terravex/support/Files.h>
 #include <terravex/support/Text.h>
 
+#include <unistd.h>
+
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -14,14 +18,63 @@ namespace {
 constexpr char kFileName[] = "NameMapper.csv";
 constexpr std::size_t kMaxNameLength = 255;
 
-std::unique_ptr<TcsNameMapper> g_mapper;
+// A value whose destructor never runs: the process's mapper outlives the end of the process, where freeing its tens of
+// thousands of entries one by one would be work for nothing, the system taking back the memory whole.
+template <class Value>
+class Unfreed {
+public:
+    Unfreed() : m_value() {}
+    Unfreed(const Unfreed&) = delete;
+    Unfreed& operator=(const Unfreed&) = delete;
+    ~Unfreed() {}  // leaves the value as it is
+    Value& operator*() { return m_value; }
+    Value* operator->() { return &m_value; }
+
+private:
+    union {
+        Value m_value;
+    };
+};
+
+Unfreed<std::unique_ptr<TcsNameMapper>> g_mapper;
 NameFlavour g_defaultFlavour = NameFlavour::Native;
+
+// The image beside a mapper's text: a header, then what TcsNameMapper::image gives.
+struct ImageHeader {
+    std::uint32_t magic;
+    std::uint32_t reserved;
+    FileStamp text;          // as it was when the image was made of it
+    std::uint64_t checksum;  // of what follows the header
+};
+static_assert(sizeof(ImageHeader) == 40);
+
+constexpr std::uint32_t kImageMagic = 0x47414d49;  // "IMAG" in a little-endian file
+
+std::string imagePath(const std::string& textPath) { return textPath + ".image"; }
+
+// The mapper from the image beside the text, when that was made of the text as it now stands and is whole; else null.
+std::unique_ptr<TcsNameMapper> fromImage(const std::string& textPath) {
+    const std::optional<FileStamp> stamp = CS_fileStamp(textPath);
+    const std::optional<std::string> image = stamp ? readWholeFile(imagePath(textPath)) : std::nullopt;
+    ImageHeader header;
+    if (!image || image->size() < sizeof header) return nullptr;
+    std::memcpy(&header, image->data(), sizeof header);
+    const std::string_view body = std::string_view(*image).substr(sizeof header);
+    if (header.magic != kImageMagic || !CS_isStampOf(header.text, *stamp) || header.checksum != CS_checksum(body))
+        return nullptr;
+    auto mapper = std::make_unique<TcsNameMapper>();
+    return mapper->loadImage(body) ? std::move(mapper) : nullptr;
+}
 
 std::unique_ptr<TcsNameMapper> loadMapper() {
     const std::string directory = CS_dictionaryDirGet();
     if (directory.empty()) return nullptr;
     const std::string path = directory + kFileName;
     if (!openRegularFile(path, "rb")) return fail(Error::MapperOpen, path);
+    {
+        const ErrorKept kept;
+        if (std::unique_ptr<TcsNameMapper> mapper = fromImage(path)) return mapper;
+    }
     const std::optional<std::string> text = readWholeFile(path);
     if (!text) return fail(Error::InputOutput);
     if (text->empty()) return nullptr;
@@ -113,13 +166,33 @@ NameCopyResult copyName(char* buffer, std::size_t size, Find find) {
 
 }  // namespace
 
+bool NameMapperWriteImage(const std::string& textPath) {
+    const ErrorKept kept;
+    unlink(imagePath(textPath).c_str());
+    const std::optional<FileStamp> stamp = CS_fileStamp(textPath);
+    const std::optional<std::string> text = stamp ? readWholeFile(textPath) : std::nullopt;
+    // An empty text loads no mapper, which no image may stand for.
+    if (!text || text->empty()) return false;
+    return guardMemory([&] {
+        TcsNameMapper mapper;
+        CsvStatus status;
+        if (mapper.loadCsvText(text->data(), text->size(), status) != CsvStatusCode::Ok) return false;
+        const std::optional<std::string> image = mapper.image();
+        if (!image) return false;
+        ImageHeader header{kImageMagic, 0, *stamp, CS_checksum(*image)};
+        std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+        bytes += *image;
+        return rewriteFile(imagePath(textPath), bytes) == 0;
+    });
+}
+
 TcsNameMapper* NameMapperLoad(bool release) {
     if (release) {
-        g_mapper.reset();
-    } else if (!g_mapper) {
-        g_mapper = guardMemory(loadMapper);
+        g_mapper->reset();
+    } else if (!*g_mapper) {
+        *g_mapper = guardMemory(loadMapper);
     }
-    return g_mapper.get();
+    return g_mapper->get();
 }
 
 NameFlavour NameMapperSetDefaultFlavour(NameFlavour flavour) {

@@ -6,6 +6,7 @@
 #include <terravex/dictionary/EpsgNumbers.h>
 
 #include "datum/DatumFixtures.h"
+#include "dictionary/DictionaryFile.h"
 #include "dictionary/DictionaryIndex.h"
 #include "dictionary/FileCache.h"
 
@@ -13,6 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
+
+// Where the entries of a small index begin: behind its header and table, at the first block.
+constexpr std::size_t kFirstBlock = 4096;
 using testing::ElementsAreArray;
 
 std::vector<std::string> indexedNames() {
@@ -145,21 +149,25 @@ TEST_F(DictionaryIndex, IsReadWhereACopyKeptTheTimesOfItsDictionary) {
 // Whatever stands beside the dictionary, the transformations chosen from are its records.
 TEST_F(DictionaryIndex, OfTransformationsIsPassedOverWhenItDoesNotFitTheFileAsItStands) {
     for (const char* source : {"A", "B", "C"}) put(shift(source, "WGS84", 5));
-    const std::string index = test::readFile(indexPath(transformations));
+    std::string index = test::readFile(indexPath(transformations));
     const std::string dictionary = test::readFile(transformations);
     const fs::path other = elsewhere([] {
                                for (const char* source : {"D", "E", "F"}) put(shift(source, "WGS84", 5));
                            }) /
                            "GeodeticTransform.CSD";
+    const auto changedAt = [&](std::size_t offset) {
+        std::string changed = index;
+        changed[offset] ^= 1;
+        test::writeFile(indexPath(transformations), changed);
+    };
 
+    // Each is made over the dictionary as it was written and its index sealed for it, as the index would be read.
     const std::vector<std::pair<const char*, std::function<void()>>> faults = {
         {"cut short", [&] { test::writeFile(indexPath(transformations), index.substr(0, index.size() - 1)); }},
-        {"one byte changed",
-         [&] {
-             std::string changed = index;
-             changed[40 + 160 + 64] ^= 1;  // the second entry's source datum
-             test::writeFile(indexPath(transformations), changed);
-         }},
+        {"a byte of an entry changed",
+         [&] { changedAt(kFirstBlock + sizeof(TransformationSummary) + 64); }},  // the second entry's source datum
+        {"a byte of the header changed", [&] { changedAt(12); }},                // the count
+        {"a byte of the table changed", [&] { changedAt(56); }},                 // the first block's checksum
         {"empty", [&] { test::writeFile(indexPath(transformations), ""); }},
         {"a folder", [&] { fs::create_directory(indexPath(transformations)); }},
         {"the dictionary replaced by another",
@@ -178,6 +186,11 @@ TEST_F(DictionaryIndex, OfTransformationsIsPassedOverWhenItDoesNotFitTheFileAsIt
         SCOPED_TRACE(fault);
         fs::remove_all(indexPath(transformations));
         test::writeFile(transformations, dictionary);
+        ASSERT_TRUE(sealIndex(transformations, index));
+        test::writeFile(indexPath(transformations), index);
+        forgetCachedFiles();
+        ASSERT_TRUE(isIndexCurrent<cs_GeodeticTransform_>(transformations));
+        fs::remove(indexPath(transformations));
         make();
         forgetCachedFiles();
         const std::vector<std::string> names = indexedNames();
@@ -198,6 +211,7 @@ TEST_F(DictionaryIndex, OfSystemsAnswersOnlyWhatTheRecordsBearOut) {
     EXPECT_EQ(CS_csKeyOfEpsg(1000), "AAA");
     EXPECT_EQ(CS_csKeyOfEpsg(2000), "BBB");  // the first in the file
     EXPECT_EQ(CS_csKeyOfEpsg(3000), std::nullopt);
+    const std::string own = test::readFile(indexPath(systems));
 
     // An index of the same size and time but of other numbers: each answer is checked against the record.
     const fs::path other = elsewhere([] {
@@ -213,14 +227,50 @@ TEST_F(DictionaryIndex, OfSystemsAnswersOnlyWhatTheRecordsBearOut) {
     EXPECT_EQ(CS_csKeyOfEpsg(1000), "AAA");
     EXPECT_EQ(CS_csKeyOfEpsg(2000), "BBB");
 
-    // A damaged one is passed over as a whole.
-    std::string damaged = test::readFile(indexPath(systems));
-    damaged[44] = 'X';
+    // A damaged one is passed over as a whole. Read, its 2000 turned 1744 would leave the entries in order and give
+    // the other system of 2000, whose record bears that out.
+    std::string damaged = own;
+    ASSERT_TRUE(sealIndex(systems, damaged));
+    damaged[kFirstBlock + sizeof(SystemNumber) + 1] ^= 1;  // the second entry's number
     test::writeFile(indexPath(systems), damaged);
-    takeTimeOf(systems, other);
     CS_dictionaryDirSet(systemDirectory.c_str());
     EXPECT_EQ(CS_csKeyOfEpsg(2000), "BBB");
+    EXPECT_EQ(CS_csKeyOfEpsg(1000), "AAA");
     EXPECT_EQ(CS_csKeyOfEpsg(3000), std::nullopt);
+}
+
+// A system checked by its number is then read by its key from where it was found; a place noted for a key is only
+// taken where the search would have ended.
+TEST_F(DictionaryIndex, FindsTheFirstRecordOfAKeyWhereverItsPlaceWasNoted) {
+    std::string records;
+    for (const char* key : {"A", "B", "b", "C"}) {
+        const cs_Eldef_ ellipsoid = makeEllipsoid(key);
+        records.append(reinterpret_cast<const char*>(&ellipsoid), sizeof ellipsoid);
+    }
+    const fs::path ellipsoids = systemDirectory / "Elipsoid.CSD";
+    test::writeFile(ellipsoids, std::string("\x10\x00\x0d\x80", 4) + records);
+    struct Case {
+        const char* noted;
+        std::size_t at;
+        const char* key;
+        std::size_t found;
+        bool isFound;
+    };
+    const Case cases[] = {
+        {"B", 1, "B", 1, true}, {"B", 2, "B", 1, true}, {"b", 2, "B", 1, true},  {"C", 1, "C", 3, true},
+        {"A", 0, "A", 0, true}, {"C", 9, "C", 3, true}, {"D", 3, "D", 4, false}, {"", 0, "A", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.noted) + " at " + std::to_string(c.at) + ", " + c.key);
+        forgetCachedFiles();
+        const ::DictionaryFile<cs_Eldef_> file(ellipsoids);
+        ASSERT_TRUE(file);
+        file.notePlace(c.noted, c.at);
+        const std::optional<RecordPosition> position = file.find(c.key);
+        ASSERT_TRUE(position);
+        EXPECT_EQ(position->index, c.found);
+        EXPECT_EQ(position->found, c.isFound);
+    }
 }
 
 // The index that writers in several processes leave is that of the dictionary that they leave.
@@ -251,11 +301,16 @@ TEST_F(DictionaryIndex, OfSystemsFitsTheDictionaryThatWritersInSeveralProcessesL
     const std::optional<SystemNumbers> fromIndex = systemNumbers(systems), fromRecords = systemNumbers(systems, false);
     ASSERT_TRUE(fromIndex && fromRecords);
     ASSERT_FALSE(fromIndex->isFromRecords());
-    std::vector<std::pair<std::uint32_t, std::string>> indexed, recorded;
-    for (std::size_t i = 0; i < fromIndex->size(); ++i) indexed.emplace_back((*fromIndex)[i].epsg, (*fromIndex)[i].key);
-    for (std::size_t i = 0; i < fromRecords->size(); ++i)
-        recorded.emplace_back((*fromRecords)[i].epsg, (*fromRecords)[i].key);
-    EXPECT_EQ(indexed, recorded);
+    const auto entriesOf = [](const SystemNumbers& numbers) {
+        std::vector<std::tuple<std::uint32_t, std::string, std::uint32_t>> entries;
+        const std::optional<std::vector<SystemNumber>> all = numbers.all();
+        EXPECT_TRUE(all);
+        for (const SystemNumber& number : all ? *all : std::vector<SystemNumber>())
+            entries.emplace_back(number.epsg, number.key, number.position);
+        return entries;
+    };
+    const auto recorded = entriesOf(*fromRecords);
+    EXPECT_EQ(entriesOf(*fromIndex), recorded);
     EXPECT_EQ(recorded.size(), static_cast<std::size_t>(kWriters * kEach * 4 / 5));
 }
 

@@ -1,7 +1,10 @@
 #include <common/Utf8.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <terravex/naming/DefaultFlavour.h>
 #include <terravex/naming/KeyNameMapFile.h>
+#include <terravex/naming/NameMapping.h>
 
 #include <sstream>
 
@@ -245,6 +248,33 @@ TEST(KeyNameMapFile, ImportsEachRecordAsOneObject) {
     EXPECT_EQ(labelled.getFieldNumber(KeyNameField::EpsgNbr), 2U);
 }
 
+// Generated identifiers, a refused copy whose identifier was given out all the same, and a name beyond ASCII.
+TEST(NameMapper, ComesBackFromItsImageAsItWasLoaded) {
+    const std::string text =
+        std::string(kNames) + "\n0,12,2,0,D_New,0,0\n0,12,2,0,d_new,0,0\n0,6,4,0,Métre,0,0,,,\"a, b\",\n";
+    const TcsNameMapper original = loaded(text);
+    const std::optional<std::string> image = original.image();
+    ASSERT_TRUE(image);
+    TcsNameMapper copy;
+    ASSERT_TRUE(copy.loadImage(*image));
+    EXPECT_EQ(stored(copy), stored(original));
+    EXPECT_NE(copy.findByName(kDatum, Esri, L"d_new"), nullptr);
+    for (TcsNameMapper* mapper : {&copy, const_cast<TcsNameMapper*>(&original)})
+        EXPECT_EQ(mapper->nextGenericId(Esri).value(), GenericIdValue(Esri, 90000003).value());
+
+    // What is no image changes nothing.
+    const std::wstring empty = stored(TcsNameMapper());
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{3}, std::size_t{200}, image->size() - 1, image->size() + 1}) {
+        SCOPED_TRACE(size);
+        std::string bytes = *image;
+        bytes.resize(size, 'x');
+        TcsNameMapper mapper;
+        EXPECT_FALSE(mapper.loadImage(bytes));
+        EXPECT_EQ(stored(mapper), empty);
+    }
+}
+
 struct NameMapping : ScratchDictionaries {
     NameMapping() { replaceFile(kNames); }
     ~NameMapping() override { NameMapperUnload(); }
@@ -293,6 +323,61 @@ TEST_F(NameMapping, LoadsOnceAndReportsWhyItCannot) {
     replaceFile("1,12,1,0,a,0,0\n2,12\n3,12,1,0,c,0,0\n");
     EXPECT_EQ(NameMapperLoad(), nullptr);
     EXPECT_THAT(CS_lastErrorMessage, HasSubstr("NameMapper.csv [2]"));
+}
+
+// The image is read in the text's place only while the text stands as it was made of, and only when it is whole.
+TEST_F(NameMapping, IsLoadedFromTheImageThatFitsItsTextAndElseFromTheText) {
+    const std::string path = systemDirectory / "NameMapper.csv", imagePath = path + ".image";
+    ASSERT_TRUE(NameMapperWriteImage(path));
+    const std::string image = test::readFile(imagePath);
+    struct stat made;
+    ASSERT_EQ(stat(path.c_str(), &made), 0);
+    // A text of the same size, given the time of the one that the image was made of, is not read.
+    std::string other(kNames);
+    other.replace(other.find("LL84"), 4, "LL85");
+    const auto writeText = [&](std::string_view text, bool keepsTime) {
+        test::writeFile(path, text);
+        const struct timespec times[2] = {made.st_atim, made.st_mtim};
+        if (keepsTime) {
+            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+        NameMapperUnload();
+    };
+    const auto damaged = [&](std::size_t at) {
+        std::string bytes = image;
+        bytes[at] ^= 1;
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        bool keepsTime;
+        std::string image;
+        bool isImageRead;
+    };
+    const Case cases[] = {
+        {"fits", true, image, true},
+        {"the text changed", false, image, false},
+        {"a byte of an entry changed", true, damaged(image.size() - 2), false},
+        {"a byte of the stamp changed", true, damaged(8), false},
+        {"cut short", true, image.substr(0, image.size() - 1), false},
+        {"empty", true, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(imagePath, c.image);
+        writeText(other, c.keepsTime);
+        EXPECT_EQ(NameMapperNameToNumber(NameType::AnySystem, Epsg, Native, L"ll84"),
+                  c.isImageRead ? 4326U : kNumberNotFound);
+        EXPECT_EQ(NameMapperNameToNumber(NameType::AnySystem, Epsg, Native, L"ll85"),
+                  c.isImageRead ? kNumberNotFound : 4326U);
+    }
+
+    // An empty text loads no mapper, and has no image that would.
+    test::writeFile(imagePath, image);
+    replaceFile("");
+    EXPECT_FALSE(NameMapperWriteImage(path));
+    EXPECT_FALSE(std::filesystem::exists(imagePath));
+    EXPECT_EQ(NameMapperLoad(), nullptr);
 }
 
 }  // namespace

@@ -177,7 +177,9 @@ TEST(ConformalProjection, ReportsWhatItHadToClamp) {
         {define("TM-SNYDER", {}, {0}), {3e5, 0}, false, kInside},
         {define("TM-SNYDER", {}, {0}), {6.68e5, 0}, false, kOutsideRange},  // the image of 6 degrees on the equator
         {kAmericas, {0, 95}, true, kOutsideDomain},
-        {define("PSTERO", {0, 90}), {30, 90}, true, kOutsideRange},
+        {define("PSTERO", {0, 90}), {30, 90}, true, kInside},
+        {define("PSTERO", {0, 90}), {30, -90}, true, kOutsideRange},
+        {define("PSTERO", {0, -90}), {30, -90}, true, kInside},
         {define("PSTERO", {0, 90}), {200, 95}, true, kOutsideDomain},
         {define("PSTERO", {0, -90}), {0, 0}, false, kInside},
         // Beyond the reach of Krüger's series, 89 degrees off the central meridian, where it would reach 1e19 m.
@@ -419,7 +421,7 @@ TEST(PolarStereographic, LaysTheMeridiansOutTheSameWayAtEitherPole) {
         EXPECT_EQ(onOrigin[1]<1e6, pole> 0);
         EXPECT_GT(east[0], 2e6);
         EXPECT_NEAR(east[1], 1e6, 1e-6);
-        EXPECT_THAT(forward(system, {45, pole}, kOutsideRange), ElementsAreArray({2e6, 1e6, 0.0}));
+        EXPECT_THAT(forward(system, {45, pole}), ElementsAreArray({2e6, 1e6, 0.0}));
         EXPECT_THAT(inverse(system, {2e6, 1e6}), ElementsAreArray({0.0, pole, 0.0}));
         const Point3 opposite{0, -pole}, beyond{0, 91};
         EXPECT_EQ(CS_csGridScale(system, opposite.data()), kInfiniteScale);

@@ -1,5 +1,6 @@
 #include <common/Format.h>
 #include <common/NumberText.h>
+#include <terravex/dictionary/NameLists.h>
 #include <terravex/support/Angles.h>
 #include <terravex/support/Units.h>
 #include <terravex/wkt/WktElement.h>
@@ -313,11 +314,20 @@ TEST_F(WktReader, TakesTheQuadrantFromTheDirections) {
         {"Cassini", R"(,AXIS["Westing",WEST],AXIS["Southing",SOUTH])", 3},
         {"Transverse_Mercator_South_Orientated", R"(,AXIS["Y",WEST],AXIS["X",SOUTH])", 1},
         {"Transverse_Mercator_South_Orientated", R"(,AXIS["X",EAST],AXIS["Y",SOUTH])", 2},
+        {"Stereographic_North_Pole", R"(,AXIS["Easting",SOUTH],AXIS["Northing",SOUTH])", 1},
     };
     for (const auto& [method, axes, quadrant] : cases) {
         ASSERT_EQ(read(projected(method, "Central_Meridian=9", axes)), Error::None);
         EXPECT_EQ(cs.quadrant, quadrant) << axes;
     }
+    // Both along the meridian is the polar form only in the same direction, and only for a map.
+    for (const char* axes : {R"(,AXIS["E",EAST],AXIS["W",WEST])", R"(,AXIS["N",NORTH],AXIS["S",SOUTH])",
+                             R"(,AXIS["Easting",EAST],AXIS["Height",UP])"}) {
+        EXPECT_EQ(read(projected("Cassini", "Central_Meridian=9", axes)), Error::WktParameters) << axes;
+    }
+    const std::string geographic = kWgs84.substr(0, kWgs84.size() - 1);
+    EXPECT_EQ(read(geographic + R"(,AXIS["Lat",NORTH],AXIS["Lon",EAST]])"), Error::None);
+    EXPECT_EQ(read(geographic + R"(,AXIS["Lat",NORTH],AXIS["Lat",NORTH]])"), Error::WktMalformed);
 }
 
 // The registry's S-JTSK / Krovak runs south and west, and is given westing first as the dictionaries give it, however
@@ -462,7 +472,9 @@ TEST_F(WktReader, FindsADatumByANameLongerThanADescription) {
 // A datum that the registry names "ETRF2000 Poland" is "ETRF2000_Poland" in OGC texts and "D_ETRF2000_Poland" in ESRI
 // ones, whether or not the ESRI names list it, and in a text of either flavour.
 TEST_F(WktReader, FindsADatumByTheOgcSpellingBehindTheEsriPrefix) {
-    ASSERT_EQ(put(makeDatum("PL2000")), 0);
+    cs_Dtdef_ pl2000 = makeDatum("PL2000");
+    pl2000.method = DatumMethod::Wgs84;
+    ASSERT_EQ(put(pl2000), 0);
     addName({NameType::Datum, "PL2000", {}, {"ETRF2000_Poland"}, {{"ETRF2000 Poland", 1305}}});
     const std::string esri = replaced(kWgs84, "D_WGS_1984", "D_ETRF2000_Poland");
     const std::string ogc = replaced(replaced(esri, "GCS_WGS_1984", "ETRF2000-PL"), "Degree", "degree");
@@ -559,9 +571,46 @@ TEST_F(WktReader, NamesNoEllipsoidOrDatumOfOtherRadii) {
         EXPECT_STREQ(dt.ellipsoid, el.key);
         EXPECT_DOUBLE_EQ(el.equatorialRadius, 6378388.0);
     }
-    ASSERT_EQ(read(replaced(kWgs84, "298.257223563]", "298.257223563],TOWGS84[1,2,3]")), Error::None);
+    ASSERT_EQ(read(replaced(kWgs84, "298.257223563]", "298.257223563],TOWGS84[0,0,0]")), Error::None);
     EXPECT_STREQ(el.key, "WGS84");
     EXPECT_STREQ(dt.key, "WGS84");
+}
+
+// A dictionary datum's name keeps its key where the text gives the dictionary's shift, to the digits that texts keep of
+// it, or none; a text that gives another shift has a datum of its own, under a key that no dictionary datum has.
+TEST_F(WktReader, NamesNoDictionaryDatumForAnotherShift) {
+    cs_Dtdef_ ed50 = makeDatum("ED50", "INTNL");
+    ed50.method = DatumMethod::Geocentric;
+    ed50.shift = {{-87, -98, -121}, {}, 0};
+    cs_Dtdef_ turned = makeDatum("TURNED", "INTNL");
+    turned.method = DatumMethod::SevenParameter;
+    turned.shift = {{-116.641, -56.931, -110.559}, {0.893, 0.921, -0.917}, -3.52};
+    for (const cs_Dtdef_& datum : {ed50, turned}) ASSERT_EQ(put(datum), 0);
+    ASSERT_EQ(put(makeEllipsoid("INTNL", 6378388.0, 6356911.946)), 0);
+    const auto text = [](const char* name, const char* shift) {
+        return replaced(replaced(kWgs84, "D_WGS_1984", name), "\"WGS_1984\",6378137.0,298.257223563]",
+                        std::string("\"International_1924\",6378388.0,297.0]") + shift);
+    };
+    const struct {
+        const char *name, *shift;
+        bool isDictionarys;
+    } cases[] = {
+        {"ED50", "", true},
+        {"ED50", ",TOWGS84[-87,-98,-121]", true},
+        {"ED50", ",TOWGS84[-87.00004,-98,-121,0,0,0,0]", true},
+        {"ED50", ",TOWGS84[-500,0,0,0,0,0,0]", false},
+        {"ED50", ",TOWGS84[0,0,0,0,0,0,0]", false},
+        {"ED50", ",TOWGS84[-87,-98,-121,0,0,0,1]", false},
+        {"TURNED", ",TOWGS84[-116.641,-56.931,-110.559,-0.893,-0.921,0.917,-3.52]", true},
+        {"TURNED", ",TOWGS84[-116.641,-56.931,-110.559,0.893,0.921,-0.917,-3.52]", false},
+        {"TURNED", ",TOWGS84[-116.641,-56.931,-110.559]", false},
+    };
+    for (const auto& [name, shift, isDictionarys] : cases) {
+        ASSERT_EQ(read(text(name, shift)), Error::None) << name << shift << CS_lastErrorMessage;
+        EXPECT_EQ(std::string_view(dt.key) == name, isDictionarys) << name << shift;
+        EXPECT_EQ(CS_dtNameKnown(dt.key) > 0, isDictionarys) << name << shift << ": " << dt.key;
+        EXPECT_STREQ(cs.datum, dt.key);
+    }
 }
 
 TEST_F(WktReader, ReadsALocalSystemByItsUnitName) {

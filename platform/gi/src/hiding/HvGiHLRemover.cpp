@@ -12,7 +12,7 @@ public:
     }
 
     void shellProc(const HvGiShell& shell) override {
-        generateShellFaces({shell.vertices, shell.faceList});
+        addFaces(shell);
         generateShellWires(shell);
     }
 
@@ -24,7 +24,7 @@ public:
 
     void replay(HvGiConveyorGeometry& out, bool joinsPieces) {
         if (m_strokes.empty()) return;
-        const gi::Occluders occluders(m_triangles, stageDeviation()[kForCurve]);
+        const gi::Occluders occluders(m_triangles, m_faces, stageDeviation()[kForCurve]);
         HvGiConveyorContext* context = drawContext();
         std::optional<HvGiSavedTraits> saved;
         if (context) saved.emplace(context->subEntityTraits());
@@ -49,6 +49,48 @@ private:
     void triangleOut(std::span<const std::int32_t, 3> corners, const HvGeVector3d*) override {
         const HvGiPoints vertices = vertexDataList();
         m_triangles.push_back({vertices[corners[0]], vertices[corners[1]], vertices[corners[2]]});
+    }
+
+    // A face of many corners is triangulated alone, so that its triangles are known to be its own; the others go
+    // together.
+    void addFaces(const HvGiShell& shell) {
+        const gi::Indices list = shell.faceList;
+        std::vector<std::int32_t> others;
+        bool isAnyLarge = false;
+        for (std::size_t at = 0, end = 0; at < list.size(); at = end) {
+            std::size_t corners = 0;
+            for (end = at; end < list.size() && (end == at || list[end] < 0); end += std::abs(list[end]) + 1) {
+                corners += std::abs(list[end]);
+            }
+            if (corners < kManyCorners) {
+                others.insert(others.end(), list.begin() + at, list.begin() + end);
+                continue;
+            }
+            isAnyLarge = true;
+            addLargeFace(shell.vertices, list.subspan(at, end - at));
+        }
+        if (!isAnyLarge) return generateShellFaces({shell.vertices, list});
+        if (!others.empty()) generateShellFaces({shell.vertices, others});
+    }
+
+    // With only its own corners, numbered in the same order.
+    void addLargeFace(HvGiPoints vertices, gi::Indices face) {
+        std::vector<std::int32_t> list(face.begin(), face.end()), used;
+        gi::forEachLoop(face,
+                        [&](gi::Indices corners, bool) { used.insert(used.end(), corners.begin(), corners.end()); });
+        std::ranges::sort(used);
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        std::vector<HvGePoint3d> points;
+        points.reserve(used.size());
+        for (const std::int32_t index : used) points.push_back(vertices[index]);
+        for (std::size_t at = 0; at < list.size(); at += std::abs(list[at]) + 1) {
+            for (std::size_t i = at + 1; i <= at + std::abs(list[at]); ++i) {
+                list[i] = static_cast<std::int32_t>(std::ranges::lower_bound(used, list[i]) - used.begin());
+            }
+        }
+        const auto first = static_cast<std::uint32_t>(m_triangles.size());
+        generateShellFaces({points, list});
+        m_faces.push_back({first, static_cast<std::uint32_t>(m_triangles.size()) - first});
     }
 
     void addStroke(HvGiPoints points, std::optional<std::int32_t> pointSize) {
@@ -86,7 +128,11 @@ private:
         return start.xy().isEqualTo(end.xy(), stageDeviation()[kForCurve] / 2);
     }
 
+    // Fewer corners give triangles few enough to be taken one at a time.
+    static constexpr std::size_t kManyCorners = 64;
+
     std::vector<gi::Triangle> m_triangles;
+    std::vector<gi::FaceTriangles> m_faces;
     std::vector<HvGePoint3d> m_points;
     std::vector<HvGiSubEntityTraitsData> m_traits;
     std::vector<Stroke> m_strokes;

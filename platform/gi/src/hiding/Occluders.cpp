@@ -24,17 +24,16 @@ constexpr double kRounding = 1e-12;
 
 constexpr double kNowhere = std::numeric_limits<double>::infinity();
 
-// Narrows the interval to where a linear function, given at the segment's two ends, is not negative.
-void keepWherePositive(Interval& interval, double atStart, double atEnd) {
-    if (atStart >= 0 && atEnd >= 0) return;
-    if (atStart >= 0) {
-        interval.to = std::min(interval.to, atStart / (atStart - atEnd));
-    } else if (atEnd >= 0) {
-        interval.from = std::max(interval.from, atStart / (atStart - atEnd));
-    } else {
-        interval = {1, 0};
-    }
-}
+constexpr std::uint32_t kNoFace = std::numeric_limits<std::uint32_t>::max();
+
+// A triangle this many times longer than it is wide is a sliver.
+constexpr double kSliver = 4;
+
+// A turned slab is worth a look where it covers less than this share of the upright box.
+constexpr double kTighter = 0.25;
+
+// A face of fewer triangles costs no more one triangle at a time.
+constexpr std::uint32_t kManyTriangles = 64;
 
 void subtract(std::vector<Interval>& visible, const Interval& hidden) {
     const auto first = std::ranges::upper_bound(visible, hidden.from, {}, &Interval::to);
@@ -55,52 +54,146 @@ struct Occluders::Segment {
     double back;
 };
 
-Occluders::Occluders(const std::vector<Triangle>& triangles, double resolution)
+Occluders::Occluders(const std::vector<Triangle>& triangles, std::span<const FaceTriangles> faces, double resolution)
     : m_triangles(triangles), m_depthBias(kDepthBias * resolution), m_margin(kMargin * resolution) {
     m_entries.reserve(triangles.size());
-    for (std::uint32_t i = 0; i < triangles.size(); ++i) {
-        const auto& [a, b, c] = triangles[i];
-        const auto [left, right] = std::minmax({a.x, b.x, c.x});
-        const auto [bottom, top] = std::minmax({a.y, b.y, c.y});
-        const double area = std::abs((b.xy() - a.xy()).crossProduct(c.xy() - a.xy()));
-        const bool isEdgeOn = area <= m_margin * (right - left + top - bottom);
-        if (!a.isFinite() || !b.isFinite() || !c.isFinite() || !std::isfinite(area) || isEdgeOn) continue;
-
-        const HvGeVector3d normal = (b - a).crossProduct(c - a);
-        Plane plane{kNowhere, kNowhere, kNowhere};
-        if (std::abs(normal.z) > kSteep * normal.length()) {
-            plane.a = -normal.x / normal.z;
-            plane.b = -normal.y / normal.z;
-            plane.c = a.z - plane.a * a.x - plane.b * a.y;
+    m_slabs.resize(triangles.size());
+    const auto addEach = [&](std::uint32_t first, std::uint32_t end) {
+        for (std::uint32_t i = first; i < end; ++i) {
+            if (const std::optional<Entry> entry = entryOf(i)) m_entries.push_back(*entry);
         }
-        // Each side moves out by at most its margin over its length, and two sides that meet at an angle move their
-        // corner out by that over the sine of half of it.
-        const double lengths[] = {(b.xy() - a.xy()).length(), (c.xy() - b.xy()).length(), (a.xy() - c.xy()).length()};
-        const double widest = std::max({lengths[0] * lengths[2], lengths[0] * lengths[1], lengths[1] * lengths[2]});
-        const double reach = 2 * std::sqrt(2.0) * m_margin * widest / area + 2 * m_margin;
-        m_entries.push_back({{left, right, bottom, top, std::max({a.z, b.z, c.z})}, i, plane, reach});
+    };
+    const auto count = static_cast<std::uint32_t>(triangles.size());
+    std::uint32_t next = 0;
+    for (const FaceTriangles& face : faces) {
+        if (face.first < next || face.first > count || face.count > count - face.first) continue;
+        addEach(next, face.first);
+        if (face.count < kManyTriangles || !addFlatFace(face)) addEach(face.first, face.first + face.count);
+        next = face.first + face.count;
     }
+    addEach(next, count);
     if (!m_entries.empty()) build(0, static_cast<std::uint32_t>(m_entries.size()));
 }
 
-// Splits at the median, across the longer side.
+// None for a triangle that is not finite, or is seen edge on and so hides nothing.
+std::optional<Occluders::Entry> Occluders::entryOf(std::uint32_t i) {
+    const auto& [a, b, c] = m_triangles[i];
+    const auto [left, right] = std::minmax({a.x, b.x, c.x});
+    const auto [bottom, top] = std::minmax({a.y, b.y, c.y});
+    const double area = std::abs((b.xy() - a.xy()).crossProduct(c.xy() - a.xy()));
+    const bool isEdgeOn = area <= m_margin * (right - left + top - bottom);
+    if (!a.isFinite() || !b.isFinite() || !c.isFinite() || !std::isfinite(area) || isEdgeOn) return std::nullopt;
+
+    const HvGeVector3d normal = (b - a).crossProduct(c - a);
+    Plane plane{kNowhere, kNowhere, kNowhere};
+    if (std::abs(normal.z) > kSteep * normal.length()) {
+        plane.a = -normal.x / normal.z;
+        plane.b = -normal.y / normal.z;
+        plane.c = a.z - plane.a * a.x - plane.b * a.y;
+    }
+    // Each side moves out by at most its margin over its length, and two sides that meet at an angle move their
+    // corner out by that over the sine of half of it.
+    const double lengths[] = {(b.xy() - a.xy()).length(), (c.xy() - b.xy()).length(), (a.xy() - c.xy()).length()};
+    const double widest = std::max({lengths[0] * lengths[2], lengths[0] * lengths[1], lengths[1] * lengths[2]});
+    const double reach = 2 * std::sqrt(2.0) * m_margin * widest / area + 2 * m_margin;
+    const std::size_t longest = std::ranges::max_element(lengths) - lengths;
+    const HvGePoint3d* const corners[] = {&a, &b, &c};
+    const HvGeVector2d along = (corners[(longest + 1) % 3]->xy() - corners[longest]->xy()) * (1 / lengths[longest]);
+    Entry entry{{left, right, bottom, top, std::max({a.z, b.z, c.z})}, false, false, i, kNoFace, plane, reach};
+    const Slab& slab = m_slabs[i] = slabAround(std::span(&entry, 1), along);
+    entry.isTurned = isTighter(slab, entry.box);
+    entry.isSliver = slab.to - slab.from > kSliver * (slab.high - slab.low);
+    return entry;
+}
+
+// Holds every triangle, and the box of every face, widened by its reach.
+Slab Occluders::slabAround(std::span<const Entry> entries, const HvGeVector2d& along) const {
+    Slab slab{along};
+    for (const Entry& entry : entries) {
+        if (entry.face == kNoFace) {
+            for (const HvGePoint3d& corner : m_triangles[entry.triangle]) slab.add(corner.xy(), entry.reach);
+        } else {
+            const auto& [left, right, bottom, top, front] = entry.box;
+            for (const HvGePoint2d& corner : {HvGePoint2d(left, bottom), HvGePoint2d(right, bottom),
+                                              HvGePoint2d(right, top), HvGePoint2d(left, top)}) {
+                slab.add(corner, entry.reach);
+            }
+        }
+    }
+    return slab;
+}
+
+bool Occluders::isTighter(const Slab& slab, const Box& box) {
+    return (slab.to - slab.from) * (slab.high - slab.low) < kTighter * (box.right - box.left) * (box.top - box.bottom);
+}
+
+// Takes the face whole if all of its corners lie within the margin of the plane of its largest triangle. Its outline
+// and the bands along it stay within twice the margin of its corners.
+bool Occluders::addFlatFace(const FaceTriangles& face) {
+    std::vector<Triangle> kept;
+    std::optional<Entry> whole;
+    double largest = 0;
+    for (std::uint32_t i = face.first; i < face.first + face.count; ++i) {
+        const std::optional<Entry> entry = entryOf(i);
+        if (!entry) continue;
+        const Triangle& t = m_triangles[i];
+        kept.push_back(t);
+        const double size = (t[1] - t[0]).crossProduct(t[2] - t[0]).length();
+        if (!whole) whole = entry;
+        if (size > largest) {
+            largest = size;
+            whole->triangle = i;
+            whole->plane = entry->plane;
+        }
+        const Box& box = entry->box;
+        whole->box = {std::min(whole->box.left, box.left), std::max(whole->box.right, box.right),
+                      std::min(whole->box.bottom, box.bottom), std::max(whole->box.top, box.top),
+                      std::max(whole->box.front, box.front)};
+    }
+    if (kept.size() < kManyTriangles) return false;
+    const Triangle& base = m_triangles[whole->triangle];
+    const HvGeVector3d normal = (base[1] - base[0]).crossProduct(base[2] - base[0]);
+    const double within = m_margin * normal.length();
+    for (const Triangle& t : kept) {
+        for (const HvGePoint3d& p : t) {
+            if (!(std::abs(normal.dotProduct(p - base[0])) <= within)) return false;
+        }
+    }
+    m_faces.emplace_back(std::move(kept), m_margin);
+    whole->face = static_cast<std::uint32_t>(m_faces.size() - 1);
+    whole->box = {whole->box.left - m_margin, whole->box.right + m_margin, whole->box.bottom - m_margin,
+                  whole->box.top + m_margin, whole->box.front};
+    whole->reach = 2 * m_margin;
+    whole->isTurned = whole->isSliver = false;
+    m_entries.push_back(*whole);
+    return true;
+}
+
+// Splits at the median, across the longer side; or, for a node that lies along its triangles, across the direction in
+// which their middles spread the most.
 void Occluders::build(std::uint32_t first, std::uint32_t count) {
     const std::span<Entry> entries = std::span(m_entries).subspan(first, count);
     Box all = entries.front().box;
-    for (const auto& [box, triangle, plane, reach] : entries) {
+    Directions directions;
+    for (const auto& [box, isTurned, isSliver, triangle, face, plane, reach] : entries) {
         all = {std::min(all.left, box.left), std::max(all.right, box.right), std::min(all.bottom, box.bottom),
                std::max(all.top, box.top), std::max(all.front, box.front)};
+        // Only slivers lead a node to lie along them; the other triangles count against it.
+        if (isSliver) {
+            directions.add(m_slabs[triangle].along, m_slabs[triangle].to - m_slabs[triangle].from);
+        } else if (face == kNoFace) {
+            directions.add({}, std::max(box.right - box.left, box.top - box.bottom));
+        }
     }
+    const std::optional<HvGeVector2d> along = directions.mean();
+    const Slab slab = along ? slabAround(entries, *along) : Slab{};
     const std::size_t node = m_nodes.size();
-    m_nodes.push_back({all, first, count, 0, entries.front().plane, heightAbove(entries, all, entries.front().plane)});
+    m_nodes.push_back({all, slab, isTighter(slab, all), first, count, 0, entries.front().plane,
+                       heightAbove(entries, all, entries.front().plane)});
     if (count <= kLeafSize) return;
 
-    const bool isWide = all.right - all.left > all.top - all.bottom;
-    const auto place = [isWide](const Entry& e) {
-        return isWide ? e.box.left + e.box.right : e.box.bottom + e.box.top;
-    };
-    const std::uint32_t half = count / 2;
-    std::ranges::nth_element(entries, entries.begin() + half, {}, place);
+    const auto middle = [](const Entry& e) { return HvGeVector2d(e.box.left + e.box.right, e.box.bottom + e.box.top); };
+    const std::uint32_t half = splitInHalves(entries, along, all.right - all.left > all.top - all.bottom, middle);
     build(first, half);
     m_nodes[node].secondChild = static_cast<std::uint32_t>(m_nodes.size());
     build(first + half, count - half);
@@ -113,8 +206,11 @@ void Occluders::findVisible(const HvGePoint3d& from, const HvGePoint3d& to, std:
 }
 
 void Occluders::search(std::uint32_t node, const Segment& segment, std::vector<Interval>& visible) const {
-    const auto& [box, first, count, secondChild, plane, above] = m_nodes[node];
-    if (visible.empty() || !mayHide(box, segment) || isAbove(m_nodes[node], segment)) return;
+    const auto& [box, slab, isTurned, first, count, secondChild, plane, above] = m_nodes[node];
+    if (visible.empty() || !mayHide(box, segment) ||
+        (isTurned && !slab.meets(m_margin, segment.middle, segment.half)) || isAbove(m_nodes[node], segment)) {
+        return;
+    }
     if (secondChild != 0) {
         // The nearer one is the likelier to hide all, and end the search.
         const bool isSecondNearer = m_nodes[secondChild].box.front > m_nodes[node + 1].box.front;
@@ -124,19 +220,19 @@ void Occluders::search(std::uint32_t node, const Segment& segment, std::vector<I
     }
     for (const Entry& entry : std::span(m_entries).subspan(first, count)) {
         if (!mayHide(entry.box, segment)) continue;
+        if (entry.isTurned && !m_slabs[entry.triangle].meets(m_margin, segment.middle, segment.half)) continue;
+        if (entry.face != kNoFace) {
+            hideBehind(entry, segment, visible);
+            continue;
+        }
         const Interval hidden = hiddenBy(m_triangles[entry.triangle], segment);
         if (hidden.from < hidden.to) subtract(visible, hidden);
     }
 }
 
-// A box and a segment are apart when x, y or the segment's normal separates them.
 bool Occluders::mayHide(const Box& box, const Segment& segment) const {
-    const HvGeVector2d reach((box.right - box.left) / 2 + m_margin, (box.top - box.bottom) / 2 + m_margin);
-    const HvGeVector2d offset = HvGePoint2d((box.left + box.right) / 2, (box.bottom + box.top) / 2) - segment.middle;
-    const double alongX = std::abs(segment.half.x), alongY = std::abs(segment.half.y);
-    return box.front > segment.back && std::abs(offset.x) <= reach.x + alongX &&
-           std::abs(offset.y) <= reach.y + alongY &&
-           std::abs(segment.half.crossProduct(offset)) <= reach.x * alongY + reach.y * alongX;
+    return box.front > segment.back &&
+           meets(box.left, box.right, box.bottom, box.top, m_margin, segment.middle, segment.half);
 }
 
 // How far the triangles come in front of the plane, at most, over their boxes widened by how far they reach out.
@@ -172,13 +268,20 @@ bool Occluders::isAbove(const Node& node, const Segment& segment) const {
     return node.above != kNowhere && inFront(segment.from) && inFront(segment.to);
 }
 
+// Where the segment lies behind the triangle's plane by the depth bias or more.
+Interval Occluders::behind(const Triangle& triangle, const HvGeVector3d& normal, const Segment& segment) const {
+    const double turn = normal.z > 0 ? 1 : -1, bias = m_depthBias * normal.length();
+    const auto depth = [&](const HvGePoint3d& p) { return turn * normal.dotProduct(triangle[0] - p) - bias; };
+    Interval hidden{0, 1};
+    keepWherePositive(hidden, depth(segment.from), depth(segment.to));
+    return hidden;
+}
+
+// A triangle hides a point only where it lies in front of it by the depth bias or more.
 Interval Occluders::hiddenBy(const Triangle& triangle, const Segment& segment) const {
     const HvGeVector3d normal = (triangle[1] - triangle[0]).crossProduct(triangle[2] - triangle[0]);
-    const double turn = normal.z > 0 ? 1 : -1, bias = m_depthBias * normal.length();
-    const auto behind = [&](const HvGePoint3d& p) { return turn * normal.dotProduct(triangle[0] - p) - bias; };
-    Interval hidden{0, 1};
-    keepWherePositive(hidden, behind(segment.from), behind(segment.to));
-
+    const double turn = normal.z > 0 ? 1 : -1;
+    Interval hidden = behind(triangle, normal, segment);
     for (std::size_t i = 0; i < 3 && hidden.from < hidden.to; ++i) {
         const HvGePoint2d corner = triangle[i].xy();
         const HvGeVector2d side = triangle[(i + 1) % 3].xy() - corner;
@@ -187,6 +290,15 @@ Interval Occluders::hiddenBy(const Triangle& triangle, const Segment& segment) c
         keepWherePositive(hidden, inside(segment.from), inside(segment.to));
     }
     return hidden;
+}
+
+void Occluders::hideBehind(const Entry& face, const Segment& segment, std::vector<Interval>& visible) const {
+    const Triangle& base = m_triangles[face.triangle];
+    const Interval depth = behind(base, (base[1] - base[0]).crossProduct(base[2] - base[0]), segment);
+    if (!(depth.from < depth.to)) return;
+    std::vector<Interval> hidden;
+    m_faces[face.face].findCovered(segment.from, segment.to, depth, hidden);
+    for (const Interval& part : hidden) subtract(visible, part);
 }
 
 }  // namespace gi

@@ -1,5 +1,7 @@
 #include "surface/CrossingEdges.h"
 
+#include "surface/MonotonePieces.h"
+
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -9,7 +11,8 @@ namespace gi {
 
 namespace {
 
-using Wide = __int128;
+using sweep::sign;
+using sweep::Wide;
 
 // A place on the grid or between its points: (x / d, y / d), with d > 0. Within the grid's bounds, a crossing's x and
 // y take 74 bits and its d 50, so that two places compare exactly.
@@ -20,8 +23,6 @@ struct Place {
 };
 
 Place placeOf(const GridPoint& point) { return {point.x, point.y, 1}; }
-
-int sign(Wide value) { return (value > 0) - (value < 0); }
 
 // Negative where a comes before b in the sweep: from the top row down, and along a row from left to right.
 int compare(const Place& a, const Place& b) {

@@ -9,8 +9,8 @@ namespace {
 void addFace(FaceGrid grid, std::size_t face, TriangleShell& target) {
     const std::optional<WoundTriangles>& triangles = grid.triangles();
     if (!triangles) return;
+    const GridLoop& places = triangles->places;
     for (const LoopTriangle& t : triangles->triangles) {
-        const GridLoop& places = triangles->places;
         target.addTriangle(grid.vertexAt(places[t[0]], target), grid.vertexAt(places[t[1]], target),
                            grid.vertexAt(places[t[2]], target), face);
     }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -65,9 +66,13 @@ static_assert(sizeof(TransformationSummary) == 160 && offsetof(TransformationSum
 // Shows the summaries of the records of one transformation dictionary file to `visit`, in its order, until it returns
 // false: from the index beside it when that is whole, was made of the file as it now stands and agrees with the records
 // that it names; else from the records themselves. As Dictionary::scan.
+//
+// With `keeper`, summaries read from the index are shown as they stand in memory that `keeper` receives and that holds
+// them as long as it lives; it is left empty when they were made from the records, and each then lasts for its visit.
 template <class Record>
 typename Dictionary<Record>::Scan scanSummaries(const std::string& path,
-                                                const std::function<bool(const TransformationSummary&)>& visit);
+                                                const std::function<bool(const TransformationSummary&)>& visit,
+                                                std::shared_ptr<const void>* keeper = nullptr);
 
 // Something built from the dictionaries of a kind on first use, and again after they have changed.
 template <class Record, class Value>

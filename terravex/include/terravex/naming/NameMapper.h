@@ -4,7 +4,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 constexpr std::uint32_t kNumberNotFound = 0xFFFFFFFF;
@@ -26,6 +29,13 @@ public:
     CsvStatusCode loadCsvText(const char* buffer, std::size_t size, CsvStatus& status);
     CsvStatusCode loadCsvStream(std::wistream& stream, CsvStatus& status);
     CsvStatusCode loadCsvStream(std::wistream& stream);
+
+    // The entries and the counters of generated identifiers as bytes of this host, from which loadImage makes the same
+    // mapper again without reading text; nothing when a text would not come back the same.
+    std::optional<std::string> image() const;
+    // Adds the image's entries as insertRaw would and takes its counters where they are higher; false, with nothing
+    // changed, when the bytes are no image.
+    bool loadImage(std::string_view bytes);
 
     // Adds the objects of a key-name map file; false, with nothing added, when it cannot be read to its end.
     bool importKeyNameMapFile(NameType type, std::wstring_view path);

@@ -7,10 +7,17 @@
 #include <terravex/naming/NameMapper.h>
 
 #include <optional>
+#include <string>
 
-// The mapper, or null when it cannot be loaded. With `release` it is destroyed instead.
+// The mapper, or null when it cannot be loaded. With `release` it is destroyed instead. It is loaded from the image
+// beside the text when there is one that was made of the text as it now stands, else from the text.
 TcsNameMapper* NameMapperLoad(bool release = false);
 inline TcsNameMapper* NameMapperUnload() { return NameMapperLoad(true); }
+
+// Writes the image of the mapper that the text at the path loads, beside it, for NameMapperLoad; false when it cannot
+// be written, when the text is empty or does not load, or when a text of the mapper would not come back from an image
+// the same, and then none is left. Whoever changes the text need not remove the image: it then no longer fits.
+bool NameMapperWriteImage(const std::string& textPath);
 
 // An object's number in the target flavour: 0 when it has none there, and kNumberNotFound when the source flavour does
 // not know the object.

@@ -22,6 +22,17 @@ inline AspectOrigin aspectOf(double phi0) {
 
 inline bool isPolar(Aspect aspect) { return aspect == Aspect::NorthPolar || aspect == Aspect::SouthPolar; }
 
+// Whether a latitude is the pole at the origin of a polar aspect: a point of the map like any other, whose image is
+// the origin, though no longitude or convergence belongs to it.
+inline bool isOriginPole(const AspectOrigin& origin, double phi) {
+    return isPolar(origin.aspect) && std::fabs(phi) > kNearPole && phi * origin.phi0 > 0;
+}
+
+// flagPole, but for the pole at a polar origin.
+inline void flagOtherPole(const AspectOrigin& origin, double phi, int& status) {
+    if (!isOriginPole(origin, phi)) flagPole(phi, status);
+}
+
 // The y-axis azimuth, in radians; one within the tolerance of 0 is 0.
 inline SinCos axisTurn(double azimuth) { return std::fabs(azimuth) < kAngleTolerance ? SinCos{0, 1} : sinCos(azimuth); }
 

@@ -31,7 +31,7 @@ double areaToPole(const cs_AuthalicCoefs_& authalic, double phi, double sign) {
 
 int CS_azmeaForward(const cs_AzmeaParams_& p, double xy[2], const double ll[2]) {
     auto [dLambda, phi, status] = p.frame.toLocal(ll);
-    flagPole(phi, status);
+    flagOtherPole(p.origin, phi, status);
     const SinCos lambda = sinCos(dLambda);
     const double q = p.authalic.q(std::sin(phi)), qp = p.authalic.qp;
     Xy bare;
@@ -76,7 +76,7 @@ int CS_azmeaInverse(const cs_AzmeaParams_& p, double ll[2], const double xy[2]) 
         }
         phi = CS_authalicToGeodetic(p.authalic, beta);
     }
-    if (std::fabs(phi) > kNearPole && status == kInside) status = kOutsideRange;
+    if (std::fabs(phi) > kNearPole && status == kInside && !isOriginPole(p.origin, phi)) status = kOutsideRange;
     p.frame.toGeographic(ll, dLambda, phi);
     return status;
 }

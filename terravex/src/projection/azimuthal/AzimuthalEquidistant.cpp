@@ -33,7 +33,7 @@ Xy geodesicPoint(const cs_AzmedParams_& p, const double ll[2], double phi, int& 
 
 int CS_azmedForward(const cs_AzmedParams_& p, double xy[2], const double ll[2]) {
     auto [dLambda, phi, status] = p.frame.toLocal(ll);
-    flagPole(phi, status);
+    flagOtherPole(p.origin, phi, status);
     const SinCos lambda = sinCos(dLambda);
     Xy bare;
     if (isPolar(p.origin.aspect)) {
@@ -61,7 +61,7 @@ int CS_azmedInverse(const cs_AzmedParams_& p, double ll[2], const double xy[2]) 
     double rho = std::hypot(x, y), dLambda = 0, phi = p.origin.phi0;
     if (!(rho >= p.originTolerance)) {
         p.frame.toGeographic(ll, 0, phi);
-        return isPolar(p.origin.aspect) ? kOutsideRange : kInside;
+        return kInside;
     }
     if (!(rho < p.maxRadius)) {
         status = kOutsideDomain;
@@ -89,7 +89,7 @@ int CS_azmedInverse(const cs_AzmedParams_& p, double ll[2], const double xy[2]) 
         dLambda = CS_normalizeRadPi(place[0] * kDegree - p.frame.lambda0);
         phi = place[1] * kDegree;
     }
-    if (std::fabs(phi) > kNearPole) status = kOutsideRange;
+    if (std::fabs(phi) > kNearPole && !isOriginPole(p.origin, phi)) status = kOutsideRange;
     p.frame.toGeographic(ll, dLambda, phi);
     return status;
 }

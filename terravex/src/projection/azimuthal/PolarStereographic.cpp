@@ -78,7 +78,8 @@ int CS_pstroForward(const cs_PstroParams_& p, double xy[2], const double ll[2]) 
     const SinCos d = sinCos(p.frame.foldedDifference(ll[0]));
     const double rho = p.twoKa * tOf(towardsThePole(p, phi), p.e) / p.eTerm;
     p.frame.toGrid(xy, rho * d.sin, p.pole == Pole::North ? -rho * d.cos : rho * d.cos);
-    return status;
+    // The pole at the origin is a point of the map like any other; only the opposite one lies beyond it.
+    return status == kOutsideRange && towardsThePole(p, phi) > 0 ? kInside : status;
 }
 
 int CS_pstroInverse(const cs_PstroParams_& p, double ll[2], const double xy[2]) {
@@ -92,7 +93,7 @@ int CS_pstroInverse(const cs_PstroParams_& p, double ll[2], const double xy[2]) 
     const double dLambda = isSouth ? -std::atan2(-x, y) : std::atan2(x, -y);
     const double phi = latitudeOfT(p.fromConformal, rho * p.eTerm / p.twoKa);
     p.frame.toGeographic(ll, dLambda, isSouth ? -phi : phi);
-    return std::fabs(phi) > kNearPole ? kOutsideRange : kInside;
+    return kInside;
 }
 
 const ProjectionFamily kPstroFamily{CS_pstroSetup, CS_pstroCheck};

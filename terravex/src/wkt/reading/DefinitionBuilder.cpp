@@ -319,7 +319,10 @@ std::optional<int> wktQuadrant(const TrcWktElement& system, bool runsWestAndSout
     const auto isAcross = [](const TrcWktElement* axis) { return isAnyOf(axis->axisDirection(), {East, West}); };
     const auto isAlong = [](const TrcWktElement* axis) { return isAnyOf(axis->axisDirection(), {North, South}); };
     const bool isPair = (isAcross(first) && isAlong(second)) || (isAlong(first) && isAcross(second));
-    if (!isPair && (isOnTheGround(first) || isOnTheGround(second))) return std::nullopt;
+    // Polar texts write a map's two axes as running along meridians, both north or both south: the usual pair.
+    const bool isPolarPair =
+        system.getKind() == ProjCs && isAlong(first) && first->axisDirection() == second->axisDirection();
+    if (!isPair && !isPolarPair && (isOnTheGround(first) || isOnTheGround(second))) return std::nullopt;
     // The order goes by the directions, whatever the names: a southing named X comes before a westing named Y.
     const bool isSwapped =
         isAnyOf(first->axisDirection(), {North, South}) && isAnyOf(second->axisDirection(), {East, West});

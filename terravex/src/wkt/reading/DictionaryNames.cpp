@@ -8,11 +8,14 @@
 #include <terravex/naming/NameMapping.h>
 #include <terravex/support/Units.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "wkt/Conventions.h"
 #include "wkt/reading/DefinitionBuilder.h"
 
 namespace {
@@ -38,6 +41,33 @@ Key knownKeyOf(const Record& record, IsKnown isKnown) {
         if (isKnown(name) > 0) return std::string(name);
     }
     return std::nullopt;
+}
+
+// A datum's shift to WGS 84 in the terms of TOWGS84: translations, a rotation of the position vector and a scale. A
+// datum at WGS 84 has a zero one; one that shifts by other means (a grid, a path) has none that a text could give.
+std::optional<SevenParameters> towgs84Of(const cs_Dtdef_& datum) {
+    using enum DatumMethod;
+    SevenParameters shift{};
+    if (isAnyOf(datum.method, {Wgs84, Nad83, Gda94, Nzgd2000, Rgf93, Etrf89})) return shift;
+    if (!isAnyOf(datum.method, {Molodensky, ThreeParameter, Geocentric, BursaWolf, SevenParameter})) return {};
+    std::ranges::copy(datum.shift.delta, shift.delta);
+    if (!isAnyOf(datum.method, {BursaWolf, SevenParameter})) return shift;
+    const double sense = datum.method == SevenParameter ? -1 : 1;
+    std::ranges::transform(datum.shift.rotation, shift.rotation, [&](double angle) { return sense * angle; });
+    shift.scale = datum.shift.scale;
+    return shift;
+}
+
+// Whether the text's shift is that of the dictionary datum, to the digits that a text keeps of it.
+bool isSameShift(const cs_Dtdef_& stored, const cs_Dtdef_& text) {
+    const std::optional<SevenParameters> was = towgs84Of(stored), now = towgs84Of(text);
+    if (!was || !now) return false;
+    constexpr double kDelta = 0.0006, kRotation = 0.0005, kScale = 5e-6;  // metres, arc seconds, ppm
+    const auto isNear = [](const double(&a)[3], const double(&b)[3], double tolerance) {
+        return std::ranges::equal(a, b, [&](double x, double y) { return std::fabs(x - y) <= tolerance; });
+    };
+    return isNear(was->delta, now->delta, kDelta) && isNear(was->rotation, now->rotation, kRotation) &&
+           std::fabs(was->scale - now->scale) <= kScale;
 }
 
 // For an object that only the registry knows.
@@ -133,6 +163,11 @@ private:
         if (!key) key = keyOfEpsgCode(NameType::Datum, embeddedEpsgCode(m_datumName));
         if (!key) key = knownKeyOf(m_dt, CS_dtNameKnown);
         if (key && !isOnEllipsoidRead(*key)) key.reset();
+        // A text that gives its own shift under a dictionary datum's name is another datum.
+        if (key && !hasShiftOf(*key)) {
+            key.reset();
+            takeKeyOfItsOwn();
+        }
         m_found.datum = key;
         if (!key && (m_findings & kDatumKeyCut)) {
             std::uint32_t code = epsgCodeOf(NameType::Datum, m_datumName);
@@ -161,6 +196,22 @@ private:
 
     // A name or code of the text that the dictionary holds with other radii stands for another object.
     bool isEllipsoidRead(const std::string& key) const { return !CS_elDictGet(key) || wktEllipsoidsMatch(key, m_el); }
+
+    // Unlike any dictionary datum's, so that nothing takes the dictionary's shift for it by its key: the text's name,
+    // marked when it is a dictionary key.
+    void takeKeyOfItsOwn() {
+        constexpr int kMostTries = 100;
+        const std::string name(textOf(m_dt.key));
+        for (int attempt = 1; CS_dtNameKnown(textOf(m_dt.key)) > 0 && attempt <= kMostTries; ++attempt) {
+            const std::string mark = attempt == 1 ? "-WKT" : common::format("-WKT%d", attempt);
+            setText(m_dt.key, name.substr(0, kKeySize - 1 - mark.size()) + mark);
+        }
+    }
+
+    bool hasShiftOf(const std::string& key) const {
+        const Owned<cs_Dtdef_> stored = CS_dtDictGet(key);
+        return !stored || isSameShift(*stored, m_dt);
+    }
 
     bool isOnEllipsoidRead(const std::string& key) const {
         const Owned<cs_Dtdef_> stored = CS_dtDictGet(key);
