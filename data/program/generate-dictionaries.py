@@ -658,6 +658,7 @@ class Generator:
                    row[4] in self.datums}
         chain_ok = {row[0] for row in self.chains(helmerts)}
         written = set(helmert_ok) | set(grid_ok) | chain_ok
+        gridded = set(grid_ok) | {row[0] for row in self.chains(helmerts) if row[5][1][0] == "grid"}
         self.dropped = {}
         replacements = {}
         for code, replacement in self.r.rows(
@@ -669,6 +670,10 @@ class Generator:
             replacements.setdefault(int(code), []).append(int(replacement))
         for code, others in replacements.items():
             others = [o for o in others if o in written and code not in replacements.get(o, [])]
+            # A replacement read from grid files stands in only where they are found; elsewhere the parametric one it
+            # supersedes is still the best that runs, and stays.
+            if code not in gridded and all(o in gridded for o in others):
+                continue
             if code in written and others:
                 self.dropped[code] = "superseded by transformation %d" % min(others)
         kinds = {int(c): kind for c, kind in self.r.rows(

@@ -63,13 +63,16 @@ struct Answer {
     std::string text;
 };
 
-// What transform-points prints, stdout and stderr, for those arguments and lines of points.
-std::string transformPointsOutput(const std::string& arguments, const std::string& lines) {
+// What transform-points prints, stdout and stderr, for those arguments and lines of points; a dictionary directory
+// given is the one it reads in the place of the built one.
+std::string transformPointsOutput(const std::string& arguments, const std::string& lines,
+                                  const std::filesystem::path& dictionaries = {}) {
     const std::filesystem::path points =
         std::filesystem::temp_directory_path() / ("registry-points-" + std::to_string(::getpid()));
     test::writeFile(points, lines);
-    const std::string command =
-        test::buildPath("bin/transform-points").string() + " " + arguments + " < " + points.string() + " 2>&1";
+    const std::string command = (dictionaries.empty() ? "" : "TERRAVEX_DIR='" + dictionaries.string() + "' ") +
+                                test::buildPath("bin/transform-points").string() + " " + arguments + " < " +
+                                points.string() + " 2>&1";
     std::string output;
     if (const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose); pipe) {
         char buffer[4096];
@@ -254,6 +257,9 @@ TEST(RegistryDefault, APointTakesTheMostAccurateShiftWhoseAreaHoldsIt) {
              Case{"4230", "4326", "-3.7 40.4", "-3.701305138 40.398818912"},
              Case{"4326", "4230", "-3.7 40.4", "-3.698694872 40.401181063"},
              Case{"23030", "4326", "440291 4474254", "-3.705059531 40.414893368"},
+             // ED50 east of Bornholm, by the shift for west central Europe (6 m) rather than the mean one (10 m).
+             Case{"4230", "4326", "16.255 55.22", "16.253934553 55.219429655"},
+             Case{"4326", "4230", "16.255 55.22", "16.256065434 55.220570318"},
          }) {
         SCOPED_TRACE(std::string(c.source) + " to " + c.target);
         const std::vector<double> got = numbersOf(converted(nullptr, c.source, c.point, c.target)),
@@ -266,6 +272,14 @@ TEST(RegistryDefault, APointTakesTheMostAccurateShiftWhoseAreaHoldsIt) {
     EXPECT_EQ(converted(nullptr, "4267", "-98 38.5"), converted("NAD27toWGS846~1175", "4267", "-98 38.5"));
     EXPECT_EQ(converted(nullptr, "4230", "-30 40"), converted("ED50_to_WGS84", "4230", "-30 40"));
     EXPECT_EQ(converted(nullptr, "4267", "-150 10"), converted("NAD27toWGS843~1172", "4267", "-150 10"));
+    // The shift for Russia from PZ-90 reaches across the antimeridian to Chukotka and no further: Alaska takes the
+    // shift for the whole earth.
+    for (const auto& [point, transformation] : {std::pair{"-170 66", "PZ90toWGS842~1244"},
+                                                {"170 66", "PZ90toWGS842~1244"},
+                                                {"-150 65", "PZ90toWGS841~15843"}}) {
+        EXPECT_EQ(converted(nullptr, "4740", point), converted(transformation, "4740", point)) << point;
+        EXPECT_EQ(converted(nullptr, "4326", point, "4740"), converted(transformation, "4326", point, "4740")) << point;
+    }
 
     // A text that carries no area of use, and its EPSG code, give one answer.
     constexpr const char* kMichigan =
@@ -280,6 +294,31 @@ TEST(RegistryDefault, APointTakesTheMostAccurateShiftWhoseAreaHoldsIt) {
         transformPointsOutput(std::string("'") + kMichigan + "' EPSG:4326", "620101.1107783297 384280.50250364095\n"));
     EXPECT_EQ(fromText, converted(nullptr, "3079", "620101.1107783297 384280.50250364095"));
     EXPECT_EQ(fromText, "-84.500000000 44.000000000\n");
+}
+
+// The registry replaces the Swiss shift from CH1903 to WGS 84 by a grid. Where the grid file is found the grid is
+// taken, though the shift is as accurate; where it is not, the shift still converts, and the program says which file it
+// did not find.
+TEST(RegistryDefault, AShiftThatAGridReplacesConvertsWhereTheGridIsNotFound) {
+    const std::filesystem::path built = test::buildPath("lib/CSDicts");
+    const std::filesystem::path bare =
+        std::filesystem::temp_directory_path() / ("registry-no-grids-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(bare);
+    for (const auto& file : std::filesystem::directory_iterator(built)) {
+        if (file.is_regular_file()) std::filesystem::copy_file(file.path(), bare / file.path().filename());
+    }
+    const std::string withoutGrids = transformPointsOutput("EPSG:4149 EPSG:4326", "8.225 46.815\n", bare);
+    std::filesystem::remove_all(bare);
+    EXPECT_NE(withoutGrids.find("using CH1903toWGS842~1766"), std::string::npos) << withoutGrids;
+    EXPECT_NE(withoutGrids.find("not using CH1903toWGS843~7788"), std::string::npos) << withoutGrids;
+    EXPECT_EQ(withoutNotes(withoutGrids), converted("CH1903toWGS842~1766", "4149", "8.225 46.815"));
+
+    const std::string atHome = converted(nullptr, "4149", "8.225 46.815");
+    if (std::filesystem::exists(built / "grids/CHENyx06_ETRS.gsb") ||
+        std::filesystem::exists(built / "grids/CHENYX06_etrs.gsb"))
+        EXPECT_EQ(atHome, converted("CH1903toWGS843~7788", "4149", "8.225 46.815"));
+    else
+        EXPECT_EQ(atHome, converted("CH1903toWGS842~1766", "4149", "8.225 46.815"));
 }
 
 }  // namespace

@@ -31,14 +31,23 @@ Box cellBox(int column, int row) {
             {-180 + (column + 1) * kCellSize, -90 + (row + 1) * kCellSize}};
 }
 
-bool meets(const Box& box, const Box& cell) {
+// A box that runs to 180 degrees or past it also holds the longitudes a turn west of that part.
+Box turnedWest(const Box& box) { return {{box.min.x - 360, box.min.y}, {box.max.x - 360, box.max.y}}; }
+
+bool meetsPlain(const Box& box, const Box& cell) {
     constexpr double kNear = AreaList::kNear;
     return box.min.x <= cell.max.x + kNear && box.max.x >= cell.min.x - kNear && box.min.y <= cell.max.y + kNear &&
            box.max.y >= cell.min.y - kNear;
 }
 
+bool meets(const Box& box, const Box& cell) { return meetsPlain(box, cell) || meetsPlain(turnedWest(box), cell); }
+
+bool holdsCell(const Box& box, const Box& cell) { return holdsAll(box, cell) || holdsAll(turnedWest(box), cell); }
+
 bool holdsWithin(const Box& box, double x, double y, double margin) {
-    return x >= box.min.x - margin && x <= box.max.x + margin && y >= box.min.y - margin && y <= box.max.y + margin;
+    if (y < box.min.y - margin || y > box.max.y + margin) return false;
+    return (x >= box.min.x - margin && x <= box.max.x + margin) ||
+           (x + 360 >= box.min.x - margin && x + 360 <= box.max.x + margin);
 }
 
 }  // namespace
@@ -49,6 +58,13 @@ Box areaOf(const cs_GxIndexEntry_& entry) {
     const bool isAround = box.min.x > box.max.x;
     return {{isAround ? -180 : clamped(box.min.x, 180), clamped(box.min.y, 90)},
             {isAround ? 180 : clamped(box.max.x, 180), clamped(box.max.y, 90)}};
+}
+
+Box pointAreaOf(const cs_GxIndexEntry_& entry) {
+    const Box whole = areaOf(entry);
+    if (!(entry.west > entry.east)) return whole;
+    const double west = clamped(entry.west, 180), east = clamped(entry.east, 180) + 360;
+    return {{west, whole.min.y}, {std::min(east, west + 360), whole.max.y}};
 }
 
 Box overlapOf(const Box& a, const Box& b) {
@@ -88,7 +104,7 @@ AreaList::AreaList(std::vector<Box> areas) : m_areas(std::move(areas)) {
             for (std::size_t position = 0; position < m_areas.size(); ++position) {
                 if (!meets(m_areas[position], cell)) continue;
                 m_members.push_back(static_cast<std::uint32_t>(position));
-                if (holdsAll(m_areas[position], cell)) break;
+                if (holdsCell(m_areas[position], cell)) break;
             }
         }
     }

@@ -12,6 +12,10 @@ inline constexpr Box kWholeEarth{{-180, -90}, {180, 90}};
 // and one whose west lies east of its east, which crosses the antimeridian, all around the earth at its latitudes.
 Box areaOf(const cs_GxIndexEntry_& entry);
 
+// The entry's box as a point is judged inside it: one across the antimeridian runs east from its west past 180 degrees,
+// so that it holds only the longitudes between its two edges.
+Box pointAreaOf(const cs_GxIndexEntry_& entry);
+
 // The common part of two boxes; an empty box (of no surface) when they do not meet.
 Box overlapOf(const Box& a, const Box& b);
 

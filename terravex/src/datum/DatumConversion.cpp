@@ -68,7 +68,7 @@ bool appendRegional(cs_DatumConversion_& conversion, const Hop& hop) {
     choice.isJudgedAfter = hop.direction == Direction::Inverse;
     std::vector<Box> areas, takingAll;
     for (const Candidate& candidate : hop.regional) {
-        const Box area = areaOf(*candidate.entry);
+        const Box area = pointAreaOf(*candidate.entry);
         if (std::ranges::any_of(takingAll, [&](const Box& before) { return holdsAll(before, area); })) continue;
         if (candidate.entry == hop.entry && candidate.direction == hop.direction) {
             choice.candidates.push_back(conversion.steps.back().get());

@@ -97,20 +97,22 @@ double accuracyOf(const Hop& hop) {
 // knows where it is used: first come the transformations whose area covers all of that, the most accurate first; then,
 // should none, those that cover the most of it, the more accurate of two that cover as much, so that a shift made for
 // one country or one shelf never stands for a continent. A conversion between two datums alone knows nothing of its
-// points and takes the most accurate. Of equally accurate ones the widest comes first, as the least likely to be run
-// outside its area.
-using Rank = std::tuple<bool, double, double>;
+// points and takes the most accurate. Of equally accurate ones a grid comes first, then the widest, as the least likely
+// to be run outside its area.
+using Rank = std::tuple<bool, double, double, bool, double>;
+
+bool isGrid(const Hop& hop) { return hop.entry->method == static_cast<std::uint16_t>(GxMethod::GridInterpolation); }
 
 Rank rankOf(const Hop& hop, const std::optional<Box>& area) {
     const Box box = areaOf(*hop.entry);
-    if (!area || covers(box, *area)) return {false, accuracyOf(hop), -surfaceOf(box)};
-    return {true, -shareCovered(box, *area), accuracyOf(hop)};
+    if (!area || covers(box, *area)) return {false, accuracyOf(hop), 0.0, !isGrid(hop), -surfaceOf(box)};
+    return {true, -shareCovered(box, *area), accuracyOf(hop), !isGrid(hop), 0.0};
 }
 
 // Whether a grid transformation's files are found, which its set-up tells by opening them. Why it cannot be set up is
 // kept, and the error report is left as it was.
 bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
-    if (hop.entry->method != static_cast<std::uint16_t>(GxMethod::GridInterpolation)) return true;
+    if (!isGrid(hop)) return true;
     const ErrorKept kept;
     const bool usable = CS_gxObjectCreateByName(hop.entry->name, hop.direction) != nullptr;
     if (!usable) {
@@ -121,11 +123,11 @@ bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
 }
 
 // The order in which a point takes the transformations between two datums: the most accurate whose area holds it, and
-// of equally accurate ones the one chosen for the whole area, then the first in the index. Those whose grid files are
-// not found are no candidates. Empty when there is no other than the one chosen.
+// of equally accurate ones the one chosen for the whole area, then a grid, then the first in the index. Those whose
+// grid files are not found are no candidates. Empty when there is no other than the one chosen.
 std::vector<Candidate> regionalOrder(std::vector<Hop> hops, const cs_GxIndexEntry_& chosen) {
     std::ranges::stable_sort(hops, {}, [&](const Hop& hop) {
-        return std::pair{accuracyOf(hop), hop.entry != &chosen};
+        return std::tuple{accuracyOf(hop), hop.entry != &chosen, !isGrid(hop)};
     });
     std::vector<Candidate> order;
     std::vector<cs_PassedOver_> unreported;
@@ -271,10 +273,24 @@ Progress CS_pathStepBridge(cs_DatumPathBuilder_& builder) {
     return found == Progress::Complete ? layBridge(builder, bridge) : found;
 }
 
-// Fails when neither end can move, and the builder holds eight hops at most: so every search ends.
+// Whether the way laid at one end has passed the datum already: a hop back to it goes round in a circle.
+bool passes(const std::string& end, const std::vector<Hop>& hops, std::string_view datum, bool isSource) {
+    if (equalsNoCase(end, datum)) return true;
+    return std::ranges::any_of(hops, [&](const Hop& hop) {
+        return equalsNoCase(isSource ? hop.entry->to(hop.direction) : hop.entry->from(hop.direction), datum);
+    });
+}
+
+// Fails when neither end can move on to a datum it has not passed, and the builder holds eight hops at most: so every
+// search ends, and a datum whose only transformation is to one that leads nowhere else is told to have no way.
 Progress CS_pathStepOneSided(cs_DatumPathBuilder_& builder) {
-    const std::vector<Hop> leaving = indexedHop(CS_gxIndexFindSource, CS_pathBuilderSourceEnd(builder));
-    const std::vector<Hop> reaching = indexedHop(CS_gxIndexFindTarget, CS_pathBuilderTargetEnd(builder));
+    std::vector<Hop> leaving = indexedHop(CS_gxIndexFindSource, CS_pathBuilderSourceEnd(builder));
+    std::vector<Hop> reaching = indexedHop(CS_gxIndexFindTarget, CS_pathBuilderTargetEnd(builder));
+    if (!leaving.empty() && passes(builder.source, builder.atSource, leaving[0].entry->to(leaving[0].direction), true))
+        leaving.clear();
+    if (!reaching.empty() &&
+        passes(builder.target, builder.atTarget, reaching[0].entry->from(reaching[0].direction), false))
+        reaching.clear();
     if (leaving.empty() && reaching.empty()) return Progress::Failed;
     CS_pathBuilderAddAtSource(builder, leaving);
     return CS_pathBuilderAddAtTarget(builder, reaching);

@@ -186,6 +186,12 @@ TEST_F(DatumConversion, ChoosesOneTransformationThenThePivotThenTheOnlyHops) {
     EXPECT_EQ(chainOf(between("J", "C")), "449");
     EXPECT_THAT(CS_lastErrorMessage, testing::HasSubstr("'J' to 'C'"));
     EXPECT_EQ(chainOf(CS_datumShiftSetUp({}, *CS_datumSetupByName("J"), ErrorMode::Fail)), "");
+    // A datum whose only transformation leads to one that goes nowhere else has no way, and is told so: going back and
+    // forth between the two is no search.
+    link({{"F", "G"}});
+    EXPECT_EQ(chainOf(between("F", "A")), "449");
+    EXPECT_THAT(CS_lastErrorMessage, testing::HasSubstr("'F' to 'A'"));
+    EXPECT_EQ(chainOf(between("B", "G")), "449");
     // The bridge cannot be crossed without its pivot.
     ASSERT_EQ(CS_dtDictDelete(*CS_dtDictGet("WGS84")), 0);
     EXPECT_EQ(chainOf(between("A", "B")), "139");

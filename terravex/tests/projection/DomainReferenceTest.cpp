@@ -40,9 +40,11 @@ double gridTolerance(const std::string& name) {
 }
 
 // Robinson's table is interpolated in more than one way: between its rows the ways part by up to 200 m (8.4 km between
-// the last rows, at the map's edge near the poles), and the file's inverses are a metre or two off its own forwards.
-// A forward on a row of the table is held to the file's allowance; an inverse of a point where the file expects an
-// answer lands within a few metres of the file's, on the ground; other points between the rows are not judged.
+// the last rows, at the map's edge near the poles), and even on the rows the file's forwards are up to 0.31 m from the
+// table's. An inverse carries that difference over, grown far from the central meridian, where a small change of
+// latitude changes the length of the parallel: the images of the rows come back within a few metres on the ground.
+// So a forward on a row is held to the file's allowance, an inverse of a point where the file expects an answer to
+// 3 m on the ground, and other points between the rows are not judged.
 bool isJudged(const DomainCase& c) {
     if (c.name != "robin" || !c.hasAnswer) return true;
     return c.isForward ? std::fabs(std::remainder(c.in[1], 5)) < 1e-9 : c.isInner;

@@ -1,6 +1,6 @@
 // A list of areas in degrees, in the order in which they are preferred, that finds the first holding a point in a few
 // comparisons: the earth is cut into cells of ten degrees, and each cell lists, in order, the areas that come near it
-// up to the first that holds all of it.
+// up to the first that holds all of it. A box across the antimeridian runs east past 180 degrees.
 #pragma once
 
 #include <terravex/support/Numeric.h>
