@@ -17,5 +17,12 @@ TEST(Utf8, ReadsInvalidTextAsLatin1) {
     EXPECT_EQ(widen("\xC3\xA6\xE2\x82"), L"\xC3\xA6\xE2\x82") << "cut short";
 }
 
+TEST(Utf8, RecodesWhatWidenReadsWithoutWideText) {
+    for (const std::string_view bytes : {"a\xC3\xA6\xF0\x9D\x84\x9E", "Terr\xE6n", "\xC3\xA6\xE2\x82", ""}) {
+        EXPECT_EQ(isUtf8(bytes), narrow(widen(bytes)) == bytes) << bytes;
+        EXPECT_EQ(recodedAsUtf8(bytes), narrow(widen(bytes))) << bytes;
+    }
+}
+
 }  // namespace
 }  // namespace common

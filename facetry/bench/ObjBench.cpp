@@ -202,6 +202,15 @@ void usedMaterials(benchmark::State& state) {
     heldPerByte(state, model, model.size() + materials.size());
 }
 
+// One statement whose whole argument is one name of 20 MB, which a group keeps and a material is sought by.
+void oneLongName(benchmark::State& state, std::string keyword) {
+    keyword += ' ';
+    keyword.append(20'000'000, 'n');
+    heldPerByte(state, keyword + '\n');
+}
+void longGroupName(benchmark::State& state) { oneLongName(state, "g"); }
+void longMaterialName(benchmark::State& state) { oneLongName(state, "usemtl"); }
+
 void terrainHeld(benchmark::State& state) { heldPerByte(state, test::readFile(terrainFile())); }
 
 BENCHMARK(readTerrain)->Name("obj-read")->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -216,6 +225,8 @@ BENCHMARK(mappedMaterials)->Name("mtl-mapped-materials")->Unit(benchmark::kMilli
 BENCHMARK(optionMaps)->Name("mtl-option-maps")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(mixedMaterials)->Name("mtl-mixed-materials")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(usedMaterials)->Name("obj-used-materials")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(longGroupName)->Name("obj-long-group-name")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(longMaterialName)->Name("obj-long-material-name")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(terrainHeld)->Name("obj-terrain-held")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(manyGroups)->Name("obj-groups")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 

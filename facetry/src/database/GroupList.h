@@ -23,10 +23,14 @@ public:
 
     std::size_t size() const { return m_entries.size(); }
     void add(const HvString& name);
+    // A name as 8-bit text, read as HvString::fromUtf8 reads it; kept in 8 bits until it is asked for.
+    void addFromText(std::string_view text);
 
     // Throws HvError_InvalidIndex past the end.
     HvObjGroupImplPtr at(std::size_t index) const;
     HvString name(std::size_t index) const;
+    // The name as UTF-8 writes it.
+    std::string utf8Name(std::size_t index) const;
 
     // The positions in the store of the group's entities.
     std::size_t firstEntity(std::size_t index) const { return m_entries[index].firstEntity; }
@@ -50,6 +54,9 @@ public:
     void forget(std::size_t index) const { m_live.erase(index); }
 
 private:
+    void addOther(const HvString& name);
+    std::string_view storedName(std::size_t index) const;
+
     // A name ends where the next one starts.
     struct Entry {
         std::uint32_t nameStart;
@@ -58,7 +65,7 @@ private:
 
     const HvObjDbImpl& m_database;
     std::shared_ptr<EntityStore> m_store = std::make_shared<EntityStore>();
-    HvArray<char> m_names;  // UTF-8
+    HvArray<char> m_names;  // as HvString::fromUtf8 reads them
     HvArray<Entry> m_entries;
     std::unordered_map<std::size_t, HvString> m_otherNames;  // those that UTF-8 cannot carry unchanged
     mutable std::unordered_map<std::size_t, HvObjGroupImpl*> m_live;

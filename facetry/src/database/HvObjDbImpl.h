@@ -39,6 +39,7 @@ public:
     // New entities go to the last group.
     const GroupList& groups() const { return m_groups; }
     void addGroup(const HvString& name) { m_groups.add(name); }
+    void addGroupFromText(std::string_view name) { m_groups.addFromText(name); }
     EntityRange entitiesOf(std::size_t group) const {
         return {m_groups.entities(), m_groups.firstEntity(group), m_groups.endEntity(group)};
     }

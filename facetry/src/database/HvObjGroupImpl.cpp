@@ -14,19 +14,20 @@ HvObjGroupImpl::~HvObjGroupImpl() {
     if (m_database) m_database->groups().forget(m_index);
 }
 
-void HvObjGroupImpl::bind(const HvObjDbImpl& database, std::size_t index, const HvString& name,
-                          std::shared_ptr<EntityStore> store) {
+void HvObjGroupImpl::bind(const HvObjDbImpl& database, std::size_t index, std::shared_ptr<EntityStore> store) {
     m_database = &database;
     m_index = index;
-    m_name = name;
     m_store = std::move(store);
     m_firstEntity = database.groups().firstEntity(index);
 }
 
-void HvObjGroupImpl::detach(std::size_t endEntity) {
+void HvObjGroupImpl::detach(std::size_t endEntity, const HvString& name) {
     m_database = nullptr;
     m_endEntity = endEntity;
+    m_name = name;
 }
+
+HvString HvObjGroupImpl::name() const { return m_database ? m_database->groups().name(m_index) : m_name; }
 
 std::size_t HvObjGroupImpl::entityCount() const {
     if (!m_store) return 0;

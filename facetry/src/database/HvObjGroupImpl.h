@@ -18,7 +18,7 @@ public:
     ~HvObjGroupImpl() override;
 
     bool isEmpty() const override { return entityCount() == 0; }
-    HvString name() const override { return m_name; }
+    HvString name() const override;
     HvObjEntityIteratorPtr newEntityIterator() override;
     HvResult getShell(HvArray<HvGePoint3d>& vertices, HvArray<HvGePoint2d>& textureCoordinates,
                       HvArray<HvGeVector3d>& normals, HvArray<std::int32_t>& faceList,
@@ -29,9 +29,9 @@ public:
     const HvObjDbImpl* database() const { return m_database; }
     std::size_t index() const { return m_index; }
 
-    void bind(const HvObjDbImpl& database, std::size_t index, const HvString& name, std::shared_ptr<EntityStore> store);
-    // The database has ended; the group keeps the entities that it held then.
-    void detach(std::size_t endEntity);
+    void bind(const HvObjDbImpl& database, std::size_t index, std::shared_ptr<EntityStore> store);
+    // The database has ended; the group keeps its name and the entities that it held then.
+    void detach(std::size_t endEntity, const HvString& name);
 
     std::size_t entityCount() const;
     eOBJEntType entityKind(std::size_t position) const;
@@ -42,7 +42,7 @@ private:
     std::size_t storePosition(std::size_t position) const;
 
     const HvObjDbImpl* m_database = nullptr;
-    HvString m_name;
+    HvString m_name;  // once detached; till then the database keeps it
     std::shared_ptr<EntityStore> m_store;
     std::size_t m_index = 0;
     std::size_t m_firstEntity = 0;

@@ -16,7 +16,7 @@ GroupWriter::GroupWriter(const HvObjDbImpl& database, TextWriter& out) : m_datab
 void GroupWriter::write(std::size_t group) {
     const EntityRange entities = m_database.entitiesOf(group);
     if (entities.first == entities.end) return;
-    m_out.writeHeading("g", m_database.groups().name(group));
+    m_out.writeHeading("g", m_database.groups().utf8Name(group));
     writeVertexData(entities);
     entities.forEachEntity([&](const EntityView& entity) { writeEntity(entity); });
     m_out << kLineEnd;

@@ -2,10 +2,15 @@
 
 #include "import/CornerReader.h"
 
+#include <limits>
+
 namespace Facetry {
 namespace {
 
 using Type = HvObjFreeFormType;
+
+// An entity keeps its degree in a byte: one that does not fit is taken as none, as 0 is, not as its low byte.
+bool isDegree(std::int32_t degree) { return degree > 0 && degree <= std::numeric_limits<std::uint8_t>::max(); }
 
 Type typeNamed(std::string_view word) {
     if (startsWithNoCase(word, "bspline")) return Type::kBSpline;
@@ -85,7 +90,7 @@ void FreeFormReader::holdIfComplete(std::unique_ptr<Entity> entity, Tokens contr
 
 void FreeFormReader::readCurve(Tokens tokens, std::uint32_t line) {
     const auto range = tokens.nextReals<2>();
-    if (!startEntity(m_degreeU != 0) || !range) return;
+    if (!startEntity(isDegree(m_degreeU)) || !range) return;
     auto curve = std::make_unique<HvObjCurve>();
     curve->degree = static_cast<std::uint8_t>(m_degreeU);
     std::tie(curve->u0, curve->u1) = std::tuple_cat(*range);
@@ -94,7 +99,7 @@ void FreeFormReader::readCurve(Tokens tokens, std::uint32_t line) {
 
 void FreeFormReader::readSurface(Tokens tokens, std::uint32_t line) {
     const auto ranges = tokens.nextReals<4>();
-    if (!startEntity(m_degreeU != 0 && m_degreeV != 0) || !ranges) return;
+    if (!startEntity(isDegree(m_degreeU) && isDegree(m_degreeV)) || !ranges) return;
     auto surface = std::make_unique<HvObjSurface>();
     surface->degreeU = static_cast<std::uint8_t>(m_degreeU);
     surface->degreeV = static_cast<std::uint8_t>(m_degreeV);
@@ -108,7 +113,7 @@ void FreeFormReader::readSurface(Tokens tokens, std::uint32_t line) {
 }
 
 bool FreeFormReader::readCurve2d(Tokens tokens) {
-    if (tokens.done() || m_degreeU == 0) return false;
+    if (tokens.done() || !isDegree(m_degreeU)) return false;
     m_curve2d.reset();
     if (m_type != Type::kBSpline) return false;
 

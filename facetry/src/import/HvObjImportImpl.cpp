@@ -91,6 +91,7 @@ HvResult HvObjImportImpl::importStream(HvStreamBuf* stream, const HvObjImportOpt
     if (m_path.full().empty()) m_path = FilePath(stream->fileName());
     m_freeForm.setSwapUV(options && options->swapUV);
     m_materialFiles.clear();
+    m_longestMaterialKey.reset();
     HvObjFileReader reader(*stream);
     for (std::string_view keyword, arguments; reader.nextLineTokens(keyword, arguments);) {
         m_line = reader.lineNumber();
@@ -120,9 +121,9 @@ bool HvObjImportImpl::readStatement(std::string_view keyword, std::string_view a
         case Statement::Points: readElement(kObjPoints, tokens); break;
         case Statement::Polyline: readElement(kObjPolyline, tokens); break;
         case Statement::Face: readElement(kObjFace, tokens); break;
-        case Statement::Group: m_database->addGroup(nameFrom(arguments)); break;
+        case Statement::Group: m_database->addGroupFromText(nameBytes(arguments)); break;
         case Statement::MaterialFiles: readMaterialFiles(tokens); break;
-        case Statement::UseMaterial: useMaterial(nameFrom(arguments)); break;
+        case Statement::UseMaterial: useMaterial(nameBytes(arguments)); break;
         case Statement::Type: m_freeForm.readType(tokens); break;
         case Statement::Degrees: m_freeForm.readDegrees(tokens); break;
         case Statement::Curve: m_freeForm.readCurve(tokens, m_line); break;
@@ -154,13 +155,24 @@ void HvObjImportImpl::readMaterialFiles(Tokens tokens) {
         if (!m_materialFiles.insert(fileIdentity(path)).second) continue;
         const HvSmartPtr<HvMtlImportImpl> reader = HvMtlImportImpl::createObject();
         reader->fillStoreOf(m_database->library());
-        if (reader->importFile(path) == eOk) m_database->library().moveMaterialsFrom(&reader->library());
+        if (reader->importFile(path) != eOk) continue;
+        m_database->library().moveMaterialsFrom(&reader->library());
+        m_longestMaterialKey.reset();
     }
 }
 
-void HvObjImportImpl::useMaterial(const HvString& name) {
+// The key of a name read from text is at least as long as the text, so a name longer than every key is known to match
+// none without being made wide, which for one long line would take four times its size.
+void HvObjImportImpl::useMaterial(std::string_view name) {
     HvMtlDbImpl& library = m_database->library();
-    const std::optional<MaterialId> material = library.materialId(name);
+    if (!m_longestMaterialKey) {
+        std::size_t longest = 0;
+        library.forEachMaterial(
+            [&](MaterialId id) { longest = std::max(longest, library.store().nameKey(id).size()); });
+        m_longestMaterialKey = longest;
+    }
+    const std::optional<MaterialId> material =
+        name.size() <= *m_longestMaterialKey ? library.materialId(HvString::fromUtf8(name)) : std::nullopt;
     if (material) return library.setCurrentMaterial(*material);
     library.setCurrentMaterial(library.material(kDefaultMaterialName));
 }

@@ -7,6 +7,7 @@
 #include "import/FreeFormReader.h"
 #include "text/FilePath.h"
 
+#include <optional>
 #include <set>
 
 namespace Facetry {
@@ -27,14 +28,15 @@ private:
     void readElement(eOBJEntType kind, Tokens tokens);
 
     void readMaterialFiles(Tokens tokens);
-    void useMaterial(const HvString& name);
+    void useMaterial(std::string_view name);
 
     HvObjDbImplPtr m_database = HvObjDbImpl::createObject();
     CornerReader m_corners{m_database->vertexData()};
     FreeFormReader m_freeForm{*m_database};
     FilePath m_path;
-    std::uint32_t m_line = 0;               // of the statement being read
-    std::set<std::string> m_materialFiles;  // the files named by the text being read
+    std::uint32_t m_line = 0;                         // of the statement being read
+    std::set<std::string> m_materialFiles;            // the files named by the text being read
+    std::optional<std::size_t> m_longestMaterialKey;  // of the library, while it is unchanged
 };
 
 }  // namespace Facetry

@@ -35,8 +35,8 @@ TextWriter& TextWriter::operator<<(double value) {
     return *this;
 }
 
-void TextWriter::writeHeading(std::string_view keyword, const HvString& name) {
-    writeLine(keyword, name);
+void TextWriter::writeHeading(std::string_view keyword, std::string_view utf8Name) {
+    writeLine(keyword, utf8Name);
     *this << kLineEnd;
 }
 

@@ -48,7 +48,8 @@ public:
     }
 
     // A line of the keyword and a name, and an empty line.
-    void writeHeading(std::string_view keyword, const HvString& name);
+    void writeHeading(std::string_view keyword, std::string_view utf8Name);
+    void writeHeading(std::string_view keyword, const HvString& name) { writeHeading(keyword, name.utf8()); }
 
     // Only a flush that returns says that the text was written.
     void flush();

@@ -15,7 +15,8 @@ constexpr bool startsWithNoCase(std::string_view text, std::string_view start) {
 }
 
 // A name in a file. It ends at a zero byte, as it would for the file system.
-inline HvString nameFrom(std::string_view text) { return HvString::fromUtf8(text.substr(0, text.find('\0'))); }
+inline std::string_view nameBytes(std::string_view text) { return text.substr(0, text.find('\0')); }
+inline HvString nameFrom(std::string_view text) { return HvString::fromUtf8(nameBytes(text)); }
 
 // The blank-separated arguments of a statement. A malformed number reads as its valid prefix, or 0.
 //

@@ -66,6 +66,7 @@ TEST(ObjDatabase, HandsOutTheSameEntityForItsLifeAndWritesWhatAClientMadeOfIt) {
     HvObjGroupPtr held = groupsOf(database)[0];
     const HvObjEntityIteratorPtr iterator = held->newEntityIterator();
     database.reset();
+    EXPECT_EQ(held->name(), L"default");
     std::vector<eOBJEntType> kinds;
     for (iterator->start(false); !iterator->done(); iterator->step(false)) {
         EXPECT_EQ(iterator->elementType(), iterator->element()->type());

@@ -13,7 +13,7 @@ namespace {
 TEST(ObjExport, WritesEachGroupWithTheVerticesThatItIsFirstToUse) {
     const HvObjDbPtr database = readObj(
         kSquare +
-        "v 9 9 9\nvt 0.5 -0.0000001\nvn 0 0 1\nvp 1 2\nf 4 3 1\ng empty\ng two words\nf 1/1 2/1\nf 1/1/1 2/1/1\n"
+        "v 9 9 9\nvt 0.5 -0.0000001\nvn 0 0 1\nvp 1 2\nf 4 3 1\ng empty\ng two w\xF6rds\nf 1/1 2/1\nf 1/1/1 2/1/1\n"
         "f 1//1 2//1\nl 1/1 2/1\nl 1/1 2\np 4\ncstype rat bspline\ndeg 1\ncurv 0 1 3 4\nparm u 0 0 1 1\nend");
     const auto faces = all<HvObjFace>(database);
     faces[0]->material.reset();
@@ -29,7 +29,7 @@ v 0.000000 0.000000 0.000000 1.000000
 vp 1.000000 2.000000 1.000000
 f 1 2 3
 
-g two words
+g two wörds
 
 v 1.000000 0.000000 0.000000 1.000000
 vp 1.000000 2.000000 1.000000

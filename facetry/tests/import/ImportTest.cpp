@@ -142,6 +142,25 @@ TEST(ObjImport, ReadsAMaterialFileOnceHoweverOftenItIsNamed) {
     for (const HvObjFace* face : all<HvObjFace>(database)) EXPECT_EQ(face->material.get(), oak.get());
 }
 
+TEST(ObjImport, FindsEveryMaterialThatTheLibraryHoldsWhenItIsUsed) {
+    const test::TempDir folder;
+    test::writeFile(folder / "a.mtl", "newmtl Oak\n");
+    test::writeFile(folder / "b.mtl", "newmtl Old oak tree from the north\nnewmtl \xE9t\xE9\n");
+    test::writeFile(
+        folder / "a.obj",
+        "mtllib a.mtl\nusemtl Oak\nf 1\nmtllib b.mtl\nusemtl Old oak tree from the north\nf 1\nusemtl \xE9t\xE9\nf 1\n"
+        "usemtl Old oak tree from the north and more\nf 1\n");
+    const HvObjImportPtr reader = toolkit().createObjImport();
+    ASSERT_EQ(reader->importFile((folder / "a.obj").wstring()), eOk);
+    reader->objDb()->mtlDb()->findMaterial(L"Added by the host afterwards, the longest", true);
+    reader->importStream(HvMemoryStream::createNew("usemtl Added by the host afterwards, the longest\nf 1\n"));
+
+    std::vector<HvString> names;
+    for (const HvObjFace* face : all<HvObjFace>(reader->objDb())) names.push_back(face->material->name());
+    EXPECT_THAT(names, ElementsAre(L"Oak", L"Old oak tree from the north", L"\u00E9t\u00E9", L"Default_Plain_White",
+                                   L"Added by the host afterwards, the longest"));
+}
+
 TEST(ObjImport, GivesEachElementTheLineThatItStartsOn) {
     const HvObjDbPtr database = readObj(kSquare +
                                         "# 5\nf 1 \\\n 2 3\nl 1 2\r\n\ncstype bspline\ndeg 1\n"
@@ -182,6 +201,12 @@ TEST(FreeForm, KeepsOnlyClosedBSplinesWhoseControlPointsExist) {
     } cases[] = {
         {"deg 1\ncurv 0 1 1 2\nend", 1},
         {"curv 0 1 1 2\nend", 0},
+        {"deg 255\ncurv 0 1 1 2\nend", 1},
+        {"deg 256\ncurv 0 1 1 2\nend", 0},
+        {"deg -255\ncurv 0 1 1 2\nend", 0},
+        {"deg 1 255\nsurf 0 1 0 1 1 2 3 4\nend", 1},
+        {"deg 1 257\nsurf 0 1 0 1 1 2 3 4\nend", 0},
+        {"vp 0 0\ndeg 257\ncurv2 1", 0, eBadVertexData},
         {"deg 1\ncurv 0 1 1 2", 0},
         {"deg 1\ncurv 0 1 1 5\nend", 0},
         {"deg 1\ncurv 0 1 1 2\nparm w 0\nend", 0},

@@ -131,7 +131,7 @@ TEST(GridCache, ServesOnlyWhenItIsNewerThanItsSourceOrAlone) {
     const std::string bytes = test::readFile(cache);
     EXPECT_EQ(bytes.substr(0, 36), bytesOf(false, 1, 129570, 503955, 2, 129660, 504090, 53397799, 1000000, -1000000));
 
-    writeFile(source, "MeshCode\n");
+    writeFile(source, "MeshCode\n54400022 1.0 1.0\n");
     makeOlder(source);
     EXPECT_TRUE(covers());
     fs::last_write_time(source, fs::last_write_time(cache));
@@ -150,8 +150,11 @@ TEST(GridCache, ServesOnlyWhenItIsNewerThanItsSourceOrAlone) {
 }
 
 TEST(GridCache, AFailedBuildLeavesTheSourceAndNothingElse) {
-    for (const auto& [name, text] : {std::pair("a.par", "MeshCode\n53397799 10.0\n"), std::pair("a._PAR", kMeshes),
-                                     std::pair("folder.d/a", kMeshes)}) {
+    // A text that is no mesh file at all, or one without a mesh, makes no cache either.
+    for (const auto& [name, text] :
+         {std::pair("a.par", "MeshCode\n53397799 10.0\n"), std::pair("a._PAR", kMeshes),
+          std::pair("folder.d/a", kMeshes), std::pair("notes.txt", "private notes\n"),
+          std::pair("a.par", "MeshCode dB dL\n"), std::pair("a.par", "meshcode\n0 1.0 1.0\n")}) {
         const test::TempDir folder;
         const fs::path source = folder / name;
         writeFile(source, text);

@@ -30,6 +30,7 @@ public:
 
     // Empty for a class without a constructor.
     HvRxObjectPtr create() const;
+    HvRxConstructor constructorFunction() const { return m_constructor; }
 
     // Protocol extensions: objects that answer queryX(protocol) for every object of this class.
     void addX(const HvRxClass* protocol, HvRxObject* extension);

@@ -55,52 +55,6 @@ namespace hvrx {
 // module has a count of its own: while it is not zero, some object may still call into the module's code.
 [[gnu::visibility("hidden")]] inline std::atomic<long> liveObjects = 0;
 
-// What a module's code does with none of its objects alive yet, the making of an object above all, passes this
-// library's gate. The linker stops a module only when no such call is under way, and none starts once it is stopped,
-// so no object of it comes to life after the check that none is alive.
-// Waits for an unload to decide, then enters the gate or throws eNotInitialized.
-HV_EXPORT void enterShutGate(std::atomic<long>& state);
-// Sets the gate's flags to `flag` and wakes the calls that wait.
-HV_EXPORT void settleGate(std::atomic<long>& state, long flag);
-
-class ModuleGate {
-public:
-    static constexpr long kDeciding = 1L << 60;  // an unload is deciding: calls wait
-    static constexpr long kStopped = 1L << 61;   // the module is stopped: calls throw eNotInitialized
-
-    void enter() {
-        if (m_state.fetch_add(1, std::memory_order_acquire) & (kDeciding | kStopped)) [[unlikely]]
-            enterShutGate(m_state);
-    }
-    void leave() { m_state.fetch_sub(1, std::memory_order_release); }
-
-    // Shuts it when no call is under way, for an unload to decide; false when one is.
-    bool shut() {
-        long idle = 0;
-        return m_state.compare_exchange_strong(idle, kDeciding, std::memory_order_acq_rel);
-    }
-    // Ends the decision: calls go on, or from now on fail.
-    void reopen() { settle(0); }
-    void stop() { settle(kStopped); }
-    void start() { settle(0); }
-
-private:
-    void settle(long flag) { settleGate(m_state, flag); }
-
-    std::atomic<long> m_state = 0;  // the calls under way, and the two flags
-};
-
-[[gnu::visibility("hidden")]] inline ModuleGate moduleGate;
-
-// A call through this library's gate, for as long as it is in scope.
-class ModuleCall {
-public:
-    ModuleCall() { moduleGate.enter(); }
-    ~ModuleCall() { moduleGate.leave(); }
-    ModuleCall(const ModuleCall&) = delete;
-    ModuleCall& operator=(const ModuleCall&) = delete;
-};
-
 }  // namespace hvrx
 
 // Makes objects of T on the heap, counted in the count of the library whose code makes them. A class may also derive
@@ -116,7 +70,6 @@ public:
     // Counted in the allocation rather than the constructor, so that an object whose constructor throws is never
     // counted, and the count drops only when nothing of the object is left to run.
     static void* operator new(std::size_t size) {
-        const hvrx::ModuleCall call;
         void* block = HvRxObject::operator new(size);
         hvrx::liveObjects.fetch_add(1, std::memory_order_relaxed);
         return block;
@@ -142,27 +95,24 @@ protected:
     static HvRxObjectPtr pseudoConstructor();                                                            \
     static void rxInit(HvRxAppNameCallback callback = nullptr);                                          \
     static void rxUninit();                                                                              \
-    static std::atomic<HvRxClass*> g_pDesc
+    static HvRxClass* g_pDesc
 
 // Goes into the class's source file, inside its namespace. createObject makes a `Concrete`: the class itself, its
 // implementation, or with `void` nothing.
 #define HVRX_DEFINE_MEMBERS(Class, Parent, Concrete)                                                                  \
-    HvRxClass* Class::desc() { return g_pDesc.load(std::memory_order_acquire); }                                      \
-    HvRxClass* Class::isA() const { return desc(); }                                                                  \
+    HvRxClass* Class::desc() { return g_pDesc; }                                                                      \
+    HvRxClass* Class::isA() const { return g_pDesc; }                                                                 \
     HvRxObject* Class::queryX(const HvRxClass* type) const {                                                          \
-        HvRxObject* answer = queryAs(desc(), type);                                                                   \
+        HvRxObject* answer = queryAs(g_pDesc, type);                                                                  \
         return answer ? answer : Parent::queryX(type);                                                                \
     }                                                                                                                 \
-    HvSmartPtr<Class> Class::createObject() {                                                                         \
-        const hvrx::ModuleCall call;                                                                                  \
-        return HvSmartPtr<Class>(hvrx::create(desc()));                                                               \
-    }                                                                                                                 \
+    HvSmartPtr<Class> Class::createObject() { return hvrx::createOf<Class>(g_pDesc); }                                \
     HvRxObjectPtr Class::pseudoConstructor() { return hvrx::construct<Concrete>(); }                                  \
     void Class::rxInit(HvRxAppNameCallback callback) {                                                                \
         hvrx::registerClass(g_pDesc, {#Class, __FILE_NAME__, __LINE__}, &Parent::desc, &pseudoConstructor, callback); \
     }                                                                                                                 \
     void Class::rxUninit() { hvrx::unregisterClass(g_pDesc, {#Class, __FILE_NAME__, __LINE__}); }                     \
-    std::atomic<HvRxClass*> Class::g_pDesc = nullptr
+    HvRxClass* Class::g_pDesc = nullptr
 
 // The classes of a module, in the order of their registration.
 template <class... Classes>
@@ -190,10 +140,23 @@ struct ClassSite {
     int line;
 };
 
-HV_EXPORT void registerClass(std::atomic<HvRxClass*>& slot, const ClassSite& site, HvRxClassGetter parent,
+HV_EXPORT void registerClass(HvRxClass*& slot, const ClassSite& site, HvRxClassGetter parent,
                              HvRxConstructor constructor, HvRxAppNameCallback callback);
-HV_EXPORT void unregisterClass(std::atomic<HvRxClass*>& slot, const ClassSite& site);
+HV_EXPORT void unregisterClass(HvRxClass*& slot, const ClassSite& site);
 HV_EXPORT HvRxObjectPtr create(const HvRxClass* type);
+// Reads the slot under the lock that registering and unregistering take, so that a class that stops on another thread
+// is never used after it is deleted.
+HV_EXPORT HvRxObjectPtr createFromSlot(HvRxClass* const& slot);
+
+// The constructor of a class makes an object of that class, which is taken as such without asking the class, which
+// may be unregistered by then.
+template <class Class>
+HvSmartPtr<Class> createOf(HvRxClass* const& slot) {
+    const HvRxObjectPtr object = createFromSlot(slot);
+    auto* made = dynamic_cast<Class*>(object.get());
+    if (object && !made) hvThrowNotThatKindOfClass();
+    return HvSmartPtr<Class>(made);
+}
 
 template <class Concrete>
 HvRxObjectPtr construct() {

@@ -2,8 +2,14 @@
 
 #include <root/HvRxClass.h>
 
-#include <atomic>
 #include <vector>
+
+namespace hvrx {
+
+// Deletes the class in the slot, if there is one, as unregistering does.
+void emptySlot(HvRxClass*& slot);
+
+}  // namespace hvrx
 
 // Notes the classes that this thread registers, so that those of a module which fails to start can be taken back.
 class RegistrationScope {
@@ -13,18 +19,16 @@ public:
     RegistrationScope(const RegistrationScope&) = delete;
     RegistrationScope& operator=(const RegistrationScope&) = delete;
 
-    static void note(std::atomic<HvRxClass*>& slot) {
+    static void note(HvRxClass*& slot) {
         if (t_current) t_current->m_slots.push_back(&slot);
     }
 
     void takeBack() {
-        for (std::atomic<HvRxClass*>* slot : m_slots) {
-            if (HvRxClass* type = slot->exchange(nullptr)) deleteHvRxClass(type);
-        }
+        for (HvRxClass** slot : m_slots) hvrx::emptySlot(*slot);
     }
 
 private:
     static inline thread_local RegistrationScope* t_current = nullptr;
     RegistrationScope* m_outer;
-    std::vector<std::atomic<HvRxClass*>*> m_slots;
+    std::vector<HvRxClass**> m_slots;
 };

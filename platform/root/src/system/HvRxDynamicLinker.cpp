@@ -56,8 +56,6 @@ struct Modules {
     std::recursive_mutex mutex;
     std::map<std::string, LoadedModule> loaded;
     std::map<std::string, CreateFunction> linked;
-    // Libraries of stopped modules that objects outlived: their code stays, since those objects may still call it.
-    std::vector<Library> kept;
 };
 
 // Never destroyed: a module that is still loaded when the process exits stays as it is.
@@ -126,6 +124,25 @@ HvError currentError() {
     }
 }
 
+// Starts a module that is entered as loaded, and notes the services that its start published. A module that fails to
+// start has its classes taken back.
+void start(const std::string& key, HvRxModule& module) {
+    RegistrationScope registrations;
+    const Services before = publishedServices();
+    try {
+        module.initApp();
+        Services& services = modules().loaded[key].services;
+        services.clear();
+        for (auto& service : publishedServices()) {
+            if (std::ranges::find(before, service) == before.end()) services.push_back(std::move(service));
+        }
+    } catch (...) {
+        const HvError cause = currentError();
+        registrations.takeBack();
+        throw HvError(failure(key, cause.what()), cause);
+    }
+}
+
 HvRxModule* load(const std::string& key) {
     const auto linked = modules().linked.find(key);
     Library library = linked == modules().linked.end() ? openLibrary(key) : Library();
@@ -136,23 +153,8 @@ HvRxModule* load(const std::string& key) {
 
     // Entered before it starts, so that its initApp finds it by name.
     modules().loaded[key] = {std::move(library), std::move(object)};
-    RegistrationScope registrations;
-    const Services before = publishedServices();
-    hvrx::ModuleGate* const gate = module->entryGate();
-    if (gate) gate->start();
-    try {
-        module->initApp();
-        for (auto& service : publishedServices()) {
-            if (std::ranges::find(before, service) == before.end())
-                modules().loaded[key].services.push_back(std::move(service));
-        }
-        return module;
-    } catch (...) {
-        const HvError cause = currentError();
-        if (gate) gate->stop();
-        registrations.takeBack();
-        throw HvError(failure(key, cause.what()), cause);
-    }
+    start(key, *module);
+    return module;
 }
 
 }  // namespace
@@ -181,19 +183,12 @@ bool HvRxDynamicLinker::unloadModule(const HvString& name) {
     if (entry == modules().loaded.end() || entry->second.object->numRefs() > 1 || entry->second.heldObjects() > 0)
         return false;
     HvRxModule& module = *entry->second.object;
-    // With the gate shut, no call that might make an object is under way or can start: what is alive now is all
-    // there is.
-    if (hvrx::ModuleGate* const gate = module.entryGate()) {
-        if (!gate->shut()) return false;
-        if (entry->second.heldObjects() > 0) {
-            gate->reopen();
-            return false;
-        }
-        gate->stop();
-    }
     module.uninitApp();
-    // A service that a client took from the dictionary while the module was stopping.
-    if (module.liveObjects() > 0 && entry->second.library) modules().kept.push_back(std::move(entry->second.library));
+    // A call that was inside the module as it was checked may have made an object since: the module starts again.
+    if (module.liveObjects() > 0) {
+        start(entry->first, module);
+        return false;
+    }
     modules().loaded.erase(entry);
     return true;
 }

@@ -3,10 +3,7 @@
 #include <root/HvRxDispatchImpl.h>
 #include <root/HvVariant.h>
 
-#include <atomic>
-#include <chrono>
 #include <thread>
-#include <utility>
 
 class Shape : public virtual HvRxObject {
 public:
@@ -102,41 +99,28 @@ TEST_F(ObjectModel, ThreadsMayShareAnObject) {
     EXPECT_EQ(polygon->numRefs(), 1);
 }
 
-// The gate is shut only while no call is under way; a call that comes while an unload decides waits for the
-// decision, and goes on when the unload is refused or fails once the module is stopped.
-TEST(ModuleGate, ThreadsWaitWhileAnUnloadDecides) {
-    hvrx::ModuleGate gate;
-    gate.enter();
-    EXPECT_FALSE(gate.shut()) << "a call is under way";
-    gate.leave();
-
-    const auto callAfterDecision = [&](auto decide) {
-        EXPECT_TRUE(gate.shut());
-        std::atomic<bool> entered = false;
-        HvResult thrown = eOk;
-        std::thread caller([&] {
+// As a module stops on one thread while a host linked with it still makes its objects on others: each making either
+// gives an object or says that the class is not registered.
+TEST_F(ObjectModel, ThreadsMakeObjectsWhileAnotherUnregistersAndRegistersTheClass) {
+    std::atomic<bool> done = false;
+    std::atomic<int> made = 0, refused = 0;
+    const auto make = [&] {
+        while (!done) {
             try {
-                gate.enter();
-                entered = true;
-                gate.leave();
+                made += Polygon::createObject() ? 1 : 0;
             } catch (const HvError& error) {
-                thrown = error.code();
+                EXPECT_EQ(error.code(), eNotInitialized);
+                ++refused;
             }
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_FALSE(entered) << "the caller waits for the decision";
-        decide();
-        caller.join();
-        return std::pair(entered.load(), thrown);
+        }
     };
-    EXPECT_EQ(callAfterDecision([&] { gate.reopen(); }), std::pair(true, eOk));
-    EXPECT_EQ(callAfterDecision([&] { gate.stop(); }), std::pair(false, eNotInitialized));
-    EXPECT_THAT([&] { gate.enter(); }, throwsResult(eNotInitialized));
-    EXPECT_FALSE(gate.shut()) << "a stopped module is not unloaded again";
-    gate.start();
-    gate.enter();
-    gate.leave();
-    EXPECT_TRUE(gate.shut()) << "the refused calls have left";
+    std::vector<std::jthread> makers;
+    for (int i = 0; i < 3; ++i) makers.emplace_back(make);
+    for (int round = 0; round < 2000 || made < 1000 || refused < 1000; ++round) {
+        Polygon::rxUninit();
+        Polygon::rxInit();
+    }
+    done = true;
 }
 
 TEST(HvRxDictionary, KeepsTheOrderOfInsertion) {

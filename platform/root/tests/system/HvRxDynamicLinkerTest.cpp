@@ -33,6 +33,17 @@ TEST(DynamicLinker, LoadsAModuleOnceAndUnloadsItWhenNoneOfItOrItsObjectsIsHeld) 
     }
 }
 
+TEST(DynamicLinker, StartsAModuleAgainWhenAnObjectOfItIsMadeWhileItStops) {
+    ASSERT_TRUE(linker.loadModule(L"SampleModule"));
+    {
+        const test::ScopedVariable makes("SAMPLE_MODULE_MAKES_ON_STOP", "1");
+        EXPECT_FALSE(linker.unloadModule(L"SampleModule"));
+    }
+    EXPECT_TRUE(linker.getModule(L"SampleModule"));
+    EXPECT_TRUE(hvrxFindClass(L"SampleObject"));
+    EXPECT_TRUE(linker.unloadModule(L"SampleModule"));
+}
+
 TEST(DynamicLinker, SaysWhyAModuleDoesNotLoad) {
     EXPECT_THAT([] { linker.loadModule(L"Absent"); }, ThrowsMessage<HvError>(HasSubstr("not found")));
     EXPECT_THAT([] { linker.loadModule(L"OutdatedModule"); }, ThrowsMessage<HvError>(HasSubstr("version 25.3")));

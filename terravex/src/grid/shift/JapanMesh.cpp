@@ -51,11 +51,13 @@ std::int32_t storedShift(std::string_view text) {
     return static_cast<std::int32_t>(units + (units >= 0 ? 0.1 : -0.1));
 }
 
-// After the header, each line has a mesh code, a latitude shift and a longitude shift.
+// After the header, each line has a mesh code, a latitude shift and a longitude shift. A text without the header or
+// without a mesh is no mesh file, and no cache is made of it.
 std::string convertText(TextLines lines) {
     std::vector<MeshRecord> records{{kMinimumKey, 90 * 3600, 180 * 3600}, {kMaximumKey, -90 * 3600, -180 * 3600}};
     auto line = lines.next();
     while (line && !CS_strFindNoCase(*line, kHeaderEnd)) line = lines.next();
+    requireValid(line.has_value());
     while ((line = lines.next())) {
         const auto code = common::integerPrefix(*line);
         if (code.value <= 0 || code.value >= std::numeric_limits<std::uint32_t>::max()) continue;
@@ -67,6 +69,7 @@ std::string convertText(TextLines lines) {
         line->remove_prefix(code.length);
         records.push_back({corner.key, storedShift(takeWord(*line)), storedShift(common::trimmed(*line))});
     }
+    requireValid(records.size() > 2);
     std::ranges::stable_sort(records, {}, &MeshRecord::key);
     std::string cache;
     for (const MeshRecord& record : records) appendRecord(cache, record);
