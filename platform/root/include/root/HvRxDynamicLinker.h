@@ -15,8 +15,9 @@ public:
     HvRxModulePtr getModule(const HvString& name) const;
 
     // Stops the module and unloads its library. False, leaving it loaded and started, when it is not loaded, a smart
-    // pointer still holds it, or an object that it made is still alive, other than a service that its start published
-    // and that only the service dictionary holds.
+    // pointer still holds it, an object that it made is still alive, other than a service that its start published
+    // and that only the service dictionary holds, or another thread is making one. Once it is stopped, making an
+    // object of it throws eNotInitialized.
     bool unloadModule(const HvString& name);
 
     // Makes loadModule take that name's object from `create`, for a program that has the module's code linked in.

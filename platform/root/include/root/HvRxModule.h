@@ -23,6 +23,9 @@ public:
 
     // How many objects that the module made are still alive. It may not be stopped or unloaded before they are gone.
     virtual long liveObjects() const { return 0; }
+
+    // The gate through which its code makes objects (see hvrx::ModuleGate), or null for a module that has none.
+    virtual hvrx::ModuleGate* entryGate() { return nullptr; }
 };
 
 using HvRxModulePtr = HvSmartPtr<HvRxModule>;
@@ -43,6 +46,7 @@ public:
     HvModuleHandle moduleHandle() const override { return m_handle; }
     void deleteModule() override { std::exchange(s_instance, nullptr)->release(); }
     long liveObjects() const override { return hvrx::liveObjects.load(std::memory_order_acquire); }
+    hvrx::ModuleGate* entryGate() override { return &hvrx::moduleGate; }
 
 private:
     explicit HvRxWin32Module(HvModuleHandle handle) : m_handle(handle) {}

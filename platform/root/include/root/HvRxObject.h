@@ -55,6 +55,49 @@ namespace hvrx {
 // module has a count of its own: while it is not zero, some object may still call into the module's code.
 [[gnu::visibility("hidden")]] inline std::atomic<long> liveObjects = 0;
 
+// Waits for an unload to decide, then enters the gate or throws eNotInitialized.
+HV_EXPORT void enterShutGate(std::atomic<long>& state);
+// Sets the gate's flags to `flag` and wakes the calls that wait.
+HV_EXPORT void settleGate(std::atomic<long>& state, long flag);
+
+// The making of an object of this library, which is what its code may do with none of its objects alive, passes the
+// library's gate. The linker stops a module only when no such call is under way, and none starts once it is stopped,
+// so no object of it comes to life after the check that none is alive.
+class ModuleGate {
+public:
+    static constexpr long kDeciding = 1L << 60;  // an unload is deciding: calls wait
+    static constexpr long kStopped = 1L << 61;   // the module is stopped: calls throw eNotInitialized
+
+    void enter() {
+        if (m_state.fetch_add(1, std::memory_order_acquire) & (kDeciding | kStopped)) [[unlikely]]
+            enterShutGate(m_state);
+    }
+    void leave() { m_state.fetch_sub(1, std::memory_order_release); }
+
+    // Shuts it when no call is under way, for an unload to decide; false when one is.
+    bool shut() {
+        long idle = 0;
+        return m_state.compare_exchange_strong(idle, kDeciding, std::memory_order_acq_rel);
+    }
+    // Ends the decision: calls go on, or from now on fail.
+    void reopen() { settleGate(m_state, 0); }
+    void stop() { settleGate(m_state, kStopped); }
+
+private:
+    std::atomic<long> m_state = 0;  // the calls under way, and the two flags
+};
+
+[[gnu::visibility("hidden")]] inline ModuleGate moduleGate;
+
+// A call through this library's gate, for as long as it is in scope.
+class ModuleCall {
+public:
+    ModuleCall() { moduleGate.enter(); }
+    ~ModuleCall() { moduleGate.leave(); }
+    ModuleCall(const ModuleCall&) = delete;
+    ModuleCall& operator=(const ModuleCall&) = delete;
+};
+
 }  // namespace hvrx
 
 // Makes objects of T on the heap, counted in the count of the library whose code makes them. A class may also derive
@@ -70,6 +113,7 @@ public:
     // Counted in the allocation rather than the constructor, so that an object whose constructor throws is never
     // counted, and the count drops only when nothing of the object is left to run.
     static void* operator new(std::size_t size) {
+        const hvrx::ModuleCall call;
         void* block = HvRxObject::operator new(size);
         hvrx::liveObjects.fetch_add(1, std::memory_order_relaxed);
         return block;
@@ -106,7 +150,10 @@ protected:
         HvRxObject* answer = queryAs(g_pDesc, type);                                                                  \
         return answer ? answer : Parent::queryX(type);                                                                \
     }                                                                                                                 \
-    HvSmartPtr<Class> Class::createObject() { return hvrx::createOf<Class>(g_pDesc); }                                \
+    HvSmartPtr<Class> Class::createObject() {                                                                         \
+        const hvrx::ModuleCall call;                                                                                  \
+        return hvrx::createOf<Class>(g_pDesc);                                                                        \
+    }                                                                                                                 \
     HvRxObjectPtr Class::pseudoConstructor() { return hvrx::construct<Concrete>(); }                                  \
     void Class::rxInit(HvRxAppNameCallback callback) {                                                                \
         hvrx::registerClass(g_pDesc, {#Class, __FILE_NAME__, __LINE__}, &Parent::desc, &pseudoConstructor, callback); \

@@ -2,6 +2,7 @@
 #include <root/HvError.h>
 #include <root/HvRxObject.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <shared_mutex>
 
@@ -48,6 +49,19 @@ void HvRxObject::copyFrom(const HvRxObject*) { throw HvError(eNotApplicable); }
 namespace hvrx {
 namespace {
 
+constexpr long kShut = ModuleGate::kDeciding | ModuleGate::kStopped;
+
+// Shared by the gates of all modules: decisions are rare and short.
+struct GateWaits {
+    std::mutex mutex;
+    std::condition_variable settled;
+};
+
+GateWaits& gateWaits() {
+    static auto* const instance = new GateWaits;
+    return *instance;
+}
+
 // Over every class slot: its filling, its emptying, and its reading by those that make objects.
 std::shared_mutex& slotsLock() {
     static auto* const lock = new std::shared_mutex;
@@ -55,6 +69,28 @@ std::shared_mutex& slotsLock() {
 }
 
 }  // namespace
+
+void enterShutGate(std::atomic<long>& state) {
+    for (;;) {
+        const long seen = state.fetch_sub(1, std::memory_order_relaxed) - 1;
+        if (seen & ModuleGate::kStopped) throw HvError(eNotInitialized);
+        if (seen & ModuleGate::kDeciding) {
+            std::unique_lock lock(gateWaits().mutex);
+            gateWaits().settled.wait(lock,
+                                     [&] { return !(state.load(std::memory_order_relaxed) & ModuleGate::kDeciding); });
+        }
+        if (!(state.fetch_add(1, std::memory_order_acquire) & kShut)) return;
+    }
+}
+
+void settleGate(std::atomic<long>& state, long flag) {
+    long seen = state.load(std::memory_order_relaxed);
+    while (!state.compare_exchange_weak(seen, (seen & ~kShut) | flag, std::memory_order_acq_rel)) {
+    }
+    // Taken once the state is set, so that a call which has just found the gate deciding is asleep before the wake.
+    { const std::scoped_lock lock(gateWaits().mutex); }
+    gateWaits().settled.notify_all();
+}
 
 void registerClass(HvRxClass*& slot, const ClassSite& site, HvRxClassGetter parent, HvRxConstructor constructor,
                    HvRxAppNameCallback callback) {

@@ -129,6 +129,8 @@ HvError currentError() {
 void start(const std::string& key, HvRxModule& module) {
     RegistrationScope registrations;
     const Services before = publishedServices();
+    hvrx::ModuleGate* const gate = module.entryGate();
+    if (gate) gate->reopen();
     try {
         module.initApp();
         Services& services = modules().loaded[key].services;
@@ -138,6 +140,7 @@ void start(const std::string& key, HvRxModule& module) {
         }
     } catch (...) {
         const HvError cause = currentError();
+        if (gate) gate->stop();
         registrations.takeBack();
         throw HvError(failure(key, cause.what()), cause);
     }
@@ -183,8 +186,18 @@ bool HvRxDynamicLinker::unloadModule(const HvString& name) {
     if (entry == modules().loaded.end() || entry->second.object->numRefs() > 1 || entry->second.heldObjects() > 0)
         return false;
     HvRxModule& module = *entry->second.object;
+    // With the gate shut, no call that might make an object is under way or can start: what is alive now is all
+    // there is.
+    if (hvrx::ModuleGate* const gate = module.entryGate()) {
+        if (!gate->shut()) return false;
+        if (entry->second.heldObjects() > 0) {
+            gate->reopen();
+            return false;
+        }
+        gate->stop();
+    }
     module.uninitApp();
-    // A call that was inside the module as it was checked may have made an object since: the module starts again.
+    // A client took a service from the dictionary while the module stopped: the module starts again.
     if (module.liveObjects() > 0) {
         start(entry->first, module);
         return false;

@@ -3,7 +3,10 @@
 #include <root/HvRxDispatchImpl.h>
 #include <root/HvVariant.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
+#include <utility>
 
 class Shape : public virtual HvRxObject {
 public:
@@ -121,6 +124,43 @@ TEST_F(ObjectModel, ThreadsMakeObjectsWhileAnotherUnregistersAndRegistersTheClas
         Polygon::rxInit();
     }
     done = true;
+}
+
+// The gate is shut only while no call is under way; a call that comes while an unload decides waits for the
+// decision, and goes on when the unload is refused or fails once the module is stopped.
+TEST(ModuleGate, ThreadsWaitWhileAnUnloadDecides) {
+    hvrx::ModuleGate gate;
+    gate.enter();
+    EXPECT_FALSE(gate.shut()) << "a call is under way";
+    gate.leave();
+
+    const auto callAfterDecision = [&](auto decide) {
+        EXPECT_TRUE(gate.shut());
+        std::atomic<bool> entered = false;
+        HvResult thrown = eOk;
+        std::thread caller([&] {
+            try {
+                gate.enter();
+                entered = true;
+                gate.leave();
+            } catch (const HvError& error) {
+                thrown = error.code();
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(entered) << "the caller waits for the decision";
+        decide();
+        caller.join();
+        return std::pair(entered.load(), thrown);
+    };
+    EXPECT_EQ(callAfterDecision([&] { gate.reopen(); }), std::pair(true, eOk));
+    EXPECT_EQ(callAfterDecision([&] { gate.stop(); }), std::pair(false, eNotInitialized));
+    EXPECT_THAT([&] { gate.enter(); }, throwsResult(eNotInitialized));
+    EXPECT_FALSE(gate.shut()) << "a stopped module is not unloaded again";
+    gate.reopen();
+    gate.enter();
+    gate.leave();
+    EXPECT_TRUE(gate.shut()) << "the refused calls have left";
 }
 
 TEST(HvRxDictionary, KeepsTheOrderOfInsertion) {

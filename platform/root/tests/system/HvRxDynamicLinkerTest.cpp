@@ -33,10 +33,10 @@ TEST(DynamicLinker, LoadsAModuleOnceAndUnloadsItWhenNoneOfItOrItsObjectsIsHeld) 
     }
 }
 
-TEST(DynamicLinker, StartsAModuleAgainWhenAnObjectOfItIsMadeWhileItStops) {
+TEST(DynamicLinker, StartsAModuleAgainWhenItsServiceIsTakenWhileItStops) {
     ASSERT_TRUE(linker.loadModule(L"SampleModule"));
     {
-        const test::ScopedVariable makes("SAMPLE_MODULE_MAKES_ON_STOP", "1");
+        const test::ScopedVariable takes("SAMPLE_MODULE_TAKEN_ON_STOP", "1");
         EXPECT_FALSE(linker.unloadModule(L"SampleModule"));
     }
     EXPECT_TRUE(linker.getModule(L"SampleModule"));
