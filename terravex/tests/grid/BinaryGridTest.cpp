@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <thread>
 
 #include "grid/GridFixtures.h"
@@ -205,6 +206,63 @@ TEST_F(BinaryGrid, Ntv2SearchesAllRootsOnlyWhenACornerOfOneLiesInsideAnother) {
         ASSERT_TRUE(grid) << what;
         const double shared[] = {11, 50.5, 0};
         EXPECT_EQ(grid->density(shared, Direction::Forward), density) << what;
+    }
+}
+
+// Hundreds of children that overlap, nest and stray beyond their parents, several parents with many of them, and
+// points on and between their edges: the sub-grid that serves each point is the one that the walk through the file in
+// order finds, in the tree and, once a second root overlaps the first, among all sub-grids by density.
+TEST_F(BinaryGrid, Ntv2FindsTheSubGridOfTheScanInOrderAmongManyOverlappingChildren) {
+    std::mt19937 random(20);
+    const auto lattice = [&](int from, int to) { return std::uniform_int_distribution(from, to)(random) * 0.5; };
+    std::vector<SubGrid> grids = {{"TOP", "NONE", 10, 50, 20, 60, 0.5, constant(0)}};
+    for (int i = 0; i < 250; ++i) {
+        const int parent = std::uniform_int_distribution(-1, i < 8 ? i - 1 : 7 + i % 4)(random);
+        const double west = lattice(19, 40), south = lattice(99, 120);
+        grids.push_back({common::format("C%d", i), parent < 0 ? "TOP" : common::format("C%d", parent), west, south,
+                         west + lattice(1, 6), south + lattice(1, 6), i % 3 ? 0.5 : 0.25, constant(i + 1)});
+    }
+    const auto holds = [](const SubGrid& g, double lon, double lat, bool asChild) {
+        return lat >= g.south && (asChild ? lon > g.west && lat < g.north : lon >= g.west && lat <= g.north) &&
+               lon <= g.east;
+    };
+    // The number in the shift of the sub-grid that serves the point, or -1 for none.
+    const auto walk = [&](double lon, double lat) {
+        if (!holds(grids[0], lon, lat, false)) return -1;
+        std::string parent = "TOP";
+        for (std::size_t i = 1; i < grids.size(); ++i) {
+            if (grids[i].parent == parent && holds(grids[i], lon, lat, true)) {
+                parent = grids[i].name;
+                i = 0;
+            }
+        }
+        return parent == "TOP" ? 0 : std::stoi(parent.substr(1)) + 1;
+    };
+    const auto finest = [&](double lon, double lat) {
+        const SubGrid* found = nullptr;
+        for (const SubGrid& g : grids) {
+            if (holds(g, lon, lat, false) && (!found || g.step < found->step)) found = &g;
+        }
+        return found ? static_cast<int>(std::lround(found->shift(0, 0))) : -1;
+    };
+
+    std::vector<std::pair<double, double>> points;
+    for (int x = 0; x <= 88; ++x) {
+        for (int y = 0; y <= 88; ++y) points.emplace_back(9.5 + x * 0.125, 49.5 + y * 0.125);
+    }
+    for (int i = 0; i < 5000; ++i) points.emplace_back(lattice(19, 42) + 0.1 * (i % 7), lattice(99, 122));
+
+    for (const bool searchAll : {false, true}) {
+        if (searchAll) grids.push_back({"OVER", "NONE", 19, 49, 21, 59.5, 0.25, constant(1000)});
+        const auto grid = openGrid(GridFormat::Ntv2, write("many.gsb", ntv2File(grids)));
+        ASSERT_TRUE(grid);
+        for (const auto& [lon, lat] : points) {
+            const double in[3] = {lon, lat, 0};
+            double out[3];
+            const int status = grid->forward2D(out, in);
+            const int found = status == kGridOk ? static_cast<int>(std::lround((out[1] - lat) * 3600)) : -1;
+            ASSERT_EQ(found, searchAll ? finest(lon, lat) : walk(lon, lat)) << lon << " " << lat << " " << searchAll;
+        }
     }
 }
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 
 #include "grid/shift/GridFormats.h"
 #include "grid/shift/IterativeShift.h"
+#include "grid/shift/RectangleIndex.h"
 
 namespace {
 
@@ -29,17 +31,22 @@ struct cs_Ntv2SubGrid_ {
     double east, south, west, north;  // degrees
     double columnsPerDegree, rowsPerDegree;
     double density;
-    NodeGrid<Shift> shifts;  // each row from east to west
-    std::vector<std::int32_t> children = {};
+    NodeGrid<Shift> shifts;                   // each row from east to west
+    std::vector<std::int32_t> children = {};  // in the file's order
+    RectangleIndex childIndex = {};           // over `children`
 
-    bool contains(double lambda, double phi) const {
-        return lambda >= east && lambda <= west && phi >= south && phi <= north;
-    }
-    // A child leaves its north and west edges to its neighbours or its parent.
-    bool servesAsChild(double lambda, double phi) const {
-        return lambda >= east && lambda < west && phi >= south && phi < north;
-    }
+    RectangleIndex::Rectangle extent() const { return {east, south, west, north}; }
 };
+
+// The first of the grids, in the order given, that holds a point. A root holds the points on all its edges; a child
+// leaves its north and west edges to its neighbours or its parent.
+RectangleIndex indexOf(const std::vector<cs_Ntv2SubGrid_>& subGrids, const std::vector<std::int32_t>& order,
+                       RectangleIndex::MaximumEdges maximumEdges) {
+    std::vector<RectangleIndex::Rectangle> extents;
+    extents.reserve(order.size());
+    for (const std::int32_t i : order) extents.push_back(subGrids[i].extent());
+    return RectangleIndex(extents, maximumEdges);
+}
 
 class Ntv2Reader {
 public:
@@ -135,6 +142,7 @@ public:
         }
         linkTree(names);
         m_searchAll = (file.flags & kSearchAllSubGrids) || rootsOverlap();
+        m_searchAll ? indexByDensity() : indexTree();
     }
 
     double density(const double ll[3], Direction) const override {
@@ -222,36 +230,44 @@ private:
         return false;
     }
 
-    const cs_Ntv2SubGrid_* CS_ntv2FindSubGrid(double lambda, double phi) const {
-        if (m_searchAll) return finestAt(lambda, phi);
-        for (const std::int32_t root : m_roots) {
-            if (m_subGrids[root].contains(lambda, phi)) return deepestAt(&m_subGrids[root], lambda, phi);
+    void indexTree() {
+        m_rootIndex = indexOf(m_subGrids, m_roots, RectangleIndex::MaximumEdges::Held);
+        for (cs_Ntv2SubGrid_& grid : m_subGrids) {
+            if (!grid.children.empty())
+                grid.childIndex = indexOf(m_subGrids, grid.children, RectangleIndex::MaximumEdges::Left);
         }
-        return nullptr;
     }
 
-    const cs_Ntv2SubGrid_* deepestAt(const cs_Ntv2SubGrid_* grid, double lambda, double phi) const {
-        for (std::size_t next = 0; next < grid->children.size();) {
-            const cs_Ntv2SubGrid_& child = m_subGrids[grid->children[next++]];
-            if (child.servesAsChild(lambda, phi)) {
-                grid = &child;
-                next = 0;
-            }
-        }
+    // The finest grid that holds a point is the first that holds it in the order of density, the file's order among
+    // equal densities.
+    void indexByDensity() {
+        m_byDensity.resize(m_subGrids.size());
+        std::iota(m_byDensity.begin(), m_byDensity.end(), 0);
+        std::ranges::stable_sort(m_byDensity, {}, [&](std::int32_t i) { return m_subGrids[i].density; });
+        m_densityIndex = indexOf(m_subGrids, m_byDensity, RectangleIndex::MaximumEdges::Held);
+    }
+
+    const cs_Ntv2SubGrid_* CS_ntv2FindSubGrid(double lambda, double phi) const {
+        if (m_searchAll) return pick(m_byDensity, m_densityIndex, lambda, phi);
+        const cs_Ntv2SubGrid_* grid = pick(m_roots, m_rootIndex, lambda, phi);
+        if (!grid) return nullptr;
+        // The first child that serves the point takes over, down to one that has no such child.
+        while (const cs_Ntv2SubGrid_* child = pick(grid->children, grid->childIndex, lambda, phi)) grid = child;
         return grid;
     }
 
-    const cs_Ntv2SubGrid_* finestAt(double lambda, double phi) const {
-        const cs_Ntv2SubGrid_* finest = nullptr;
-        for (const cs_Ntv2SubGrid_& grid : m_subGrids) {
-            if (grid.contains(lambda, phi) && (!finest || grid.density < finest->density)) finest = &grid;
-        }
-        return finest;
+    const cs_Ntv2SubGrid_* pick(const std::vector<std::int32_t>& order, const RectangleIndex& index, double lambda,
+                                double phi) const {
+        const std::size_t found = index.firstHolding(lambda, phi);
+        return found == RectangleIndex::kNone ? nullptr : &m_subGrids[order[found]];
     }
 
     std::vector<cs_Ntv2SubGrid_> m_subGrids;
     std::vector<std::int32_t> m_roots;
     bool m_searchAll;
+    RectangleIndex m_rootIndex;
+    std::vector<std::int32_t> m_byDensity;  // when all sub-grids are searched
+    RectangleIndex m_densityIndex;
 };
 
 }  // namespace
