@@ -405,6 +405,72 @@ TEST_F(BinaryGrid, Ats77AddsPolynomialAndResidualsToTheChangeOfEllipsoid) {
     EXPECT_EQ(CS_lastErrorCode, Error::Ats77Inverse);
 }
 
+// Hundreds of control points scattered over the disc and a few far beyond it, with a smoothing distance that lets
+// each point feel only the few near it, often only one at the edge of its reach, and a cluster where many overlap:
+// the shift is bit for bit the sum over all of them in the file's order.
+TEST_F(BinaryGrid, Ats77SumsTheSameControlPointsInTheSameOrderAsTheFullVisit) {
+    // The divisor makes the shift so large that the rounding of the residual shows in the point.
+    constexpr double kSmoothing = 0.008, kOriginLatitude = 45, kOriginLongitude = 63, kScale[] = {0.5, 0.25},
+                     kDivisor = 1e-6;
+    std::mt19937 random(20);
+    std::uniform_real_distribution<double> uniform(-1.3, 1.3);
+    std::vector<Complex> positions, residuals;
+    std::vector<double> weights;
+    for (int j = 0; j < 400; ++j) {
+        const double spread = j < 100 ? 0.1 : 1;
+        positions.emplace_back(spread * uniform(random), spread * uniform(random));
+        residuals.emplace_back(uniform(random), uniform(random));
+        weights.push_back(uniform(random) + 1.5);
+    }
+    for (const Complex far : {Complex(1e300, 0), Complex(0, -1e300), Complex(NAN, 0.5), Complex(3, 3)}) {
+        positions.push_back(far);
+        residuals.emplace_back(1, 1);
+        weights.push_back(1);
+    }
+    const auto header = [&](int count) {
+        return bytesOf(false, 84, 0, count, 1, kSmoothing, kOriginLatitude, kOriginLongitude, 0.0, 0.0, kScale[0],
+                       kScale[1], kDivisor, kDivisor, 84, 0);
+    };
+    std::string file = header(static_cast<int>(positions.size()));
+    for (const auto* values : {&positions, &residuals}) {
+        for (const Complex value : *values) file += bytesOf(false, value.real(), value.imag());
+    }
+    for (const double weight : weights) file += bytesOf(false, weight);
+    file += bytesOf(false, 0.0, 0.0, 0.0);
+    const auto grid = openGrid(GridFormat::Ats77, write("TRNS2777.dat", file));
+    // Without control points, the shift is only the change of ellipsoid, which gives the point that z is made of.
+    const auto ellipsoidOnly =
+        openGrid(GridFormat::Ats77, write("TRPE2777.dat", header(0) + bytesOf(false, 0.0, 0.0, 0.0)));
+    ASSERT_TRUE(grid && ellipsoidOnly);
+
+    const auto fullVisit = [&](Complex z) {
+        Complex mean;
+        double totalWeight = 0;
+        for (std::size_t j = 0; j < positions.size(); ++j) {
+            const double q = std::norm(z - positions[j]) / (kSmoothing * kSmoothing);
+            if (!(q < 172)) continue;
+            const double weight = weights[j] * std::exp(-q), sum = totalWeight + weight;
+            if (std::abs(sum) >= 1e-75) mean = (mean * totalWeight + residuals[j] * weight) / sum;
+            totalWeight = sum;
+        }
+        return mean;
+    };
+    int shifted = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const double spread = i % 2 ? 0.1 : 1;
+        const double in[3] = {-63 + 4 * spread * uniform(random), 45 + 2 * spread * uniform(random), 0};
+        double ll[3], out[3];
+        if (ellipsoidOnly->forward2D(ll, in) != kGridOk) continue;
+        ASSERT_EQ(grid->forward2D(out, in), kGridOk);
+        const Complex z((ll[1] - kOriginLatitude) * kScale[0], (-ll[0] - kOriginLongitude) * kScale[1]);
+        const Complex residual = Complex() + fullVisit(z);
+        ASSERT_EQ(out[0], ll[0] + (residual.imag() / kDivisor + 0.0) * (1.0 / 3600)) << in[0] << ' ' << in[1];
+        ASSERT_EQ(out[1], ll[1] + -(residual.real() / kDivisor + 0.0) * (1.0 / 3600)) << in[0] << ' ' << in[1];
+        shifted += residual != Complex();
+    }
+    EXPECT_GT(shifted, 500);
+}
+
 TEST_F(BinaryGrid, Ats77RefusesBadNamesAndCounts) {
     EXPECT_EQ(refusal(GridFormat::Ats77, write("TRQC2777.dat", ats77File(1))), Error::CorruptFile);
     for (const std::string& bad : {ats77File(3), ats77File(2, 10), ats77File(2, -1), ats77File(2, 1, -1)}) {
