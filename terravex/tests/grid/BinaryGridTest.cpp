@@ -209,18 +209,24 @@ TEST_F(BinaryGrid, Ntv2SearchesAllRootsOnlyWhenACornerOfOneLiesInsideAnother) {
     }
 }
 
-// Hundreds of children that overlap, nest and stray beyond their parents, several parents with many of them, and
-// points on and between their edges: the sub-grid that serves each point is the one that the walk through the file in
-// order finds, in the tree and, once a second root overlaps the first, among all sub-grids by density.
+// Hundreds of children that overlap, nest and stray beyond their parents, several parents with many of them, a line
+// of children two hundred deep, and points on and between their edges: the sub-grid that serves each point is the one
+// that the walk through the file in order finds, in the tree and, once a second root overlaps the first, among all
+// sub-grids by density.
 TEST_F(BinaryGrid, Ntv2FindsTheSubGridOfTheScanInOrderAmongManyOverlappingChildren) {
     std::mt19937 random(20);
     const auto lattice = [&](int from, int to) { return std::uniform_int_distribution(from, to)(random) * 0.5; };
     std::vector<SubGrid> grids = {{"TOP", "NONE", 10, 50, 20, 60, 0.5, constant(0)}};
-    for (int i = 0; i < 250; ++i) {
-        const int parent = std::uniform_int_distribution(-1, i < 8 ? i - 1 : 7 + i % 4)(random);
-        const double west = lattice(19, 40), south = lattice(99, 120);
+    for (int i = 0; i < 400; ++i) {
+        // From the 150th on, a deep line of wide children of the root, with one in three a sibling of the one before.
+        const bool deep = i >= 150;
+        const int parent = deep ? (i == 150 ? -1 : i - 1 - (i % 3 == 0))
+                                : std::uniform_int_distribution(-1, i < 8 ? i - 1 : 7 + i % 4)(random);
+        const double west = deep ? lattice(19, 24) : lattice(19, 40),
+                     south = deep ? lattice(99, 104) : lattice(99, 120);
+        const double width = deep ? lattice(10, 14) : lattice(1, 6), height = deep ? lattice(10, 14) : lattice(1, 6);
         grids.push_back({common::format("C%d", i), parent < 0 ? "TOP" : common::format("C%d", parent), west, south,
-                         west + lattice(1, 6), south + lattice(1, 6), i % 3 ? 0.5 : 0.25, constant(i + 1)});
+                         west + width, south + height, i % 3 ? 0.5 : 0.25, constant(i + 1)});
     }
     const auto holds = [](const SubGrid& g, double lon, double lat, bool asChild) {
         return lat >= g.south && (asChild ? lon > g.west && lat < g.north : lon >= g.west && lat <= g.north) &&
