@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "conversion/LocalSystems.h"
 #include "definition/HvCoordinateReferenceSystemDefinitionImpl.h"
@@ -300,6 +302,20 @@ std::optional<std::string> keyNameOf(std::uint32_t epsg) {
     return name ? std::optional<std::string>(name) : std::nullopt;
 }
 
+// A number that no system carries: when the registry has it and the dictionaries leave it out, the refusal says what it
+// is and why, as eKeyNotFound; else eNotApplicable, with no reason.
+HvResult refuseLeftOut(std::uint32_t epsg) {
+    thread_local std::string reason;
+    std::optional<std::string> leftOut;
+    {
+        const EngineGuard guard;
+        leftOut = CS_leftOutOfDictionaries(epsg, {"geographic", "projected"});
+    }
+    if (!leftOut) return eNotApplicable;
+    reason = std::move(*leftOut);
+    return refuse(eKeyNotFound, reason.c_str());
+}
+
 }  // namespace
 
 HvResult wktToDefinition(WktFlavor flavour, const HvString& wkt, SystemPtr& definition) {
@@ -353,7 +369,8 @@ HvResult idToId(CodeFormatType from, const HvString& id, CodeFormatType to, HvSt
             return eOk;
         }
         const std::optional<std::string> name = keyNameOf(epsg);
-        if (!name || HvCoordinateReferenceSystemDefinition::load(widened(*name), system) != eOk) return eNotApplicable;
+        if (!name) return refuseLeftOut(epsg);
+        if (HvCoordinateReferenceSystemDefinition::load(widened(*name), system) != eOk) return eNotApplicable;
         out = widened(*name);
         return eOk;
     }
@@ -399,9 +416,9 @@ HvResult getCoordinateReferenceSystemDefinition(const HvString& text, SystemPtr&
     beginCall();
     if (HvCoordinateReferenceSystemDefinition::load(text, definition) == eOk) return eOk;
     HvString name;
-    if (idToId(kEpsgCode, text, kKeyName, name) == eOk &&
-        HvCoordinateReferenceSystemDefinition::load(name, definition) == eOk)
-        return eOk;
+    const HvResult byNumber = idToId(kEpsgCode, text, kKeyName, name);
+    if (byNumber == eKeyNotFound) return byNumber;
+    if (byNumber == eOk && HvCoordinateReferenceSystemDefinition::load(name, definition) == eOk) return eOk;
     return wktToDefinition(kWktDetect, text, definition);
 }
 
