@@ -62,7 +62,8 @@ GEODEXA_EXPORT HvResult wktToId(WktFlavor flavour, const HvString& wkt, CodeForm
 GEODEXA_EXPORT HvResult getCoordinateReferenceSystemDefinition(
     const HvString& text, HvSmartPtr<HvCoordinateReferenceSystemDefinition>& definition);
 
-// A key name or "EPSG:n" of a vertical system; no WKT.
+// A key name or "EPSG:n" of a vertical system; no WKT. An EPSG number that the dictionaries leave out is refused as
+// idToId refuses one.
 GEODEXA_EXPORT HvResult getVerticalCoordinateReferenceSystemDefinition(
     const HvString& text, HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& definition);
 

@@ -13,8 +13,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "conversion/LocalSystems.h"
@@ -302,14 +304,14 @@ std::optional<std::string> keyNameOf(std::uint32_t epsg) {
     return name ? std::optional<std::string>(name) : std::nullopt;
 }
 
-// A number that no system carries: when the registry has it and the dictionaries leave it out, the refusal says what it
-// is and why, as eKeyNotFound; else eNotApplicable, with no reason.
-HvResult refuseLeftOut(std::uint32_t epsg) {
+// A number that no system carries: when the dictionaries leave out an object of one of the kinds under it, the refusal
+// says what it is and why, as eKeyNotFound; else eNotApplicable, with no reason.
+HvResult refuseLeftOut(std::uint32_t epsg, std::initializer_list<std::string_view> kinds) {
     thread_local std::string reason;
     std::optional<std::string> leftOut;
     {
         const EngineGuard guard;
-        leftOut = CS_leftOutOfDictionaries(epsg, {"geographic", "projected"});
+        leftOut = CS_leftOutOfDictionaries(epsg, kinds);
     }
     if (!leftOut) return eNotApplicable;
     reason = std::move(*leftOut);
@@ -369,7 +371,7 @@ HvResult idToId(CodeFormatType from, const HvString& id, CodeFormatType to, HvSt
             return eOk;
         }
         const std::optional<std::string> name = keyNameOf(epsg);
-        if (!name) return refuseLeftOut(epsg);
+        if (!name) return refuseLeftOut(epsg, {"geographic", "projected"});
         if (HvCoordinateReferenceSystemDefinition::load(widened(*name), system) != eOk) return eNotApplicable;
         out = widened(*name);
         return eOk;
@@ -427,8 +429,10 @@ HvResult getVerticalCoordinateReferenceSystemDefinition(
     beginCall();
     using Vertical = HvVerticalCoordinateReferenceSystemDefinition;
     if (Vertical::load(text, definition) == eOk) return eOk;
-    const std::optional<std::string> name = keyNameOf(epsgNumberOf(text));
-    if (!name || Vertical::load(widened(*name), definition) != eOk) return eNotApplicable;
+    const std::uint32_t epsg = epsgNumberOf(text);
+    const std::optional<std::string> name = keyNameOf(epsg);
+    if (!name) return refuseLeftOut(epsg, {"vertical"});
+    if (Vertical::load(widened(*name), definition) != eOk) return eNotApplicable;
     return eOk;
 }
 
