@@ -77,9 +77,10 @@ HvCoordinateReferenceSystemDefinitionPtr findSystem(const char* text) {
     HvCoordinateReferenceSystemDefinitionPtr system;
     const HvString name = HvString::fromUtf8(text);
     if (HvResult result = FormatConverter::getCoordinateReferenceSystemDefinition(name, system); result != eOk) {
-        // The converter tries a text as WKT last; a text that holds no bracket is none, and failed as a key name.
+        // The converter tries a text as WKT last; a text that holds no bracket is none, and failed as a key name. An
+        // EPSG number that the dictionaries leave out is refused before that, with why.
         const bool isWkt = std::string_view(text).find_first_of("[(") != std::string_view::npos;
-        if (!isWkt) result = HvCoordinateReferenceSystemDefinition::load(name, system);
+        if (!isWkt && result != eKeyNotFound) result = HvCoordinateReferenceSystemDefinition::load(name, system);
         const std::string named = std::string_view(text).find('[') == std::string_view::npos
                                       ? "no coordinate reference system is known as \"" + std::string(text) + '"'
                                       : "cannot read " + nameOf(text);

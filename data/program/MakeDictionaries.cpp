@@ -462,6 +462,8 @@ void build(const fs::path& source, const fs::path& namesFolder, const fs::path& 
     createAll(source / "transformations.txt", kTransformationFields, output);
     storeVertical(source / "vertical.txt");
     writeCategories(source / "categories.txt", output);
+    // The list of what the registry has and the dictionaries leave out, which refusals of those numbers quote.
+    if (fs::exists(source / "left-out.tsv")) fs::copy_file(source / "left-out.tsv", output / "left-out.tsv");
     fs::remove_all(target);
     fs::rename(output, target);
 }

@@ -45,7 +45,9 @@ GEODEXA_EXPORT HvResult definitionToWkt(const HvCoordinateReferenceSystemDefinit
 
 // Converts an identifier of a dictionary system into the other form, or into the same one. A key name must name a
 // system that the dictionaries hold, and so must an EPSG number that is converted to a key name; an EPSG number
-// asked for in its own form is only checked to be one, and comes back as it was given.
+// asked for in its own form is only checked to be one, and comes back as it was given. A number of the registry that
+// the distribution's dictionaries leave out is refused with eKeyNotFound, and getEngineMessage names the object and
+// the reason.
 GEODEXA_EXPORT HvResult idToId(CodeFormatType from, const HvString& id, CodeFormatType to, HvString& out);
 
 // The WKT of a dictionary system named either way; kWktDetect is refused here.
@@ -55,11 +57,13 @@ GEODEXA_EXPORT HvResult idToWkt(CodeFormatType from, const HvString& id, WktFlav
 // a dictionary system's name.
 GEODEXA_EXPORT HvResult wktToId(WktFlavor flavour, const HvString& wkt, CodeFormatType to, HvString& id);
 
-// A key name, "EPSG:n" or WKT, tried in that order.
+// A key name, "EPSG:n" or WKT, tried in that order. An EPSG number that the dictionaries leave out is refused there,
+// as idToId refuses it.
 GEODEXA_EXPORT HvResult getCoordinateReferenceSystemDefinition(
     const HvString& text, HvSmartPtr<HvCoordinateReferenceSystemDefinition>& definition);
 
-// A key name or "EPSG:n" of a vertical system; no WKT.
+// A key name or "EPSG:n" of a vertical system; no WKT. An EPSG number that the dictionaries leave out is refused as
+// idToId refuses one.
 GEODEXA_EXPORT HvResult getVerticalCoordinateReferenceSystemDefinition(
     const HvString& text, HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& definition);
 

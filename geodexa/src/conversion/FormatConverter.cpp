@@ -13,7 +13,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "conversion/LocalSystems.h"
 #include "definition/HvCoordinateReferenceSystemDefinitionImpl.h"
@@ -300,6 +304,20 @@ std::optional<std::string> keyNameOf(std::uint32_t epsg) {
     return name ? std::optional<std::string>(name) : std::nullopt;
 }
 
+// A number that no system carries: when the dictionaries leave out an object of one of the kinds under it, the refusal
+// says what it is and why, as eKeyNotFound; else eNotApplicable, with no reason.
+HvResult refuseLeftOut(std::uint32_t epsg, std::initializer_list<std::string_view> kinds) {
+    thread_local std::string reason;
+    std::optional<std::string> leftOut;
+    {
+        const EngineGuard guard;
+        leftOut = CS_leftOutOfDictionaries(epsg, kinds);
+    }
+    if (!leftOut) return eNotApplicable;
+    reason = std::move(*leftOut);
+    return refuse(eKeyNotFound, reason.c_str());
+}
+
 }  // namespace
 
 HvResult wktToDefinition(WktFlavor flavour, const HvString& wkt, SystemPtr& definition) {
@@ -353,7 +371,8 @@ HvResult idToId(CodeFormatType from, const HvString& id, CodeFormatType to, HvSt
             return eOk;
         }
         const std::optional<std::string> name = keyNameOf(epsg);
-        if (!name || HvCoordinateReferenceSystemDefinition::load(widened(*name), system) != eOk) return eNotApplicable;
+        if (!name) return refuseLeftOut(epsg, {"geographic", "projected"});
+        if (HvCoordinateReferenceSystemDefinition::load(widened(*name), system) != eOk) return eNotApplicable;
         out = widened(*name);
         return eOk;
     }
@@ -399,9 +418,9 @@ HvResult getCoordinateReferenceSystemDefinition(const HvString& text, SystemPtr&
     beginCall();
     if (HvCoordinateReferenceSystemDefinition::load(text, definition) == eOk) return eOk;
     HvString name;
-    if (idToId(kEpsgCode, text, kKeyName, name) == eOk &&
-        HvCoordinateReferenceSystemDefinition::load(name, definition) == eOk)
-        return eOk;
+    const HvResult byNumber = idToId(kEpsgCode, text, kKeyName, name);
+    if (byNumber == eKeyNotFound) return byNumber;
+    if (byNumber == eOk && HvCoordinateReferenceSystemDefinition::load(name, definition) == eOk) return eOk;
     return wktToDefinition(kWktDetect, text, definition);
 }
 
@@ -410,8 +429,10 @@ HvResult getVerticalCoordinateReferenceSystemDefinition(
     beginCall();
     using Vertical = HvVerticalCoordinateReferenceSystemDefinition;
     if (Vertical::load(text, definition) == eOk) return eOk;
-    const std::optional<std::string> name = keyNameOf(epsgNumberOf(text));
-    if (!name || Vertical::load(widened(*name), definition) != eOk) return eNotApplicable;
+    const std::uint32_t epsg = epsgNumberOf(text);
+    const std::optional<std::string> name = keyNameOf(epsg);
+    if (!name) return refuseLeftOut(epsg, {"vertical"});
+    if (Vertical::load(widened(*name), definition) != eOk) return eNotApplicable;
     return eOk;
 }
 

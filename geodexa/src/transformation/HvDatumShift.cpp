@@ -42,7 +42,7 @@ DatumConversionPtr conversionFrom(const cs_GeodeticTransform_& transformation, D
 }
 
 // The conversion of the stored entry that the information names, when it joins the two datums. Null with `result` set
-// when there is no such entry; null with nothing posted when it does not join them.
+// when there is no such entry or when it does not join them, and then with a reason of its own: the engine has none.
 template <class Record>
 DatumConversionPtr conversionOf(const std::string& code, std::string_view sourceDatum, std::string_view targetDatum,
                                 HvResult& result) {
@@ -57,7 +57,11 @@ DatumConversionPtr conversionOf(const std::string& code, std::string_view source
     }
     const Direction direction = directionBetween(textOf(entry->sourceDatum), textOf(entry->targetDatum),
                                                  mayRunInversely(*entry), sourceDatum, targetDatum);
-    return direction == Direction::None ? nullptr : conversionFrom(*entry, direction);
+    if (direction == Direction::None) {
+        result = refuse(eNotApplicable, "The transformation named does not join the datums of the two systems.");
+        return nullptr;
+    }
+    return conversionFrom(*entry, direction);
 }
 
 // Under the engine lock. Information of no known type names nothing.

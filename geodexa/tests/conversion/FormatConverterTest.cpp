@@ -1,3 +1,4 @@
+#include <geodexa/EngineMessage.h>
 #include <geodexa/FormatConverter.h>
 
 #include <thread>
@@ -331,6 +332,50 @@ TEST_F(FormatConverterTest, FindsASystemByAnyOfItsNames) {
     vertical.reset();
     EXPECT_EQ(FormatConverter::getVerticalCoordinateReferenceSystemDefinition(L"EPSG:32632", vertical), eNotApplicable);
     EXPECT_EQ(vertical, nullptr);
+}
+
+// The registry's numbers that the dictionaries leave out are refused with what they stand for and why, from the list
+// beside the dictionaries; without the list, or for a number that it does not hold, the refusal is as it always was.
+TEST_F(FormatConverterTest, SaysWhyTheDictionariesLeaveOutANumberOfTheRegistry) {
+    const std::filesystem::path list = dictionaries.system / "left-out.tsv";
+    test::writeFile(
+        list,
+        "# What the dictionaries leave out of the registry, and why.\n"
+        "transformation\t1764\tNTF (Paris) to NTF (2)\ta longitude rotation of its own\n"
+        "projected\t8857\tWGS 84 / Equal Earth Greenwich\tmethod 1078 (Equal Earth) is not one of the "
+        "engine's\n"
+        "vertical\t5754\tPoolbeg height (ft(Br36))\tits axis is not up or down in a unit of the engine's\n");
+    const HvString why =
+        L"EPSG:8857 (WGS 84 / Equal Earth Greenwich) is left out of the dictionaries: method 1078 "
+        L"(Equal Earth) is not one of the engine's";
+    HvCoordinateReferenceSystemDefinitionPtr system;
+    HvString out = L"kept", wkt;
+    for (const wchar_t* code : {L"EPSG:8857", L"8857"}) {
+        EXPECT_EQ(FormatConverter::idToId(kEpsgCode, code, kKeyName, out), eKeyNotFound);
+        EXPECT_EQ(getEngineMessage(), why);
+        EXPECT_EQ(FormatConverter::getCoordinateReferenceSystemDefinition(code, system), eKeyNotFound);
+        EXPECT_EQ(getEngineMessage(), why);
+        EXPECT_EQ(FormatConverter::idToWkt(kEpsgCode, code, kWktEsri, wkt), eKeyNotFound);
+        EXPECT_EQ(getEngineMessage(), why);
+    }
+    EXPECT_EQ(out, L"kept");
+    EXPECT_EQ(system, nullptr);
+    // A transformation's number is no system's.
+    EXPECT_EQ(FormatConverter::getCoordinateReferenceSystemDefinition(L"EPSG:1764", system), eNotApplicable);
+    EXPECT_EQ(getEngineMessage().find(L"left out"), HvString::npos) << getEngineMessage();
+    // Nor is a vertical system's, which the vertical look-up refuses with its reason.
+    EXPECT_EQ(FormatConverter::getCoordinateReferenceSystemDefinition(L"EPSG:5754", system), eNotApplicable);
+    HvVerticalCoordinateReferenceSystemDefinitionPtr vertical;
+    EXPECT_EQ(FormatConverter::getVerticalCoordinateReferenceSystemDefinition(L"EPSG:5754", vertical), eKeyNotFound);
+    EXPECT_EQ(getEngineMessage(),
+              L"EPSG:5754 (Poolbeg height (ft(Br36))) is left out of the dictionaries: its axis "
+              L"is not up or down in a unit of the engine's");
+    EXPECT_EQ(vertical, nullptr);
+
+    std::filesystem::remove(list);
+    EXPECT_EQ(FormatConverter::idToId(kEpsgCode, L"EPSG:8857", kKeyName, out), eNotApplicable);
+    EXPECT_EQ(FormatConverter::getCoordinateReferenceSystemDefinition(L"EPSG:8857", system), eNotApplicable);
+    EXPECT_EQ(getEngineMessage().find(L"left out"), HvString::npos) << getEngineMessage();
 }
 
 // The name mapper and the reader are built on first use; threads that start together all find them whole.

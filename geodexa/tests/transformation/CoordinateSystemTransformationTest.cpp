@@ -1,3 +1,4 @@
+#include <geodexa/EngineMessage.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 
 #include <limits>
@@ -129,6 +130,11 @@ TEST_F(TransformationTest, NamesTheWayItUsesAndTheMoreAccurateOneWhoseGridIsMiss
         HvCoordinateReferenceSystemTransformation::load(
             L"LLED50", L"LL84", refused, info(L"ED50_to_WGS84_grid", HvTransformationInfo::kGeodeticTransformation)),
         eOk);
+    EXPECT_EQ(
+        HvCoordinateReferenceSystemTransformation::load(
+            L"LL84", L"UTM84-32N", refused, info(L"ED50_to_WGS84", HvTransformationInfo::kGeodeticTransformation)),
+        eNotApplicable);
+    EXPECT_EQ(getEngineMessage(), L"The transformation named does not join the datums of the two systems.");
     const Transformation named =
         loaded(L"LLED50", L"LL84", info(L"ED50_to_WGS84_null", HvTransformationInfo::kGeodeticTransformation));
     ASSERT_EQ(named->getTransformationInfo(used), eOk);

@@ -1,7 +1,12 @@
 #include <terravex/dictionary/Dictionary.h>
 #include <terravex/dictionary/Directories.h>
 #include <terravex/dictionary/EpsgNumbers.h>
+#include <terravex/support/Error.h>
 #include <terravex/support/Text.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
 
 #include "dictionary/DictionaryIndex.h"
 
@@ -15,6 +20,20 @@ struct NumberedFile {
     SystemNumbers numbers;
 };
 using ByNumber = std::vector<NumberedFile>;
+
+constexpr const char* kLeftOutFile = "left-out.tsv";
+
+// The four cells of a row of the list of what is left out, or nothing for a row of another shape.
+std::optional<std::array<std::string_view, 4>> leftOutCells(std::string_view line) {
+    std::array<std::string_view, 4> cells;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+        const std::size_t tab = line.find('\t');
+        if ((tab == std::string_view::npos) != (cell == cells.size() - 1)) return std::nullopt;
+        cells[cell] = line.substr(0, tab);
+        line.remove_prefix(tab == std::string_view::npos ? line.size() : tab + 1);
+    }
+    return cells;
+}
 
 }  // namespace
 
@@ -49,6 +68,24 @@ std::optional<std::string> CS_csKeyOfEpsg(std::uint32_t epsg) {
             lookUp = file.numbers.find(epsg);
         }
         if (lookUp.found) return std::string(textOf(lookUp.found->key));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CS_leftOutOfDictionaries(std::uint32_t epsg, std::initializer_list<std::string_view> kinds) {
+    if (epsg == 0) return std::nullopt;
+    const ErrorKept kept;
+    const std::string directory = CS_dictionaryDirGet();
+    if (directory.empty()) return std::nullopt;
+    const std::string number = std::to_string(epsg);
+    std::ifstream file(directory + kLeftOutFile, std::ios::binary);
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::optional<std::array<std::string_view, 4>> cells = leftOutCells(line);
+        if (!cells || std::ranges::find(kinds, (*cells)[0]) == kinds.end()) continue;
+        if ((*cells)[1] != number || (*cells)[2].empty() || (*cells)[3].empty()) continue;
+        return "EPSG:" + number + " (" + std::string((*cells)[2]) +
+               ") is left out of the dictionaries: " + std::string((*cells)[3]);
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <thread>
 
 #include "grid/GridFixtures.h"
@@ -208,6 +209,69 @@ TEST_F(BinaryGrid, Ntv2SearchesAllRootsOnlyWhenACornerOfOneLiesInsideAnother) {
     }
 }
 
+// Hundreds of children that overlap, nest and stray beyond their parents, several parents with many of them, a line
+// of children two hundred deep, and points on and between their edges: the sub-grid that serves each point is the one
+// that the walk through the file in order finds, in the tree and, once a second root overlaps the first, among all
+// sub-grids by density.
+TEST_F(BinaryGrid, Ntv2FindsTheSubGridOfTheScanInOrderAmongManyOverlappingChildren) {
+    std::mt19937 random(20);
+    const auto lattice = [&](int from, int to) { return std::uniform_int_distribution(from, to)(random) * 0.5; };
+    std::vector<SubGrid> grids = {{"TOP", "NONE", 10, 50, 20, 60, 0.5, constant(0)}};
+    for (int i = 0; i < 400; ++i) {
+        // From the 150th on, a deep line of wide children of the root, with one in three a sibling of the one before.
+        const bool deep = i >= 150;
+        const int parent = deep ? (i == 150 ? -1 : i - 1 - (i % 3 == 0))
+                                : std::uniform_int_distribution(-1, i < 8 ? i - 1 : 7 + i % 4)(random);
+        const double west = deep ? lattice(19, 24) : lattice(19, 40),
+                     south = deep ? lattice(99, 104) : lattice(99, 120);
+        const double width = deep ? lattice(10, 14) : lattice(1, 6), height = deep ? lattice(10, 14) : lattice(1, 6);
+        grids.push_back({common::format("C%d", i), parent < 0 ? "TOP" : common::format("C%d", parent), west, south,
+                         west + width, south + height, i % 3 ? 0.5 : 0.25, constant(i + 1)});
+    }
+    const auto holds = [](const SubGrid& g, double lon, double lat, bool asChild) {
+        return lat >= g.south && (asChild ? lon > g.west && lat < g.north : lon >= g.west && lat <= g.north) &&
+               lon <= g.east;
+    };
+    // The number in the shift of the sub-grid that serves the point, or -1 for none.
+    const auto walk = [&](double lon, double lat) {
+        if (!holds(grids[0], lon, lat, false)) return -1;
+        std::string parent = "TOP";
+        for (std::size_t i = 1; i < grids.size(); ++i) {
+            if (grids[i].parent == parent && holds(grids[i], lon, lat, true)) {
+                parent = grids[i].name;
+                i = 0;
+            }
+        }
+        return parent == "TOP" ? 0 : std::stoi(parent.substr(1)) + 1;
+    };
+    const auto finest = [&](double lon, double lat) {
+        const SubGrid* found = nullptr;
+        for (const SubGrid& g : grids) {
+            if (holds(g, lon, lat, false) && (!found || g.step < found->step)) found = &g;
+        }
+        return found ? static_cast<int>(std::lround(found->shift(0, 0))) : -1;
+    };
+
+    std::vector<std::pair<double, double>> points;
+    for (int x = 0; x <= 88; ++x) {
+        for (int y = 0; y <= 88; ++y) points.emplace_back(9.5 + x * 0.125, 49.5 + y * 0.125);
+    }
+    for (int i = 0; i < 5000; ++i) points.emplace_back(lattice(19, 42) + 0.1 * (i % 7), lattice(99, 122));
+
+    for (const bool searchAll : {false, true}) {
+        if (searchAll) grids.push_back({"OVER", "NONE", 19, 49, 21, 59.5, 0.25, constant(1000)});
+        const auto grid = openGrid(GridFormat::Ntv2, write("many.gsb", ntv2File(grids)));
+        ASSERT_TRUE(grid);
+        for (const auto& [lon, lat] : points) {
+            const double in[3] = {lon, lat, 0};
+            double out[3];
+            const int status = grid->forward2D(out, in);
+            const int found = status == kGridOk ? static_cast<int>(std::lround((out[1] - lat) * 3600)) : -1;
+            ASSERT_EQ(found, searchAll ? finest(lon, lat) : walk(lon, lat)) << lon << " " << lat << " " << searchAll;
+        }
+    }
+}
+
 TEST_F(BinaryGrid, Ntv2RefusesCutAndCorruptFiles) {
     const std::string good = ntv2File({kParent});
     constexpr std::size_t kFileCount = 40, kNorth = 264, kLatitudeStep = 312, kNodeCount = 344;
@@ -345,6 +409,72 @@ TEST_F(BinaryGrid, Ats77AddsPolynomialAndResidualsToTheChangeOfEllipsoid) {
     EXPECT_EQ(run(*grid, &GridShift::forward2D, corner, kGridOutside), corner);
     run(*grid, &GridShift::inverse3D, nad27, kGridFailed);
     EXPECT_EQ(CS_lastErrorCode, Error::Ats77Inverse);
+}
+
+// Hundreds of control points scattered over the disc and a few far beyond it, with a smoothing distance that lets
+// each point feel only the few near it, often only one at the edge of its reach, and a cluster where many overlap:
+// the shift is bit for bit the sum over all of them in the file's order.
+TEST_F(BinaryGrid, Ats77SumsTheSameControlPointsInTheSameOrderAsTheFullVisit) {
+    // The divisor makes the shift so large that the rounding of the residual shows in the point.
+    constexpr double kSmoothing = 0.008, kOriginLatitude = 45, kOriginLongitude = 63, kScale[] = {0.5, 0.25},
+                     kDivisor = 1e-6;
+    std::mt19937 random(20);
+    std::uniform_real_distribution<double> uniform(-1.3, 1.3);
+    std::vector<Complex> positions, residuals;
+    std::vector<double> weights;
+    for (int j = 0; j < 400; ++j) {
+        const double spread = j < 100 ? 0.1 : 1;
+        positions.emplace_back(spread * uniform(random), spread * uniform(random));
+        residuals.emplace_back(uniform(random), uniform(random));
+        weights.push_back(uniform(random) + 1.5);
+    }
+    for (const Complex far : {Complex(1e300, 0), Complex(0, -1e300), Complex(NAN, 0.5), Complex(3, 3)}) {
+        positions.push_back(far);
+        residuals.emplace_back(1, 1);
+        weights.push_back(1);
+    }
+    const auto header = [&](int count) {
+        return bytesOf(false, 84, 0, count, 1, kSmoothing, kOriginLatitude, kOriginLongitude, 0.0, 0.0, kScale[0],
+                       kScale[1], kDivisor, kDivisor, 84, 0);
+    };
+    std::string file = header(static_cast<int>(positions.size()));
+    for (const auto* values : {&positions, &residuals}) {
+        for (const Complex value : *values) file += bytesOf(false, value.real(), value.imag());
+    }
+    for (const double weight : weights) file += bytesOf(false, weight);
+    file += bytesOf(false, 0.0, 0.0, 0.0);
+    const auto grid = openGrid(GridFormat::Ats77, write("TRNS2777.dat", file));
+    // Without control points, the shift is only the change of ellipsoid, which gives the point that z is made of.
+    const auto ellipsoidOnly =
+        openGrid(GridFormat::Ats77, write("TRPE2777.dat", header(0) + bytesOf(false, 0.0, 0.0, 0.0)));
+    ASSERT_TRUE(grid && ellipsoidOnly);
+
+    const auto fullVisit = [&](Complex z) {
+        Complex mean;
+        double totalWeight = 0;
+        for (std::size_t j = 0; j < positions.size(); ++j) {
+            const double q = std::norm(z - positions[j]) / (kSmoothing * kSmoothing);
+            if (!(q < 172)) continue;
+            const double weight = weights[j] * std::exp(-q), sum = totalWeight + weight;
+            if (std::abs(sum) >= 1e-75) mean = (mean * totalWeight + residuals[j] * weight) / sum;
+            totalWeight = sum;
+        }
+        return mean;
+    };
+    int shifted = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const double spread = i % 2 ? 0.1 : 1;
+        const double in[3] = {-63 + 4 * spread * uniform(random), 45 + 2 * spread * uniform(random), 0};
+        double ll[3], out[3];
+        if (ellipsoidOnly->forward2D(ll, in) != kGridOk) continue;
+        ASSERT_EQ(grid->forward2D(out, in), kGridOk);
+        const Complex z((ll[1] - kOriginLatitude) * kScale[0], (-ll[0] - kOriginLongitude) * kScale[1]);
+        const Complex residual = Complex() + fullVisit(z);
+        ASSERT_EQ(out[0], ll[0] + (residual.imag() / kDivisor + 0.0) * (1.0 / 3600)) << in[0] << ' ' << in[1];
+        ASSERT_EQ(out[1], ll[1] + -(residual.real() / kDivisor + 0.0) * (1.0 / 3600)) << in[0] << ' ' << in[1];
+        shifted += residual != Complex();
+    }
+    EXPECT_GT(shifted, 500);
 }
 
 TEST_F(BinaryGrid, Ats77RefusesBadNamesAndCounts) {

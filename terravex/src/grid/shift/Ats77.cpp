@@ -3,6 +3,11 @@
 #include <terravex/support/Geocentric.h>
 #include <terravex/support/Numeric.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include "grid/shift/GridFormats.h"
 #include "grid/shift/IterativeShift.h"
 #include "gridfile/GridCoverage.h"
@@ -49,6 +54,7 @@ public:
         requireValid(h.direction == kToAts77 || h.direction == kFromAts77);
         requireValid(h.degree >= 0 && h.degree <= kHighestDegree && h.controlPointCount >= 0);
         readCoefficients(file);
+        bucketControlPoints();
         const double halfWidth = kValidRadius / h.longitudeScale, halfHeight = kValidRadius / h.latitudeScale;
         m_coverage = {-h.originLongitude - halfWidth, h.originLatitude - halfHeight, -h.originLongitude + halfWidth,
                       h.originLatitude + halfHeight, densityOverride > 0 ? densityOverride : 0.1};
@@ -106,24 +112,105 @@ private:
         return converged;
     }
 
-    // A running weighted mean, which stays 0 while the weights are too small to divide by.
+    // Only the control points nearer to z than the distance where q reaches 172 count, so they are kept in square
+    // buckets a little wider than that distance: all that count for a point lie in its bucket or the eight around
+    // it. A point so far out that its bucket's number is beyond 2^50 is at least 2^20 from every z, and never counts;
+    // nor does one that is not a number. When that distance is not finite, or the file has few control points, every
+    // point is visited.
+    void bucketControlPoints() {
+        constexpr std::size_t kVisitedAll = 32;
+        const double sSquared = m_header.smoothingDistance * m_header.smoothingDistance;
+        const double reach = std::sqrt(kFarthestQ * sSquared);
+        if (m_controlPoints.size() <= kVisitedAll || !(sSquared > 0 && reach < std::numeric_limits<double>::max()))
+            return;
+        m_bucketSize = std::max(reach * 1.01, 0x1p-30);
+        std::vector<std::pair<Bucket, std::uint32_t>> keyed;
+        for (std::size_t j = 0; j < m_controlPoints.size(); ++j) {
+            if (const auto bucket = bucketOf(m_controlPoints[j].position))
+                keyed.emplace_back(*bucket, static_cast<std::uint32_t>(j));
+        }
+        std::ranges::sort(keyed);  // by bucket, then in the file's order
+        for (std::size_t k = 0; k < keyed.size(); ++k) {
+            const Complex position = m_controlPoints[keyed[k].second].position;
+            if (k == 0 || keyed[k].first != keyed[k - 1].first)
+                m_buckets.push_back({keyed[k].first, k, position, position});
+            Complex& low = m_buckets.back().low;
+            Complex& high = m_buckets.back().high;
+            low = {std::min(low.real(), position.real()), std::min(low.imag(), position.imag())};
+            high = {std::max(high.real(), position.real()), std::max(high.imag(), position.imag())};
+            m_bucketed.push_back(keyed[k].second);
+        }
+        m_buckets.push_back({{}, keyed.size(), {}, {}});
+        m_farthestSquared = reach * reach * (1 + 1e-9) + 1e-300;  // also where squares lose their precision
+        m_indexed = true;
+    }
+
+    using Bucket = std::pair<std::int64_t, std::int64_t>;
+    std::optional<Bucket> bucketOf(Complex position) const {
+        constexpr double kFarthest = 0x1p50;
+        const double row = std::floor(position.real() / m_bucketSize),
+                     column = std::floor(position.imag() / m_bucketSize);
+        if (!(std::abs(row) < kFarthest && std::abs(column) < kFarthest)) return std::nullopt;
+        return Bucket{static_cast<std::int64_t>(row), static_cast<std::int64_t>(column)};
+    }
+
+    // A running weighted mean over the control points in the file's order, which stays 0 while the weights are too
+    // small to divide by.
     Complex residualAt(Complex z, double sSquared) const {
         Complex mean;
         double totalWeight = 0;
-        for (const ControlPoint& point : m_controlPoints) {
+        const auto add = [&](const ControlPoint& point) {
             const double q = std::norm(z - point.position) / sSquared;
-            if (!(q < 172)) continue;
+            if (!(q < kFarthestQ)) return;
             const double weight = point.weight * std::exp(-q), sum = totalWeight + weight;
             if (std::abs(sum) >= 1e-75) mean = (mean * totalWeight + point.residual * weight) / sum;
             totalWeight = sum;
+        };
+        if (!m_indexed) {
+            std::ranges::for_each(m_controlPoints, add);
+            return mean;
         }
+        std::vector<std::uint32_t> near;
+        const Bucket centre = *bucketOf(z);  // |z| <= 1.25
+        for (std::int64_t row = centre.first - 1; row <= centre.first + 1; ++row) {
+            for (std::int64_t column = centre.second - 1; column <= centre.second + 1; ++column) {
+                const auto bucket = std::ranges::lower_bound(m_buckets.begin(), m_buckets.end() - 1,
+                                                             Bucket{row, column}, {}, &BucketStart::bucket);
+                if (bucket == m_buckets.end() - 1 || bucket->bucket != Bucket{row, column} || !mayReach(*bucket, z))
+                    continue;
+                near.insert(near.end(), m_bucketed.begin() + static_cast<std::ptrdiff_t>(bucket->start),
+                            m_bucketed.begin() + static_cast<std::ptrdiff_t>(bucket[1].start));
+            }
+        }
+        std::ranges::sort(near);
+        for (const std::uint32_t j : near) add(m_controlPoints[j]);
         return mean;
+    }
+
+    static constexpr double kFarthestQ = 172;  // e^-172 adds nothing to a weight of 1
+
+    struct BucketStart {
+        Bucket bucket;
+        std::size_t start;  // in m_bucketed
+        Complex low, high;  // the corners of the box around its control points
+    };
+
+    // Whether a control point in the bucket may be near enough to z to count; a cluster just out of reach is passed by.
+    bool mayReach(const BucketStart& bucket, Complex z) const {
+        const double x = std::max({0.0, bucket.low.real() - z.real(), z.real() - bucket.high.real()});
+        const double y = std::max({0.0, bucket.low.imag() - z.imag(), z.imag() - bucket.high.imag()});
+        return x * x + y * y <= m_farthestSquared;
     }
 
     Header m_header;
     cs_GridCoverage_ m_coverage;
     std::vector<ControlPoint> m_controlPoints;
     std::vector<Complex> m_polynomial;
+    bool m_indexed = false;
+    double m_bucketSize = 0;
+    double m_farthestSquared = 0;           // with a margin for rounding
+    std::vector<BucketStart> m_buckets;     // sorted, and one more that ends the last
+    std::vector<std::uint32_t> m_bucketed;  // control points, bucket by bucket
 };
 
 }  // namespace

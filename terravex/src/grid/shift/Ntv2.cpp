@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 
 #include "grid/shift/GridFormats.h"
 #include "grid/shift/IterativeShift.h"
+#include "grid/shift/RectangleIndex.h"
 
 namespace {
 
@@ -29,17 +31,46 @@ struct cs_Ntv2SubGrid_ {
     double east, south, west, north;  // degrees
     double columnsPerDegree, rowsPerDegree;
     double density;
-    NodeGrid<Shift> shifts;  // each row from east to west
-    std::vector<std::int32_t> children = {};
+    NodeGrid<Shift> shifts;                   // each row from east to west
+    std::vector<std::int32_t> children = {};  // in the file's order
+    RectangleIndex childIndex = {};           // over `children`
+    std::int32_t chain = -1;                  // of the chain that it heads, if it does and has children
 
-    bool contains(double lambda, double phi) const {
-        return lambda >= east && lambda <= west && phi >= south && phi <= north;
-    }
-    // A child leaves its north and west edges to its neighbours or its parent.
-    bool servesAsChild(double lambda, double phi) const {
-        return lambda >= east && lambda < west && phi >= south && phi < north;
+    RectangleIndex::Rectangle extent() const { return {east, south, west, north}; }
+};
+
+// A chain of sub-grids down the tree, each the child with the most descendants of the one before. The walk follows it
+// as long as each link holds the point and no child before that link does, so a deep tree costs a point the log of its
+// depth for each chain that the walk enters; and since every other child has at most half the descendants of its
+// parent, the walk enters a chain for each halving at most.
+struct ChildChain {
+    std::vector<std::int32_t> grids;               // from its head down
+    std::vector<RectangleIndex::Rectangle> held;   // the k-th, what the first k + 1 links below the head all hold
+    RectangleIndex earlier = {};                   // the children before each link, link by link
+    std::vector<std::uint32_t> earlierLink;        // which link each of them stands before
+    std::vector<RectangleIndex::Rectangle> spare;  // while the chain is made
+
+    // The position in `grids` where the walk leaves the chain.
+    std::size_t lastReached(double lambda, double phi) const {
+        const auto holds = [&](const RectangleIndex::Rectangle& r) {
+            return lambda >= r.minX && lambda < r.maxX && phi >= r.minY && phi < r.maxY;
+        };
+        std::size_t reached = static_cast<std::size_t>(std::ranges::partition_point(held, holds) - held.begin());
+        const std::size_t before = earlier.firstHolding(lambda, phi);
+        if (before != RectangleIndex::kNone) reached = std::min<std::size_t>(reached, earlierLink[before]);
+        return reached;
     }
 };
+
+// The first of the grids, in the order given, that holds a point. A root holds the points on all its edges; a child
+// leaves its north and west edges to its neighbours or its parent.
+RectangleIndex indexOf(const std::vector<cs_Ntv2SubGrid_>& subGrids, const std::vector<std::int32_t>& order,
+                       RectangleIndex::MaximumEdges maximumEdges) {
+    std::vector<RectangleIndex::Rectangle> extents;
+    extents.reserve(order.size());
+    for (const std::int32_t i : order) extents.push_back(subGrids[i].extent());
+    return RectangleIndex(extents, maximumEdges);
+}
 
 class Ntv2Reader {
 public:
@@ -135,6 +166,7 @@ public:
         }
         linkTree(names);
         m_searchAll = (file.flags & kSearchAllSubGrids) || rootsOverlap();
+        m_searchAll ? indexByDensity() : indexTree();
     }
 
     double density(const double ll[3], Direction) const override {
@@ -222,36 +254,97 @@ private:
         return false;
     }
 
+    void indexTree() {
+        m_rootIndex = indexOf(m_subGrids, m_roots, RectangleIndex::MaximumEdges::Held);
+        for (cs_Ntv2SubGrid_& grid : m_subGrids) {
+            if (!grid.children.empty())
+                grid.childIndex = indexOf(m_subGrids, grid.children, RectangleIndex::MaximumEdges::Left);
+        }
+        chainChildren();
+    }
+
+    // Sub-grids that name each other in a circle are never reached, and are left out; so are chains of one link.
+    void chainChildren() {
+        std::vector<std::int32_t> reached(m_roots.rbegin(), m_roots.rend()), order;  // parents before children
+        while (!reached.empty()) {
+            order.push_back(reached.back());
+            reached.pop_back();
+            const auto& children = m_subGrids[order.back()].children;
+            reached.insert(reached.end(), children.rbegin(), children.rend());
+        }
+        std::vector<std::int64_t> descendants(m_subGrids.size(), 0);
+        std::vector<std::int32_t> heaviest(m_subGrids.size(), -1);
+        std::vector<bool> inChain(m_subGrids.size(), false);
+        for (auto g = order.rbegin(); g != order.rend(); ++g) {
+            for (const std::int32_t child : m_subGrids[*g].children) {
+                descendants[*g] += descendants[child] + 1;
+                if (heaviest[*g] < 0 || descendants[child] > descendants[heaviest[*g]]) heaviest[*g] = child;
+            }
+            if (heaviest[*g] >= 0) inChain[heaviest[*g]] = true;
+        }
+        for (const std::int32_t head : order) {
+            if (inChain[head] || heaviest[head] < 0) continue;
+            ChildChain chain{{head}, {}, {}, {}, {}};
+            for (std::int32_t link = head; heaviest[link] >= 0; link = heaviest[link]) {
+                for (const std::int32_t child : m_subGrids[link].children) {
+                    if (child == heaviest[link]) break;
+                    chain.spare.push_back(m_subGrids[child].extent());
+                    chain.earlierLink.push_back(static_cast<std::uint32_t>(chain.grids.size() - 1));
+                }
+                const RectangleIndex::Rectangle next = m_subGrids[heaviest[link]].extent();
+                chain.held.push_back(chain.held.empty()
+                                         ? next
+                                         : RectangleIndex::Rectangle{std::max(chain.held.back().minX, next.minX),
+                                                                     std::max(chain.held.back().minY, next.minY),
+                                                                     std::min(chain.held.back().maxX, next.maxX),
+                                                                     std::min(chain.held.back().maxY, next.maxY)});
+                chain.grids.push_back(heaviest[link]);
+            }
+            chain.earlier = RectangleIndex(chain.spare, RectangleIndex::MaximumEdges::Left);
+            chain.spare = {};
+            m_subGrids[head].chain = static_cast<std::int32_t>(m_chains.size());
+            m_chains.push_back(std::move(chain));
+        }
+    }
+
+    // The finest grid that holds a point is the first that holds it in the order of density, the file's order among
+    // equal densities.
+    void indexByDensity() {
+        m_byDensity.resize(m_subGrids.size());
+        std::iota(m_byDensity.begin(), m_byDensity.end(), 0);
+        std::ranges::stable_sort(m_byDensity, {}, [&](std::int32_t i) { return m_subGrids[i].density; });
+        m_densityIndex = indexOf(m_subGrids, m_byDensity, RectangleIndex::MaximumEdges::Held);
+    }
+
     const cs_Ntv2SubGrid_* CS_ntv2FindSubGrid(double lambda, double phi) const {
-        if (m_searchAll) return finestAt(lambda, phi);
-        for (const std::int32_t root : m_roots) {
-            if (m_subGrids[root].contains(lambda, phi)) return deepestAt(&m_subGrids[root], lambda, phi);
+        if (m_searchAll) return pick(m_byDensity, m_densityIndex, lambda, phi);
+        // The first child that serves the point takes over, down to one that has no such child. Where the walk leaves a
+        // chain, the child that takes over heads a chain of its own.
+        for (const cs_Ntv2SubGrid_* grid = pick(m_roots, m_rootIndex, lambda, phi); grid;) {
+            if (grid->chain >= 0) {
+                const ChildChain& chain = m_chains[static_cast<std::size_t>(grid->chain)];
+                grid = &m_subGrids[chain.grids[chain.lastReached(lambda, phi)]];
+            }
+            const cs_Ntv2SubGrid_* child = pick(grid->children, grid->childIndex, lambda, phi);
+            if (!child) return grid;
+            grid = child;
         }
         return nullptr;
     }
 
-    const cs_Ntv2SubGrid_* deepestAt(const cs_Ntv2SubGrid_* grid, double lambda, double phi) const {
-        for (std::size_t next = 0; next < grid->children.size();) {
-            const cs_Ntv2SubGrid_& child = m_subGrids[grid->children[next++]];
-            if (child.servesAsChild(lambda, phi)) {
-                grid = &child;
-                next = 0;
-            }
-        }
-        return grid;
-    }
-
-    const cs_Ntv2SubGrid_* finestAt(double lambda, double phi) const {
-        const cs_Ntv2SubGrid_* finest = nullptr;
-        for (const cs_Ntv2SubGrid_& grid : m_subGrids) {
-            if (grid.contains(lambda, phi) && (!finest || grid.density < finest->density)) finest = &grid;
-        }
-        return finest;
+    const cs_Ntv2SubGrid_* pick(const std::vector<std::int32_t>& order, const RectangleIndex& index, double lambda,
+                                double phi) const {
+        const std::size_t found = index.firstHolding(lambda, phi);
+        return found == RectangleIndex::kNone ? nullptr : &m_subGrids[order[found]];
     }
 
     std::vector<cs_Ntv2SubGrid_> m_subGrids;
     std::vector<std::int32_t> m_roots;
     bool m_searchAll;
+    RectangleIndex m_rootIndex;
+    std::vector<ChildChain> m_chains;
+    std::vector<std::int32_t> m_byDensity;  // when all sub-grids are searched
+    RectangleIndex m_densityIndex;
 };
 
 }  // namespace
