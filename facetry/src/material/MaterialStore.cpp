@@ -76,8 +76,11 @@ unsigned MaterialStore::width(unsigned field) {
 
 std::uint32_t MaterialStore::offsetOf(std::uint16_t given, unsigned field) {
     const std::uint32_t before = given & below(field);
-    return static_cast<std::uint32_t>(std::popcount(before & 0x3Fu) + 3 * std::popcount(before & 0xF00u) +
-                                      2 * std::popcount(before & 0xF000u));
+    constexpr std::uint32_t kProperties = below(kHalo);
+    constexpr std::uint32_t kColors = below(kSpectrum) & ~below(kComponents);
+    constexpr std::uint32_t kSpectra = below(kFields) & ~below(kSpectrum);
+    return static_cast<std::uint32_t>(std::popcount(before & kProperties) + 3 * std::popcount(before & kColors) +
+                                      2 * std::popcount(before & kSpectra));
 }
 
 std::uint32_t MaterialStore::optionOffset(std::uint32_t given, HvMtlOptVal number) {
