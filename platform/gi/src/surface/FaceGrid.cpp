@@ -95,8 +95,8 @@ void FaceGrid::untangle() {
     for (int round = 0;; ++round) {
         if ((m_triangles = triangulateWoundLoops(untangled, fillsEveryWinding())) || round == kMaxUntanglings) return;
         std::optional<GridLoops> cut = cutAtCrossings(untangled, kCrossingsPerCorner * corners + kFewCrossings);
-        if (!cut) return;
-        if (*cut == untangled) return;
+        // Cutting is refused, or leaves the loops as they were.
+        if (!cut || *cut == untangled) return;
         untangled = std::move(*cut);
     }
 }

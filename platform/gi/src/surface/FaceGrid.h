@@ -1,8 +1,8 @@
 #pragma once
 
 #include <map>
-#include "surface/Grid.h"
 
+#include "surface/Grid.h"
 #include "surface/NearestEdge.h"
 #include "surface/SimpleLoop.h"
 #include "surface/TriangleShell.h"
