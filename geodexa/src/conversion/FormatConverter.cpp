@@ -307,15 +307,13 @@ std::optional<std::string> keyNameOf(std::uint32_t epsg) {
 // A number that no system carries: when the dictionaries leave out an object of one of the kinds under it, the refusal
 // says what it is and why, as eKeyNotFound; else eNotApplicable, with no reason.
 HvResult refuseLeftOut(std::uint32_t epsg, std::initializer_list<std::string_view> kinds) {
-    thread_local std::string reason;
     std::optional<std::string> leftOut;
     {
         const EngineGuard guard;
         leftOut = CS_leftOutOfDictionaries(epsg, kinds);
     }
     if (!leftOut) return eNotApplicable;
-    reason = std::move(*leftOut);
-    return refuse(eKeyNotFound, reason.c_str());
+    return refuse(eKeyNotFound, std::move(*leftOut));
 }
 
 }  // namespace

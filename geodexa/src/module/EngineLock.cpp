@@ -59,6 +59,12 @@ HvResult refuse(HvResult result, const char* reason) {
     return result;
 }
 
+HvResult refuse(HvResult result, std::string reason) {
+    thread_local std::string kept;
+    kept = std::move(reason);
+    return refuse(result, kept.c_str());
+}
+
 // The engine's error state is the thread's own, so its message is posted and read without the lock.
 HvResult refuse(HvResult result, Error error, std::string_view name) {
     t_refusal = nullptr;

@@ -9,6 +9,7 @@
 #include <terravex/support/Error.h>
 
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace Geodexa {
@@ -46,6 +47,9 @@ auto& startCall(const Pointer& impl) {
 // Refuses an operation with `result` for a reason of Geodexa's own, found before the engine was asked: `reason` is
 // what getEngineMessage then gives. It must outlive the thread's next operation; a literal does.
 HvResult refuse(HvResult result, const char* reason);
+
+// The same for a reason made at the time, which the thread keeps until it refuses another so.
+HvResult refuse(HvResult result, std::string reason);
 
 // The reasons that several operations give.
 inline constexpr const char* kNoDefinition = "No definition was given.";

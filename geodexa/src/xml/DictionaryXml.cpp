@@ -150,15 +150,6 @@ void appendLookedUp(const Kind& kind, WrittenRecords& records, const HvSmartPtr<
     appendRecordOf(kind, records, *definition);
 }
 
-// Why the thread's last XML operation was refused; it lives until the thread refuses another.
-thread_local std::string t_reason;
-
-// Refuses the operation for that reason. Called last, once nothing more can take the engine's lock.
-HvResult refuseXml(HvResult result, std::string reason) {
-    t_reason = std::move(reason);
-    return refuse(result, t_reason.c_str());
-}
-
 // The text is UTF-8 when it is stored, whatever the platform string holds in memory, and so is its declaration.
 HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) try {
     text = HvString();
@@ -179,9 +170,9 @@ HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) try {
         return false;
     });
     if (result != eOk)
-        return refuseXml(result, common::format("\"%.*s\" cannot be written: its projection or axes have no name "
-                                                "in the format",
-                                                static_cast<int>(key.size()), key.data()));
+        return refuse(result, common::format("\"%.*s\" cannot be written: its projection or axes have no name "
+                                             "in the format",
+                                             static_cast<int>(key.size()), key.data()));
     TiXmlPrinter printer;
     document.Accept(&printer);
     // The tree goes before the wide text is made, which is four times the size of the printed one.
@@ -190,7 +181,7 @@ HvResult writeDictionaryXml(HvString& text, const WrittenRecords& records) try {
     return eOk;
 } catch (const XmlRefusal& refusal) {
     text = HvString();
-    return refuseXml(eNotApplicable, common::format("A definition cannot be written: %s.", refusal.reason));
+    return refuse(eNotApplicable, common::format("A definition cannot be written: %s.", refusal.reason));
 }
 
 // One whole record of each kind, into which each element is read before it is packed.
@@ -334,13 +325,13 @@ HvResult readDictionaryXml(const HvString& text, HvArray<HvSmartPtr<HvDefinition
     std::string reason;
     switch (XmlTree::read(text.view(), reader, reason)) {
         case XmlTree::Read::kRefused:
-            return refuseXml(eNotApplicable, "The text is not a well-formed XML document, " + reason + ".");
+            return refuse(eNotApplicable, "The text is not a well-formed XML document, " + reason + ".");
         case XmlTree::Read::kRootNotContainer:
             return refuse(eKeyNotFound, "The text is not a dictionary: its root is no Dictionary.");
         case XmlTree::Read::kDone: break;
     }
     if (const HvResult result = reader.result(); result != eOk)
-        return refuseXml(result, "The dictionary is refused, " + reader.reason() + ".");
+        return refuse(result, "The dictionary is refused, " + reader.reason() + ".");
     const HvArray<HvSmartPtr<HvDefinitionBase>> made = reader.definitions();
     definitions.reserve(definitions.size() + made.size());
     for (const auto& definition : made) definitions.append(definition);
