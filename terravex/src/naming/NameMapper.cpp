@@ -46,13 +46,7 @@ public:
         if (2 * count > m_slots.size()) rehash(std::bit_ceil(2 * count));
     }
 
-    const TcsNameMap* find(const Key& key) const {
-        if (m_slots.empty()) return nullptr;
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = Hash()(key) & mask;; i = (i + 1) & mask) {
-            if (!m_slots[i] || Equal()(*m_keyOf(*m_slots[i]), key)) return m_slots[i];
-        }
-    }
+    const TcsNameMap* find(const Key& key) const { return m_slots.empty() ? nullptr : m_slots[slotIndex(key)]; }
 
     // Takes the entry for its key unless one that comes before it in the set has that key.
     void keepFirst(const TcsNameMap& entry) {
@@ -69,12 +63,15 @@ public:
     }
 
 private:
-    const TcsNameMap*& slotOf(const Key& key) {
+    // The slot of the key's entry, or the empty one where it would go.
+    std::size_t slotIndex(const Key& key) const {
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t i = Hash()(key) & mask;; i = (i + 1) & mask) {
-            if (!m_slots[i] || Equal()(*m_keyOf(*m_slots[i]), key)) return m_slots[i];
+            if (!m_slots[i] || Equal()(*m_keyOf(*m_slots[i]), key)) return i;
         }
     }
+
+    const TcsNameMap*& slotOf(const Key& key) { return m_slots[slotIndex(key)]; }
 
     void rehash(std::size_t size) {
         std::vector<const TcsNameMap*> old(size, nullptr);

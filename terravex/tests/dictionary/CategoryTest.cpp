@@ -1,13 +1,12 @@
 #include <common/Format.h>
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 #include <terravex/support/Files.h>
-#include <unistd.h>
 
 #include <future>
 #include <thread>
 
 #include "ScratchDictionaries.h"
+#include "WriterProcesses.h"
 
 namespace {
 
@@ -325,31 +324,19 @@ TEST_F(Category, KeepsEveryChangeOfWritersInSeveralProcesses) {
         test::writeFile(systemFile, kMagic + block("Shared", {"BASE1", "BASE2"}, std::vector<std::string>{}));
         CS_ctLiveListRelease();
         if (isUser) useUserDirectory();
-        std::vector<pid_t> children;
-        for (int writer = 0; writer < kWriters; ++writer) {
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                int failures = CS_ctDictPut(cs_Category_{"Own" + std::to_string(writer), false, {{"X"}}, {}}) != 0;
-                for (int i = 0; i < kEach; ++i) {
-                    std::unique_ptr<cs_Category_> shared = CS_ctDictGet("Shared");
-                    failures += !shared || shared->systems.add(name(writer, i)) != 0 || CS_ctDictPut(*shared) != 1;
-                    if (i % 3 != 2) continue;
-                    shared = CS_ctDictGet("Shared");
-                    failures +=
-                        !shared || shared->systems.remove(name(writer, i - 1)) != 0 || CS_ctDictPut(*shared) != 1;
-                }
-                if (writer % 2 == 0)
-                    failures += CS_ctDictDelete(cs_Category_{"Own" + std::to_string(writer), false, {}, {}}) != 0;
-                _exit(failures == 0 ? 0 : 1);
+        expectWritersInProcessesSucceed(kWriters, [&](int writer) {
+            int failures = CS_ctDictPut(cs_Category_{"Own" + std::to_string(writer), false, {{"X"}}, {}}) != 0;
+            for (int i = 0; i < kEach; ++i) {
+                std::unique_ptr<cs_Category_> shared = CS_ctDictGet("Shared");
+                failures += !shared || shared->systems.add(name(writer, i)) != 0 || CS_ctDictPut(*shared) != 1;
+                if (i % 3 != 2) continue;
+                shared = CS_ctDictGet("Shared");
+                failures += !shared || shared->systems.remove(name(writer, i - 1)) != 0 || CS_ctDictPut(*shared) != 1;
             }
-            children.push_back(child);
-        }
-        for (const pid_t child : children) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a change reported a failure";
-        }
+            if (writer % 2 == 0)
+                failures += CS_ctDictDelete(cs_Category_{"Own" + std::to_string(writer), false, {}, {}}) != 0;
+            return failures;
+        });
         std::vector<std::string> expected = {"BASE1", "BASE2"}, categories = {"Shared"};
         for (int writer = 0; writer < kWriters; ++writer) {
             for (int i = 0; i < kEach; ++i)

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ScratchDictionaries.h"
+#include "WriterProcesses.h"
 
 namespace {
 
@@ -333,26 +334,15 @@ TEST_F(DictionaryFile, KeepsEveryChangeOfWritersInSeveralProcesses) {
     const std::string fresh = test::readFile(ellipsoids);
     for (const bool isUser : {false, true}) {
         if (isUser) useUserDirectory();
-        std::vector<pid_t> children;
-        for (int writer = 0; writer < kWriters; ++writer) {
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                int failures = 0;
-                for (int i = 0; i < kEach; ++i) {
-                    failures += put(makeEllipsoid(key(writer, i))) != 0;
-                    if (i % 4 == 3) failures += put(makeEllipsoid(key(writer, i - 1), 6378388, 6356911.946)) != 1;
-                    if (i % 4 == 3) failures += CS_elDictDelete(makeEllipsoid(key(writer, i - 2))) != 0;
-                }
-                _exit(failures == 0 ? 0 : 1);
+        expectWritersInProcessesSucceed(kWriters, [&](int writer) {
+            int failures = 0;
+            for (int i = 0; i < kEach; ++i) {
+                failures += put(makeEllipsoid(key(writer, i))) != 0;
+                if (i % 4 == 3) failures += put(makeEllipsoid(key(writer, i - 1), 6378388, 6356911.946)) != 1;
+                if (i % 4 == 3) failures += CS_elDictDelete(makeEllipsoid(key(writer, i - 2))) != 0;
             }
-            children.push_back(child);
-        }
-        for (const pid_t child : children) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a change reported a failure";
-        }
+            return failures;
+        });
         std::vector<std::string> expected = {"WGS84"};
         for (int writer = 0; writer < kWriters; ++writer) {
             for (int i = 0; i < kEach; ++i) {

@@ -1,10 +1,10 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <terravex/datum/TransformationIndex.h>
 #include <terravex/dictionary/EpsgNumbers.h>
 
+#include "WriterProcesses.h"
 #include "datum/DatumFixtures.h"
 #include "dictionary/DictionaryFile.h"
 #include "dictionary/DictionaryIndex.h"
@@ -276,26 +276,15 @@ TEST_F(DictionaryIndex, FindsTheFirstRecordOfAKeyWhereverItsPlaceWasNoted) {
 // The index that writers in several processes leave is that of the dictionary that they leave.
 TEST_F(DictionaryIndex, OfSystemsFitsTheDictionaryThatWritersInSeveralProcessesLeave) {
     constexpr int kWriters = 3, kEach = 40;
-    std::vector<pid_t> children;
-    for (int writer = 0; writer < kWriters; ++writer) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int failures = 0;
-            for (int i = 0; i < kEach; ++i) {
-                const std::string key = "S" + std::to_string(writer) + "_" + std::to_string(i);
-                failures += put(numbered(key, static_cast<std::uint16_t>(1000 + 100 * writer + i))) != 0;
-                if (i % 5 == 4) failures += CS_csDictDelete(numbered(key, 0)) != 0;
-            }
-            _exit(failures == 0 ? 0 : 1);
+    expectWritersInProcessesSucceed(kWriters, [&](int writer) {
+        int failures = 0;
+        for (int i = 0; i < kEach; ++i) {
+            const std::string key = "S" + std::to_string(writer) + "_" + std::to_string(i);
+            failures += put(numbered(key, static_cast<std::uint16_t>(1000 + 100 * writer + i))) != 0;
+            if (i % 5 == 4) failures += CS_csDictDelete(numbered(key, 0)) != 0;
         }
-        children.push_back(child);
-    }
-    for (const pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a change reported a failure";
-    }
+        return failures;
+    });
     forgetCachedFiles();
     ASSERT_TRUE(isIndexCurrent<cs_Csdef_>(systems));
     const std::optional<SystemNumbers> fromIndex = systemNumbers(systems), fromRecords = systemNumbers(systems, false);
