@@ -150,9 +150,10 @@ struct Choice {
 // set-up then says why.
 Choice bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area) {
     std::vector<std::pair<Rank, Hop>> candidates;
-    const std::span<const cs_GxIndexEntry_> table = CS_gxIndexTable();
     for (const int position : CS_gxIndexTouching(from)) {
-        const cs_GxIndexEntry_& entry = table[position];
+        const cs_GxIndexEntry_* const found = CS_gxIndexEntry(position);
+        if (!found) continue;
+        const cs_GxIndexEntry_& entry = *found;
         for (const Direction way : {Direction::Forward, Direction::Inverse}) {
             if ((way == Direction::Forward || entry.inverseAllowed) && equalsNoCase(entry.from(way), from) &&
                 equalsNoCase(entry.to(way), to)) {

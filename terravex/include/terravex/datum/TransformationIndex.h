@@ -30,11 +30,13 @@ constexpr int kNoIndex = -3;  // it is empty, or cannot be built
 template <class Record>
 class TransformationIndex {
 public:
-    // In the order of Dictionary::getAll; none when that fails. Entries hold until the index is built again.
+    // In the order of Dictionary::getAll; none when that fails. Entries hold until the index is built again. The whole
+    // table makes every entry, which the questions below and `entry` do not: they read only the parts of the
+    // dictionaries' index that they need.
     static std::span<const cs_GxIndexEntry_> table();
-    static int length() { return static_cast<int>(table().size()); }
+    static int length();
 
-    // Null for what is no position.
+    // Null for what is no position. The same entry as the table's at that position.
     static const cs_GxIndexEntry_* entry(int position);
 
     // The positions, in order, of the entries that may have the datum at one end, found without a scan of the table:
