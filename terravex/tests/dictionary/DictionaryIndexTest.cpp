@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+
 #include <terravex/datum/TransformationIndex.h>
 #include <terravex/dictionary/EpsgNumbers.h>
+#include <thread>
 
 #include "WriterProcesses.h"
 #include "datum/DatumFixtures.h"
@@ -240,6 +242,40 @@ TEST_F(DictionaryIndex, OfTransformationsChangedAfterItsFirstSearchGivesWayToThe
     EXPECT_EQ(first->name, "S00");
     EXPECT_EQ(first->sourceDatum, "X0");
     EXPECT_EQ(GxIndex::table().size(), shifts.size());
+}
+
+// Eight threads that search an index read in place, each from another of its blocks on, find what one thread finds.
+TEST_F(DictionaryIndex, OfTransformationsIsReadInPlaceByThreadsAtOnce) {
+    std::vector<cs_GeodeticTransform_> shifts;
+    for (int i = 0; i < 200; ++i) {
+        cs_GeodeticTransform_& added = shifts.emplace_back(shift("X" + std::to_string(i % 7), "WGS84", 1 + i));
+        setText(added.key, "S" + std::to_string(1000 + i));
+    }
+    ASSERT_EQ(Dictionary<cs_GeodeticTransform_>::create(systemDirectory, shifts), 0);
+    forgetCachedFiles();
+    ASSERT_TRUE(transformationTables<cs_GeodeticTransform_>(transformations));
+    const auto search = [&](int from) {
+        std::vector<std::string> found;
+        for (int i = 0; i < std::ssize(shifts); ++i) {
+            const int at = (from + i) % std::ssize(shifts);
+            const cs_GxIndexEntry_* entry = GxIndex::entry(GxIndex::findName(textOf(shifts[at].key)));
+            Direction way;
+            const int only = GxIndex::findSource(way, textOf(shifts[at].sourceDatum));
+            found.push_back(entry ? std::string(entry->sourceDatum) + ' ' + std::to_string(only) : "none");
+        }
+        std::rotate(found.begin(), found.end() - from, found.end());
+        return found;
+    };
+    CS_gxIndexFree();
+    const std::vector<std::string> alone = search(0);
+    EXPECT_EQ(alone[8], "X1 " + std::to_string(kAmbiguous));
+    CS_gxIndexFree();
+    ASSERT_EQ(GxIndex::length(), std::ssize(shifts));  // built, its blocks not yet read
+    std::vector<std::vector<std::string>> results(8);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) threads.emplace_back([&, t] { results[t] = search(25 * t); });
+    for (std::thread& thread : threads) thread.join();
+    for (const std::vector<std::string>& result : results) EXPECT_EQ(result, alone);
 }
 
 // Of two records whose names differ only in case, the second follows all others, as the merge of getAll puts it.
