@@ -1,6 +1,7 @@
 #include <common/Format.h>
 #include <terravex/coordsys/Setup.h>
 #include <terravex/datum/GeodeticTransformation.h>
+#include <terravex/datum/TransformationIndex.h>
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/dictionary/NameLists.h>
 
@@ -117,6 +118,7 @@ GxObjectPtr CS_gxObjectCreate(const cs_GeodeticTransform_& definition, Direction
 }
 
 GxObjectPtr CS_gxObjectCreateByName(std::string_view name, Direction direction) {
+    CS_gxIndexNotePlace(name);
     const Owned<cs_GeodeticTransform_> definition = CS_gxDictGet(name);
     return definition ? CS_gxObjectCreate(*definition, direction) : nullptr;
 }

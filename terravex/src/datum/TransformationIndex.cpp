@@ -221,8 +221,9 @@ static_assert(std::is_trivially_destructible_v<cs_GxIndexEntry_>);
 // stay, so that what a caller holds holds until the index is released.
 class LazyIndex {
 public:
-    explicit LazyIndex(TransformationTables tables)
-        : m_tables(std::move(tables)),
+    LazyIndex(std::string dictionaryPath, TransformationTables tables)
+        : m_path(std::move(dictionaryPath)),
+          m_tables(std::move(tables)),
           m_count(m_tables.count()),
           m_room(m_count),
           m_isMade(std::make_unique<std::atomic<bool>[]>(blockOf(m_count) + 1)) {}
@@ -258,6 +259,16 @@ public:
         return m_tables.touching(datum);
     }
 
+    // A position is that of the record in the one file.
+    void notePlaceOf(std::string_view name) {
+        const std::scoped_lock lock(m_mutex);
+        const std::optional<int> found = m_tables.findName(name);
+        if (found && *found >= 0) {
+            if (const std::shared_ptr<const StoredFile> file = cachedFile(m_path))
+                file->notePlace(name, static_cast<std::size_t>(*found));
+        }
+    }
+
     bool hasFailed() const { return m_hasFailed.load(std::memory_order_acquire); }
 
     // What answers once the index has failed: the whole index of the records; null when they cannot be read either.
@@ -287,6 +298,7 @@ private:
     }
 
     std::mutex m_mutex;
+    std::string m_path;
     TransformationTables m_tables;
     std::size_t m_count;
     EntryRoom m_room;
@@ -322,7 +334,7 @@ int buildIndex(HeldIndex& index) {
     }
     if (files.size() == 1) {
         if (std::optional<TransformationTables> tables = transformationTables<Record>(files.front())) {
-            index.lazy = std::make_unique<LazyIndex>(std::move(*tables));
+            index.lazy = std::make_unique<LazyIndex>(files.front(), std::move(*tables));
             return 0;
         }
     }
@@ -469,6 +481,18 @@ int TransformationIndex<Record>::findSource(Direction& direction, std::string_vi
 template <class Record>
 int TransformationIndex<Record>::findTarget(Direction& direction, std::string_view datum) {
     return findSide<Record>(direction, datum, &cs_GxIndexEntry_::to);
+}
+
+template <class Record>
+void TransformationIndex<Record>::notePlaceOf(std::string_view name) {
+    // Only an index that is held already: none is built for a note.
+    const HeldIndex* index = heldIndex<Record>().get([](HeldIndex&) { return false; });
+    if (!index || !index->lazy || index->lazy->hasFailed()) return;
+    try {
+        index->lazy->notePlaceOf(name);
+    } catch (const std::bad_alloc&) {
+        // A note saves a search; the get searches without it.
+    }
 }
 
 template <class Record>

@@ -53,6 +53,10 @@ public:
     static int findSource(Direction& direction, std::string_view datum);
     static int findTarget(Direction& direction, std::string_view datum);
 
+    // Tells the dictionary where the record of the name stands, where the index knows it, so that a get of the name
+    // that follows finds it there, once it has checked it, rather than by a search of the file.
+    static void notePlaceOf(std::string_view name);
+
     static void release();
 };
 
@@ -66,6 +70,7 @@ inline constexpr auto CS_gxIndexFindPair = GxIndex::findPair;
 inline constexpr auto CS_gxIndexFindUnique = GxIndex::findUnique;
 inline constexpr auto CS_gxIndexFindSource = GxIndex::findSource;
 inline constexpr auto CS_gxIndexFindTarget = GxIndex::findTarget;
+inline constexpr auto CS_gxIndexNotePlace = GxIndex::notePlaceOf;
 inline constexpr auto CS_gxIndexFree = GxIndex::release;
 
 using VxIndex = TransformationIndex<cs_VerticalTransform_>;
