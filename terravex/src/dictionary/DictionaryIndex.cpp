@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 #include <span>
@@ -48,16 +49,18 @@ template <class Record>
 using EntryOf = std::conditional_t<Transformation<Record>, TransformationSummary, SystemNumber>;
 
 // What a transformations' index with tables begins with, in the first block behind the entries: how many slots the
-// names have, then how many buckets and rows the datums. The slots follow it, then where each bucket's rows begin and
-// where the last one's end, then the rows. A name's slot holds the position of its entry, or is empty; a datum's bucket
-// has a row for each entry with the datum at an end, its position, in order.
+// names have, then how many buckets and rows the datums, and the checksum of the named keys of the records that it was
+// made of. The slots follow it, then where each bucket's rows begin and where the last one's end, then the rows. A
+// name's slot holds the position of its entry, or is empty; a datum's bucket has a row for each entry with the datum
+// at an end, its position, in order.
 struct TableDirectory {
     std::uint32_t nameSlots;     // a power of two, more than the entries
     std::uint32_t datumBuckets;  // a power of two
     std::uint32_t datumRows;
     std::uint32_t reserved;
+    std::uint64_t namedKeys;
 };
-static_assert(sizeof(TableDirectory) == 16);
+static_assert(sizeof(TableDirectory) == 24);
 
 constexpr std::uint32_t kEmptySlot = 0xffffffff;
 
@@ -87,6 +90,23 @@ TransformationSummary summaryOf(const Record& record) {
     summary.method = static_cast<std::uint16_t>(record.method);
     summary.inverseSupported = record.inverseSupported != 0 ? 1 : 0;
     return summary;
+}
+
+// The records whose keys an index is checked by: the first, the middle and the last.
+std::array<std::size_t, 3> namedPositions(std::size_t count) { return {0, count / 2, count - 1}; }
+
+// The checksum of the named keys of `count` records, the key at each position given by `keyAt`; nothing when one
+// cannot be read.
+template <class KeyAt>
+std::optional<std::uint64_t> namedKeysChecksum(std::size_t count, KeyAt keyAt) {
+    if (count == 0) return 0;
+    std::string keys;
+    for (const std::size_t position : namedPositions(count)) {
+        const auto key = keyAt(position);
+        if (!key) return std::nullopt;
+        (keys += *key) += '\0';
+    }
+    return CS_checksum(keys);
 }
 
 // The tables that find the summaries by name and by datum, in whole blocks; nothing when two of them share a name
@@ -122,8 +142,11 @@ std::optional<std::string> tablesOf(std::span<const TransformationSummary> summa
         rows[filled[source]++] = static_cast<std::uint32_t>(i);
         if (target != source) rows[filled[target]++] = static_cast<std::uint32_t>(i);
     }
+    const std::uint64_t namedKeys = namedKeysChecksum(count, [&](std::size_t position) {
+                                        return std::optional<std::string_view>(summaries[position].key);
+                                    }).value_or(0);
     const TableDirectory directory{static_cast<std::uint32_t>(nameSlots), static_cast<std::uint32_t>(datumBuckets),
-                                   static_cast<std::uint32_t>(rows.size()), 0};
+                                   static_cast<std::uint32_t>(rows.size()), 0, namedKeys};
     std::string bytes(reinterpret_cast<const char*>(&directory), sizeof directory);
     for (const std::vector<std::uint32_t>* words : {&slots, &starts, &rows})
         bytes.append(reinterpret_cast<const char*>(words->data()), words->size() * sizeof(std::uint32_t));
@@ -300,23 +323,39 @@ std::optional<std::span<const TransformationSummary>> summariesOf(std::string_vi
     return summaries;
 }
 
+// The dictionary file of `count` records of the kind; null when it is not one.
+template <class Record>
+std::shared_ptr<const StoredFile> dictionaryOf(const std::string& dictionaryPath, std::size_t count) {
+    std::shared_ptr<const StoredFile> file = cachedFile(dictionaryPath);
+    if (!file || file->size() < kMagicSize || file->size() - kMagicSize != count * sizeof(Record) ||
+        file->bytesAt(0, kMagicSize) != magicBytes(kindOf<Record>()))
+        return nullptr;
+    return file;
+}
+
+// The key of a record as it stands in the dictionary file.
+template <class Record>
+std::optional<std::string> storedKeyAt(const StoredFile& file, std::size_t position) {
+    const std::optional<std::string_view> stored =
+        file.bytesAt(kMagicSize + position * sizeof(Record), sizeof(Record::key));
+    if (!stored) return std::nullopt;
+    return std::string(StoredKey<Record>(stored->data()));
+}
+
 // Whether the summaries of the index are those of the file's records, as far as can be told without reading them all:
-// as many, and with the keys of the first, the middle and the last record.
+// as many, and with the named keys.
 template <class Record>
 bool fitsRecords(const std::string& dictionaryPath, const IndexFile& index) {
     const std::size_t count = index.count();
-    const std::shared_ptr<const StoredFile> file = cachedFile(dictionaryPath);
-    if (!file || file->size() < kMagicSize || file->size() - kMagicSize != count * sizeof(Record) ||
-        file->bytesAt(0, kMagicSize) != magicBytes(kindOf<Record>()))
-        return false;
+    const std::shared_ptr<const StoredFile> file = dictionaryOf<Record>(dictionaryPath, count);
+    if (!file) return false;
     if (count == 0) return true;
-    for (const std::size_t position : {std::size_t{0}, count / 2, count - 1}) {
-        const std::optional<std::string_view> stored =
-            file->bytesAt(kMagicSize + position * sizeof(Record), sizeof(Record::key));
+    for (const std::size_t position : namedPositions(count)) {
+        const std::optional<std::string> key = storedKeyAt<Record>(*file, position);
         const std::optional<std::string_view> summary = entryAt(index, position);
-        if (!stored || !summary) return false;
-        const char* const key = summary->data() + offsetof(TransformationSummary, key);
-        if (!isText(key, kLongKeySize) || std::string_view(StoredKey<Record>(stored->data())) != key) return false;
+        if (!key || !summary) return false;
+        const char* const indexed = summary->data() + offsetof(TransformationSummary, key);
+        if (!isText(indexed, kLongKeySize) || *key != indexed) return false;
     }
     return true;
 }
@@ -499,7 +538,7 @@ std::optional<TransformationTables> transformationTables(const std::string& dict
     tables.m_index = IndexFile::open<Record>(dictionaryPath, FileReading::Blocks);
     const IndexFile* index = tables.m_index.get();
     if (!index || index->tableBlocks() == 0 || index->file()->size() > kLargestReadInPlace ||
-        index->count() > std::numeric_limits<std::int32_t>::max() || !fitsRecords<Record>(dictionaryPath, *index))
+        index->count() > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     const std::optional<std::string_view> head =
         index->blockBytes(index->blockCount() * kIndexBlock, sizeof(TableDirectory));
@@ -510,6 +549,14 @@ std::optional<TransformationTables> transformationTables(const std::string& dict
     if (!std::has_single_bit(directory.nameSlots) || directory.nameSlots <= index->count() ||
         !std::has_single_bit(directory.datumBuckets) || directory.datumRows > 2 * index->count() ||
         sizeof directory + words * sizeof(std::uint32_t) > index->tableBlocks() * kIndexBlock)
+        return std::nullopt;
+    // The records are checked by their named keys, which the directory keeps a checksum of: the entries that hold them
+    // need not be read.
+    const std::shared_ptr<const StoredFile> dictionary = dictionaryOf<Record>(dictionaryPath, index->count());
+    if (!dictionary) return std::nullopt;
+    if (namedKeysChecksum(index->count(), [&](std::size_t position) {
+            return storedKeyAt<Record>(*dictionary, position);
+        }) != directory.namedKeys)
         return std::nullopt;
     tables.m_nameSlots = directory.nameSlots;
     tables.m_datumBuckets = directory.datumBuckets;
