@@ -485,8 +485,8 @@ int TransformationIndex<Record>::findTarget(Direction& direction, std::string_vi
 
 template <class Record>
 void TransformationIndex<Record>::notePlaceOf(std::string_view name) {
-    // Only an index that is held already: none is built for a note.
-    const HeldIndex* index = heldIndex<Record>().get([](HeldIndex&) { return false; });
+    // Only an index that is held already: none is built or released for a note.
+    const HeldIndex* index = heldIndex<Record>().built();
     if (!index || !index->lazy || index->lazy->hasFailed()) return;
     try {
         index->lazy->notePlaceOf(name);
