@@ -12,6 +12,7 @@
 
 #include "datum/AreaOfUse.h"
 #include "datum/PathElements.h"
+#include "datum/ProbedSteps.h"
 
 namespace {
 
@@ -109,12 +110,12 @@ Rank rankOf(const Hop& hop, const std::optional<Box>& area) {
     return {true, -shareCovered(box, *area), accuracyOf(hop), !isGrid(hop), 0.0};
 }
 
-// Whether a grid transformation's files are found, which its set-up tells by opening them. Why it cannot be set up is
-// kept, and the error report is left as it was.
+// Whether a grid transformation's files are found, which its set-up tells by opening them; the object made is kept for
+// the steps. Why it cannot be set up is kept, and the error report is left as it was.
 bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
     if (!isGrid(hop)) return true;
     const ErrorKept kept;
-    const bool usable = CS_gxObjectCreateByName(hop.entry->name, hop.direction) != nullptr;
+    const bool usable = ProbedSteps::canSetUp(hop.entry->name, hop.direction);
     if (!usable) {
         passedOver.push_back({std::string(hop.entry->name), CS_gxIsGridFileError(CS_lastErrorCode) ? CS_errorName : "",
                               CS_lastErrorMessage});

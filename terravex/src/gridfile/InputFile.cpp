@@ -11,7 +11,8 @@
 InputFile::InputFile(const std::string& path) {
     // Without O_NONBLOCK, a path that names a pipe would wait for a writer.
     constexpr int kMode = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-    m_descriptor = path.size() < kMaxPath ? open(spelledAsOnDisk(path).c_str(), kMode) : -1;
+    const std::optional<std::string> found = path.size() < kMaxPath ? foundOnDisk(path) : std::nullopt;
+    m_descriptor = found ? open(found->c_str(), kMode) : -1;
     if (m_descriptor < 0) throw GridFailure{Error::GridFileOpen, path};
     struct stat status;
     if (fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {

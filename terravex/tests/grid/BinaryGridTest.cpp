@@ -554,6 +554,28 @@ TEST_F(BinaryGrid, AnEntryBelowTheDictionariesIsFoundWhateverItsSeparatorsAndCas
         EXPECT_EQ(spelledAsOnDisk(resolveGridPath(entry, directory)), path);
     }
     EXPECT_EQ(resolveGridPath("..\\x.gsb", directory), "../x.gsb");
+    // What is missing keeps its spelling below the last folder that is found.
+    EXPECT_EQ(spelledAsOnDisk(m_folder / "USA/NADCON/none.las"), m_folder / "Usa/Nadcon/none.las");
+    EXPECT_EQ(spelledAsOnDisk(m_folder / "usa/Other/none.las"), m_folder / "Usa/Other/none.las");
+    EXPECT_EQ(foundOnDisk(m_folder / "USA/NADCON/none.las"), std::nullopt);
+    EXPECT_EQ(foundOnDisk(m_folder / "usa/NADCON/Conus.las"), path);
+}
+
+// A set-up looks into each folder once: a file that it writes is found by its spelling, and one that a user copies in
+// meanwhile under another spelling is found by the next set-up.
+TEST_F(BinaryGrid, AFolderIsListedOnceWhileASetUpLasts) {
+    write("grids/other.gsb", "");
+    const std::string lower = m_folder / "grids/new.gsb", upper = m_folder / "grids/NEW.GSB";
+    {
+        const GridFolderListings listings;
+        EXPECT_EQ(foundOnDisk(upper), std::nullopt);
+        write("grids/new.gsb", "");
+        EXPECT_EQ(foundOnDisk(lower), lower);
+        EXPECT_EQ(foundOnDisk(upper), std::nullopt);
+        const GridFolderListings inner;
+        EXPECT_EQ(foundOnDisk(upper), std::nullopt);
+    }
+    EXPECT_EQ(foundOnDisk(upper), lower);
 }
 
 }  // namespace
