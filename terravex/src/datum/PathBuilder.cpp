@@ -209,9 +209,13 @@ struct Bridge {
     bool usable = true;  // whether both halves can be set up
 };
 
-// Complete with the way through the first pivot that joins both ends; Open when none does.
+// Complete with the way through the first pivot that joins both ends; Open when none does. An end that is the pivot
+// itself has no way through it but the direct one, which the search has weighed already.
 Progress findBridge(const cs_DatumPathBuilder_& builder, Bridge& bridge) {
     for (const char* name : CS_datumPivotTable) {
+        if (equalsNoCase(CS_pathBuilderSourceEnd(builder), name) ||
+            equalsNoCase(CS_pathBuilderTargetEnd(builder), name))
+            continue;
         const Owned<cs_DatumSetup_> pivot = CS_datumSetupByName(name);
         if (!pivot) return internalError("CS_datum::7");
         bridge = {};

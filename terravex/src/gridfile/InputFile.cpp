@@ -48,8 +48,11 @@ std::string InputFile::readBytes(std::uint64_t offset, std::uint64_t count) cons
 }
 
 std::optional<std::string> peekFile(const std::string& path, std::uint64_t count) {
+    // A missing file is the usual answer, and is given without the cost of a throw.
+    const std::optional<std::string> found = path.size() < kMaxPath ? foundOnDisk(path) : std::nullopt;
+    if (!found) return std::nullopt;
     try {
-        const InputFile file(path);
+        const InputFile file(*found);
         return file.readBytes(0, std::min(count, file.size()));
     } catch (const GridFailure&) {
         return std::nullopt;
