@@ -19,7 +19,8 @@ InputFile::InputFile(const std::string& path) {
         close(m_descriptor);
         throw GridFailure{Error::GridFileOpen, path};
     }
-    m_size = static_cast<std::uint64_t>(status.st_size);
+    m_identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                  static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
 InputFile::~InputFile() { close(m_descriptor); }
@@ -36,12 +37,12 @@ bool InputFile::tryRead(std::uint64_t offset, void* out, std::size_t byteCount) 
 }
 
 void InputFile::readInto(std::uint64_t offset, void* out, std::size_t byteCount) const {
-    requireValid(offset <= m_size && byteCount <= m_size - offset);
+    requireValid(offset <= size() && byteCount <= size() - offset);
     if (!tryRead(offset, out, byteCount)) throw GridFailure{Error::InputOutput};
 }
 
 std::string InputFile::readBytes(std::uint64_t offset, std::uint64_t count) const {
-    requireValid(count <= m_size);
+    requireValid(count <= size());
     std::string bytes(count, '\0');
     readInto(offset, bytes.data(), count);
     return bytes;
