@@ -12,7 +12,7 @@
 
 #include "datum/AreaOfUse.h"
 #include "datum/PathElements.h"
-#include "datum/ProbedSteps.h"
+#include "datum/SetUpCache.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ Rank rankOf(const Hop& hop, const std::optional<Box>& area) {
 bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
     if (!isGrid(hop)) return true;
     const ErrorKept kept;
-    const bool usable = ProbedSteps::canSetUp(hop.entry->name, hop.direction);
+    const bool usable = SetUpCache::canSetUp(hop.entry->name, hop.direction);
     if (!usable) {
         passedOver.push_back({std::string(hop.entry->name), CS_gxIsGridFileError(CS_lastErrorCode) ? CS_errorName : "",
                               CS_lastErrorMessage});
@@ -216,7 +216,7 @@ Progress findBridge(const cs_DatumPathBuilder_& builder, Bridge& bridge) {
         if (equalsNoCase(CS_pathBuilderSourceEnd(builder), name) ||
             equalsNoCase(CS_pathBuilderTargetEnd(builder), name))
             continue;
-        const Owned<cs_DatumSetup_> pivot = CS_datumSetupByName(name);
+        const Owned<cs_DatumSetup_> pivot = SetUpCache::datum(name);
         if (!pivot) return internalError("CS_datum::7");
         bridge = {};
         const Leg first = storedOrIndexedLeg(CS_pathBuilderSourceEnd(builder), pivot->key, builder.area,
