@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -13,17 +17,23 @@ namespace fs = std::filesystem;
 thread_local GridFolderListings* t_listings = nullptr;
 
 bool isPresent(const fs::path& path) {
-    std::error_code ignored;
-    return fs::exists(path, ignored);
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0;
 }
 
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
+
+// The names that a folder holds, in byte order.
 GridFolderListings::Listing readListing(const std::string& folder) {
-    std::error_code error;
-    fs::directory_iterator entry(folder.empty() ? "." : folder, error);
-    if (error) return std::nullopt;
+    const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir(folder.empty() ? "." : folder.c_str()));
+    if (!directory) return std::nullopt;
     std::vector<std::string> names;
-    for (const fs::directory_iterator end; !error && entry != end; entry.increment(error))
-        names.push_back(entry->path().filename());
+    while (const dirent* entry = ::readdir(directory.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
     std::ranges::sort(names);
     return names;
 }
