@@ -5,6 +5,7 @@
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/dictionary/NameLists.h>
 
+#include "datum/SetUpCache.h"
 #include "datum/methods/GridEntries.h"
 #include "datum/methods/Methods.h"
 
@@ -111,8 +112,8 @@ GxObjectPtr CS_gxObjectCreate(const cs_GeodeticTransform_& definition, Direction
     return guardMemory([&]() -> GxObjectPtr {
         if (const ErrorList errors = CS_gxDefCheck(definition, 0); !errors.empty())
             return fail(errors.errors().front(), refusedName(definition, errors.errors().front()));
-        const Owned<cs_DatumSetup_> source = CS_datumSetupByName(textOf(definition.sourceDatum));
-        const Owned<cs_DatumSetup_> target = source ? CS_datumSetupByName(textOf(definition.targetDatum)) : nullptr;
+        const Owned<cs_DatumSetup_> source = SetUpCache::datum(textOf(definition.sourceDatum));
+        const Owned<cs_DatumSetup_> target = source ? SetUpCache::datum(textOf(definition.targetDatum)) : nullptr;
         return target ? makeObject(definition, *source, *target, direction) : nullptr;
     });
 }

@@ -389,6 +389,19 @@ TEST_F(DatumConversion, ChoosesTheMostAccurateTransformationWhoseGridIsFound) {
     EXPECT_TRUE(withGrid->passedOver.empty());
 }
 
+// The grid that was looked for while the path was chosen is the step that the set-up refuses with.
+TEST_F(DatumConversion, ASetUpWhoseOnlyWayMissesItsGridNamesTheFile) {
+    cs_GeodeticTransform_ shift = makeShift("A", "WGS84", GxMethod::GridInterpolation);
+    addFile(shift.block, GridFormat::Nadcon, "./fine.l?s");
+    put(shift);
+    EXPECT_EQ(between("A", "WGS84"), nullptr);
+    EXPECT_EQ(CS_lastErrorCode, Error::GridFileMissing);
+    EXPECT_THAT(CS_lastErrorMessage, testing::StartsWith((systemDirectory / "fine.l?s").string() +
+                                                         " :: Referenced grid file does not exist"));
+    writeNadcon("fine", 3);
+    EXPECT_EQ(chainOf(between("A", "WGS84")), "A_WGS84");
+}
+
 // Between two systems the default is chosen by where both are used: the most accurate transformation whose area
 // covers that, else the one that covers the most of it. Between two datums alone it is the most accurate, the widest
 // of equally accurate ones.
