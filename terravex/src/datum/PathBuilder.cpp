@@ -151,7 +151,9 @@ struct Choice {
 // set-up then says why.
 Choice bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area) {
     std::vector<std::pair<Rank, Hop>> candidates;
-    for (const int position : CS_gxIndexTouching(from)) {
+    // Each one stands in the lists of both datums, in index order; WGS84's list holds most of the index.
+    const std::span<const int> fromList = CS_gxIndexTouching(from), toList = CS_gxIndexTouching(to);
+    for (const int position : toList.size() < fromList.size() ? toList : fromList) {
         const cs_GxIndexEntry_* const found = CS_gxIndexEntry(position);
         if (!found) continue;
         const cs_GxIndexEntry_& entry = *found;
