@@ -389,7 +389,9 @@ TEST(RegistryData, TurnsLongitudesByTheRegistrysRotationAlone) {
 }
 
 // A system on a datum turned from another takes to WGS 84 the shift that the registry's operation for it names, and not
-// the other datum's default: the same as the other datum's system through that shift, at the turned longitude.
+// the other datum's default: the same as the other datum's system through that shift, at the turned longitude. Where
+// that operation serves a part of the system's area only (Monte Mario's, Sardinia), the turned datum takes the other
+// datum's transformation for the whole of it.
 TEST(RegistryData, ShiftsATurnedDatumByTheRegistrysOperationForIt) {
     struct Case {
         const char *turned, *other, *shift;
@@ -398,7 +400,7 @@ TEST(RegistryData, ShiftsATurnedDatumByTheRegistrysOperationForIt) {
     for (const Case& c : {
              Case{"4807", "4275", "NTFtoWGS841~1193", 1, 51, 0.9 + 2.5969213 * 0.9, 51 * 0.9},
              Case{"4802", "4218", "Bogota1975toWGS841~1125", 0.5, 4.5, 0.5 - (74 + 4.0 / 60 + 51.3 / 3600), 4.5},
-             Case{"4806", "4265", "MonteMariotoWGS841~1169", 0.5, 42, 0.5 + 12 + 27.0 / 60 + 8.4 / 3600, 42},
+             Case{"4806", "4265", "MonteMariotoWGS844~1660", 0.5, 42, 0.5 + 12 + 27.0 / 60 + 8.4 / 3600, 42},
          }) {
         const RegistryCase turned{"datum", c.turned, "4326", c.lon, c.lat, 0, 0, "", ""};
         const std::vector<Answer> answers = transformPoints({&turned});

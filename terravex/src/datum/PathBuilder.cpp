@@ -144,13 +144,77 @@ struct Choice {
     std::vector<Hop> hops;
     bool usable = true;
     std::vector<cs_PassedOver_> passedOver = {};  // those ranked before it that cannot be set up
+    bool isThroughTwin = false;
 };
 
-// Of the transformations between the two datums, the first by rank that can be set up; on a tie the first in the
-// index, whichever way it runs, so that the way back takes the same one. When none can, the first by rank, whose
-// set-up then says why.
-Choice bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area) {
-    std::vector<std::pair<Rank, Hop>> candidates;
+// Whether the transformation changes no coordinates and claims no error: a translation of nothing between datums on
+// one ellipsoid, whose accuracy is not given. The registry joins so a datum to its twin whose longitudes are counted
+// from another meridian, which their systems carry; a point is then on both at once.
+bool joinsTwins(const cs_GxIndexEntry_& entry) {
+    if (entry.method != static_cast<std::uint16_t>(GxMethod::Geocentric) || entry.accuracy != 0 ||
+        !entry.inverseAllowed || equalsNoCase(entry.sourceDatum, entry.targetDatum))
+        return false;
+    const ErrorKept kept;
+    const Owned<cs_GeodeticTransform_> definition = CS_gxDictGet(entry.name);
+    if (!definition || definition->method != GxMethod::Geocentric ||
+        std::ranges::any_of(definition->block.analytical.shift.delta, [](double d) { return d != 0; }))
+        return false;
+    const Owned<cs_DatumSetup_> source = SetUpCache::datum(entry.sourceDatum);
+    const Owned<cs_DatumSetup_> target = SetUpCache::datum(entry.targetDatum);
+    return source && target && source->equatorialRadius == target->equatorialRadius &&
+           source->eccentricity == target->eccentricity;
+}
+
+// A datum that is one with another, and the hop that leads from the other to it.
+struct Twin {
+    std::string_view datum;
+    const cs_GxIndexEntry_* entry;
+    Direction leaving;  // the way that the entry runs from the datum asked about to its twin
+
+    Hop from() const { return {entry, opposite(leaving)}; }
+    Hop to() const { return {entry, leaving}; }
+};
+
+std::vector<Twin> twinsOf(std::string_view datum) {
+    std::vector<Twin> twins;
+    for (const int position : CS_gxIndexTouching(datum)) {
+        const cs_GxIndexEntry_* const entry = CS_gxIndexEntry(position);
+        if (!entry || entry->accuracy != 0) continue;
+        const Direction way = equalsNoCase(entry->sourceDatum, datum)   ? Direction::Forward
+                              : equalsNoCase(entry->targetDatum, datum) ? Direction::Inverse
+                                                                        : Direction::None;
+        if (way != Direction::None && joinsTwins(*entry)) twins.push_back({entry->to(way), entry, way});
+    }
+    return twins;
+}
+
+// The two datums between which a transformation is looked for, and the hops that join them to the two that were
+// asked for when they are their twins.
+struct Ends {
+    std::string_view from, to;
+    std::vector<Hop> before = {}, after = {};
+};
+
+// The datums between which a transformation may stand for one between `from` and `to`: those two first, then any twin
+// of either in their place. Two datums that are twins of each other are joined by what joins them alone.
+std::vector<Ends> endsBetween(std::string_view from, std::string_view to) {
+    std::vector<Ends> ends{{from, to}};
+    const std::vector<Twin> fromTwins = twinsOf(from), toTwins = twinsOf(to);
+    const auto isTwin = [](const std::vector<Twin>& twins, std::string_view datum) {
+        return std::ranges::any_of(twins, [&](const Twin& twin) { return equalsNoCase(twin.datum, datum); });
+    };
+    if (isTwin(fromTwins, to) || isTwin(toTwins, from)) return ends;
+    for (const Twin& twin : fromTwins) ends.push_back({twin.datum, to, {twin.to()}});
+    for (const Twin& twin : toTwins) ends.push_back({from, twin.datum, {}, {twin.from()}});
+    for (const Twin& first : fromTwins) {
+        for (const Twin& last : toTwins) ends.push_back({first.datum, last.datum, {first.to()}, {last.from()}});
+    }
+    return ends;
+}
+
+// The transformations that lead from one datum to another, in index order.
+std::vector<Hop> hopsBetween(std::string_view from, std::string_view to) {
+    std::vector<Hop> hops;
     // Each one stands in the lists of both datums, in index order; WGS84's list holds most of the index.
     const std::span<const int> fromList = CS_gxIndexTouching(from), toList = CS_gxIndexTouching(to);
     for (const int position : toList.size() < fromList.size() ? toList : fromList) {
@@ -160,28 +224,80 @@ Choice bestHop(std::string_view from, std::string_view to, const std::optional<B
         for (const Direction way : {Direction::Forward, Direction::Inverse}) {
             if ((way == Direction::Forward || entry.inverseAllowed) && equalsNoCase(entry.from(way), from) &&
                 equalsNoCase(entry.to(way), to)) {
-                const Hop hop{&entry, way};
-                candidates.emplace_back(rankOf(hop, area), hop);
+                hops.push_back({&entry, way});
                 break;
             }
         }
     }
-    std::vector<Hop> inIndexOrder;
-    if (area) {
-        for (const auto& candidate : candidates) inIndexOrder.push_back(candidate.second);
+    return hops;
+}
+
+// The share of the area that every hop covers.
+double coverageOf(const std::vector<Hop>& hops, const Box& area) {
+    double share = 1;
+    for (const Hop& hop : hops) {
+        const Box box = areaOf(*hop.entry);
+        share = std::min(share, covers(box, area) ? 1 : shareCovered(box, area));
     }
-    std::ranges::stable_sort(candidates, {}, [](const auto& candidate) { return candidate.first; });
+    return share;
+}
+
+// A transformation between the ends of a search, or between twins of theirs, and its place among the others.
+struct Ranked {
+    Rank rank;
+    Hop hop;
+    std::size_t ends;  // which of the ends it joins
+};
+
+// The first by rank that can be set up; on a tie the first in the index, whichever way it runs, so that the way back
+// takes the same one. When none can, the first by rank, whose set-up then says why.
+Choice chosenAmong(std::vector<Ranked> candidates, const std::vector<Ends>& ends, const std::optional<Box>& area) {
+    const std::vector<Ranked> inIndexOrder = area ? candidates : std::vector<Ranked>();
+    std::ranges::stable_sort(candidates, {}, &Ranked::rank);
     Choice choice;
-    const auto usable = std::ranges::find_if(
-        candidates, [&](const auto& candidate) { return isUsable(candidate.second, choice.passedOver); });
-    if (usable != candidates.end()) {
-        choice.hops = {usable->second};
-        if (area) choice.hops[0].regional = regionalOrder(inIndexOrder, *usable->second.entry);
-    } else if (!candidates.empty()) {
-        choice.hops = {candidates[0].second};
+    auto chosen = std::ranges::find_if(
+        candidates, [&](const Ranked& candidate) { return isUsable(candidate.hop, choice.passedOver); });
+    if (chosen == candidates.end()) {
+        if (candidates.empty()) return choice;
+        chosen = candidates.begin();
         choice.usable = false;
     }
+    Hop hop = chosen->hop;
+    if (area && choice.usable) {
+        std::vector<Hop> alike;
+        for (const Ranked& candidate : inIndexOrder) {
+            if (candidate.ends == chosen->ends) alike.push_back(candidate.hop);
+        }
+        hop.regional = regionalOrder(alike, *hop.entry);
+    }
+    const Ends& joined = ends[chosen->ends];
+    choice.hops = joined.before;
+    choice.hops.push_back(std::move(hop));
+    choice.hops.insert(choice.hops.end(), joined.after.begin(), joined.after.end());
     return choice;
+}
+
+// The transformation between the two datums. A twin of either stands in for it only where none between the two
+// covers the area of the conversion, or none can be set up, and where the one through the twin does better: it covers
+// more of the area, or there is none between the two at all.
+Choice bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area) {
+    const std::vector<Ends> ends = endsBetween(from, to);
+    std::vector<Ranked> direct, throughTwins;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        for (const Hop& hop : hopsBetween(ends[i].from, ends[i].to))
+            (i == 0 ? direct : throughTwins).push_back({rankOf(hop, area), hop, i});
+    }
+    Choice choice = chosenAmong(std::move(direct), ends, area);
+    if (throughTwins.empty()) return choice;
+    const bool isWhole = !choice.hops.empty() && choice.usable && (!area || coverageOf(choice.hops, *area) >= 1);
+    if (isWhole) return choice;
+    Choice twin = chosenAmong(std::move(throughTwins), ends, area);
+    twin.isThroughTwin = true;
+    if (!twin.usable) return choice.hops.empty() ? twin : choice;
+    if (!choice.hops.empty() && choice.usable && coverageOf(twin.hops, *area) <= coverageOf(choice.hops, *area))
+        return choice;
+    twin.passedOver.insert(twin.passedOver.begin(), choice.passedOver.begin(), choice.passedOver.end());
+    return twin;
 }
 
 // A stored path, else the best transformation; whether it can be set up goes to usable.
@@ -243,16 +359,6 @@ Progress layBridge(cs_DatumPathBuilder_& builder, const Bridge& bridge) {
     return CS_pathBuilderAddAtTarget(builder, bridge.second);
 }
 
-// The share of the area that every hop covers.
-double coverageOf(const std::vector<Hop>& hops, const Box& area) {
-    double share = 1;
-    for (const Hop& hop : hops) {
-        const Box box = areaOf(*hop.entry);
-        share = std::min(share, covers(box, area) ? 1 : shareCovered(box, area));
-    }
-    return share;
-}
-
 // Where no transformation between the two ends covers the area of the conversion, the way through the pivot is taken
 // instead when it covers more of it: ED50 and ETRS89 are joined by national shifts alone, while each of them joins
 // WGS84 across Europe. Where none between the two ends can be set up (their grid files are missing), the way through
@@ -266,7 +372,9 @@ Progress CS_pathStepIndexed(cs_DatumPathBuilder_& builder) {
         if ((!direct.usable || share < 1) && findBridge(builder, bridge) == Progress::Complete && bridge.usable &&
             (!direct.usable ||
              std::min(coverageOf(bridge.first, *builder.area), coverageOf(bridge.second, *builder.area)) > share)) {
-            bridge.passedOver.insert(bridge.passedOver.begin(), direct.passedOver.begin(), direct.passedOver.end());
+            // What a twin's way passed over would not have served the way through the pivot, which covers more.
+            if (!direct.isThroughTwin || !direct.usable)
+                bridge.passedOver.insert(bridge.passedOver.begin(), direct.passedOver.begin(), direct.passedOver.end());
             return layBridge(builder, bridge);
         }
     }

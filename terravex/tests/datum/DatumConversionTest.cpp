@@ -613,6 +613,67 @@ TEST_F(DatumConversion, GoesThroughWgs84WhereThatCoversMoreThanAnyDirectShift) {
     EXPECT_EQ(chainOf(between("A", "B")), "A_B_norway");
 }
 
+// A datum joined to its twin by a translation of nothing whose accuracy is not given, as one whose longitudes are
+// counted from another meridian is joined to the datum itself, takes the twin's transformations where its own do not
+// serve. A translation of nothing that claims an accuracy, or one of a metre, joins no twins.
+TEST_F(DatumConversion, ADatumPassesThroughItsTwinWhereItsOwnTransformationsDoNotServe) {
+    const Box italy{{6, 36}, {19, 47}}, island{{8, 38.8}, {9.9, 41.3}}, world{{-180, -90}, {180, 90}};
+    const auto addLink = [](const char* source, const char* target, double accuracy, Box area, double metres = 1) {
+        cs_GeodeticTransform_ shift = makeShift(source, target, GxMethod::Geocentric, {{0, 0, metres}, {}, 0});
+        nameFor(shift, (std::string(source) + '_' + target).c_str(), accuracy, area);
+        put(shift);
+    };
+    addLink("A", "B", 0, italy, 0);
+    addLink("A", "WGS84", 44, island);
+    addLink("B", "WGS84", 4, italy);
+    addLink("B", "C", 4, italy);
+    addLink("C", "WGS84", 1, world);
+    addLink("D", "B", 1, italy, 0);
+    addLink("D", "WGS84", 5, italy);
+    addLink("E", "B", 0, italy);
+    addLink("E", "WGS84", 5, italy);
+    const auto chainOver = [](const char* source, const char* target, Box range) {
+        cs_Csdef_ from = makeSystem(std::string("LL") + source, "LL", {}, source);
+        cs_Csdef_ to = makeSystem(std::string("LL") + target, "LL", {}, target);
+        from.geographicRange = to.geographicRange = range;
+        return chainOf(CS_datumShiftSetUpCs(*CS_csSetupFromDef(from), *CS_csSetupFromDef(to), ErrorMode::Fail));
+    };
+    struct Case {
+        const char *source, *target;
+        Box range;
+        const char* chain;
+    };
+    for (const Case& c : {
+             Case{"A", "C", italy, "A_B B_C"},
+             Case{"C", "A", italy, "-B_C -A_B"},
+             Case{"A", "WGS84", italy, "A_B B_WGS84"},
+             Case{"WGS84", "A", italy, "-B_WGS84 -A_B"},
+             Case{"A", "WGS84", island, "A_WGS84"},
+             Case{"A", "B", italy, "A_B"},
+             Case{"D", "C", italy, "D_WGS84 -C_WGS84"},
+             Case{"E", "C", italy, "E_WGS84 -C_WGS84"},
+         }) {
+        SCOPED_TRACE(std::string(c.source) + " to " + c.target);
+        EXPECT_EQ(chainOver(c.source, c.target, c.range), c.chain);
+    }
+    // Between two datums alone, a twin stands in only where they have no transformation of their own.
+    EXPECT_EQ(chainOf(between("A", "WGS84")), "A_WGS84");
+    EXPECT_EQ(chainOf(between("C", "A")), "-B_C -A_B");
+
+    // The twin changes nothing: the point reaches C as it would from B.
+    const DatumConversionPtr fromA =
+        CS_datumShiftSetUpCs(*geographicOn("A", italy), *geographicOn("C", italy), ErrorMode::Fail);
+    const DatumConversionPtr fromB =
+        CS_datumShiftSetUpCs(*geographicOn("B", italy), *geographicOn("C", italy), ErrorMode::Fail);
+    ASSERT_TRUE(fromA && fromB);
+    double viaTwin[] = {12.5, 41.9, 0}, direct[] = {12.5, 41.9, 0};
+    ASSERT_EQ(CS_datumShift2D(*fromA, viaTwin, viaTwin), 0);
+    ASSERT_EQ(CS_datumShift2D(*fromB, direct, direct), 0);
+    EXPECT_NEAR(viaTwin[0], direct[0], 1e-12);
+    EXPECT_NEAR(viaTwin[1], direct[1], 1e-12);
+    EXPECT_GT(direct[1] - 41.9, 1e-6);
+}
+
 // As a text may give it: a datum that no dictionary holds, with three, seven or no parameters of its own.
 TEST_F(DatumConversion, ADatumOfItsOwnShiftJoinsAnyOtherThroughWgs84BothWays) {
     link({{"A", "WGS84"}, {"B", "WGS84"}});
