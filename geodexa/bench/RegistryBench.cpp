@@ -76,6 +76,13 @@ void firstTransformationLoad(benchmark::State& state) {
     }
 }
 
+// The two systems of the load above, looked up by their EPSG codes as transform-points names them.
+void firstSystemLookUps(benchmark::State& state) {
+    for (auto _ : state) {
+        inFreshModule(state, [] { return systemOf(L"EPSG:4314") && systemOf(L"EPSG:4326"); });
+    }
+}
+
 // The start of a fresh module that looks nothing up, which the two above are timed without.
 void freshModule(benchmark::State& state) {
     for (auto _ : state)
@@ -85,6 +92,7 @@ void freshModule(benchmark::State& state) {
 
 BENCHMARK(firstEpsgLookUp)->Name("registry-first-epsg")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(firstTransformationLoad)->Name("registry-first-load")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(firstSystemLookUps)->Name("registry-first-systems")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(freshModule)->Name("registry-fresh-module")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
