@@ -87,7 +87,7 @@ std::shared_ptr<const StoredFile> StoredFile::open(int descriptor, const Identit
             if (copy == MAP_FAILED) break;
         }
         std::shared_ptr<StoredFile> file(new StoredFile(descriptor, *now, static_cast<char*>(copy)));
-        if (!readWhole || file->m_isRead.empty() || file->readBlocks(0, file->m_isRead.size() - 1)) {
+        if (!readWhole || file->m_isRead.empty() || file->readBlocks(0, file->m_isRead.size() - 1, Check::Now)) {
             file->m_isWhole = readWhole;
             return file;
         }
@@ -117,11 +117,14 @@ std::optional<std::string_view> StoredFile::held() const {
 
 bool StoredFile::isUnchanged() const {
     if (!m_hasChanged && identityOf(m_descriptor) != m_identity) m_hasChanged = true;
+    m_isUnconfirmed = false;
     return !m_hasChanged;
 }
 
+bool StoredFile::confirm() const { return m_isUnconfirmed ? isUnchanged() : !m_hasChanged; }
+
 // Reads the blocks from `first` to `last` that are not held yet, in one read from the first missing one to the last.
-bool StoredFile::readBlocks(std::size_t first, std::size_t last) const {
+bool StoredFile::readBlocks(std::size_t first, std::size_t last, Check check) const {
     if (m_isRead.empty()) return true;
     while (first <= last && m_isRead[first]) ++first;
     while (last > first && m_isRead[last]) --last;
@@ -134,7 +137,9 @@ bool StoredFile::readBlocks(std::size_t first, std::size_t last) const {
         m_readBlocks = 0;
     }
     const std::size_t begin = first * kBlockSize, end = std::min(m_size, (last + 1) * kBlockSize);
-    if (!readAt(m_descriptor, begin, m_copy + begin, end - begin) || !isUnchanged()) return false;
+    if (!readAt(m_descriptor, begin, m_copy + begin, end - begin)) return false;
+    m_isUnconfirmed = true;
+    if (check == Check::Now && !isUnchanged()) return false;
     for (std::size_t block = first; block <= last; ++block) {
         m_readBlocks += !m_isRead[block];
         m_isRead[block] = true;
@@ -142,10 +147,10 @@ bool StoredFile::readBlocks(std::size_t first, std::size_t last) const {
     return true;
 }
 
-std::optional<std::string_view> StoredFile::bytesAt(std::size_t offset, std::size_t length) const {
+std::optional<std::string_view> StoredFile::bytesAt(std::size_t offset, std::size_t length, Check check) const {
     if (offset > m_size || length > m_size - offset) return std::nullopt;
     if (length == 0) return std::string_view();
-    if (!m_isWhole && !readBlocks(offset / kBlockSize, (offset + length - 1) / kBlockSize)) return std::nullopt;
+    if (!m_isWhole && !readBlocks(offset / kBlockSize, (offset + length - 1) / kBlockSize, check)) return std::nullopt;
     return std::string_view(m_copy + offset, length);
 }
 
