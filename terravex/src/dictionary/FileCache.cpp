@@ -1,5 +1,7 @@
 #include "dictionary/FileCache.h"
 
+#include <terravex/dictionary/Directories.h>
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -71,7 +73,38 @@ struct Entry {
 
 std::unordered_map<std::string, Entry> g_files;
 
+// What each path was found to be in the thread's present reading: a file of that identity, or nothing there. It holds
+// while no file has been written since, by any thread of the process.
+std::uint64_t g_writes = 0;
+thread_local int t_readings = 0;
+thread_local std::uint64_t t_writesSeen = 0;
+thread_local std::unordered_map<std::string, std::optional<StoredFile::Identity>> t_lookedAt;
+
+void noteLook(const std::string& path, const std::optional<StoredFile::Identity>& identity) {
+    if (t_readings > 0) t_lookedAt[path] = identity;
+}
+
+std::optional<StoredFile::Identity> lookAt(const std::string& path) {
+    if (t_readings > 0) {
+        if (t_writesSeen != g_writes) {
+            t_lookedAt.clear();
+            t_writesSeen = g_writes;
+        }
+        if (const auto seen = t_lookedAt.find(path); seen != t_lookedAt.end()) return seen->second;
+    }
+    struct stat now;
+    const auto identity = stat(path.c_str(), &now) == 0 ? std::optional(identityOf(now)) : std::nullopt;
+    noteLook(path, identity);
+    return identity;
+}
+
 }  // namespace
+
+DictionaryReading::DictionaryReading() { ++t_readings; }
+
+DictionaryReading::~DictionaryReading() {
+    if (--t_readings == 0) t_lookedAt.clear();
+}
 
 std::shared_ptr<const StoredFile> StoredFile::open(int descriptor, const Identity& identity, bool readWhole) {
     for (int attempt = 0; attempt < kMostWholeReads; ++attempt) {
@@ -115,8 +148,17 @@ std::optional<std::string_view> StoredFile::held() const {
     return m_isWhole ? std::optional<std::string_view>(std::string_view(m_copy, m_size)) : std::nullopt;
 }
 
+// A file that another program has put a new one in the place of, or removed, has a new status time and no name, but
+// its bytes stand as they were: it is read as it was opened.
 bool StoredFile::isUnchanged() const {
-    if (!m_hasChanged && identityOf(m_descriptor) != m_identity) m_hasChanged = true;
+    struct stat status;
+    if (!m_hasChanged) {
+        const bool isStatus = fstat(m_descriptor, &status) == 0;
+        const StoredFile::Identity now = isStatus ? identityOf(status) : Identity{};
+        const bool isUnlinked =
+            isStatus && status.st_nlink == 0 && std::equal(now.begin(), now.begin() + 4, m_identity.begin());
+        m_hasChanged = !isStatus || (now != m_identity && !isUnlinked);
+    }
     m_isUnconfirmed = false;
     return !m_hasChanged;
 }
@@ -162,18 +204,22 @@ std::optional<std::string_view> StoredFile::all(std::string& buffer) const {
 }
 
 std::shared_ptr<const StoredFile> cachedFile(const std::string& path, FileReading reading) {
-    struct stat now;
-    if (stat(path.c_str(), &now) != 0) return nullptr;
+    const std::optional<StoredFile::Identity> now = lookAt(path);
+    if (!now) return nullptr;
     if (const auto known = g_files.find(path);
-        known != g_files.end() && known->second.identity == identityOf(now) && known->second.reading == reading)
+        known != g_files.end() && known->second.identity == *now && known->second.reading == reading)
         return known->second.file;
     std::shared_ptr<const StoredFile> file = opened(path, reading);
     if (!file) return nullptr;
     if (g_files.size() >= kMostFiles) forgetCachedFiles();
+    noteLook(path, file->identity());
     return (g_files[path] = Entry{file->identity(), reading, std::move(file)}).file;
 }
 
-void forgetCachedFiles() { g_files.clear(); }
+void forgetCachedFiles() {
+    g_files.clear();
+    ++g_writes;
+}
 
 std::size_t setLargestWholeFile(std::size_t bytes) {
     forgetCachedFiles();
