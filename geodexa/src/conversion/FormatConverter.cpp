@@ -437,6 +437,7 @@ HvResult getVerticalCoordinateReferenceSystemDefinition(
     const HvString& text, HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& definition) {
     beginCall();
     using Vertical = HvVerticalCoordinateReferenceSystemDefinition;
+    const DictionaryReading reading;
     if (Vertical::load(text, definition) == eOk) return eOk;
     const std::uint32_t epsg = epsgNumberOf(text);
     const std::optional<std::string> name = keyNameOf(epsg);
