@@ -55,6 +55,13 @@ HvCoordinateReferenceSystemDefinitionPtr systemOf(const wchar_t* code) {
     return system;
 }
 
+// The two systems of the first load below, looked up by their EPSG codes as transform-points names them.
+void firstSystemLookUps(benchmark::State& state) {
+    for (auto _ : state) {
+        inFreshModule(state, [] { return systemOf(L"EPSG:4314") && systemOf(L"EPSG:4326"); });
+    }
+}
+
 void firstEpsgLookUp(benchmark::State& state) {
     for (auto _ : state) {
         inFreshModule(state, [] {
@@ -76,13 +83,6 @@ void firstTransformationLoad(benchmark::State& state) {
     }
 }
 
-// The two systems of the load above, looked up by their EPSG codes as transform-points names them.
-void firstSystemLookUps(benchmark::State& state) {
-    for (auto _ : state) {
-        inFreshModule(state, [] { return systemOf(L"EPSG:4314") && systemOf(L"EPSG:4326"); });
-    }
-}
-
 // The start of a fresh module that looks nothing up, which the two above are timed without.
 void freshModule(benchmark::State& state) {
     for (auto _ : state)
@@ -90,9 +90,9 @@ void freshModule(benchmark::State& state) {
             state, [] { return true; }, true);
 }
 
+BENCHMARK(firstSystemLookUps)->Name("registry-first-systems")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(firstEpsgLookUp)->Name("registry-first-epsg")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(firstTransformationLoad)->Name("registry-first-load")->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(firstSystemLookUps)->Name("registry-first-systems")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(freshModule)->Name("registry-fresh-module")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
