@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <unordered_map>
 #include <utility>
@@ -73,25 +74,27 @@ struct Entry {
 
 std::unordered_map<std::string, Entry> g_files;
 
-// What each path was found to be in the thread's present reading: a file of that identity, or nothing there. It holds
-// while no file has been written since, by any thread of the process.
-std::uint64_t g_writes = 0;
-thread_local int t_readings = 0;
-thread_local std::uint64_t t_writesSeen = 0;
-thread_local std::unordered_map<std::string, std::optional<StoredFile::Identity>> t_lookedAt;
+// What each path was found to be in a reading, by the reading's number: a file of that identity, or nothing there.
+// Shared like the files, so that the thread's own state is plain numbers, which keep nothing of the module alive.
+struct Look {
+    std::uint64_t reading;
+    std::optional<StoredFile::Identity> identity;
+};
+std::unordered_map<std::string, Look> g_looks;
+std::atomic<std::uint64_t> g_readings{0};
+thread_local int t_depth = 0;
+thread_local std::uint64_t t_reading = 0;  // none while 0
 
 void noteLook(const std::string& path, const std::optional<StoredFile::Identity>& identity) {
-    if (t_readings > 0) t_lookedAt[path] = identity;
+    if (t_reading == 0) return;
+    if (g_looks.size() >= 4 * kMostFiles) g_looks.clear();
+    g_looks[path] = Look{t_reading, identity};
 }
 
 std::optional<StoredFile::Identity> lookAt(const std::string& path) {
-    if (t_readings > 0) {
-        if (t_writesSeen != g_writes) {
-            t_lookedAt.clear();
-            t_writesSeen = g_writes;
-        }
-        if (const auto seen = t_lookedAt.find(path); seen != t_lookedAt.end()) return seen->second;
-    }
+    if (const auto seen = g_looks.find(path);
+        t_reading != 0 && seen != g_looks.end() && seen->second.reading == t_reading)
+        return seen->second.identity;
     struct stat now;
     const auto identity = stat(path.c_str(), &now) == 0 ? std::optional(identityOf(now)) : std::nullopt;
     noteLook(path, identity);
@@ -100,10 +103,12 @@ std::optional<StoredFile::Identity> lookAt(const std::string& path) {
 
 }  // namespace
 
-DictionaryReading::DictionaryReading() { ++t_readings; }
+DictionaryReading::DictionaryReading() {
+    if (t_depth++ == 0) t_reading = ++g_readings;
+}
 
 DictionaryReading::~DictionaryReading() {
-    if (--t_readings == 0) t_lookedAt.clear();
+    if (--t_depth == 0) t_reading = 0;
 }
 
 std::shared_ptr<const StoredFile> StoredFile::open(int descriptor, const Identity& identity, bool readWhole) {
@@ -218,7 +223,7 @@ std::shared_ptr<const StoredFile> cachedFile(const std::string& path, FileReadin
 
 void forgetCachedFiles() {
     g_files.clear();
-    ++g_writes;
+    g_looks.clear();
 }
 
 std::size_t setLargestWholeFile(std::size_t bytes) {
