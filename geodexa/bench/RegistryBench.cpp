@@ -71,17 +71,24 @@ void firstEpsgLookUp(benchmark::State& state) {
     }
 }
 
-// From the German datum to WGS84, as transform-points loads it.
-void firstTransformationLoad(benchmark::State& state) {
+// The load of the transformation between two systems given by their EPSG codes, as transform-points loads it.
+void firstLoadBetween(benchmark::State& state, const wchar_t* from, const wchar_t* to) {
     for (auto _ : state) {
-        inFreshModule(state, [] {
-            const auto source = systemOf(L"EPSG:4314"), target = systemOf(L"EPSG:4326");
+        inFreshModule(state, [from, to] {
+            const auto source = systemOf(from), target = systemOf(to);
             HvCoordinateReferenceSystemTransformationPtr transformation;
             return source && target &&
                    HvCoordinateReferenceSystemTransformation::load(source, target, transformation) == eOk;
         });
     }
 }
+
+// From the German datum to WGS84, through its national grid.
+void firstTransformationLoad(benchmark::State& state) { firstLoadBetween(state, L"EPSG:4314", L"EPSG:4326"); }
+
+// From WGS84 to the British national grid: its own grid file is not among the distribution's, so the load looks for it
+// and falls back on the Helmert shift.
+void firstHelmertLoad(benchmark::State& state) { firstLoadBetween(state, L"EPSG:4326", L"EPSG:27700"); }
 
 // The start of a fresh module that looks nothing up, which the two above are timed without.
 void freshModule(benchmark::State& state) {
@@ -93,6 +100,7 @@ void freshModule(benchmark::State& state) {
 BENCHMARK(firstSystemLookUps)->Name("registry-first-systems")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(firstEpsgLookUp)->Name("registry-first-epsg")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(firstTransformationLoad)->Name("registry-first-load")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(firstHelmertLoad)->Name("registry-first-load-helmert")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(freshModule)->Name("registry-fresh-module")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -74,7 +74,14 @@ void asIndex(const std::filesystem::path& folder, std::string_view bytes) {
     sealIndex(path, index);
     test::writeFile(indexPath(path), index);
     forgetCachedFiles();
+    // The searches first, which read the transformations' index in place, then the whole table.
     CS_gxIndexFree();
+    Direction way;
+    for (const char* name : {"FUZZ_0", "FUZZ_2", "FUZZ_3"}) GxIndex::entry(GxIndex::findName(name));
+    GxIndex::entry(GxIndex::findUnique(way, "FUZZ", "WGS84"));
+    GxIndex::findSource(way, "WGS84");
+    GxIndex::findTarget(way, "FUZZ");
+    for (const int position : GxIndex::touching("WGS84")) GxIndex::entry(position);
     for (const cs_GxIndexEntry_& entry : GxIndex::table()) GxIndex::findName(entry.name);
     for (std::uint32_t epsg : {0u, 999u, 1000u, 1002u, 1003u}) CS_csKeyOfEpsg(epsg);
     Dictionary<Record>::create(folder);

@@ -7,6 +7,7 @@
 #include "datum/AreaOfUse.h"
 #include "datum/PathBuilder.h"
 #include "datum/PathElements.h"
+#include "datum/SetUpCache.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void describeAsLegacy(cs_DatumConversion_& conversion, const cs_DatumSetup_& sou
 // The step, or null with the cause of the failure; the error report is left as it was.
 GxObjectPtr quietlyCreated(const Candidate& candidate, Error& cause) {
     const ErrorKept kept;
-    GxObjectPtr object = CS_gxObjectCreateByName(candidate.entry->name, candidate.direction);
+    GxObjectPtr object = SetUpCache::take(candidate.entry->name, candidate.direction);
     cause = object ? Error::None : CS_lastErrorCode;
     return object;
 }
@@ -76,7 +77,7 @@ bool appendRegional(cs_DatumConversion_& conversion, const Hop& hop) {
             Error cause = Error::None;
             GxObjectPtr object = quietlyCreated(candidate, cause);
             if (cause == Error::NoMemory || cause == Error::InputOutput || cause == Error::CorruptFile) {
-                CS_gxObjectCreateByName(candidate.entry->name, candidate.direction);  // posts why once more
+                SetUpCache::take(candidate.entry->name, candidate.direction);  // posts why once more
                 return false;
             }
             if (!object) continue;
@@ -100,7 +101,7 @@ bool appendPath(cs_DatumConversion_& conversion, std::string_view source, std::s
     if (path->stored) nameAfter(conversion, *path->stored);
     conversion.passedOver.insert(conversion.passedOver.end(), path->passedOver.begin(), path->passedOver.end());
     return std::ranges::all_of(path->hops, [&](const Hop& hop) {
-        return append(conversion, CS_gxObjectCreateByName(hop.entry->name, hop.direction)) &&
+        return append(conversion, SetUpCache::take(hop.entry->name, hop.direction)) &&
                (hop.regional.empty() || appendRegional(conversion, hop));
     });
 }
@@ -130,7 +131,7 @@ bool joinThroughOwnShifts(cs_DatumConversion_& conversion, const cs_DatumSetup_&
     }
     const bool sourceJoins = joinsWgs84ByItself(source), targetJoins = joinsWgs84ByItself(target);
     if (!sourceJoins && !targetJoins) return false;
-    const Owned<cs_DatumSetup_> pivot = CS_datumSetupByName(kPivotDatum);
+    const Owned<cs_DatumSetup_> pivot = SetUpCache::datum(kPivotDatum);
     if (!pivot) return false;
     conversion.regional.clear();
     conversion.steps.clear();
@@ -179,6 +180,7 @@ Box CS_datumShiftArea(const cs_CoordsysSetup_& source, const cs_CoordsysSetup_& 
 DatumConversionPtr CS_datumShiftSetUp(const cs_DatumSetup_& source, const cs_DatumSetup_& target, ErrorMode mode,
                                       const std::optional<Box>& area) {
     return guardMemory([&]() -> DatumConversionPtr {
+        const SetUpCache kept;
         DatumConversionPtr conversion = withoutSteps(textOf(source.key), textOf(target.key), mode);
         // One datum needs no step, and no look at the transformations: the search would end where it starts.
         if (equalsNoCase(conversion->sourceDatum, conversion->targetDatum)) return conversion;

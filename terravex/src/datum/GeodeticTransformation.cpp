@@ -1,9 +1,11 @@
 #include <common/Format.h>
 #include <terravex/coordsys/Setup.h>
 #include <terravex/datum/GeodeticTransformation.h>
+#include <terravex/datum/TransformationIndex.h>
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/dictionary/NameLists.h>
 
+#include "datum/SetUpCache.h"
 #include "datum/methods/GridEntries.h"
 #include "datum/methods/Methods.h"
 
@@ -110,13 +112,14 @@ GxObjectPtr CS_gxObjectCreate(const cs_GeodeticTransform_& definition, Direction
     return guardMemory([&]() -> GxObjectPtr {
         if (const ErrorList errors = CS_gxDefCheck(definition, 0); !errors.empty())
             return fail(errors.errors().front(), refusedName(definition, errors.errors().front()));
-        const Owned<cs_DatumSetup_> source = CS_datumSetupByName(textOf(definition.sourceDatum));
-        const Owned<cs_DatumSetup_> target = source ? CS_datumSetupByName(textOf(definition.targetDatum)) : nullptr;
+        const Owned<cs_DatumSetup_> source = SetUpCache::datum(textOf(definition.sourceDatum));
+        const Owned<cs_DatumSetup_> target = source ? SetUpCache::datum(textOf(definition.targetDatum)) : nullptr;
         return target ? makeObject(definition, *source, *target, direction) : nullptr;
     });
 }
 
 GxObjectPtr CS_gxObjectCreateByName(std::string_view name, Direction direction) {
+    CS_gxIndexNotePlace(name);
     const Owned<cs_GeodeticTransform_> definition = CS_gxDictGet(name);
     return definition ? CS_gxObjectCreate(*definition, direction) : nullptr;
 }

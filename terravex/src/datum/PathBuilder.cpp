@@ -12,6 +12,7 @@
 
 #include "datum/AreaOfUse.h"
 #include "datum/PathElements.h"
+#include "datum/SetUpCache.h"
 
 namespace {
 
@@ -109,12 +110,12 @@ Rank rankOf(const Hop& hop, const std::optional<Box>& area) {
     return {true, -shareCovered(box, *area), accuracyOf(hop), !isGrid(hop), 0.0};
 }
 
-// Whether a grid transformation's files are found, which its set-up tells by opening them. Why it cannot be set up is
-// kept, and the error report is left as it was.
+// Whether a grid transformation's files are found, which its set-up tells by opening them; the object made is kept for
+// the steps. Why it cannot be set up is kept, and the error report is left as it was.
 bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
     if (!isGrid(hop)) return true;
     const ErrorKept kept;
-    const bool usable = CS_gxObjectCreateByName(hop.entry->name, hop.direction) != nullptr;
+    const bool usable = SetUpCache::canSetUp(hop.entry->name, hop.direction);
     if (!usable) {
         passedOver.push_back({std::string(hop.entry->name), CS_gxIsGridFileError(CS_lastErrorCode) ? CS_errorName : "",
                               CS_lastErrorMessage});
@@ -150,9 +151,12 @@ struct Choice {
 // set-up then says why.
 Choice bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area) {
     std::vector<std::pair<Rank, Hop>> candidates;
-    const std::span<const cs_GxIndexEntry_> table = CS_gxIndexTable();
-    for (const int position : CS_gxIndexTouching(from)) {
-        const cs_GxIndexEntry_& entry = table[position];
+    // Each one stands in the lists of both datums, in index order; WGS84's list holds most of the index.
+    const std::span<const int> fromList = CS_gxIndexTouching(from), toList = CS_gxIndexTouching(to);
+    for (const int position : toList.size() < fromList.size() ? toList : fromList) {
+        const cs_GxIndexEntry_* const found = CS_gxIndexEntry(position);
+        if (!found) continue;
+        const cs_GxIndexEntry_& entry = *found;
         for (const Direction way : {Direction::Forward, Direction::Inverse}) {
             if ((way == Direction::Forward || entry.inverseAllowed) && equalsNoCase(entry.from(way), from) &&
                 equalsNoCase(entry.to(way), to)) {
@@ -208,10 +212,14 @@ struct Bridge {
     bool usable = true;  // whether both halves can be set up
 };
 
-// Complete with the way through the first pivot that joins both ends; Open when none does.
+// Complete with the way through the first pivot that joins both ends; Open when none does. An end that is the pivot
+// itself has no way through it but the direct one, which the search has weighed already.
 Progress findBridge(const cs_DatumPathBuilder_& builder, Bridge& bridge) {
     for (const char* name : CS_datumPivotTable) {
-        const Owned<cs_DatumSetup_> pivot = CS_datumSetupByName(name);
+        if (equalsNoCase(CS_pathBuilderSourceEnd(builder), name) ||
+            equalsNoCase(CS_pathBuilderTargetEnd(builder), name))
+            continue;
+        const Owned<cs_DatumSetup_> pivot = SetUpCache::datum(name);
         if (!pivot) return internalError("CS_datum::7");
         bridge = {};
         const Leg first = storedOrIndexedLeg(CS_pathBuilderSourceEnd(builder), pivot->key, builder.area,

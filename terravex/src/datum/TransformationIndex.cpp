@@ -1,40 +1,22 @@
 #include <terravex/datum/TransformationIndex.h>
 #include <terravex/dictionary/Definitions.h>
 #include <terravex/dictionary/Directories.h>
+#include <terravex/support/FileSeal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
-#include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
+
+#include "dictionary/DictionaryIndex.h"
 
 namespace {
 
 using Entries = std::span<const cs_GxIndexEntry_>;
 
-// A hash of a text that is the same for two texts that are equal without case: setting bit 5 of each byte folds the
-// letters, and the few other pairs that it joins only share a hash. Eight bytes at a time.
-std::uint64_t foldedHash(std::string_view text) {
-    constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15, kFold = 0x2020202020202020;
-    const auto mix = [](std::uint64_t hash, std::uint64_t word) {
-        return std::rotl((hash ^ (word | kFold)) * kMultiplier, 29);
-    };
-    std::uint64_t hash = 0x243f6a8885a308d3 ^ text.size();
-    std::size_t at = 0;
-    for (; at + sizeof hash <= text.size(); at += sizeof hash) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        hash = mix(hash, word);
-    }
-    if (at < text.size()) {
-        std::uint64_t word = 0;
-        for (std::size_t i = at; i < text.size(); ++i)
-            word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i - at));
-        hash = mix(hash, word);
-    }
-    hash ^= hash >> 32;
-    return hash * kMultiplier;
-}
+static_assert(std::is_same_v<std::int32_t, int>, "the positions of an index file are read as ints");
 
 // Keeps copies of the texts that the entries view, in blocks that never move.
 class TextStore {
@@ -69,7 +51,7 @@ public:
     int position(std::string_view name, Entries entries) const {
         if (m_slots.empty()) return -1;
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = foldedHash(name) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = CS_foldedHash(name) & mask;; i = (i + 1) & mask) {
             const int at = m_slots[i];
             if (at < 0 || equalsNoCase(entries[at].name, name)) return at;
         }
@@ -78,7 +60,7 @@ public:
 private:
     int& find(std::string_view name, Entries entries) {
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = foldedHash(name) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = CS_foldedHash(name) & mask;; i = (i + 1) & mask) {
             int& at = m_slots[i];
             if (at < 0 || equalsNoCase(entries[at].name, name)) return at;
         }
@@ -125,27 +107,29 @@ public:
     }
 
 private:
-    std::size_t bucketOf(std::string_view datum) const { return foldedHash(datum) & m_mask; }
+    std::size_t bucketOf(std::string_view datum) const { return CS_foldedHash(datum) & m_mask; }
 
     std::size_t m_mask = 0;
     std::vector<int> m_starts, m_positions;
 };
 
-// What the index owns: its entries, the texts they view, and the tables that find them. The texts are the dictionaries'
-// indexes, as they were read, or copies of the texts of records.
-struct HeldIndex {
+// The whole table in memory: its entries, the texts they view, and the tables that find them. The texts are the
+// dictionaries' indexes, as they were read, or copies of the texts of records. Its answers are never nothing.
+struct WholeIndex {
     std::vector<std::shared_ptr<const void>> indexes;
     TextStore texts;
     std::vector<cs_GxIndexEntry_> entries;
     FirstsByName firsts;
     ByDatum byDatum;
-};
 
-template <class Record>
-BuiltFrom<Record, HeldIndex>& heldIndex() {
-    static BuiltFrom<Record, HeldIndex> index;
-    return index;
-}
+    std::optional<int> length() const { return static_cast<int>(entries.size()); }
+    std::optional<Entries> table() const { return Entries(entries); }
+    std::optional<const cs_GxIndexEntry_*> entry(int position) const {
+        return position >= 0 && position < std::ssize(entries) ? &entries[static_cast<std::size_t>(position)] : nullptr;
+    }
+    std::optional<int> findName(std::string_view name) const { return firsts.position(name, entries); }
+    std::optional<std::span<const int>> touching(std::string_view datum) const { return byDatum.touching(datum); }
+};
 
 // An entry that views the summary's texts where they stand, or copies of them when they are kept in `texts`.
 cs_GxIndexEntry_ entryOf(const TransformationSummary& summary, TextStore* texts) {
@@ -178,10 +162,7 @@ struct Second {
 // the first's place when both use grids (the user's then only points to other files) and else follows at the end in
 // the order of the names; further ones are dropped.
 template <class Record>
-int buildIndex(HeldIndex& index) {
-    CS_lastErrorCode = Error::None;
-    const std::vector<std::string> directories = dictionaryDirectories();
-    if (directories.empty()) return -1;
+int buildWhole(WholeIndex& index, const std::vector<std::string>& directories) {
     std::vector<cs_GxIndexEntry_>& entries = index.entries;
     entries.reserve(4096);  // the registry's, with room for a user's; only what is filled is touched
     std::map<std::string_view, Second, LessNoCase> seconds;
@@ -216,10 +197,172 @@ int buildIndex(HeldIndex& index) {
     return 0;
 }
 
+// Room for the entries of an index read in place, in the order of their positions, each block's made when one of
+// them is first asked for: the pages of the others are never touched.
+class EntryRoom {
+public:
+    explicit EntryRoom(std::size_t count)
+        : m_count(count), m_entries(std::allocator<cs_GxIndexEntry_>().allocate(count)) {}
+    EntryRoom(const EntryRoom&) = delete;
+    EntryRoom& operator=(const EntryRoom&) = delete;
+    ~EntryRoom() { std::allocator<cs_GxIndexEntry_>().deallocate(m_entries, m_count); }
+
+    cs_GxIndexEntry_* data() const { return m_entries; }
+
+private:
+    std::size_t m_count;
+    cs_GxIndexEntry_* m_entries;
+};
+static_assert(std::is_trivially_destructible_v<cs_GxIndexEntry_>);
+
+// The index of the one dictionary file there is, read where it stands: a question reads the blocks that it needs, and
+// the entries view their texts in them. Its answers are nothing from the moment a block cannot be read as it was
+// written; the whole index is then built from the records, once, and answers in its place. The entries made before
+// stay, so that what a caller holds holds until the index is released.
+class LazyIndex {
+public:
+    LazyIndex(std::string dictionaryPath, TransformationTables tables)
+        : m_path(std::move(dictionaryPath)),
+          m_tables(std::move(tables)),
+          m_count(m_tables.count()),
+          m_room(m_count),
+          m_isMade(std::make_unique<std::atomic<bool>[]>(blockOf(m_count) + 1)) {}
+
+    std::optional<int> length() const { return static_cast<int>(m_count); }
+
+    std::optional<const cs_GxIndexEntry_*> entry(int position) {
+        if (position < 0 || static_cast<std::size_t>(position) >= m_count) return nullptr;
+        const std::size_t block = blockOf(static_cast<std::size_t>(position));
+        if (!m_isMade[block].load(std::memory_order_acquire)) {
+            const std::scoped_lock lock(m_mutex);
+            if (!make(block)) return std::nullopt;
+        }
+        return m_room.data() + position;
+    }
+
+    std::optional<Entries> table() {
+        const std::scoped_lock lock(m_mutex);
+        for (std::size_t block = 0; block * TransformationTables::kSummariesPerBlock < m_count; ++block) {
+            if (!make(block)) return std::nullopt;
+        }
+        return Entries(m_room.data(), m_count);
+    }
+
+    std::optional<int> findName(std::string_view name) {
+        const std::scoped_lock lock(m_mutex);
+        return m_tables.findName(name);
+    }
+
+    // The rows stand in memory that the index's file keeps as long as it lives.
+    std::optional<std::span<const int>> touching(std::string_view datum) {
+        const std::scoped_lock lock(m_mutex);
+        return m_tables.touching(datum);
+    }
+
+    // A position is that of the record in the one file.
+    void notePlaceOf(std::string_view name) {
+        const std::scoped_lock lock(m_mutex);
+        const std::optional<int> found = m_tables.findName(name);
+        if (found && *found >= 0) {
+            if (const std::shared_ptr<const StoredFile> file = cachedFile(m_path))
+                file->notePlace(name, static_cast<std::size_t>(*found));
+        }
+    }
+
+    bool hasFailed() const { return m_hasFailed.load(std::memory_order_acquire); }
+
+    // What answers once the index has failed: the whole index of the records; null when they cannot be read either.
+    const WholeIndex* whole() const { return m_whole ? &*m_whole : nullptr; }
+
+    template <class Record>
+    void fallBack(const std::vector<std::string>& directories) {
+        const std::scoped_lock lock(m_mutex);
+        if (hasFailed()) return;
+        WholeIndex whole;
+        if (guardMemory([&] { return buildWhole<Record>(whole, directories); }) == 0) m_whole = std::move(whole);
+        m_hasFailed.store(true, std::memory_order_release);
+    }
+
+private:
+    static std::size_t blockOf(std::size_t position) { return position / TransformationTables::kSummariesPerBlock; }
+
+    // With the lock held.
+    bool make(std::size_t block) {
+        if (m_isMade[block].load(std::memory_order_relaxed)) return true;
+        const std::optional<std::span<const TransformationSummary>> summaries = m_tables.block(block);
+        if (!summaries) return false;
+        cs_GxIndexEntry_* at = m_room.data() + block * TransformationTables::kSummariesPerBlock;
+        for (const TransformationSummary& summary : *summaries) std::construct_at(at++, entryOf(summary, nullptr));
+        m_isMade[block].store(true, std::memory_order_release);
+        return true;
+    }
+
+    std::mutex m_mutex;
+    std::string m_path;
+    TransformationTables m_tables;
+    std::size_t m_count;
+    EntryRoom m_room;
+    std::unique_ptr<std::atomic<bool>[]> m_isMade;
+    std::optional<WholeIndex> m_whole;
+    std::atomic<bool> m_hasFailed = false;
+};
+
+// What the process holds: the index read in place where the dictionaries have one file of the kind and its index
+// fits it, else the whole index.
+struct HeldIndex {
+    std::vector<std::string> directories;
+    std::unique_ptr<LazyIndex> lazy;
+    WholeIndex whole;
+};
+
 template <class Record>
-const HeldIndex* built() {
+BuiltFrom<Record, HeldIndex>& heldIndex() {
+    static BuiltFrom<Record, HeldIndex> index;
+    return index;
+}
+
+template <class Record>
+int buildIndex(HeldIndex& index) {
+    CS_lastErrorCode = Error::None;
+    index.directories = dictionaryDirectories();
+    if (index.directories.empty()) return -1;
+    // A user's file merges with the system's, which the whole index does.
+    std::vector<std::string> files;
+    for (const std::string& directory : index.directories) {
+        std::string path = Dictionary<Record>::path(directory);
+        if (CS_fileStamp(path)) files.push_back(std::move(path));
+    }
+    if (files.size() == 1) {
+        if (std::optional<TransformationTables> tables = transformationTables<Record>(files.front())) {
+            index.lazy = std::make_unique<LazyIndex>(files.front(), std::move(*tables));
+            return 0;
+        }
+    }
+    return buildWhole<Record>(index.whole, index.directories);
+}
+
+template <class Record>
+HeldIndex* built() {
     return heldIndex<Record>().get(
         [](HeldIndex& index) { return guardMemory([&] { return buildIndex<Record>(index); }) == 0; });
+}
+
+// The answer of the question, asked of the index as it is held; `none` when there is none. The question answers
+// nothing when the index read in place fails, and is then asked again of the whole index.
+template <class Record, class Answer, class Question>
+Answer ask(Answer none, Question question) {
+    HeldIndex* index = built<Record>();
+    if (!index) return none;
+    const WholeIndex* whole = &index->whole;
+    if (LazyIndex* const lazy = index->lazy.get()) {
+        if (!lazy->hasFailed()) {
+            if (std::optional<Answer> answer = question(*lazy)) return *answer;
+            lazy->fallBack<Record>(index->directories);
+        }
+        whole = lazy->whole();
+        if (!whole) return none;
+    }
+    return *question(*whole);
 }
 
 bool leads(const cs_GxIndexEntry_& entry, Direction way, std::string_view source, std::string_view target) {
@@ -228,90 +371,128 @@ bool leads(const cs_GxIndexEntry_& entry, Direction way, std::string_view source
 }
 
 // The first entry from start on that has the datum at one end and matches.
-template <class Record, class Predicate>
-int findFirst(std::string_view datum, int start, Predicate matches) {
-    const HeldIndex* index = built<Record>();
-    if (!index || index->entries.empty()) return kNoIndex;
-    for (const int i : index->byDatum.touching(datum)) {
-        if (i >= start && matches(index->entries[i])) return i;
+template <class Index, class Predicate>
+std::optional<int> findFirst(Index& index, std::string_view datum, int start, Predicate matches) {
+    if (index.length() == 0) return kNoIndex;
+    const std::optional<std::span<const int>> positions = index.touching(datum);
+    if (!positions) return std::nullopt;
+    for (const int i : *positions) {
+        if (i < start) continue;
+        const std::optional<const cs_GxIndexEntry_*> entry = index.entry(i);
+        if (!entry) return std::nullopt;
+        if (*entry && matches(**entry)) return i;
     }
     return kNotIndexed;
 }
 
+// A position, and the way of running its entry.
+using Found = std::pair<int, Direction>;
+
 // The only way of running an entry whose given end is the datum.
-template <class Record>
-int findOnly(Direction& direction, std::string_view datum, decltype(&cs_GxIndexEntry_::from) end) {
-    direction = Direction::None;
-    const HeldIndex* index = built<Record>();
-    if (!index || index->entries.empty()) return kNoIndex;
-    int found = kNotIndexed;
-    for (const int i : index->byDatum.touching(datum)) {
-        const cs_GxIndexEntry_& entry = index->entries[i];
+template <class Index>
+std::optional<Found> findOnly(Index& index, std::string_view datum, decltype(&cs_GxIndexEntry_::from) end) {
+    if (index.length() == 0) return Found{kNoIndex, Direction::None};
+    const std::optional<std::span<const int>> positions = index.touching(datum);
+    if (!positions) return std::nullopt;
+    Found found{kNotIndexed, Direction::None};
+    for (const int i : *positions) {
+        const std::optional<const cs_GxIndexEntry_*> entry = index.entry(i);
+        if (!entry) return std::nullopt;
+        if (!*entry) continue;
         for (const Direction way : {Direction::Forward, Direction::Inverse}) {
-            if (way == Direction::Inverse && !entry.inverseAllowed) continue;
-            if (!equalsNoCase((entry.*end)(way), datum)) continue;
-            if (found >= 0) return kAmbiguous;
-            found = i;
-            direction = way;
+            if (way == Direction::Inverse && !(*entry)->inverseAllowed) continue;
+            if (!equalsNoCase(((*entry)->*end)(way), datum)) continue;
+            if (found.first >= 0) return Found{kAmbiguous, Direction::None};
+            found = {i, way};
         }
     }
     return found;
+}
+
+template <class Record>
+int findSide(Direction& direction, std::string_view datum, decltype(&cs_GxIndexEntry_::from) end) {
+    const Found found =
+        ask<Record>(Found{kNoIndex, Direction::None}, [&](auto& index) { return findOnly(index, datum, end); });
+    direction = found.second;
+    return found.first;
 }
 
 }  // namespace
 
 template <class Record>
 Entries TransformationIndex<Record>::table() {
-    const HeldIndex* index = built<Record>();
-    return index ? Entries(index->entries) : Entries();
+    return ask<Record>(Entries(), [](auto& index) { return index.table(); });
+}
+
+template <class Record>
+int TransformationIndex<Record>::length() {
+    return ask<Record>(0, [](auto& index) { return index.length(); });
 }
 
 template <class Record>
 std::span<const int> TransformationIndex<Record>::touching(std::string_view datum) {
-    const HeldIndex* index = built<Record>();
-    return index ? index->byDatum.touching(datum) : std::span<const int>();
+    return ask<Record>(std::span<const int>(), [&](auto& index) { return index.touching(datum); });
 }
 
 template <class Record>
 const cs_GxIndexEntry_* TransformationIndex<Record>::entry(int position) {
-    return position >= 0 && position < length() ? &table()[position] : nullptr;
+    return ask<Record>(static_cast<const cs_GxIndexEntry_*>(nullptr),
+                       [&](auto& index) { return index.entry(position); });
 }
 
 template <class Record>
 int TransformationIndex<Record>::findName(std::string_view name) {
-    const HeldIndex* index = built<Record>();
-    if (!index || index->entries.empty()) return kNoIndex;
-    const int found = index->firsts.position(name, index->entries);
-    return found >= 0 ? found : kNotIndexed;
+    return ask<Record>(kNoIndex, [&](auto& index) -> std::optional<int> {
+        if (index.length() == 0) return kNoIndex;
+        const std::optional<int> found = index.findName(name);
+        if (!found) return std::nullopt;
+        return *found >= 0 ? *found : kNotIndexed;
+    });
 }
 
 template <class Record>
 int TransformationIndex<Record>::findPair(int start, std::string_view source, std::string_view target) {
-    return findFirst<Record>(source, start,
-                             [&](const auto& entry) { return leads(entry, Direction::Forward, source, target); });
+    return ask<Record>(kNoIndex, [&](auto& index) {
+        return findFirst(index, source, start,
+                         [&](const auto& entry) { return leads(entry, Direction::Forward, source, target); });
+    });
 }
 
 template <class Record>
 int TransformationIndex<Record>::findUnique(Direction& direction, std::string_view source, std::string_view target) {
-    direction = Direction::Forward;
-    int found = findPair(0, source, target);
-    if (found == kNotIndexed) {
-        direction = Direction::Inverse;
-        found =
-            findFirst<Record>(source, 0, [&](const auto& entry) { return leads(entry, direction, source, target); });
-    }
-    if (found < 0) direction = Direction::None;
-    return found;
+    const Found found = ask<Record>(Found{kNoIndex, Direction::None}, [&](auto& index) -> std::optional<Found> {
+        for (const Direction way : {Direction::Forward, Direction::Inverse}) {
+            const std::optional<int> at =
+                findFirst(index, source, 0, [&](const auto& entry) { return leads(entry, way, source, target); });
+            if (!at) return std::nullopt;
+            if (*at != kNotIndexed) return Found{*at, *at >= 0 ? way : Direction::None};
+        }
+        return Found{kNotIndexed, Direction::None};
+    });
+    direction = found.second;
+    return found.first;
 }
 
 template <class Record>
 int TransformationIndex<Record>::findSource(Direction& direction, std::string_view datum) {
-    return findOnly<Record>(direction, datum, &cs_GxIndexEntry_::from);
+    return findSide<Record>(direction, datum, &cs_GxIndexEntry_::from);
 }
 
 template <class Record>
 int TransformationIndex<Record>::findTarget(Direction& direction, std::string_view datum) {
-    return findOnly<Record>(direction, datum, &cs_GxIndexEntry_::to);
+    return findSide<Record>(direction, datum, &cs_GxIndexEntry_::to);
+}
+
+template <class Record>
+void TransformationIndex<Record>::notePlaceOf(std::string_view name) {
+    // Only an index that is held already: none is built or released for a note.
+    const HeldIndex* index = heldIndex<Record>().built();
+    if (!index || !index->lazy || index->lazy->hasFailed()) return;
+    try {
+        index->lazy->notePlaceOf(name);
+    } catch (const std::bad_alloc&) {
+        // A note saves a search; the get searches without it.
+    }
 }
 
 template <class Record>

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <limits>
 #include <span>
 
 #include "dictionary/DictionaryFile.h"
@@ -14,9 +16,9 @@
 
 namespace {
 
-// An index: this header, a table with a row for each block of entries, and the blocks. Each block is as long as the
-// blocks that files are read by and holds as many whole entries as fit, the rest zero, so that a look-up reads and
-// checks the blocks that it needs and no others.
+// An index: this header, a table with a row for each block, and the blocks: those of the entries, then those of the
+// tables that find them, if any. Each block is as long as the blocks that files are read by and holds as many whole
+// entries as fit, the rest zero, so that a look-up reads and checks the blocks that it needs and no others.
 struct IndexHeader {
     std::uint32_t magic;
     std::uint32_t dictionaryMagic;
@@ -24,8 +26,8 @@ struct IndexHeader {
     std::uint32_t count;
     FileStamp dictionary;  // as it was when the index was made of it
     std::uint32_t blockCount;
-    std::uint32_t reserved;
-    std::uint64_t checksum;  // of the header before it and of the table
+    std::uint32_t tableBlocks;  // of the blocks, those behind the entries'; none in a systems' index
+    std::uint64_t checksum;     // of the header before it and of the table
 };
 static_assert(sizeof(IndexHeader) == 56 && offsetof(IndexHeader, checksum) == 48);
 
@@ -46,11 +48,31 @@ constexpr bool kIndexed = Transformation<Record> || std::is_same_v<Record, cs_Cs
 template <class Record>
 using EntryOf = std::conditional_t<Transformation<Record>, TransformationSummary, SystemNumber>;
 
-// A transformations' index is read whole to be built from; a look-up by number reads a block of the systems' index.
-template <class Record>
-constexpr FileReading kIndexReading = Transformation<Record> ? FileReading::Whole : FileReading::Blocks;
+// What a transformations' index with tables begins with, in the first block behind the entries: how many slots the
+// names have, then how many buckets and rows the datums, and the checksum of the named keys of the records that it was
+// made of. The slots follow it, then where each bucket's rows begin and where the last one's end, then the rows. A
+// name's slot holds the position of its entry, or is empty; a datum's bucket has a row for each entry with the datum
+// at an end, its position, in order.
+struct TableDirectory {
+    std::uint32_t nameSlots;     // a power of two, more than the entries
+    std::uint32_t datumBuckets;  // a power of two
+    std::uint32_t datumRows;
+    std::uint32_t reserved;
+    std::uint64_t namedKeys;
+};
+static_assert(sizeof(TableDirectory) == 24);
+
+constexpr std::uint32_t kEmptySlot = 0xffffffff;
+
+// The largest index that is read where it stands: every block of it stays in the memory of its file.
+constexpr std::size_t kLargestReadInPlace = std::size_t{8} << 20;
 
 bool isText(const char* field, std::size_t size) { return strnlen(field, size) < size; }
+
+bool hasSoundTexts(const TransformationSummary& summary) {
+    return isText(summary.key, sizeof summary.key) && isText(summary.sourceDatum, sizeof summary.sourceDatum) &&
+           isText(summary.targetDatum, sizeof summary.targetDatum);
+}
 
 template <class Record>
 TransformationSummary summaryOf(const Record& record) {
@@ -68,6 +90,68 @@ TransformationSummary summaryOf(const Record& record) {
     summary.method = static_cast<std::uint16_t>(record.method);
     summary.inverseSupported = record.inverseSupported != 0 ? 1 : 0;
     return summary;
+}
+
+// The records whose keys an index is checked by: the first, the middle and the last.
+std::array<std::size_t, 3> namedPositions(std::size_t count) { return {0, count / 2, count - 1}; }
+
+// The checksum of the named keys of `count` records, the key at each position given by `keyAt`; nothing when one
+// cannot be read.
+template <class KeyAt>
+std::optional<std::uint64_t> namedKeysChecksum(std::size_t count, KeyAt keyAt) {
+    if (count == 0) return 0;
+    std::string keys;
+    for (const std::size_t position : namedPositions(count)) {
+        const auto key = keyAt(position);
+        if (!key) return std::nullopt;
+        (keys += *key) += '\0';
+    }
+    return CS_checksum(keys);
+}
+
+// The tables that find the summaries by name and by datum, in whole blocks; nothing when two of them share a name
+// without case: of such names, the entries of a transformations' index are not in the order of the records.
+std::optional<std::string> tablesOf(std::span<const TransformationSummary> summaries) {
+    const std::size_t count = summaries.size();
+    const std::size_t nameSlots = std::bit_ceil(2 * count + 1), datumBuckets = std::bit_ceil(count + 1);
+    std::vector<std::uint32_t> slots(nameSlots, kEmptySlot), starts(datumBuckets + 1, 0), rows;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view name = summaries[i].key;
+        for (std::size_t slot = CS_foldedHash(name) & (nameSlots - 1);; slot = (slot + 1) & (nameSlots - 1)) {
+            if (slots[slot] == kEmptySlot) {
+                slots[slot] = static_cast<std::uint32_t>(i);
+                break;
+            }
+            if (equalsNoCase(summaries[slots[slot]].key, name)) return std::nullopt;
+        }
+    }
+    // The buckets of each summary's two ends, once.
+    std::vector<std::pair<std::size_t, std::size_t>> ends;
+    ends.reserve(count);
+    for (const TransformationSummary& summary : summaries) {
+        const auto [source, target] = ends.emplace_back(CS_foldedHash(summary.sourceDatum) & (datumBuckets - 1),
+                                                        CS_foldedHash(summary.targetDatum) & (datumBuckets - 1));
+        ++starts[source + 1];
+        if (target != source) ++starts[target + 1];
+    }
+    for (std::size_t b = 0; b < datumBuckets; ++b) starts[b + 1] += starts[b];
+    rows.resize(starts[datumBuckets]);
+    std::vector<std::uint32_t> filled(starts.begin(), starts.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [source, target] = ends[i];
+        rows[filled[source]++] = static_cast<std::uint32_t>(i);
+        if (target != source) rows[filled[target]++] = static_cast<std::uint32_t>(i);
+    }
+    const std::uint64_t namedKeys = namedKeysChecksum(count, [&](std::size_t position) {
+                                        return std::optional<std::string_view>(summaries[position].key);
+                                    }).value_or(0);
+    const TableDirectory directory{static_cast<std::uint32_t>(nameSlots), static_cast<std::uint32_t>(datumBuckets),
+                                   static_cast<std::uint32_t>(rows.size()), 0, namedKeys};
+    std::string bytes(reinterpret_cast<const char*>(&directory), sizeof directory);
+    for (const std::vector<std::uint32_t>* words : {&slots, &starts, &rows})
+        bytes.append(reinterpret_cast<const char*>(words->data()), words->size() * sizeof(std::uint32_t));
+    bytes.resize((bytes.size() + kIndexBlock - 1) / kIndexBlock * kIndexBlock, '\0');
+    return bytes;
 }
 
 void sortByNumber(std::vector<SystemNumber>& numbers) { std::ranges::stable_sort(numbers, {}, &SystemNumber::epsg); }
@@ -94,17 +178,18 @@ std::optional<std::vector<EntryOf<Record>>> entriesOf(std::string_view records) 
 
 // Where the parts of an index stand, as its header gives them; nothing when they do not fit the file's length.
 struct IndexLayout {
-    std::size_t perBlock, tableEnd, blocksStart;
+    std::size_t perBlock, entryBlocks, tableEnd, blocksStart;
 
     static std::optional<IndexLayout> of(const IndexHeader& header, std::size_t fileSize) {
         if (header.entrySize == 0 || header.entrySize > kIndexBlock) return std::nullopt;
         const std::size_t perBlock = kIndexBlock / header.entrySize;
-        const std::size_t blocks = (std::size_t{header.count} + perBlock - 1) / perBlock;
+        const std::size_t entryBlocks = (std::size_t{header.count} + perBlock - 1) / perBlock;
+        const std::size_t blocks = entryBlocks + header.tableBlocks;
         if (header.blockCount != blocks || fileSize / kIndexBlock < blocks) return std::nullopt;
         const std::size_t tableEnd = sizeof(IndexHeader) + blocks * sizeof(BlockRow);
         const std::size_t blocksStart = (tableEnd + kIndexBlock - 1) / kIndexBlock * kIndexBlock;
         if (fileSize != blocksStart + blocks * kIndexBlock) return std::nullopt;
-        return IndexLayout{perBlock, tableEnd, blocksStart};
+        return IndexLayout{perBlock, entryBlocks, tableEnd, blocksStart};
     }
 };
 
@@ -126,7 +211,8 @@ void seal(std::string& index, const IndexLayout& layout, std::uint32_t blockCoun
     const std::string_view bytes(index);
     for (std::size_t block = 0; block < blockCount; ++block) {
         const std::string_view entries = bytes.substr(layout.blocksStart + block * kIndexBlock, kIndexBlock);
-        const BlockRow row{CS_checksum(entries), isOfSystems ? firstNumberOf(entries) : 0, 0};
+        const BlockRow row{CS_checksum(entries), isOfSystems && block < layout.entryBlocks ? firstNumberOf(entries) : 0,
+                           0};
         std::memcpy(index.data() + sizeof(IndexHeader) + block * sizeof row, &row, sizeof row);
     }
     const std::uint64_t sum =
@@ -140,28 +226,44 @@ void seal(std::string& index, const IndexLayout& layout, std::uint32_t blockCoun
 // checked against its row when it is first read.
 class IndexFile {
 public:
+    // Read whole, or block by block as the look-ups need them.
     template <class Record>
-    static std::shared_ptr<const IndexFile> open(const std::string& dictionaryPath);
+    static std::shared_ptr<const IndexFile> open(const std::string& dictionaryPath, FileReading reading);
 
     const std::string& path() const { return m_path; }
     const std::shared_ptr<const StoredFile>& file() const { return m_file; }
     std::size_t count() const { return m_header.count; }
-    std::size_t blockCount() const { return m_rows.size(); }
+    std::size_t blockCount() const { return m_layout.entryBlocks; }  // of the entries
+    std::size_t tableBlocks() const { return m_header.tableBlocks; }
     std::size_t entrySize() const { return m_header.entrySize; }
     const BlockRow& row(std::size_t block) const { return m_rows[block]; }
 
     // The entries of the block as they stand in the file, once its checksum is found right; nothing when it cannot be
     // read as it was written.
     std::optional<std::string_view> entries(std::size_t block) const {
-        const std::optional<std::string_view> bytes =
-            m_file->bytesAt(m_layout.blocksStart + block * kIndexBlock, kIndexBlock);
+        const std::optional<std::string_view> bytes = blockBytes(block * kIndexBlock, kIndexBlock);
         if (!bytes) return std::nullopt;
-        if (!m_isChecked[block]) {
-            if (CS_checksum(*bytes) != m_rows[block].checksum) return std::nullopt;
-            m_isChecked[block] = true;
-        }
         const std::size_t inBlock = std::min(m_layout.perBlock, count() - block * m_layout.perBlock);
         return bytes->substr(0, inBlock * entrySize());
+    }
+
+    // The bytes at the offset from the start of the first block, as they stand in the file, once the checksum of every
+    // block that they touch is found right; nothing when they lie beyond the blocks or cannot be read as written.
+    std::optional<std::string_view> blockBytes(std::size_t offset, std::size_t length) const {
+        const std::size_t blocks = m_rows.size();
+        if (length == 0 || offset >= blocks * kIndexBlock || length > blocks * kIndexBlock - offset)
+            return std::nullopt;
+        const std::size_t first = offset / kIndexBlock, last = (offset + length - 1) / kIndexBlock;
+        const std::optional<std::string_view> bytes =
+            m_file->bytesAt(m_layout.blocksStart + first * kIndexBlock, (last - first + 1) * kIndexBlock);
+        if (!bytes) return std::nullopt;
+        for (std::size_t block = first; block <= last; ++block) {
+            if (m_isChecked[block]) continue;
+            if (CS_checksum(bytes->substr((block - first) * kIndexBlock, kIndexBlock)) != m_rows[block].checksum)
+                return std::nullopt;
+            m_isChecked[block] = true;
+        }
+        return bytes->substr(offset - first * kIndexBlock, length);
     }
 
 private:
@@ -174,20 +276,21 @@ private:
 };
 
 template <class Record>
-std::shared_ptr<const IndexFile> IndexFile::open(const std::string& dictionaryPath) {
+std::shared_ptr<const IndexFile> IndexFile::open(const std::string& dictionaryPath, FileReading reading) {
     using Entry = EntryOf<Record>;
     const std::optional<FileStamp> dictionary = CS_fileStamp(dictionaryPath);
     if (!dictionary) return nullptr;
     auto index = std::make_shared<IndexFile>();
     index->m_path = indexPath(dictionaryPath);
-    index->m_file = cachedFile(index->m_path, kIndexReading<Record>);
+    index->m_file = cachedFile(index->m_path, reading);
     const std::shared_ptr<const StoredFile>& file = index->m_file;
     const std::optional<std::string_view> head = file ? file->bytesAt(0, sizeof(IndexHeader)) : std::nullopt;
     if (!head) return nullptr;
     IndexHeader& header = index->m_header;
     std::memcpy(&header, head->data(), sizeof header);
     if (header.magic != kIndexMagic || header.dictionaryMagic != kindOf<Record>().magic ||
-        header.entrySize != sizeof(Entry) || !CS_isStampOf(header.dictionary, *dictionary))
+        header.entrySize != sizeof(Entry) || (!Transformation<Record> && header.tableBlocks != 0) ||
+        !CS_isStampOf(header.dictionary, *dictionary))
         return nullptr;
     const std::optional<IndexLayout> layout = IndexLayout::of(header, file->size());
     const std::optional<std::string_view> table =
@@ -211,32 +314,48 @@ std::optional<std::string_view> entryAt(const IndexFile& index, std::size_t posi
     return entries->substr(position % perBlock * index.entrySize(), index.entrySize());
 }
 
-// Whether the summaries, as they stand in the blocks of the index, are those of the file's records: as many, with sound
-// texts, and with the keys of the first, the middle and the last record.
+// The summaries of a block of a transformations' index as they stand, aligned to a page in the memory of the index's
+// file; nothing when a text of one does not end within its field.
+std::optional<std::span<const TransformationSummary>> summariesOf(std::string_view block) {
+    const std::span summaries(reinterpret_cast<const TransformationSummary*>(block.data()),
+                              block.size() / sizeof(TransformationSummary));
+    if (!std::ranges::all_of(summaries, hasSoundTexts)) return std::nullopt;
+    return summaries;
+}
+
+// The dictionary file of `count` records of the kind; null when it is not one.
 template <class Record>
-bool agrees(const std::string& dictionaryPath, const IndexFile& index, std::span<const std::string_view> blocks) {
-    const std::size_t count = index.count();
-    const std::shared_ptr<const StoredFile> file = cachedFile(dictionaryPath);
+std::shared_ptr<const StoredFile> dictionaryOf(const std::string& dictionaryPath, std::size_t count) {
+    std::shared_ptr<const StoredFile> file = cachedFile(dictionaryPath);
     if (!file || file->size() < kMagicSize || file->size() - kMagicSize != count * sizeof(Record) ||
         file->bytesAt(0, kMagicSize) != magicBytes(kindOf<Record>()))
-        return false;
-    for (const std::string_view summaries : blocks) {
-        for (std::size_t at = 0; at < summaries.size(); at += sizeof(TransformationSummary)) {
-            const char* summary = summaries.data() + at;
-            if (!isText(summary + offsetof(TransformationSummary, key), kLongKeySize) ||
-                !isText(summary + offsetof(TransformationSummary, sourceDatum), kKeySize) ||
-                !isText(summary + offsetof(TransformationSummary, targetDatum), kKeySize))
-                return false;
-        }
-    }
+        return nullptr;
+    return file;
+}
+
+// The key of a record as it stands in the dictionary file.
+template <class Record>
+std::optional<std::string> storedKeyAt(const StoredFile& file, std::size_t position) {
+    const std::optional<std::string_view> stored =
+        file.bytesAt(kMagicSize + position * sizeof(Record), sizeof(Record::key));
+    if (!stored) return std::nullopt;
+    return std::string(StoredKey<Record>(stored->data()));
+}
+
+// Whether the summaries of the index are those of the file's records, as far as can be told without reading them all:
+// as many, and with the named keys.
+template <class Record>
+bool fitsRecords(const std::string& dictionaryPath, const IndexFile& index) {
+    const std::size_t count = index.count();
+    const std::shared_ptr<const StoredFile> file = dictionaryOf<Record>(dictionaryPath, count);
+    if (!file) return false;
     if (count == 0) return true;
-    for (const std::size_t position : {std::size_t{0}, count / 2, count - 1}) {
-        const std::optional<std::string_view> stored =
-            file->bytesAt(kMagicSize + position * sizeof(Record), sizeof(Record::key));
+    for (const std::size_t position : namedPositions(count)) {
+        const std::optional<std::string> key = storedKeyAt<Record>(*file, position);
         const std::optional<std::string_view> summary = entryAt(index, position);
-        if (!stored || !summary) return false;
-        const StoredKey<Record> key(stored->data());
-        if (std::string_view(key) != summary->data() + offsetof(TransformationSummary, key)) return false;
+        if (!key || !summary) return false;
+        const char* const indexed = summary->data() + offsetof(TransformationSummary, key);
+        if (!isText(indexed, kLongKeySize) || *key != indexed) return false;
     }
     return true;
 }
@@ -256,6 +375,30 @@ bool isSound(const IndexFile& index, std::size_t block, std::string_view entries
 }
 
 }  // namespace
+
+// Eight bytes at a time; setting bit 5 of each byte folds the letters, and the few other pairs that it joins only
+// share a hash.
+std::uint64_t CS_foldedHash(std::string_view text) {
+    constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15, kFold = 0x2020202020202020;
+    const auto mix = [](std::uint64_t hash, std::uint64_t word) {
+        return std::rotl((hash ^ (word | kFold)) * kMultiplier, 29);
+    };
+    std::uint64_t hash = 0x243f6a8885a308d3 ^ text.size();
+    std::size_t at = 0;
+    for (; at + sizeof hash <= text.size(); at += sizeof hash) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        hash = mix(hash, word);
+    }
+    if (at < text.size()) {
+        std::uint64_t word = 0;
+        for (std::size_t i = at; i < text.size(); ++i)
+            word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i - at));
+        hash = mix(hash, word);
+    }
+    hash ^= hash >> 32;
+    return hash * kMultiplier;
+}
 
 bool sealIndex(const std::string& dictionaryPath, std::string& index) {
     const std::optional<FileStamp> dictionary = CS_fileStamp(dictionaryPath);
@@ -284,13 +427,17 @@ void writeIndex(const std::string& dictionaryPath, std::string_view records) {
         const bool isDone = guardMemory([&] {
             const std::optional<std::vector<Entry>> entries = entriesOf<Record>(records);
             if (!entries) return false;
+            std::string tables;
+            if constexpr (Transformation<Record>) tables = tablesOf(*entries).value_or("");
             IndexHeader header{};
             header.magic = kIndexMagic;
             header.dictionaryMagic = kindOf<Record>().magic;
             header.entrySize = sizeof(Entry);
             header.count = static_cast<std::uint32_t>(entries->size());
             constexpr std::size_t kPerBlock = kIndexBlock / sizeof(Entry);
-            header.blockCount = static_cast<std::uint32_t>((entries->size() + kPerBlock - 1) / kPerBlock);
+            header.tableBlocks = static_cast<std::uint32_t>(tables.size() / kIndexBlock);
+            header.blockCount =
+                static_cast<std::uint32_t>((entries->size() + kPerBlock - 1) / kPerBlock + header.tableBlocks);
             std::string bytes(sizeof header + header.blockCount * sizeof(BlockRow), '\0');
             bytes.resize((bytes.size() + kIndexBlock - 1) / kIndexBlock * kIndexBlock, '\0');
             for (std::size_t first = 0; first < entries->size(); first += kPerBlock) {
@@ -298,6 +445,7 @@ void writeIndex(const std::string& dictionaryPath, std::string_view records) {
                 bytes.append(reinterpret_cast<const char*>(entries->data() + first), inBlock * sizeof(Entry));
                 bytes.append(kIndexBlock - inBlock * sizeof(Entry), '\0');
             }
+            bytes += tables;
             std::memcpy(bytes.data(), &header, sizeof header);
             return sealIndex(dictionaryPath, bytes) && rewriteFile(indexPath(dictionaryPath), bytes) == 0;
         });
@@ -309,19 +457,19 @@ template <class Record>
 typename Dictionary<Record>::Scan scanSummaries(const std::string& path,
                                                 const std::function<bool(const TransformationSummary&)>& visit,
                                                 std::shared_ptr<const void>* keeper) {
-    if (const std::shared_ptr<const IndexFile> index = IndexFile::open<Record>(path)) {
-        std::vector<std::string_view> blocks;
+    if (const std::shared_ptr<const IndexFile> index = IndexFile::open<Record>(path, FileReading::Whole)) {
+        std::vector<std::span<const TransformationSummary>> blocks;
         for (std::size_t block = 0; block < index->blockCount(); ++block) {
             const std::optional<std::string_view> entries = index->entries(block);
-            if (!entries) break;
-            blocks.push_back(*entries);
+            const auto summaries = entries ? summariesOf(*entries) : std::nullopt;
+            if (!summaries) break;
+            blocks.push_back(*summaries);
         }
-        if (blocks.size() == index->blockCount() && agrees<Record>(path, *index, blocks)) {
+        if (blocks.size() == index->blockCount() && fitsRecords<Record>(path, *index)) {
             if (keeper) *keeper = index;
-            // The blocks stand in memory of the index's own, aligned to a page, and the summaries are whole objects.
-            for (const std::string_view summaries : blocks) {
-                for (std::size_t at = 0; at < summaries.size(); at += sizeof(TransformationSummary)) {
-                    if (!visit(*reinterpret_cast<const TransformationSummary*>(summaries.data() + at))) break;
+            for (const std::span<const TransformationSummary> summaries : blocks) {
+                for (const TransformationSummary& summary : summaries) {
+                    if (!visit(summary)) break;
                 }
             }
             return Dictionary<Record>::Scan::Done;
@@ -330,6 +478,95 @@ typename Dictionary<Record>::Scan scanSummaries(const std::string& path,
     if (keeper) keeper->reset();
     return Dictionary<Record>::scan(path, [&](const Record& record) { return visit(summaryOf(record)); });
 }
+
+std::size_t TransformationTables::count() const { return m_index->count(); }
+
+std::optional<std::span<const TransformationSummary>> TransformationTables::block(std::size_t block) const {
+    if (block >= m_index->blockCount()) return std::nullopt;
+    const std::optional<std::string_view> entries = m_index->entries(block);
+    if (!entries) return std::nullopt;
+    const std::span summaries(reinterpret_cast<const TransformationSummary*>(entries->data()),
+                              entries->size() / sizeof(TransformationSummary));
+    if (!m_isSound[block]) {
+        if (!summariesOf(*entries)) return std::nullopt;
+        m_isSound[block] = true;
+    }
+    return summaries;
+}
+
+std::optional<std::span<const std::uint32_t>> TransformationTables::words(std::size_t at, std::size_t count) const {
+    if (count == 0) return std::span<const std::uint32_t>();
+    const std::optional<std::string_view> bytes =
+        m_index->blockBytes(m_index->blockCount() * kIndexBlock + sizeof(TableDirectory) + at * sizeof(std::uint32_t),
+                            count * sizeof(std::uint32_t));
+    if (!bytes) return std::nullopt;
+    return std::span(reinterpret_cast<const std::uint32_t*>(bytes->data()), count);
+}
+
+std::optional<int> TransformationTables::findName(std::string_view name) const {
+    const std::size_t mask = m_nameSlots - 1;
+    std::size_t slot = CS_foldedHash(name) & mask;
+    for (std::size_t probe = 0; probe < m_nameSlots; ++probe, slot = (slot + 1) & mask) {
+        const auto word = words(slot, 1);
+        if (!word) return std::nullopt;
+        const std::uint32_t position = (*word)[0];
+        if (position == kEmptySlot) return -1;
+        if (position >= count()) return std::nullopt;
+        const auto summaries = block(position / kSummariesPerBlock);
+        if (!summaries) return std::nullopt;
+        if (equalsNoCase((*summaries)[position % kSummariesPerBlock].key, name)) return static_cast<int>(position);
+    }
+    return -1;
+}
+
+std::optional<std::span<const std::int32_t>> TransformationTables::touching(std::string_view datum) const {
+    const std::size_t bucket = CS_foldedHash(datum) & (m_datumBuckets - 1);
+    const auto ends = words(m_nameSlots + bucket, 2);
+    if (!ends || (*ends)[0] > (*ends)[1] || (*ends)[1] > m_datumRows) return std::nullopt;
+    const auto rows = words(m_nameSlots + m_datumBuckets + 1 + (*ends)[0], (*ends)[1] - (*ends)[0]);
+    if (!rows) return std::nullopt;
+    // What a search of the rows relies on: each is an entry's position, in order.
+    for (std::size_t i = 0; i < rows->size(); ++i) {
+        if ((*rows)[i] >= count() || (i > 0 && (*rows)[i] <= (*rows)[i - 1])) return std::nullopt;
+    }
+    return std::span(reinterpret_cast<const std::int32_t*>(rows->data()), rows->size());
+}
+
+template <class Record>
+std::optional<TransformationTables> transformationTables(const std::string& dictionaryPath) {
+    TransformationTables tables;
+    tables.m_index = IndexFile::open<Record>(dictionaryPath, FileReading::Blocks);
+    const IndexFile* index = tables.m_index.get();
+    if (!index || index->tableBlocks() == 0 || index->file()->size() > kLargestReadInPlace ||
+        index->count() > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    const std::optional<std::string_view> head =
+        index->blockBytes(index->blockCount() * kIndexBlock, sizeof(TableDirectory));
+    if (!head) return std::nullopt;
+    TableDirectory directory;
+    std::memcpy(&directory, head->data(), sizeof directory);
+    const std::size_t words = std::size_t{directory.nameSlots} + directory.datumBuckets + 1 + directory.datumRows;
+    if (!std::has_single_bit(directory.nameSlots) || directory.nameSlots <= index->count() ||
+        !std::has_single_bit(directory.datumBuckets) || directory.datumRows > 2 * index->count() ||
+        sizeof directory + words * sizeof(std::uint32_t) > index->tableBlocks() * kIndexBlock)
+        return std::nullopt;
+    // The records are checked by their named keys, which the directory keeps a checksum of: the entries that hold them
+    // need not be read.
+    const std::shared_ptr<const StoredFile> dictionary = dictionaryOf<Record>(dictionaryPath, index->count());
+    if (!dictionary) return std::nullopt;
+    if (namedKeysChecksum(index->count(), [&](std::size_t position) {
+            return storedKeyAt<Record>(*dictionary, position);
+        }) != directory.namedKeys)
+        return std::nullopt;
+    tables.m_nameSlots = directory.nameSlots;
+    tables.m_datumBuckets = directory.datumBuckets;
+    tables.m_datumRows = directory.datumRows;
+    tables.m_isSound.assign(index->blockCount(), false);
+    return tables;
+}
+
+template std::optional<TransformationTables> transformationTables<cs_GeodeticTransform_>(const std::string&);
+template std::optional<TransformationTables> transformationTables<cs_VerticalTransform_>(const std::string&);
 
 NumberLookUp SystemNumbers::find(std::uint32_t epsg) const {
     const auto lowerBound = [epsg](std::string_view entries) {
@@ -389,13 +626,13 @@ std::optional<std::vector<SystemNumber>> SystemNumbers::all() const {
 }
 
 bool SystemNumbers::isCurrent() const {
-    return !m_index || cachedFile(m_index->path(), kIndexReading<cs_Csdef_>) == m_index->file();
+    return !m_index || cachedFile(m_index->path(), FileReading::Blocks) == m_index->file();
 }
 
 std::optional<SystemNumbers> systemNumbers(const std::string& dictionaryPath, bool useIndex) {
     using Systems = Dictionary<cs_Csdef_>;
     SystemNumbers numbers;
-    if (useIndex && (numbers.m_index = IndexFile::open<cs_Csdef_>(dictionaryPath))) return numbers;
+    if (useIndex && (numbers.m_index = IndexFile::open<cs_Csdef_>(dictionaryPath, FileReading::Blocks))) return numbers;
     std::uint32_t position = 0;
     const auto add = [&](const cs_Csdef_& system) {
         if (system.epsgCode != 0) {
@@ -433,7 +670,8 @@ bool systemCarries(const std::string& dictionaryPath, const SystemNumber& number
 
 template <class Record>
 bool isIndexCurrent(const std::string& dictionaryPath) {
-    return IndexFile::open<Record>(dictionaryPath) != nullptr;
+    return IndexFile::open<Record>(dictionaryPath, Transformation<Record> ? FileReading::Whole : FileReading::Blocks) !=
+           nullptr;
 }
 
 template bool isIndexCurrent<cs_Csdef_>(const std::string&);

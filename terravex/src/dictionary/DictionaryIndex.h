@@ -7,14 +7,19 @@
 // read instead. Indexes are host-order files: a host of the other order passes them over.
 #pragma once
 
+#include <terravex/dictionary/Dictionary.h>
 #include <terravex/dictionary/Records.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "dictionary/FileCache.h"
 
 class IndexFile;
 
@@ -65,6 +70,48 @@ std::optional<SystemNumbers> systemNumbers(const std::string& dictionaryPath, bo
 // Whether the record that the entry names is the first of its key and carries its number: what an answer of the index
 // is checked by.
 bool systemCarries(const std::string& dictionaryPath, const SystemNumber& number);
+
+// The hash that the tables of a transformations' index are laid out by: the same for two texts that are equal without
+// case. Stored files depend on it, so it never changes while their magic stays.
+std::uint64_t CS_foldedHash(std::string_view text);
+
+// A transformation dictionary's index read where it stands: the summaries in the order of the records, and the tables
+// that find them by name and by the datums at their ends, of which a question reads and checks only the blocks that it
+// needs. An index has the tables only where no two of its records share a name without case, so that the position of
+// a summary is that of its record. Every answer is nothing once a block it needs cannot be read as it was written: the
+// records must be read instead. One thread at a time.
+class TransformationTables {
+public:
+    std::size_t count() const;
+
+    // The summaries that stand in a block: those from position `block * kSummariesPerBlock` on, as many as the block
+    // holds (every block but the last is full), once their checksum holds and their texts end within their fields.
+    static constexpr std::size_t kSummariesPerBlock = kFileBlockSize / sizeof(TransformationSummary);
+    std::optional<std::span<const TransformationSummary>> block(std::size_t block) const;
+
+    // The position of the summary of the name; -1 for none.
+    std::optional<int> findName(std::string_view name) const;
+
+    // The positions, in order, of the summaries that may have the datum at one end: every one that has it, and perhaps
+    // a few others.
+    std::optional<std::span<const std::int32_t>> touching(std::string_view datum) const;
+
+private:
+    template <class Record>
+    friend std::optional<TransformationTables> transformationTables(const std::string&);
+
+    // The words of the tables from the one at `at`, where the names' slots begin.
+    std::optional<std::span<const std::uint32_t>> words(std::size_t at, std::size_t count) const;
+
+    std::shared_ptr<const IndexFile> m_index;
+    std::size_t m_nameSlots = 0, m_datumBuckets = 0, m_datumRows = 0;
+    mutable std::vector<bool> m_isSound;  // of each block of summaries whose texts were found to end
+};
+
+// The index of one transformation dictionary, to be read where it stands: when it is made of the file as it now stands,
+// agrees with the records it names and has the tables. Else nothing, and the records or scanSummaries must be read.
+template <class Record>
+std::optional<TransformationTables> transformationTables(const std::string& dictionaryPath);
 
 // Whether the index beside the dictionary is whole and made of the file as it now stands, hence read in its place.
 template <class Record>

@@ -1,7 +1,9 @@
 // The files of a grid-interpolation transformation, and the table of their formats.
 //
 // A point is longitude and latitude in degrees, positive east and north, and an ellipsoidal height in metres. A file is
-// read whole when it is opened and never changes afterwards: look-ups allocate nothing, and threads may share it.
+// read whole when it is opened and never changes afterwards: look-ups allocate nothing, and threads may share it. NTv2
+// alone reads its sub-grids' tables when it is opened and each sub-grid's shifts when a point first needs them, once
+// for all threads.
 #pragma once
 
 #include <terravex/dictionary/Records.h>

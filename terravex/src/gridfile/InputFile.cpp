@@ -11,14 +11,16 @@
 InputFile::InputFile(const std::string& path) {
     // Without O_NONBLOCK, a path that names a pipe would wait for a writer.
     constexpr int kMode = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-    m_descriptor = path.size() < kMaxPath ? open(spelledAsOnDisk(path).c_str(), kMode) : -1;
+    const std::optional<std::string> found = path.size() < kMaxPath ? foundOnDisk(path) : std::nullopt;
+    m_descriptor = found ? open(found->c_str(), kMode) : -1;
     if (m_descriptor < 0) throw GridFailure{Error::GridFileOpen, path};
     struct stat status;
     if (fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(m_descriptor);
         throw GridFailure{Error::GridFileOpen, path};
     }
-    m_size = static_cast<std::uint64_t>(status.st_size);
+    m_identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                  static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
 InputFile::~InputFile() { close(m_descriptor); }
@@ -35,20 +37,23 @@ bool InputFile::tryRead(std::uint64_t offset, void* out, std::size_t byteCount) 
 }
 
 void InputFile::readInto(std::uint64_t offset, void* out, std::size_t byteCount) const {
-    requireValid(offset <= m_size && byteCount <= m_size - offset);
+    requireValid(offset <= size() && byteCount <= size() - offset);
     if (!tryRead(offset, out, byteCount)) throw GridFailure{Error::InputOutput};
 }
 
 std::string InputFile::readBytes(std::uint64_t offset, std::uint64_t count) const {
-    requireValid(count <= m_size);
+    requireValid(count <= size());
     std::string bytes(count, '\0');
     readInto(offset, bytes.data(), count);
     return bytes;
 }
 
 std::optional<std::string> peekFile(const std::string& path, std::uint64_t count) {
+    // A missing file is the usual answer, and is given without the cost of a throw.
+    const std::optional<std::string> found = path.size() < kMaxPath ? foundOnDisk(path) : std::nullopt;
+    if (!found) return std::nullopt;
     try {
-        const InputFile file(path);
+        const InputFile file(*found);
         return file.readBytes(0, std::min(count, file.size()));
     } catch (const GridFailure&) {
         return std::nullopt;

@@ -15,6 +15,14 @@
 
 #include "gridfile/GridFailure.h"
 
+// What tells a file from another that has taken its name since, or from itself rewritten.
+struct FileIdentity {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // A regular file, read by position: threads may share it.
 class InputFile {
 public:
@@ -24,7 +32,8 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    std::uint64_t size() const { return m_size; }
+    std::uint64_t size() const { return m_identity.size; }
+    FileIdentity identity() const { return m_identity; }
 
     // False when the system cannot deliver all the bytes.
     bool tryRead(std::uint64_t offset, void* out, std::size_t byteCount) const;
@@ -32,21 +41,21 @@ public:
     // The values as they are stored. Throws CorruptFile, before allocating, when the file ends first, and InputOutput.
     template <class Value>
     std::vector<Value> readArray(std::uint64_t offset, std::uint64_t count) const {
-        requireValid(offset <= m_size && count <= (m_size - offset) / sizeof(Value));
+        requireValid(offset <= size() && count <= (size() - offset) / sizeof(Value));
         std::vector<Value> values(count);
         readInto(offset, values.data(), count * sizeof(Value));
         return values;
     }
 
     std::string readBytes(std::uint64_t offset, std::uint64_t count) const;
-    std::string readAll() const { return readBytes(0, m_size); }
+    std::string readAll() const { return readBytes(0, size()); }
 
     // Throws CorruptFile when the file ends first, and InputOutput.
     void readInto(std::uint64_t offset, void* out, std::size_t byteCount) const;
 
 private:
     int m_descriptor;
-    std::uint64_t m_size = 0;
+    FileIdentity m_identity;
 };
 
 // The first bytes of a file, fewer when it is shorter; nothing when it cannot be read. Posts no error.

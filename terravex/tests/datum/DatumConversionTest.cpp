@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "datum/DatumFixtures.h"
+#include "dictionary/DictionaryIndex.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(DatumConversion, TheIndexFollowsTheDictionaryAndPrefersTheFirstForwardEnt
 }
 
 // Over many datums, spelled in either case and many sharing a bucket of the index, every search answers what a scan
-// of the whole table answers.
+// of the whole table answers: of the index read in place, whose searches read only parts of it, and of the records.
 TEST_F(DatumConversion, TheIndexFindsWhatAScanOfItsTableFinds) {
     const auto datum = [](int i) {
         std::string name = "Datum" + std::to_string(i % 41);
@@ -136,43 +137,70 @@ TEST_F(DatumConversion, TheIndexFindsWhatAScanOfItsTableFinds) {
     }
     shifts.push_back(makeShift("Lone", datum(1)));
     ASSERT_EQ(Dictionary<cs_GeodeticTransform_>::create(systemDirectory, shifts), 0);
+    const std::string dictionary = Dictionary<cs_GeodeticTransform_>::path(systemDirectory);
+
+    // The table as the scans see it, kept apart from the index.
+    struct Kept {
+        std::string name, source, target;
+        bool inverseAllowed;
+    };
+    std::vector<Kept> table;
     CS_gxIndexFree();
-    const std::span<const cs_GxIndexEntry_> table = CS_gxIndexTable();
+    for (const cs_GxIndexEntry_& entry : CS_gxIndexTable())
+        table.push_back({std::string(entry.name), std::string(entry.sourceDatum), std::string(entry.targetDatum),
+                         entry.inverseAllowed});
     ASSERT_EQ(table.size(), shifts.size());
     const auto scan = [&](int start, auto matches) {
         for (int i = std::max(start, 0); i < std::ssize(table); ++i)
             if (matches(table[i])) return i;
         return kNotIndexed;
     };
-    for (int i = 0; i < std::ssize(table); ++i) EXPECT_EQ(CS_gxIndexFindName(table[i].name), i);
-    EXPECT_EQ(CS_gxIndexFindName("T700"), kNotIndexed);
-    for (int a = 0; a < 45; ++a) {
-        const std::string source = datum(a), other = datum(a + 1);
-        for (int b = 0; b < 45; ++b) {
-            const std::string target = datum(b);
-            const auto leads = [&](Direction way) {
-                return [&, way](const cs_GxIndexEntry_& entry) {
-                    return (way == Direction::Forward || entry.inverseAllowed) &&
-                           equalsNoCase(entry.from(way), source) && equalsNoCase(entry.to(way), target);
+
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "read in place" : "from the records");
+        if (!inPlace) std::filesystem::remove(indexPath(dictionary));
+        ASSERT_EQ(transformationTables<cs_GeodeticTransform_>(dictionary).has_value(), inPlace);
+        CS_gxIndexFree();
+        EXPECT_EQ(CS_gxIndexLength(), std::ssize(table));
+        for (int i = 0; i < std::ssize(table); i += 7) EXPECT_EQ(CS_gxIndexFindName(table[i].name), i);
+        EXPECT_EQ(CS_gxIndexFindName("t699"), scan(0, [](const Kept& entry) { return entry.name == "T699"; }));
+        EXPECT_EQ(CS_gxIndexFindName("T700"), kNotIndexed);
+        for (int a = 0; a < 45; ++a) {
+            const std::string source = datum(a), other = datum(a + 1);
+            for (int b = 0; b < 45; ++b) {
+                const std::string target = datum(b);
+                const auto leads = [&](Direction way) {
+                    return [&, way](const Kept& entry) {
+                        const bool isForward = way == Direction::Forward;
+                        return (isForward || entry.inverseAllowed) &&
+                               equalsNoCase(isForward ? entry.source : entry.target, source) &&
+                               equalsNoCase(isForward ? entry.target : entry.source, target);
+                    };
                 };
-            };
-            for (const int start : {0, 300})
-                EXPECT_EQ(CS_gxIndexFindPair(start, source, target), scan(start, leads(Direction::Forward)));
+                for (const int start : {0, 300})
+                    EXPECT_EQ(CS_gxIndexFindPair(start, source, target), scan(start, leads(Direction::Forward)));
+                Direction way;
+                const int forward = scan(0, leads(Direction::Forward));
+                EXPECT_EQ(CS_gxIndexFindUnique(way, source, target),
+                          forward >= 0 ? forward : scan(0, leads(Direction::Inverse)))
+                    << source << ' ' << target;
+            }
             Direction way;
-            const int forward = scan(0, leads(Direction::Forward));
-            EXPECT_EQ(CS_gxIndexFindUnique(way, source, target),
-                      forward >= 0 ? forward : scan(0, leads(Direction::Inverse)))
-                << source << ' ' << target;
+            EXPECT_EQ(CS_gxIndexFindSource(way, other), kAmbiguous);
         }
         Direction way;
-        EXPECT_EQ(CS_gxIndexFindSource(way, other), kAmbiguous);
+        EXPECT_EQ(CS_gxIndexFindSource(way, "LONE"), CS_gxIndexFindName("Lone_" + datum(1)));
+        EXPECT_EQ(way, Direction::Forward);
+        EXPECT_EQ(CS_gxIndexFindTarget(way, "lone"), CS_gxIndexFindName("Lone_" + datum(1)));
+        EXPECT_EQ(way, Direction::Inverse);
+        EXPECT_EQ(CS_gxIndexFindSource(way, "Nowhere"), kNotIndexed);
+        // An entry is the table's at its position, made before the table or after it.
+        const cs_GxIndexEntry_* last = CS_gxIndexEntry(std::ssize(table) - 1);
+        ASSERT_EQ(CS_gxIndexTable().size(), table.size());
+        EXPECT_EQ(last, &CS_gxIndexTable().back());
+        EXPECT_EQ(CS_gxIndexEntry(std::ssize(table)), nullptr);
+        for (int i = 0; i < std::ssize(table); ++i) EXPECT_EQ(CS_gxIndexTable()[i].name, table[i].name);
     }
-    Direction way;
-    EXPECT_EQ(CS_gxIndexFindSource(way, "LONE"), CS_gxIndexFindName("Lone_" + datum(1)));
-    EXPECT_EQ(way, Direction::Forward);
-    EXPECT_EQ(CS_gxIndexFindTarget(way, "lone"), CS_gxIndexFindName("Lone_" + datum(1)));
-    EXPECT_EQ(way, Direction::Inverse);
-    EXPECT_EQ(CS_gxIndexFindSource(way, "Nowhere"), kNotIndexed);
 }
 
 TEST_F(DatumConversion, ChoosesOneTransformationThenThePivotThenTheOnlyHops) {
@@ -359,6 +387,19 @@ TEST_F(DatumConversion, ChoosesTheMostAccurateTransformationWhoseGridIsFound) {
     const auto withGrid = between("A", "WGS84");
     EXPECT_EQ(chainOf(withGrid), "A_fine");
     EXPECT_TRUE(withGrid->passedOver.empty());
+}
+
+// The grid that was looked for while the path was chosen is the step that the set-up refuses with.
+TEST_F(DatumConversion, ASetUpWhoseOnlyWayMissesItsGridNamesTheFile) {
+    cs_GeodeticTransform_ shift = makeShift("A", "WGS84", GxMethod::GridInterpolation);
+    addFile(shift.block, GridFormat::Nadcon, "./fine.l?s");
+    put(shift);
+    EXPECT_EQ(between("A", "WGS84"), nullptr);
+    EXPECT_EQ(CS_lastErrorCode, Error::GridFileMissing);
+    EXPECT_THAT(CS_lastErrorMessage, testing::StartsWith((systemDirectory / "fine.l?s").string() +
+                                                         " :: Referenced grid file does not exist"));
+    writeNadcon("fine", 3);
+    EXPECT_EQ(chainOf(between("A", "WGS84")), "A_WGS84");
 }
 
 // Between two systems the default is chosen by where both are used: the most accurate transformation whose area

@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+
 #include <terravex/datum/TransformationIndex.h>
 #include <terravex/dictionary/EpsgNumbers.h>
+#include <thread>
 
 #include "WriterProcesses.h"
 #include "datum/DatumFixtures.h"
@@ -162,12 +164,15 @@ TEST_F(DictionaryIndex, OfTransformationsIsPassedOverWhenItDoesNotFitTheFileAsIt
     };
 
     // Each is made over the dictionary as it was written and its index sealed for it, as the index would be read.
+    const std::size_t tables = kFirstBlock + 4096;  // behind the one block of entries
     const std::vector<std::pair<const char*, std::function<void()>>> faults = {
         {"cut short", [&] { test::writeFile(indexPath(transformations), index.substr(0, index.size() - 1)); }},
         {"a byte of an entry changed",
          [&] { changedAt(kFirstBlock + sizeof(TransformationSummary) + 64); }},  // the second entry's source datum
         {"a byte of the header changed", [&] { changedAt(12); }},                // the count
         {"a byte of the table changed", [&] { changedAt(56); }},                 // the first block's checksum
+        {"the slots of the names changed", [&] { changedAt(tables + 20); }},
+        {"the rows of the datums changed", [&] { changedAt(tables + 16 + 4 * (8 + 4 + 1) + 4); }},
         {"empty", [&] { test::writeFile(indexPath(transformations), ""); }},
         {"a folder", [&] { fs::create_directory(indexPath(transformations)); }},
         {"the dictionary replaced by another",
@@ -193,15 +198,97 @@ TEST_F(DictionaryIndex, OfTransformationsIsPassedOverWhenItDoesNotFitTheFileAsIt
         fs::remove(indexPath(transformations));
         make();
         forgetCachedFiles();
-        const std::vector<std::string> names = indexedNames();
-        const std::string prefix = test::readFile(transformations) == dictionary ? "" : "other";
-        if (prefix.empty()) {
-            EXPECT_THAT(names, ElementsAre("A_WGS84", "B_WGS84", "C_WGS84"));
-            EXPECT_EQ(GxIndex::entry(GxIndex::findName("B_WGS84"))->sourceDatum, "B");
-        } else {
-            EXPECT_THAT(names, ElementsAre("D_WGS84", "E_WGS84", "F_WGS84"));
-        }
+        // The searches first, which read the index in place where they can; then the whole table.
+        CS_gxIndexFree();
+        Direction way;
+        const bool isOther = test::readFile(transformations) != dictionary;
+        const cs_GxIndexEntry_* found = GxIndex::entry(GxIndex::findName(isOther ? "E_WGS84" : "B_WGS84"));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->sourceDatum, isOther ? "E" : "B");
+        EXPECT_EQ(GxIndex::findName(isOther ? "B_WGS84" : "E_WGS84"), kNotIndexed);
+        EXPECT_EQ(GxIndex::findUnique(way, "WGS84", isOther ? "F" : "C"), 2);
+        EXPECT_EQ(way, Direction::Inverse);
+        EXPECT_EQ(GxIndex::findSource(way, isOther ? "C" : "F"), kNotIndexed);
+        EXPECT_EQ(GxIndex::length(), 3);
+        EXPECT_THAT(indexedNames(), isOther ? ElementsAre("D_WGS84", "E_WGS84", "F_WGS84")
+                                            : ElementsAre("A_WGS84", "B_WGS84", "C_WGS84"));
     }
+}
+
+// What was found before the index was changed in place holds; what is asked after it is answered by the records.
+TEST_F(DictionaryIndex, OfTransformationsChangedAfterItsFirstSearchGivesWayToTheRecords) {
+    std::vector<cs_GeodeticTransform_> shifts;
+    for (int i = 0; i < 60; ++i) {
+        cs_GeodeticTransform_& added = shifts.emplace_back(shift("X" + std::to_string(i % 3), "WGS84", 1 + i));
+        setText(added.key, (i < 10 ? "S0" : "S") + std::to_string(i));
+    }
+    ASSERT_EQ(Dictionary<cs_GeodeticTransform_>::create(systemDirectory, shifts), 0);
+    forgetCachedFiles();
+    ASSERT_TRUE(transformationTables<cs_GeodeticTransform_>(transformations));
+    CS_gxIndexFree();
+    const cs_GxIndexEntry_* first = GxIndex::entry(GxIndex::findName("S00"));
+    ASSERT_NE(first, nullptr);
+
+    // The source datum of S50, which begins the third block of entries, is read as "Y2" if the change is not seen.
+    std::string index = test::readFile(indexPath(transformations));
+    index[kFirstBlock + 2 * 4096 + offsetof(TransformationSummary, sourceDatum)] ^= 1;
+    test::writeFile(indexPath(transformations), index);
+    const cs_GxIndexEntry_* later = GxIndex::entry(GxIndex::findName("S50"));
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->sourceDatum, "X2");
+    Direction way;
+    EXPECT_EQ(GxIndex::findUnique(way, "WGS84", "X2"), 2);
+    EXPECT_EQ(way, Direction::Inverse);
+    EXPECT_EQ(first->name, "S00");
+    EXPECT_EQ(first->sourceDatum, "X0");
+    EXPECT_EQ(GxIndex::table().size(), shifts.size());
+}
+
+// Eight threads that search an index read in place, each from another of its blocks on, find what one thread finds.
+TEST_F(DictionaryIndex, OfTransformationsIsReadInPlaceByThreadsAtOnce) {
+    std::vector<cs_GeodeticTransform_> shifts;
+    for (int i = 0; i < 200; ++i) {
+        cs_GeodeticTransform_& added = shifts.emplace_back(shift("X" + std::to_string(i % 7), "WGS84", 1 + i));
+        setText(added.key, "S" + std::to_string(1000 + i));
+    }
+    ASSERT_EQ(Dictionary<cs_GeodeticTransform_>::create(systemDirectory, shifts), 0);
+    forgetCachedFiles();
+    ASSERT_TRUE(transformationTables<cs_GeodeticTransform_>(transformations));
+    const auto search = [&](int from) {
+        std::vector<std::string> found;
+        for (int i = 0; i < std::ssize(shifts); ++i) {
+            const int at = (from + i) % std::ssize(shifts);
+            const cs_GxIndexEntry_* entry = GxIndex::entry(GxIndex::findName(textOf(shifts[at].key)));
+            Direction way;
+            const int only = GxIndex::findSource(way, textOf(shifts[at].sourceDatum));
+            found.push_back(entry ? std::string(entry->sourceDatum) + ' ' + std::to_string(only) : "none");
+        }
+        std::rotate(found.begin(), found.end() - from, found.end());
+        return found;
+    };
+    CS_gxIndexFree();
+    const std::vector<std::string> alone = search(0);
+    EXPECT_EQ(alone[8], "X1 " + std::to_string(kAmbiguous));
+    CS_gxIndexFree();
+    ASSERT_EQ(GxIndex::length(), std::ssize(shifts));  // built, its blocks not yet read
+    std::vector<std::vector<std::string>> results(8);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) threads.emplace_back([&, t] { results[t] = search(25 * t); });
+    for (std::thread& thread : threads) thread.join();
+    for (const std::vector<std::string>& result : results) EXPECT_EQ(result, alone);
+}
+
+// Of two records whose names differ only in case, the second follows all others, as the merge of getAll puts it.
+TEST_F(DictionaryIndex, OfTransformationsOrdersTwoCopiesOfANameAsTheMerge) {
+    std::vector<cs_GeodeticTransform_> shifts = {shift("A", "WGS84", 1), shift("A", "WGS84", 2),
+                                                 shift("B", "WGS84", 3)};
+    setText(shifts[1].key, "a_wgs84");
+    ASSERT_EQ(Dictionary<cs_GeodeticTransform_>::create(systemDirectory, shifts), 0);
+    forgetCachedFiles();
+    CS_gxIndexFree();
+    EXPECT_EQ(GxIndex::findName("B_WGS84"), 1);
+    EXPECT_EQ(GxIndex::findName("a_WGS84"), 0);
+    EXPECT_THAT(indexedNames(), ElementsAre("A_WGS84", "B_WGS84", "a_wgs84"));
 }
 
 TEST_F(DictionaryIndex, OfSystemsAnswersOnlyWhatTheRecordsBearOut) {

@@ -288,6 +288,60 @@ TEST_F(BinaryGrid, Ntv2RefusesCutAndCorruptFiles) {
     EXPECT_EQ(refusal(GridFormat::Ntv1, write("a.gsb", good)), Error::UnsupportedShift);
 }
 
+// A sub-grid's shifts are read when a point first needs them, from the file that was opened: once it has been rewritten
+// or removed, the points of a sub-grid not read before fail, each time, rather than take what the headers no longer
+// describe.
+TEST_F(BinaryGrid, Ntv2ReadsEachSubGridWhenFirstNeededFromTheFileThatItOpened) {
+    const SubGrid child{"CHILD", "TOP", 11, 51, 13, 52, 0.5, constant(1)};
+    const std::string path = write("tree.gsb", ntv2File({kParent, child}));
+    const auto rewritten = openGrid(GridFormat::Ntv2, path), removed = openGrid(GridFormat::Ntv2, path);
+    ASSERT_TRUE(rewritten && removed);
+    const Point inParent{13.5, 50.5, 0}, inChild{12, 51.5, 0};
+    const Point shifted = run(*rewritten, &GridShift::forward2D, inParent);
+    EXPECT_EQ(run(*removed, &GridShift::forward2D, inParent), shifted);
+    const auto expectFailure = [&](const GridShift& grid, Error error) {
+        for (int again = 0; again < 2; ++again) {
+            CS_lastErrorCode = Error::None;
+            EXPECT_EQ(run(grid, &GridShift::forward2D, inChild, kGridFailed), inChild);
+            EXPECT_EQ(CS_lastErrorCode, error);
+        }
+    };
+    write("tree.gsb", ntv2File({kParent, child}) + "and more");
+    EXPECT_EQ(run(*rewritten, &GridShift::forward2D, inParent), shifted);
+    expectFailure(*rewritten, Error::CorruptFile);
+    std::filesystem::remove(path);
+    EXPECT_EQ(run(*removed, &GridShift::forward2D, inParent), shifted);
+    expectFailure(*removed, Error::GridFileOpen);
+}
+
+// Threads that meet a file's sub-grids first at the same time read each once between them.
+TEST_F(BinaryGrid, ThreadsShareTheFirstReadOfEachNtv2SubGrid) {
+    const SubGrid child{"CHILD", "TOP", 11, 51, 13, 52, 0.5, constant(1)};
+    const std::string path = write("tree.gsb", ntv2File({kParent, child}));
+    // Each from another point: the status and the point of each.
+    const auto sweep = [](const GridShift& grid, int first) {
+        constexpr int kCount = 200;
+        std::vector<double> results(3 * kCount);
+        for (int i = 0; i < kCount; ++i) {
+            const int at = (first + i) % kCount;
+            const double in[3] = {10 + 0.02 * at, 50 + 0.015 * at, 0};
+            double out[3];
+            results[3 * at] = grid.inverse2D(out, in);
+            results[3 * at + 1] = out[0];
+            results[3 * at + 2] = out[1];
+        }
+        return results;
+    };
+    const std::vector<double> alone = sweep(*openGrid(GridFormat::Ntv2, path), 0);
+    const auto shared = openGrid(GridFormat::Ntv2, path);
+    std::vector<double> results[8];
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < 8; ++t) threads.emplace_back([&, t] { results[t] = sweep(*shared, 25 * t); });
+    }
+    for (const std::vector<double>& result : results) EXPECT_EQ(result, alone);
+}
+
 TEST_F(BinaryGrid, AnInverseThatRunsOutOfIterationsKeepsThePointAndSaysHowNearItCame) {
     const std::string path = write("a.gsb", ntv2File({kParent}));
     const std::pair<IterationLimits, int> cases[] = {
@@ -554,6 +608,28 @@ TEST_F(BinaryGrid, AnEntryBelowTheDictionariesIsFoundWhateverItsSeparatorsAndCas
         EXPECT_EQ(spelledAsOnDisk(resolveGridPath(entry, directory)), path);
     }
     EXPECT_EQ(resolveGridPath("..\\x.gsb", directory), "../x.gsb");
+    // What is missing keeps its spelling below the last folder that is found.
+    EXPECT_EQ(spelledAsOnDisk(m_folder / "USA/NADCON/none.las"), m_folder / "Usa/Nadcon/none.las");
+    EXPECT_EQ(spelledAsOnDisk(m_folder / "usa/Other/none.las"), m_folder / "Usa/Other/none.las");
+    EXPECT_EQ(foundOnDisk(m_folder / "USA/NADCON/none.las"), std::nullopt);
+    EXPECT_EQ(foundOnDisk(m_folder / "usa/NADCON/Conus.las"), path);
+}
+
+// A set-up looks into each folder once: a file that it writes is found by its spelling, and one that a user copies in
+// meanwhile under another spelling is found by the next set-up.
+TEST_F(BinaryGrid, AFolderIsListedOnceWhileASetUpLasts) {
+    write("grids/other.gsb", "");
+    const std::string lower = m_folder / "grids/new.gsb", upper = m_folder / "grids/NEW.GSB";
+    {
+        const GridFolderListings listings;
+        EXPECT_EQ(foundOnDisk(upper), std::nullopt);
+        write("grids/new.gsb", "");
+        EXPECT_EQ(foundOnDisk(lower), lower);
+        EXPECT_EQ(foundOnDisk(upper), std::nullopt);
+        const GridFolderListings inner;
+        EXPECT_EQ(foundOnDisk(upper), std::nullopt);
+    }
+    EXPECT_EQ(foundOnDisk(upper), lower);
 }
 
 }  // namespace

@@ -30,11 +30,13 @@ constexpr int kNoIndex = -3;  // it is empty, or cannot be built
 template <class Record>
 class TransformationIndex {
 public:
-    // In the order of Dictionary::getAll; none when that fails. Entries hold until the index is built again.
+    // In the order of Dictionary::getAll; none when that fails. Entries hold until the index is built again. The whole
+    // table makes every entry, which the questions below and `entry` do not: they read only the parts of the
+    // dictionaries' index that they need.
     static std::span<const cs_GxIndexEntry_> table();
-    static int length() { return static_cast<int>(table().size()); }
+    static int length();
 
-    // Null for what is no position.
+    // Null for what is no position. The same entry as the table's at that position.
     static const cs_GxIndexEntry_* entry(int position);
 
     // The positions, in order, of the entries that may have the datum at one end, found without a scan of the table:
@@ -51,6 +53,10 @@ public:
     static int findSource(Direction& direction, std::string_view datum);
     static int findTarget(Direction& direction, std::string_view datum);
 
+    // Tells the dictionary where the record of the name stands, where the index knows it, so that a get of the name
+    // that follows finds it there, once it has checked it, rather than by a search of the file.
+    static void notePlaceOf(std::string_view name);
+
     static void release();
 };
 
@@ -64,6 +70,7 @@ inline constexpr auto CS_gxIndexFindPair = GxIndex::findPair;
 inline constexpr auto CS_gxIndexFindUnique = GxIndex::findUnique;
 inline constexpr auto CS_gxIndexFindSource = GxIndex::findSource;
 inline constexpr auto CS_gxIndexFindTarget = GxIndex::findTarget;
+inline constexpr auto CS_gxIndexNotePlace = GxIndex::notePlaceOf;
 inline constexpr auto CS_gxIndexFree = GxIndex::release;
 
 using VxIndex = TransformationIndex<cs_VerticalTransform_>;

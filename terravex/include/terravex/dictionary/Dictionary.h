@@ -88,6 +88,11 @@ public:
         return m_value ? &*m_value : nullptr;
     }
 
+    // The value as last built, while the dictionaries stand as it was built from; builds nothing.
+    const Value* built() const {
+        return m_value && m_generation == Dictionary<Record>::generation() ? &*m_value : nullptr;
+    }
+
     void release() { m_value.reset(); }
 
 private:

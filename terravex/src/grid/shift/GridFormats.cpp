@@ -11,8 +11,9 @@ void acceptAnyFile(const std::string&, ErrorList&) {}
 constexpr auto CS_gridNtv1Init = refuseFormat, CS_gridOstn97Init = refuseFormat;
 constexpr auto CS_gridNtv1Check = acceptAnyFile, CS_gridOstn97Check = acceptAnyFile;
 
-// A grid file is read whole when it is set up and only looked up afterwards, so every format that has a reader may run
-// without the engine lock, NTv2, ATS77, OSTN and GEOCON included.
+// A grid file is read when it is set up and only looked up afterwards, or, for NTv2, read once for all threads when
+// first needed; so every format that has a reader may run without the engine lock, NTv2, ATS77, OSTN and GEOCON
+// included.
 constexpr cs_GridFormatRow_ kGridFormats[] = {
     {"NTv1", CS_gridNtv1Init, CS_gridNtv1Check, GridFormat::Ntv1, false, 9614,
      "Canadian National Transformation, Version 1"},

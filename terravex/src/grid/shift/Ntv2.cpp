@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <numeric>
+#include <optional>
 
 #include "grid/shift/GridFormats.h"
 #include "grid/shift/IterativeShift.h"
@@ -31,13 +33,34 @@ struct cs_Ntv2SubGrid_ {
     double east, south, west, north;  // degrees
     double columnsPerDegree, rowsPerDegree;
     double density;
-    NodeGrid<Shift> shifts;                   // each row from east to west
     std::vector<std::int32_t> children = {};  // in the file's order
     RectangleIndex childIndex = {};           // over `children`
     std::int32_t chain = -1;                  // of the chain that it heads, if it does and has children
 
     RectangleIndex::Rectangle extent() const { return {east, south, west, north}; }
 };
+
+// The shifts of a sub-grid, which are read from the file when a point first needs them: a set-up reads the headers
+// alone, and a national file's sub-grids that no point falls in are never read. Threads that share the file read them
+// once between them.
+struct DeferredShifts {
+    std::once_flag once;
+    NodeGrid<Shift> grid;                     // each row from east to west; the counts are known from the start
+    std::uint64_t offset = 0;                 // of the first node record
+    std::optional<GridFailure> failure = {};  // why they could not be read, posted at each use
+};
+
+// In pieces, since half of each record is of no use and a national file has hundreds of megabytes.
+std::vector<Shift> readShifts(const InputFile& file, std::uint64_t offset, std::size_t count) {
+    constexpr std::size_t kPiece = 4096;
+    std::vector<Shift> shifts;
+    shifts.reserve(count);
+    for (std::size_t done = 0; done < count; done += kPiece) {
+        const auto piece = file.readArray<NodeRecord>(offset + done * kRecordSize, std::min(kPiece, count - done));
+        for (const NodeRecord& record : piece) shifts.push_back(record.shift);
+    }
+    return shifts;
+}
 
 // A chain of sub-grids down the tree, each the child with the most descendants of the one before. The walk follows it
 // as long as each link holds the point and no child before that link does, so a deep tree costs a point the log of its
@@ -93,7 +116,9 @@ public:
 
     std::int32_t subGridCount() const { return m_subGridCount; }
 
-    cs_Ntv2SubGrid_ readSubGrid(Names& names, double densityOverride) {
+    FileIdentity identity() const { return m_file.identity(); }
+
+    cs_Ntv2SubGrid_ readSubGrid(Names& names, double densityOverride, DeferredShifts& shifts) {
         const std::string header = m_file.readBytes(m_position, subGridHeaderSize());
         m_position += header.size();
         requireValid(header.starts_with("SUB_NAME"));
@@ -108,11 +133,11 @@ public:
                              degrees(kNorth),
                              3600 / seconds(kLongitudeStep),
                              3600 / seconds(kLatitudeStep),
-                             densityOverride != 0 ? densityOverride : finerStep,
-                             {}};
-        grid.shifts.columns = nodeCount(grid.west - grid.east, grid.columnsPerDegree);
-        grid.shifts.rows = nodeCount(grid.north - grid.south, grid.rowsPerDegree);
-        readNodes(grid.shifts, numberAt<std::int32_t>(header, valueOffset(kNodeCount)));
+                             densityOverride != 0 ? densityOverride : finerStep};
+        shifts.grid.columns = nodeCount(grid.west - grid.east, grid.columnsPerDegree);
+        shifts.grid.rows = nodeCount(grid.north - grid.south, grid.rowsPerDegree);
+        shifts.offset = m_position;
+        skipNodes(shifts.grid, numberAt<std::int32_t>(header, valueOffset(kNodeCount)));
         return grid;
     }
 
@@ -136,17 +161,11 @@ private:
         return static_cast<std::int32_t>(count);
     }
 
-    // In pieces, since half of each record is of no use and a national file has hundreds of megabytes.
-    void readNodes(NodeGrid<Shift>& grid, std::int32_t storedCount) {
-        constexpr std::size_t kPiece = 4096;
+    // The nodes that the grid's counts ask for must lie in the file, so that reading them later cannot run past its
+    // end.
+    void skipNodes(const NodeGrid<Shift>& grid, std::int32_t storedCount) {
         const std::size_t count = grid.indexOf(0, grid.rows), stored = static_cast<std::size_t>(storedCount);
         requireValid(storedCount >= 0 && count <= stored && stored <= (m_file.size() - m_position) / kRecordSize);
-        grid.nodes.reserve(count);
-        for (std::size_t done = 0; done < count; done += kPiece) {
-            const auto piece =
-                m_file.readArray<NodeRecord>(m_position + done * kRecordSize, std::min(kPiece, count - done));
-            for (const NodeRecord& record : piece) grid.nodes.push_back(record.shift);
-        }
         m_position += stored * kRecordSize;
     }
 
@@ -158,11 +177,13 @@ private:
 
 class cs_Ntv2File_ final : public IterativeShift<cs_Ntv2File_> {
 public:
-    explicit cs_Ntv2File_(const cs_GridFileObject_& file) : IterativeShift(file.limits) {
+    explicit cs_Ntv2File_(const cs_GridFileObject_& file) : IterativeShift(file.limits), m_path(file.path) {
         Ntv2Reader reader(file.path);
+        m_identity = reader.identity();
+        m_shifts = std::make_unique<DeferredShifts[]>(static_cast<std::size_t>(reader.subGridCount()));
         std::vector<Ntv2Reader::Names> names;
         for (std::int32_t i = 0; i < reader.subGridCount(); ++i) {
-            m_subGrids.push_back(reader.readSubGrid(names.emplace_back(), file.densityOverride));
+            m_subGrids.push_back(reader.readSubGrid(names.emplace_back(), file.densityOverride, m_shifts[i]));
         }
         linkTree(names);
         m_searchAll = (file.flags & kSearchAllSubGrids) || rootsOverlap();
@@ -178,13 +199,35 @@ public:
         const double lambda = -in[0], phi = in[1];
         const cs_Ntv2SubGrid_* grid = CS_ntv2FindSubGrid(lambda, phi);
         if (!grid) return keepPoint(out, in, kGridOutside);
-        const auto cell = grid->shifts.cellAt((lambda - grid->east) * grid->columnsPerDegree,
-                                              (phi - grid->south) * grid->rowsPerDegree);
+        const NodeGrid<Shift>* shifts = shiftsOf(*grid);
+        if (!shifts) return keepPoint(out, in, kGridFailed);
+        const auto cell =
+            shifts->cellAt((lambda - grid->east) * grid->columnsPerDegree, (phi - grid->south) * grid->rowsPerDegree);
         return shiftPoint(out, in, CS_gridCellEval(cell, &Shift::west) * -kDegreesPerArcSecond,
                           CS_gridCellEval(cell, &Shift::north) * kDegreesPerArcSecond);
     }
 
 private:
+    // Null, with the error posted, when they cannot be read; a file that has changed since it was opened is taken for
+    // corrupt, since its headers are no longer those that were read.
+    const NodeGrid<Shift>* shiftsOf(const cs_Ntv2SubGrid_& grid) const {
+        DeferredShifts& shifts = m_shifts[static_cast<std::size_t>(&grid - m_subGrids.data())];
+        std::call_once(shifts.once, [&] {
+            try {
+                const InputFile file(m_path);
+                if (file.identity() != m_identity) throw GridFailure{Error::CorruptFile};
+                shifts.grid.nodes = readShifts(file, shifts.offset, shifts.grid.indexOf(0, shifts.grid.rows));
+            } catch (const GridFailure& failure) {
+                shifts.failure = failure;
+            } catch (const std::bad_alloc&) {
+                shifts.failure = GridFailure{Error::NoMemory};
+            }
+        });
+        if (!shifts.failure) return &shifts.grid;
+        shifts.failure->post(m_path);
+        return nullptr;
+    }
+
     // A sub-grid has one parent, so those that name each other in a circle are never reached from a root.
     void linkTree(const std::vector<Ntv2Reader::Names>& names) {
         std::map<std::string_view, std::int32_t> lastNamed;
@@ -338,7 +381,10 @@ private:
         return found == RectangleIndex::kNone ? nullptr : &m_subGrids[order[found]];
     }
 
-    std::vector<cs_Ntv2SubGrid_> m_subGrids;
+    std::string m_path;
+    FileIdentity m_identity;
+    std::vector<cs_Ntv2SubGrid_> m_subGrids;  // never resized once read, so that their places name their shifts
+    std::unique_ptr<DeferredShifts[]> m_shifts;
     std::vector<std::int32_t> m_roots;
     bool m_searchAll;
     RectangleIndex m_rootIndex;

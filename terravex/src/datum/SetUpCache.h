@@ -1,0 +1,58 @@
+// What the set-up of one datum conversion makes while it chooses its path, kept for the rest of that set-up. To learn
+// whether a grid transformation's files are found, the path builder sets it up; that object is kept and becomes the
+// step, so that a grid is looked for and opened once in a set-up. The datums that the transformations join are read
+// from the dictionaries once, too. Nothing is kept from one set-up to the next: a grid copied into its folder
+// meanwhile is found by the next.
+#pragma once
+
+#include <terravex/coordsys/Setup.h>
+#include <terravex/datum/GeodeticTransformation.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "gridfile/GridPath.h"
+
+class SetUpCache {
+public:
+    // The outermost on a thread keeps what is made while it lives; one inside it adds nothing of its own. Without one,
+    // each call below does its work afresh.
+    SetUpCache();
+    ~SetUpCache();
+    SetUpCache(const SetUpCache&) = delete;
+    SetUpCache& operator=(const SetUpCache&) = delete;
+
+    // Whether the transformation run that way can be set up; when it cannot, the error that its set-up posted is
+    // posted again, as if it had been set up now.
+    static bool canSetUp(std::string_view name, Direction direction);
+
+    // The transformation run that way, as CS_gxObjectCreateByName makes it: the one made earlier in this set-up, if it
+    // was, which is then the caller's.
+    static GxObjectPtr take(std::string_view name, Direction direction);
+
+    // As CS_datumSetupByName; a datum that cannot be set up is tried again each time, so that its error is posted.
+    static Owned<cs_DatumSetup_> datum(std::string_view name);
+
+private:
+    // The error report as a set-up left it.
+    struct Refusal {
+        Error code;
+        std::string message, name;
+        int savedErrno;
+        void post() const;
+    };
+    struct Made {
+        GxObjectPtr object;
+        Refusal refusal;  // when there is no object
+    };
+    using Key = std::pair<std::string, Direction>;
+
+    Made& madeFor(std::string_view name, Direction direction);
+
+    GridFolderListings m_listings;
+    std::map<Key, Made> m_made;
+    std::map<std::string, cs_DatumSetup_, std::less<>> m_datums;
+    bool m_isOutermost;
+};
