@@ -28,6 +28,10 @@ endif()
 # Without fused multiply-add, coordinates are the same on every machine.
 add_compile_options(-Wall -Wextra -Wshadow -ffp-contract=off -fno-math-errno -fno-semantic-interposition)
 
+# Symbols are bound when a module is loaded, not on their first call: a module's first look-up is faster for it, its
+# start no slower, and its tables read-only from then on.
+add_link_options(LINKER:-z,now LINKER:-z,relro)
+
 if(SANITIZERS)
     add_compile_options(-fsanitize=${SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${SANITIZERS})

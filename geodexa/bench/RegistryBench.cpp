@@ -55,6 +55,13 @@ HvCoordinateReferenceSystemDefinitionPtr systemOf(const wchar_t* code) {
     return system;
 }
 
+// The two systems of the first load below, looked up by their EPSG codes as transform-points names them.
+void firstSystemLookUps(benchmark::State& state) {
+    for (auto _ : state) {
+        inFreshModule(state, [] { return systemOf(L"EPSG:4314") && systemOf(L"EPSG:4326"); });
+    }
+}
+
 void firstEpsgLookUp(benchmark::State& state) {
     for (auto _ : state) {
         inFreshModule(state, [] {
@@ -90,6 +97,7 @@ void freshModule(benchmark::State& state) {
             state, [] { return true; }, true);
 }
 
+BENCHMARK(firstSystemLookUps)->Name("registry-first-systems")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(firstEpsgLookUp)->Name("registry-first-epsg")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(firstTransformationLoad)->Name("registry-first-load")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(firstHelmertLoad)->Name("registry-first-load-helmert")->Unit(benchmark::kMillisecond)->UseManualTime();

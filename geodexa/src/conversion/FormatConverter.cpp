@@ -316,6 +316,17 @@ HvResult refuseLeftOut(std::uint32_t epsg, std::initializer_list<std::string_vie
     return refuse(eKeyNotFound, std::move(*leftOut));
 }
 
+// The system that carries the EPSG number that `id` holds, and its key name.
+HvResult systemOfNumber(const HvString& id, HvString& name, SystemPtr& system) {
+    const std::uint32_t epsg = epsgNumberOf(id);
+    if (epsg == 0) return refuse(eNotApplicable, "The identifier holds no EPSG number.");
+    const std::optional<std::string> key = keyNameOf(epsg);
+    if (!key) return refuseLeftOut(epsg, {"geographic", "projected"});
+    if (HvCoordinateReferenceSystemDefinition::load(widened(*key), system) != eOk) return eNotApplicable;
+    name = widened(*key);
+    return eOk;
+}
+
 }  // namespace
 
 HvResult wktToDefinition(WktFlavor flavour, const HvString& wkt, SystemPtr& definition) {
@@ -362,17 +373,13 @@ HvResult idToId(CodeFormatType from, const HvString& id, CodeFormatType to, HvSt
     if (to != kKeyName && to != kEpsgCode) return refuse(eNotApplicable, kUnknownCodeFormat);
     SystemPtr system;
     if (from == kEpsgCode) {
-        const std::uint32_t epsg = epsgNumberOf(id);
-        if (epsg == 0) return refuse(eNotApplicable, "The identifier holds no EPSG number.");
+        if (epsgNumberOf(id) == 0) return refuse(eNotApplicable, "The identifier holds no EPSG number.");
         if (to == kEpsgCode) {
             out = id;
             return eOk;
         }
-        const std::optional<std::string> name = keyNameOf(epsg);
-        if (!name) return refuseLeftOut(epsg, {"geographic", "projected"});
-        if (HvCoordinateReferenceSystemDefinition::load(widened(*name), system) != eOk) return eNotApplicable;
-        out = widened(*name);
-        return eOk;
+        const DictionaryReading reading;
+        return systemOfNumber(id, out, system);
     }
     if (from != kKeyName) return refuse(eNotApplicable, kUnknownCodeFormat);
     if (HvCoordinateReferenceSystemDefinition::load(id, system) != eOk) return eNotApplicable;
@@ -414,11 +421,15 @@ HvResult wktToId(WktFlavor flavour, const HvString& wkt, CodeFormatType to, HvSt
 
 HvResult getCoordinateReferenceSystemDefinition(const HvString& text, SystemPtr& definition) {
     beginCall();
-    if (HvCoordinateReferenceSystemDefinition::load(text, definition) == eOk) return eOk;
-    HvString name;
-    const HvResult byNumber = idToId(kEpsgCode, text, kKeyName, name);
-    if (byNumber == eKeyNotFound) return byNumber;
-    if (byNumber == eOk && HvCoordinateReferenceSystemDefinition::load(name, definition) == eOk) return eOk;
+    {
+        // The key and the number are one answer, read from the dictionaries as they stood when it began.
+        const DictionaryReading reading;
+        if (HvCoordinateReferenceSystemDefinition::load(text, definition) == eOk) return eOk;
+        beginCall();
+        HvString name;
+        const HvResult byNumber = systemOfNumber(text, name, definition);
+        if (byNumber == eOk || byNumber == eKeyNotFound) return byNumber;
+    }
     return wktToDefinition(kWktDetect, text, definition);
 }
 
@@ -426,6 +437,7 @@ HvResult getVerticalCoordinateReferenceSystemDefinition(
     const HvString& text, HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition>& definition) {
     beginCall();
     using Vertical = HvVerticalCoordinateReferenceSystemDefinition;
+    const DictionaryReading reading;
     if (Vertical::load(text, definition) == eOk) return eOk;
     const std::uint32_t epsg = epsgNumberOf(text);
     const std::optional<std::string> name = keyNameOf(epsg);

@@ -1,5 +1,6 @@
 #include <terravex/coordsys/Differences.h>
 #include <terravex/coordsys/Setup.h>
+#include <terravex/dictionary/Directories.h>
 #include <terravex/dictionary/NameLists.h>
 
 #include <algorithm>
@@ -87,6 +88,8 @@ HvResult HvCoordinateReferenceSystemTransformationImpl::load(
     const cs_Csdef_* targetRecord = recordOf(*target);
     if (!sourceRecord || !targetRecord) return refuse(eNotInitialized, kEmptyDefinition);
 
+    // One answer: each dictionary file is looked at once, when the load first reads it.
+    const DictionaryReading reading;
     HvSmartPtr<HvCoordinateReferenceSystemTransformation> created =
         HvCoordinateReferenceSystemTransformation::createObject();
     HvCoordinateReferenceSystemTransformationImpl& impl = *getImpl(created);

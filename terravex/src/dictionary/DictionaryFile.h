@@ -17,10 +17,11 @@ template <class Record>
 class DictionaryFile {
 public:
     explicit DictionaryFile(std::string path) : m_path(std::move(path)), m_file(cachedFile(m_path)) {
-        const auto head = m_file ? m_file->bytesAt(0, std::min(kMagicSize, m_file->size())) : std::nullopt;
+        const auto head =
+            m_file ? m_file->bytesAt(0, std::min(kMagicSize, m_file->size()), StoredFile::Check::Later) : std::nullopt;
         if (!m_file) {
             fail(kindOf<Record>().openFailed, m_path);
-        } else if (!head) {
+        } else if (!head || (*head != magicBytes(kindOf<Record>()) && !m_file->confirm())) {
             damaged();
             m_file.reset();
         } else if (checkMagic(kindOf<Record>(), *head, m_path) != 0) {
@@ -47,31 +48,18 @@ public:
     // False, with an error posted, for a damaged record; the file is damaged when the record could not be read.
     bool read(std::size_t index, Record& record) const {
         const std::optional<std::string_view> stored = storedAt(index, sizeof(Record));
-        return stored ? DictionaryReadRecord(stored->data(), record) : (damaged(), false);
+        return stored && m_file->confirm() ? DictionaryReadRecord(stored->data(), record) : (damaged(), false);
     }
 
-    // Nothing, with the file damaged, when a key could not be read.
+    // Nothing, with the file damaged, when a key could not be read. The file is checked once, when the search is done.
     std::optional<RecordPosition> find(std::string_view key) const {
-        if (const std::optional<RecordPosition> noted = atNotedPlace(key)) return noted;
-        std::size_t low = 0;
-        for (std::size_t high = count(); low < high;) {
-            const std::size_t middle = low + (high - low) / 2;
-            const std::optional<int> order = compareAt(middle, key);
-            if (!order) return std::nullopt;
-            if (*order < 0) {
-                low = middle + 1;
-            } else {
-                high = middle;
-            }
-        }
-        if (low == count()) return RecordPosition{low, false};
-        const std::optional<int> order = compareAt(low, key);
-        if (!order) return std::nullopt;
-        return RecordPosition{low, *order == 0};
+        const std::optional<RecordPosition> position = search(key);
+        if (position && !m_file->confirm()) return damaged(), std::nullopt;
+        return position;
     }
 
     // The order of the record's key to the key, as the search compares them; nothing, with the file damaged, when it
-    // could not be read.
+    // could not be read. What it read is checked by the find or read that follows it.
     std::optional<int> compareAt(std::size_t index, std::string_view key) const {
         const std::optional<std::string_view> stored = storedAt(index, kKeyBytes);
         if (!stored) return damaged(), std::nullopt;
@@ -91,7 +79,26 @@ private:
     }();
 
     std::optional<std::string_view> storedAt(std::size_t index, std::size_t length) const {
-        return m_file->bytesAt(kMagicSize + index * sizeof(Record), length);
+        return m_file->bytesAt(kMagicSize + index * sizeof(Record), length, StoredFile::Check::Later);
+    }
+
+    std::optional<RecordPosition> search(std::string_view key) const {
+        if (const std::optional<RecordPosition> noted = atNotedPlace(key)) return noted;
+        std::size_t low = 0;
+        for (std::size_t high = count(); low < high;) {
+            const std::size_t middle = low + (high - low) / 2;
+            const std::optional<int> order = compareAt(middle, key);
+            if (!order) return std::nullopt;
+            if (*order < 0) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        if (low == count()) return RecordPosition{low, false};
+        const std::optional<int> order = compareAt(low, key);
+        if (!order) return std::nullopt;
+        return RecordPosition{low, *order == 0};
     }
 
     // The noted place of the key, when the record there has it and the one before it sorts before it: where the

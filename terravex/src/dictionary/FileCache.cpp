@@ -1,11 +1,14 @@
 #include "dictionary/FileCache.h"
 
+#include <terravex/dictionary/Directories.h>
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <unordered_map>
 #include <utility>
@@ -71,7 +74,42 @@ struct Entry {
 
 std::unordered_map<std::string, Entry> g_files;
 
+// What each path was found to be in a reading, by the reading's number: a file of that identity, or nothing there.
+// Shared like the files, so that the thread's own state is plain numbers, which keep nothing of the module alive.
+struct Look {
+    std::uint64_t reading;
+    std::optional<StoredFile::Identity> identity;
+};
+std::unordered_map<std::string, Look> g_looks;
+std::atomic<std::uint64_t> g_readings{0};
+thread_local int t_depth = 0;
+thread_local std::uint64_t t_reading = 0;  // none while 0
+
+void noteLook(const std::string& path, const std::optional<StoredFile::Identity>& identity) {
+    if (t_reading == 0) return;
+    if (g_looks.size() >= 4 * kMostFiles) g_looks.clear();
+    g_looks[path] = Look{t_reading, identity};
+}
+
+std::optional<StoredFile::Identity> lookAt(const std::string& path) {
+    if (const auto seen = g_looks.find(path);
+        t_reading != 0 && seen != g_looks.end() && seen->second.reading == t_reading)
+        return seen->second.identity;
+    struct stat now;
+    const auto identity = stat(path.c_str(), &now) == 0 ? std::optional(identityOf(now)) : std::nullopt;
+    noteLook(path, identity);
+    return identity;
+}
+
 }  // namespace
+
+DictionaryReading::DictionaryReading() {
+    if (t_depth++ == 0) t_reading = ++g_readings;
+}
+
+DictionaryReading::~DictionaryReading() {
+    if (--t_depth == 0) t_reading = 0;
+}
 
 std::shared_ptr<const StoredFile> StoredFile::open(int descriptor, const Identity& identity, bool readWhole) {
     for (int attempt = 0; attempt < kMostWholeReads; ++attempt) {
@@ -87,7 +125,7 @@ std::shared_ptr<const StoredFile> StoredFile::open(int descriptor, const Identit
             if (copy == MAP_FAILED) break;
         }
         std::shared_ptr<StoredFile> file(new StoredFile(descriptor, *now, static_cast<char*>(copy)));
-        if (!readWhole || file->m_isRead.empty() || file->readBlocks(0, file->m_isRead.size() - 1)) {
+        if (!readWhole || file->m_isRead.empty() || file->readBlocks(0, file->m_isRead.size() - 1, Check::Now)) {
             file->m_isWhole = readWhole;
             return file;
         }
@@ -115,13 +153,25 @@ std::optional<std::string_view> StoredFile::held() const {
     return m_isWhole ? std::optional<std::string_view>(std::string_view(m_copy, m_size)) : std::nullopt;
 }
 
+// A file that another program has put a new one in the place of, or removed, has a new status time and no name, but
+// its bytes stand as they were: it is read as it was opened.
 bool StoredFile::isUnchanged() const {
-    if (!m_hasChanged && identityOf(m_descriptor) != m_identity) m_hasChanged = true;
+    struct stat status;
+    if (!m_hasChanged) {
+        const bool isStatus = fstat(m_descriptor, &status) == 0;
+        const StoredFile::Identity now = isStatus ? identityOf(status) : Identity{};
+        const bool isUnlinked =
+            isStatus && status.st_nlink == 0 && std::equal(now.begin(), now.begin() + 4, m_identity.begin());
+        m_hasChanged = !isStatus || (now != m_identity && !isUnlinked);
+    }
+    m_isUnconfirmed = false;
     return !m_hasChanged;
 }
 
+bool StoredFile::confirm() const { return m_isUnconfirmed ? isUnchanged() : !m_hasChanged; }
+
 // Reads the blocks from `first` to `last` that are not held yet, in one read from the first missing one to the last.
-bool StoredFile::readBlocks(std::size_t first, std::size_t last) const {
+bool StoredFile::readBlocks(std::size_t first, std::size_t last, Check check) const {
     if (m_isRead.empty()) return true;
     while (first <= last && m_isRead[first]) ++first;
     while (last > first && m_isRead[last]) --last;
@@ -134,7 +184,9 @@ bool StoredFile::readBlocks(std::size_t first, std::size_t last) const {
         m_readBlocks = 0;
     }
     const std::size_t begin = first * kBlockSize, end = std::min(m_size, (last + 1) * kBlockSize);
-    if (!readAt(m_descriptor, begin, m_copy + begin, end - begin) || !isUnchanged()) return false;
+    if (!readAt(m_descriptor, begin, m_copy + begin, end - begin)) return false;
+    m_isUnconfirmed = true;
+    if (check == Check::Now && !isUnchanged()) return false;
     for (std::size_t block = first; block <= last; ++block) {
         m_readBlocks += !m_isRead[block];
         m_isRead[block] = true;
@@ -142,10 +194,10 @@ bool StoredFile::readBlocks(std::size_t first, std::size_t last) const {
     return true;
 }
 
-std::optional<std::string_view> StoredFile::bytesAt(std::size_t offset, std::size_t length) const {
+std::optional<std::string_view> StoredFile::bytesAt(std::size_t offset, std::size_t length, Check check) const {
     if (offset > m_size || length > m_size - offset) return std::nullopt;
     if (length == 0) return std::string_view();
-    if (!m_isWhole && !readBlocks(offset / kBlockSize, (offset + length - 1) / kBlockSize)) return std::nullopt;
+    if (!m_isWhole && !readBlocks(offset / kBlockSize, (offset + length - 1) / kBlockSize, check)) return std::nullopt;
     return std::string_view(m_copy + offset, length);
 }
 
@@ -157,18 +209,22 @@ std::optional<std::string_view> StoredFile::all(std::string& buffer) const {
 }
 
 std::shared_ptr<const StoredFile> cachedFile(const std::string& path, FileReading reading) {
-    struct stat now;
-    if (stat(path.c_str(), &now) != 0) return nullptr;
+    const std::optional<StoredFile::Identity> now = lookAt(path);
+    if (!now) return nullptr;
     if (const auto known = g_files.find(path);
-        known != g_files.end() && known->second.identity == identityOf(now) && known->second.reading == reading)
+        known != g_files.end() && known->second.identity == *now && known->second.reading == reading)
         return known->second.file;
     std::shared_ptr<const StoredFile> file = opened(path, reading);
     if (!file) return nullptr;
     if (g_files.size() >= kMostFiles) forgetCachedFiles();
+    noteLook(path, file->identity());
     return (g_files[path] = Entry{file->identity(), reading, std::move(file)}).file;
 }
 
-void forgetCachedFiles() { g_files.clear(); }
+void forgetCachedFiles() {
+    g_files.clear();
+    g_looks.clear();
+}
 
 std::size_t setLargestWholeFile(std::size_t bytes) {
     forgetCachedFiles();

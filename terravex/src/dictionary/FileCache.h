@@ -13,7 +13,8 @@
 // over it does), and a read then fails where a mapping would kill the process.
 //
 // Every block is read from the file that was opened and its identity (inode, size, times) is checked after the read,
-// so the bytes handed out are all of one state of the file. Once a read finds the file changed, the object refuses
+// or before the answer that the read serves is given, so the bytes that an answer is made of are all of one state of
+// the file. Once a read finds the file changed, the object refuses
 // every further read; the cache opens the file afresh on its next use.
 class StoredFile {
 public:
@@ -31,9 +32,17 @@ public:
     // The whole file, when it was read whole.
     std::optional<std::string_view> held() const;
 
+    // When the identity of the file is checked after a read of blocks: at once, or by the caller's confirm() before it
+    // trusts what it read, so that a search that reads many blocks checks once.
+    enum class Check { Now, Later };
+
     // The `length` bytes at `offset`, in place in this object's copy of the file: valid while it lives and reads
     // nothing more. Nothing when they lie beyond the file, cannot be read, or the file has changed.
-    std::optional<std::string_view> bytesAt(std::size_t offset, std::size_t length) const;
+    std::optional<std::string_view> bytesAt(std::size_t offset, std::size_t length, Check check = Check::Now) const;
+
+    // Whether every block read so far was read from the file as it was opened; false, and refusing every further read,
+    // when it has changed since.
+    bool confirm() const;
 
     // Every byte: in place when held whole, else read into `buffer`. Nothing as for bytesAt.
     std::optional<std::string_view> all(std::string& buffer) const;
@@ -49,7 +58,7 @@ public:
 
 private:
     StoredFile(int descriptor, const Identity& identity, char* copy);
-    bool readBlocks(std::size_t first, std::size_t last) const;
+    bool readBlocks(std::size_t first, std::size_t last, Check check) const;
     bool isUnchanged() const;
 
     int m_descriptor;
@@ -61,6 +70,7 @@ private:
     mutable std::size_t m_readBlocks = 0;
     bool m_isWhole = false;
     mutable bool m_hasChanged = false;
+    mutable bool m_isUnconfirmed = false;  // blocks were read since the identity was last checked
     mutable Place m_place;
 };
 

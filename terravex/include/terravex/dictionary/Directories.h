@@ -33,6 +33,18 @@ std::vector<std::string> dictionaryDirectories();
 // Changes whenever a directory is set, so that what was built from the old ones can tell.
 std::uint64_t directoryGeneration();
 
+// One answer of a thread, read from several definitions: while one lives, each dictionary file is looked at once by the
+// thread's gets, when they first read it, and is then taken to stand as it did, so that they ask the file system once
+// a file. A file that changes in place under a read is still found damaged, and one that this process writes is looked
+// at again. Outside it, every get looks. They nest; each get still takes its turn with the other callers.
+class DictionaryReading {
+public:
+    DictionaryReading();
+    ~DictionaryReading();
+    DictionaryReading(const DictionaryReading&) = delete;
+    DictionaryReading& operator=(const DictionaryReading&) = delete;
+};
+
 // Below 0 nothing is protected; from 0 on distribution definitions are; above 0 also user definitions that were last
 // changed more than that many days ago. The setters return the previous value.
 std::int16_t CS_protectMode();

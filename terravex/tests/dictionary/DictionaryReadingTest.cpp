@@ -1,0 +1,98 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "ScratchDictionaries.h"
+#include "dictionary/FileCache.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCount = 40;
+
+// Systems SYS0 to SYS39 whose false easting is `falseEasting` plus their number, enough of them for the file to be
+// read in several blocks.
+std::vector<cs_Csdef_> systems(double falseEasting) {
+    std::vector<cs_Csdef_> all;
+    for (int number = 0; number < kCount; ++number) {
+        cs_Csdef_ system = makeSystem("SYS" + std::to_string(number), "LL");
+        system.falseEasting = falseEasting + number;
+        all.push_back(system);
+    }
+    return all;
+}
+
+double falseEastingOf(std::string_view key) {
+    const Owned<cs_Csdef_> system = CS_csDictGet(key);
+    return system ? system->falseEasting : -1;
+}
+
+// Each case reads the dictionaries in blocks, as the registry's large ones are read.
+class DictionaryReadingTest : public ScratchDictionaries {
+protected:
+    DictionaryReadingTest() : m_largestWholeFile(setLargestWholeFile(0)) {
+        EXPECT_EQ(Dictionary<cs_Csdef_>::create(systemDirectory, systems(100)), 0);
+    }
+    ~DictionaryReadingTest() override { setLargestWholeFile(m_largestWholeFile); }
+
+    // A dictionary of the systems with that false easting, made aside, for another program to put in place.
+    fs::path madeAside(double falseEasting) {
+        const fs::path made = folder / ("made" + std::to_string(falseEasting));
+        fs::create_directories(made);
+        EXPECT_EQ(Dictionary<cs_Csdef_>::create(made, systems(falseEasting)), 0);
+        return made / "Coordsys.CSD";
+    }
+
+    // What another program does that writes a dictionary: a new file put in the place of the old one.
+    static void replaceFromOutside(const fs::path& made, const fs::path& directory) {
+        fs::rename(made, directory / "Coordsys.CSD");
+    }
+
+private:
+    std::size_t m_largestWholeFile;
+};
+
+TEST_F(DictionaryReadingTest, SeesAReplacedOrNewDictionaryOnceTheReadingEnds) {
+    const fs::path second = madeAside(200), user = madeAside(300), third = madeAside(400);
+    {
+        const DictionaryReading reading;
+        EXPECT_EQ(falseEastingOf("SYS0"), 100);
+        replaceFromOutside(second, systemDirectory);
+        // The answer stays of the file as it was first looked at, which is whole.
+        EXPECT_EQ(falseEastingOf("SYS39"), 139);
+    }
+    EXPECT_EQ(falseEastingOf("SYS39"), 239);
+
+    // A user dictionary that appears.
+    useUserDirectory();
+    {
+        const DictionaryReading reading;
+        EXPECT_EQ(falseEastingOf("SYS1"), 201);
+        replaceFromOutside(user, userDirectory);
+        EXPECT_EQ(falseEastingOf("SYS1"), 201);
+    }
+    EXPECT_EQ(falseEastingOf("SYS1"), 301);
+    // Without a reading, each get looks again.
+    replaceFromOutside(third, userDirectory);
+    EXPECT_EQ(falseEastingOf("SYS1"), 401);
+}
+
+TEST_F(DictionaryReadingTest, SeesWhatThisProcessWritesAndRefusesAFileCutUnderIt) {
+    const DictionaryReading reading;
+    EXPECT_EQ(falseEastingOf("SYS2"), 102);
+    cs_Csdef_ changed = systems(500)[2];
+    ASSERT_EQ(CS_csDictPut(changed), 1);
+    EXPECT_EQ(falseEastingOf("SYS2"), 502);
+
+    // Another program cuts the file in place, as a copy over it does first: what the get reads after the cut is not
+    // taken for the file that was looked at.
+    const int descriptor = open((systemDirectory / "Coordsys.CSD").c_str(), O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(ftruncate(descriptor, 4 + kCount / 2 * sizeof(cs_Csdef_)), 0);
+    close(descriptor);
+    EXPECT_EQ(CS_csDictGet("SYS9"), nullptr);
+    EXPECT_EQ(CS_lastErrorCode, Error::CorruptFile);
+}
+
+}  // namespace
