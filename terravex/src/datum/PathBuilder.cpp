@@ -48,6 +48,12 @@ Progress CS_pathBuilderStatus(const cs_DatumPathBuilder_& builder) {
                                                                                             : Progress::Open;
 }
 
+// How many more hops the builder holds.
+std::size_t roomLeft(const cs_DatumPathBuilder_& builder) {
+    const std::size_t laid = builder.atSource.size() + builder.atTarget.size(), most = kMaxSteps;
+    return laid < most ? most - laid : 0;
+}
+
 Progress CS_pathBuilderAddAtSource(cs_DatumPathBuilder_& builder, const std::vector<Hop>& hops) {
     builder.atSource.insert(builder.atSource.end(), hops.begin(), hops.end());
     return CS_pathBuilderStatus(builder);
@@ -165,14 +171,14 @@ bool joinsTwins(const cs_GxIndexEntry_& entry) {
            source->eccentricity == target->eccentricity;
 }
 
-// A datum that is one with another, and the hop that leads from the other to it.
+// The twin of a datum, and the transformation that joins the two.
 struct Twin {
     std::string_view datum;
     const cs_GxIndexEntry_* entry;
     Direction leaving;  // the way that the entry runs from the datum asked about to its twin
 
-    Hop from() const { return {entry, opposite(leaving)}; }
-    Hop to() const { return {entry, leaving}; }
+    Hop from() const { return {entry, opposite(leaving)}; }  // from the twin back to the datum
+    Hop to() const { return {entry, leaving}; }              // from the datum to the twin
 };
 
 std::vector<Twin> twinsOf(std::string_view datum) {
@@ -279,8 +285,8 @@ Choice chosenAmong(std::vector<Ranked> candidates, const std::vector<Ends>& ends
 
 // The transformation between the two datums. A twin of either stands in for it only where none between the two
 // covers the area of the conversion, or none can be set up, and where the one through the twin does better: it covers
-// more of the area, or there is none between the two at all.
-Choice bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area) {
+// more of the area, or there is none between the two at all. The way through a twin takes more hops than `room` never.
+Choice bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area, std::size_t room) {
     const std::vector<Ends> ends = endsBetween(from, to);
     std::vector<Ranked> direct, throughTwins;
     for (std::size_t i = 0; i < ends.size(); ++i) {
@@ -293,6 +299,7 @@ Choice bestHop(std::string_view from, std::string_view to, const std::optional<B
     if (isWhole) return choice;
     Choice twin = chosenAmong(std::move(throughTwins), ends, area);
     twin.isThroughTwin = true;
+    if (twin.hops.size() > room) return choice;
     if (!twin.usable) return choice.hops.empty() ? twin : choice;
     if (!choice.hops.empty() && choice.usable && coverageOf(twin.hops, *area) <= coverageOf(choice.hops, *area))
         return choice;
@@ -301,11 +308,11 @@ Choice bestHop(std::string_view from, std::string_view to, const std::optional<B
 }
 
 // A stored path, else the best transformation; whether it can be set up goes to usable.
-Leg storedOrIndexedLeg(std::string_view from, std::string_view to, const std::optional<Box>& area,
+Leg storedOrIndexedLeg(std::string_view from, std::string_view to, const std::optional<Box>& area, std::size_t room,
                        std::vector<cs_PassedOver_>& passedOver, bool& usable) {
     Leg leg = storedLeg(from, to);
     if (leg && leg->hops.empty()) {
-        Choice choice = bestHop(from, to, area);
+        Choice choice = bestHop(from, to, area, room);
         leg->hops = std::move(choice.hops);
         usable = usable && choice.usable;
         if (choice.usable) passedOver.insert(passedOver.end(), choice.passedOver.begin(), choice.passedOver.end());
@@ -338,12 +345,14 @@ Progress findBridge(const cs_DatumPathBuilder_& builder, Bridge& bridge) {
         const Owned<cs_DatumSetup_> pivot = SetUpCache::datum(name);
         if (!pivot) return internalError("CS_datum::7");
         bridge = {};
+        const std::size_t room = roomLeft(builder);
         const Leg first = storedOrIndexedLeg(CS_pathBuilderSourceEnd(builder), pivot->key, builder.area,
-                                             bridge.passedOver, bridge.usable);
+                                             room - std::min<std::size_t>(room, 1), bridge.passedOver, bridge.usable);
         if (!first) return Progress::Failed;
         if (first->hops.empty()) continue;
-        const Leg second = storedOrIndexedLeg(pivot->key, CS_pathBuilderTargetEnd(builder), builder.area,
-                                              bridge.passedOver, bridge.usable);
+        const Leg second =
+            storedOrIndexedLeg(pivot->key, CS_pathBuilderTargetEnd(builder), builder.area,
+                               room - std::min(room, first->hops.size()), bridge.passedOver, bridge.usable);
         if (!second) return Progress::Failed;
         if (second->hops.empty()) continue;
         bridge.first = first->hops;
@@ -365,14 +374,15 @@ Progress layBridge(cs_DatumPathBuilder_& builder, const Bridge& bridge) {
 // the pivot is taken when it can, and what was passed over is told.
 Progress CS_pathStepIndexed(cs_DatumPathBuilder_& builder) {
     if (CS_gxIndexLength() == 0) return Progress::Failed;
-    Choice direct = bestHop(CS_pathBuilderSourceEnd(builder), CS_pathBuilderTargetEnd(builder), builder.area);
+    Choice direct =
+        bestHop(CS_pathBuilderSourceEnd(builder), CS_pathBuilderTargetEnd(builder), builder.area, roomLeft(builder));
     if (!direct.hops.empty()) {
         const double share = builder.area ? coverageOf(direct.hops, *builder.area) : 1;
         Bridge bridge;
         if ((!direct.usable || share < 1) && findBridge(builder, bridge) == Progress::Complete && bridge.usable &&
             (!direct.usable ||
              std::min(coverageOf(bridge.first, *builder.area), coverageOf(bridge.second, *builder.area)) > share)) {
-            // What a twin's way passed over would not have served the way through the pivot, which covers more.
+            // What the way through a twin could not set up is no loss to the way through the pivot, which covers more.
             if (!direct.isThroughTwin || !direct.usable)
                 bridge.passedOver.insert(bridge.passedOver.begin(), direct.passedOver.begin(), direct.passedOver.end());
             return layBridge(builder, bridge);

@@ -674,6 +674,24 @@ TEST_F(DatumConversion, ADatumPassesThroughItsTwinWhereItsOwnTransformationsDoNo
     EXPECT_GT(direct[1] - 41.9, 1e-6);
 }
 
+// The way through a twin is one hop longer: where the builder has room for one hop only, the datum's own
+// transformation ends the way, although it covers less.
+TEST_F(DatumConversion, TakesNoWayThroughATwinThatTheBuilderHasNoRoomFor) {
+    const Box italy{{6, 36}, {19, 47}}, island{{8, 38.8}, {9.9, 41.3}};
+    link({{"C", "D"}, {"D", "E"}, {"E", "F"}, {"F", "G"}, {"G", "H"}, {"H", "I"}, {"I", "J"}}, false);
+    for (const auto& [source, target, area, metres] :
+         {std::tuple{"A", "B", italy, 0.0}, {"J", "A", island, 1.0}, {"J", "B", italy, 1.0}}) {
+        cs_GeodeticTransform_ shift = makeShift(source, target, GxMethod::Geocentric, {{0, 0, metres}, {}, 0});
+        nameFor(shift, (std::string(source) + '_' + target).c_str(), 0, area);
+        put(shift);
+    }
+    const DatumConversionPtr conversion =
+        CS_datumShiftSetUpCs(*geographicOn("C", italy), *geographicOn("A", italy), ErrorMode::Fail);
+    EXPECT_EQ(chainOf(conversion), "C_D D_E E_F F_G G_H H_I I_J J_A");
+    EXPECT_EQ(chainOf(CS_datumShiftSetUpCs(*geographicOn("D", italy), *geographicOn("A", italy), ErrorMode::Fail)),
+              "D_E E_F F_G G_H H_I I_J J_B -A_B");
+}
+
 // As a text may give it: a datum that no dictionary holds, with three, seven or no parameters of its own.
 TEST_F(DatumConversion, ADatumOfItsOwnShiftJoinsAnyOtherThroughWgs84BothWays) {
     link({{"A", "WGS84"}, {"B", "WGS84"}});
