@@ -181,8 +181,11 @@ struct Twin {
     Hop to() const { return {entry, leaving}; }              // from the datum to the twin
 };
 
+// None for the pivot, which every datum that has a transformation at all is joined to directly, and whose list holds
+// most of the index.
 std::vector<Twin> twinsOf(std::string_view datum) {
     std::vector<Twin> twins;
+    if (equalsNoCase(datum, kPivotDatum)) return twins;
     for (const int position : CS_gxIndexTouching(datum)) {
         const cs_GxIndexEntry_* const entry = CS_gxIndexEntry(position);
         if (!entry || entry->accuracy != 0) continue;
@@ -287,16 +290,19 @@ Choice chosenAmong(std::vector<Ranked> candidates, const std::vector<Ends>& ends
 // covers the area of the conversion, or none can be set up, and where the one through the twin does better: it covers
 // more of the area, or there is none between the two at all. The way through a twin takes more hops than `room` never.
 Choice bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area, std::size_t room) {
-    const std::vector<Ends> ends = endsBetween(from, to);
-    std::vector<Ranked> direct, throughTwins;
-    for (std::size_t i = 0; i < ends.size(); ++i) {
-        for (const Hop& hop : hopsBetween(ends[i].from, ends[i].to))
-            (i == 0 ? direct : throughTwins).push_back({rankOf(hop, area), hop, i});
-    }
-    Choice choice = chosenAmong(std::move(direct), ends, area);
-    if (throughTwins.empty()) return choice;
+    std::vector<Ranked> direct;
+    for (const Hop& hop : hopsBetween(from, to)) direct.push_back({rankOf(hop, area), hop, 0});
+    Choice choice = chosenAmong(std::move(direct), {{from, to}}, area);
     const bool isWhole = !choice.hops.empty() && choice.usable && (!area || coverageOf(choice.hops, *area) >= 1);
     if (isWhole) return choice;
+    // Twins are looked for only now, since that reads the transformations of both datums.
+    const std::vector<Ends> ends = endsBetween(from, to);
+    std::vector<Ranked> throughTwins;
+    for (std::size_t i = 1; i < ends.size(); ++i) {
+        for (const Hop& hop : hopsBetween(ends[i].from, ends[i].to))
+            throughTwins.push_back({rankOf(hop, area), hop, i});
+    }
+    if (throughTwins.empty()) return choice;
     Choice twin = chosenAmong(std::move(throughTwins), ends, area);
     twin.isThroughTwin = true;
     if (twin.hops.size() > room) return choice;
