@@ -15,10 +15,12 @@
 
 #include "gridfile/GridFailure.h"
 
-// What tells a file from another that has taken its name since, or from itself rewritten.
+// What tells a file from another that has taken its name since, or from itself rewritten: the status time too, since a
+// copy that keeps times puts the time of change back.
 struct FileIdentity {
     std::uint64_t device = 0, inode = 0, size = 0;
     std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+    std::int64_t statusSeconds = 0, statusNanoseconds = 0;
 
     bool operator==(const FileIdentity&) const = default;
 };
@@ -34,6 +36,10 @@ public:
 
     std::uint64_t size() const { return m_identity.size; }
     FileIdentity identity() const { return m_identity; }
+
+    // The identity of the open file as it stands now: another than identity() once it has been written. Throws
+    // InputOutput.
+    FileIdentity currentIdentity() const;
 
     // False when the system cannot deliver all the bytes.
     bool tryRead(std::uint64_t offset, void* out, std::size_t byteCount) const;

@@ -295,10 +295,12 @@ TEST_F(BinaryGrid, Ntv2ReadsEachSubGridWhenFirstNeededFromTheFileThatItOpened) {
     const SubGrid child{"CHILD", "TOP", 11, 51, 13, 52, 0.5, constant(1)};
     const std::string path = write("tree.gsb", ntv2File({kParent, child}));
     const auto rewritten = openGrid(GridFormat::Ntv2, path), removed = openGrid(GridFormat::Ntv2, path);
-    ASSERT_TRUE(rewritten && removed);
+    const auto restamped = openGrid(GridFormat::Ntv2, path);
+    ASSERT_TRUE(rewritten && removed && restamped);
     const Point inParent{13.5, 50.5, 0}, inChild{12, 51.5, 0};
     const Point shifted = run(*rewritten, &GridShift::forward2D, inParent);
     EXPECT_EQ(run(*removed, &GridShift::forward2D, inParent), shifted);
+    EXPECT_EQ(run(*restamped, &GridShift::forward2D, inParent), shifted);
     const auto expectFailure = [&](const GridShift& grid, Error error) {
         for (int again = 0; again < 2; ++again) {
             CS_lastErrorCode = Error::None;
@@ -306,6 +308,12 @@ TEST_F(BinaryGrid, Ntv2ReadsEachSubGridWhenFirstNeededFromTheFileThatItOpened) {
             EXPECT_EQ(CS_lastErrorCode, error);
         }
     };
+    // Rewritten in place to the same size, with its time of change put back as a copy that keeps times does.
+    const auto stamp = std::filesystem::last_write_time(path);
+    write("tree.gsb", ntv2File({kParent, {"CHILD", "TOP", 11, 51, 13, 52, 0.5, constant(2)}}));
+    std::filesystem::last_write_time(path, stamp);
+    EXPECT_EQ(run(*restamped, &GridShift::forward2D, inParent), shifted);
+    expectFailure(*restamped, Error::CorruptFile);
     write("tree.gsb", ntv2File({kParent, child}) + "and more");
     EXPECT_EQ(run(*rewritten, &GridShift::forward2D, inParent), shifted);
     expectFailure(*rewritten, Error::CorruptFile);

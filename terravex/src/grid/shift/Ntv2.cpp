@@ -208,15 +208,17 @@ public:
     }
 
 private:
-    // Null, with the error posted, when they cannot be read; a file that has changed since it was opened is taken for
-    // corrupt, since its headers are no longer those that were read.
+    // Null, with the error posted, when they cannot be read; a file that has changed since it was opened, or while its
+    // shifts were read, is taken for corrupt, since its headers are no longer those that were read.
     const NodeGrid<Shift>* shiftsOf(const cs_Ntv2SubGrid_& grid) const {
         DeferredShifts& shifts = m_shifts[static_cast<std::size_t>(&grid - m_subGrids.data())];
         std::call_once(shifts.once, [&] {
             try {
                 const InputFile file(m_path);
                 if (file.identity() != m_identity) throw GridFailure{Error::CorruptFile};
-                shifts.grid.nodes = readShifts(file, shifts.offset, shifts.grid.indexOf(0, shifts.grid.rows));
+                std::vector<Shift> nodes = readShifts(file, shifts.offset, shifts.grid.indexOf(0, shifts.grid.rows));
+                if (file.currentIdentity() != m_identity) throw GridFailure{Error::CorruptFile};
+                shifts.grid.nodes = std::move(nodes);
             } catch (const GridFailure& failure) {
                 shifts.failure = failure;
             } catch (const std::bad_alloc&) {
