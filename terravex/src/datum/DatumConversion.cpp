@@ -54,7 +54,7 @@ void describeAsLegacy(cs_DatumConversion_& conversion, const cs_DatumSetup_& sou
 // The step, or null with the cause of the failure; the error report is left as it was.
 GxObjectPtr quietlyCreated(const Candidate& candidate, Error& cause) {
     const ErrorKept kept;
-    GxObjectPtr object = SetUpCache::take(candidate.entry->name, candidate.direction);
+    GxObjectPtr object = SetUpCache::take(*candidate.entry, candidate.direction);
     cause = object ? Error::None : CS_lastErrorCode;
     return object;
 }
@@ -77,7 +77,7 @@ bool appendRegional(cs_DatumConversion_& conversion, const Hop& hop) {
             Error cause = Error::None;
             GxObjectPtr object = quietlyCreated(candidate, cause);
             if (cause == Error::NoMemory || cause == Error::InputOutput || cause == Error::CorruptFile) {
-                SetUpCache::take(candidate.entry->name, candidate.direction);  // posts why once more
+                SetUpCache::take(*candidate.entry, candidate.direction);  // posts why once more
                 return false;
             }
             if (!object) continue;
@@ -101,7 +101,7 @@ bool appendPath(cs_DatumConversion_& conversion, std::string_view source, std::s
     if (path->stored) nameAfter(conversion, *path->stored);
     conversion.passedOver.insert(conversion.passedOver.end(), path->passedOver.begin(), path->passedOver.end());
     return std::ranges::all_of(path->hops, [&](const Hop& hop) {
-        return append(conversion, SetUpCache::take(hop.entry->name, hop.direction)) &&
+        return append(conversion, SetUpCache::take(*hop.entry, hop.direction)) &&
                (hop.regional.empty() || appendRegional(conversion, hop));
     });
 }

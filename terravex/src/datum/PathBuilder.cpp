@@ -121,7 +121,7 @@ Rank rankOf(const Hop& hop, const std::optional<Box>& area) {
 bool isUsable(const Hop& hop, std::vector<cs_PassedOver_>& passedOver) {
     if (!isGrid(hop)) return true;
     const ErrorKept kept;
-    const bool usable = SetUpCache::canSetUp(hop.entry->name, hop.direction);
+    const bool usable = SetUpCache::canSetUp(*hop.entry, hop.direction);
     if (!usable) {
         passedOver.push_back({std::string(hop.entry->name), CS_gxIsGridFileError(CS_lastErrorCode) ? CS_errorName : "",
                               CS_lastErrorMessage});

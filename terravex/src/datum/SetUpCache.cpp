@@ -1,10 +1,22 @@
 #include "datum/SetUpCache.h"
 
+#include <terravex/dictionary/Definitions.h>
+
 #include <algorithm>
 
 namespace {
 
 thread_local SetUpCache* t_cache = nullptr;
+
+GxObjectPtr createdFor(const cs_GxIndexEntry_& entry, Direction direction) {
+    GxObjectPtr object = CS_gxObjectCreateByName(entry.name, direction);
+    if (object && !(equalsNoCase(textOf(object->definition.sourceDatum), entry.sourceDatum) &&
+                    equalsNoCase(textOf(object->definition.targetDatum), entry.targetDatum))) {
+        fail(Error::CorruptFile, entry.name);
+        return nullptr;
+    }
+    return object;
+}
 
 }  // namespace
 
@@ -25,26 +37,26 @@ void SetUpCache::Refusal::post() const {
     CS_savedErrno = savedErrno;
 }
 
-SetUpCache::Made& SetUpCache::madeFor(std::string_view name, Direction direction) {
-    Key key{std::string(name), direction};
+SetUpCache::Made& SetUpCache::madeFor(const cs_GxIndexEntry_& entry, Direction direction) {
+    Key key{std::string(entry.name), direction};
     const auto kept = m_made.find(key);
     if (kept != m_made.end()) return kept->second;
-    Made made{CS_gxObjectCreateByName(name, direction), {}};
+    Made made{createdFor(entry, direction), {}};
     if (!made.object) made.refusal = {CS_lastErrorCode, CS_lastErrorMessage, CS_errorName, CS_savedErrno};
     return m_made.emplace(std::move(key), std::move(made)).first->second;
 }
 
-bool SetUpCache::canSetUp(std::string_view name, Direction direction) {
-    if (!t_cache) return CS_gxObjectCreateByName(name, direction) != nullptr;
-    const Made& made = t_cache->madeFor(name, direction);
+bool SetUpCache::canSetUp(const cs_GxIndexEntry_& entry, Direction direction) {
+    if (!t_cache) return createdFor(entry, direction) != nullptr;
+    const Made& made = t_cache->madeFor(entry, direction);
     if (!made.object) made.refusal.post();
     return made.object != nullptr;
 }
 
-GxObjectPtr SetUpCache::take(std::string_view name, Direction direction) {
-    if (!t_cache) return CS_gxObjectCreateByName(name, direction);
-    const auto kept = t_cache->m_made.find(Key{std::string(name), direction});
-    if (kept == t_cache->m_made.end()) return CS_gxObjectCreateByName(name, direction);
+GxObjectPtr SetUpCache::take(const cs_GxIndexEntry_& entry, Direction direction) {
+    if (!t_cache) return createdFor(entry, direction);
+    const auto kept = t_cache->m_made.find(Key{std::string(entry.name), direction});
+    if (kept == t_cache->m_made.end()) return createdFor(entry, direction);
     if (!kept->second.object) {
         kept->second.refusal.post();
         return nullptr;

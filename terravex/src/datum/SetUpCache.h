@@ -7,6 +7,7 @@
 
 #include <terravex/coordsys/Setup.h>
 #include <terravex/datum/GeodeticTransformation.h>
+#include <terravex/datum/TransformationIndex.h>
 
 #include <map>
 #include <string>
@@ -24,13 +25,14 @@ public:
     SetUpCache(const SetUpCache&) = delete;
     SetUpCache& operator=(const SetUpCache&) = delete;
 
-    // Whether the transformation run that way can be set up; when it cannot, the error that its set-up posted is
-    // posted again, as if it had been set up now.
-    static bool canSetUp(std::string_view name, Direction direction);
+    // Whether the transformation of the entry run that way can be set up; when it cannot, the error that its set-up
+    // posted is posted again, as if it had been set up now.
+    static bool canSetUp(const cs_GxIndexEntry_& entry, Direction direction);
 
-    // The transformation run that way, as CS_gxObjectCreateByName makes it: the one made earlier in this set-up, if it
-    // was, which is then the caller's.
-    static GxObjectPtr take(std::string_view name, Direction direction);
+    // The transformation of the entry run that way, as CS_gxObjectCreateByName makes it: the one made earlier in this
+    // set-up, if it was, which is then the caller's. A record that no longer joins the entry's datums, as when the
+    // dictionary was replaced after the index was read, is refused as a corrupt file: it would convert between others.
+    static GxObjectPtr take(const cs_GxIndexEntry_& entry, Direction direction);
 
     // As CS_datumSetupByName; a datum that cannot be set up is tried again each time, so that its error is posted.
     static Owned<cs_DatumSetup_> datum(std::string_view name);
@@ -49,7 +51,7 @@ private:
     };
     using Key = std::pair<std::string, Direction>;
 
-    Made& madeFor(std::string_view name, Direction direction);
+    Made& madeFor(const cs_GxIndexEntry_& entry, Direction direction);
 
     GridFolderListings m_listings;
     std::map<Key, Made> m_made;

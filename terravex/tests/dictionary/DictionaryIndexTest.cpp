@@ -391,3 +391,35 @@ TEST_F(DictionaryIndex, OfSystemsFitsTheDictionaryThatWritersInSeveralProcessesL
 }
 
 }  // namespace
+
+// A dictionary that another program puts in the place of the one whose index is held: a transformation of the index's
+// name that now joins other datums is refused, not run between the datums that the index gave it.
+TEST_F(DictionaryIndex, OfTransformationsHeldOverAReplacedDictionaryRunsNoRecordBetweenOtherDatums) {
+    put(shift("A", "WGS84", 5));
+    put(shift("C", "WGS84", 5));
+    const fs::path other = elsewhere([] {
+                               cs_GeodeticTransform_ moved = shift("B", "WGS84", 5);
+                               setText(moved.key, "A_WGS84");
+                               put(moved);
+                               put(shift("C", "WGS84", 5));
+                           }) /
+                           "GeodeticTransform.CSD";
+    forgetCachedFiles();
+    CS_gxIndexFree();
+    const auto firstStep = [](std::string_view source) {
+        const DatumConversionPtr conversion =
+            CS_datumShiftSetUp(*CS_datumSetupByName(source), *CS_datumSetupByName("WGS84"), ErrorMode::ReportEach);
+        if (!conversion) return std::to_string(static_cast<int>(CS_lastErrorCode));
+        return std::string(conversion->steps.front()->definition.key) + ' ' +
+               conversion->steps.front()->definition.sourceDatum;
+    };
+    ASSERT_EQ(firstStep("A"), "A_WGS84 A");
+    for (const fs::path& file : {transformations, fs::path(indexPath(transformations))}) {
+        const fs::path from = file == transformations ? other : fs::path(indexPath(other));
+        fs::copy_file(from, file.string() + ".new");
+        fs::rename(file.string() + ".new", file);
+    }
+    EXPECT_EQ(firstStep("A"), std::to_string(static_cast<int>(Error::CorruptFile)));
+    EXPECT_EQ(CS_errorName, std::string_view("A_WGS84"));
+    EXPECT_EQ(firstStep("C"), "C_WGS84 C");
+}
