@@ -12,7 +12,14 @@ VerticalChainPtr CS_vdatumChainCreate(std::string_view sourceDatum, std::string_
         const cs_GxIndexEntry_* entry = VxIndex::entry(VxIndex::findUnique(direction, sourceDatum, targetDatum));
         if (!entry) return fail(Error::NoPath, datumPairText(sourceDatum, targetDatum));
         chain->step = CS_vxObjectCreateByName(entry->name, direction);
-        return chain->step ? std::move(chain) : nullptr;
+        if (!chain->step) return nullptr;
+        // A record that no longer joins the entry's datums, as when the dictionary was replaced after the index was
+        // read, would convert between others.
+        const cs_VerticalTransform_& definition = chain->step->definition;
+        if (!equalsNoCase(textOf(definition.sourceDatum), entry->sourceDatum) ||
+            !equalsNoCase(textOf(definition.targetDatum), entry->targetDatum))
+            return fail(Error::CorruptFile, entry->name);
+        return chain;
     });
 }
 

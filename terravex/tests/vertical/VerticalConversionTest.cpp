@@ -1,3 +1,4 @@
+#include "dictionary/DictionaryIndex.h"
 #include "grid/VerticalGridFile.h"
 #include "vertical/VerticalFixtures.h"
 
@@ -52,6 +53,28 @@ TEST_F(VerticalConversion, AChainRunsOneTransformationEitherWayAndNeverPassesHei
 }
 
 // LN02 to EVRF2000, the example of IOGP Guidance Note 7-2.
+
+// A dictionary put in the place of the one whose index is held, by another program: the record of the index's name now
+// joins other datums, and is refused rather than run between those that the index gave it.
+TEST_F(VerticalConversion, AChainRunsNoRecordThatNoLongerJoinsTheDatumsOfTheHeldIndex) {
+    const cs_VerticalTransform_ offset = makeOffset("SEA", "LAKE", 2);
+    put(offset);
+    cs_VerticalTransform_ moved = makeOffset("SEA", "RIVER", 4);
+    setText(moved.key, textOf(offset.key));
+    const std::filesystem::path elsewhere = folder / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    ASSERT_EQ(Dictionary<cs_VerticalTransform_>::create(elsewhere, std::span(&moved, 1)), 0);
+    ASSERT_EQ(heightAfter("SEA", "LAKE", {0, 0, 5}), 7);
+    for (const std::string& file : {Dictionary<cs_VerticalTransform_>::path(systemDirectory),
+                                    indexPath(Dictionary<cs_VerticalTransform_>::path(systemDirectory))}) {
+        const std::string name = std::filesystem::path(file).filename();
+        ASSERT_TRUE(std::filesystem::exists(elsewhere / name));
+        std::filesystem::copy_file(elsewhere / name, file + ".new");
+        std::filesystem::rename(file + ".new", file);
+    }
+    EXPECT_TRUE(std::isnan(heightAfter("SEA", "LAKE", {0, 0, 5})));
+    EXPECT_EQ(CS_lastErrorCode, Error::CorruptFile);
+}
 TEST_F(VerticalConversion, OffsetAndSlopeMeetsThePublishedExample) {
     auto slope = makeOffset("SEA", "LAKE", 0, "WGS84");
     slope.method = VxMethod::OffsetAndSlope;
