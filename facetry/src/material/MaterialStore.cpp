@@ -22,29 +22,17 @@ constexpr std::array<double, 3> kWhite = {1, 1, 1};
 // Of the fields below `field`.
 constexpr std::uint32_t below(unsigned field) { return (std::uint32_t{1} << field) - 1; }
 
-std::optional<unsigned> fieldOf(HvMtlTokens code) {
-    switch (code) {
-        case kMtlSpecularExponent:
-        case kMtlOpticalDensity:
-        case kMtlTransparency:
-        case kMtlIllumination:
-        case kMtlSharpness:
-        case kMtlDissolve: return code - kMtlSpecularExponent;
-        case kMtlDissolveHalo: return 6;
-        case kMtlAntiAliasing: return 7;
-        default: return std::nullopt;
-    }
-}
-
 std::uint64_t bitsOf(double value) { return std::bit_cast<std::uint64_t>(value); }
 double realOf(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
 bool isSwitch(HvMtlOptVal number) { return number >= kOptClamp && number <= kOptColorCorrection; }
-std::uint32_t optionBit(HvMtlOptVal number) { return std::uint32_t{1} << number; }
+constexpr std::uint32_t optionBit(HvMtlOptVal number) { return std::uint32_t{1} << number; }
 // Of a switch, above the bits of the options.
 std::uint32_t switchBit(HvMtlOptVal number) { return std::uint32_t{1} << (number + kOptFileName - 1); }
 // The options that have a value in the run: all but the switches.
-constexpr std::uint32_t kOptionsWithValues = 0x3FFFFEu & ~0x3Cu;
+constexpr std::uint32_t kOptionsWithValues =
+    (optionBit(HvMtlOptVal(kOptFileName + 1)) - optionBit(kOptBumpMultiplier)) &
+    ~(optionBit(HvMtlOptVal(kOptColorCorrection + 1)) - optionBit(kOptClamp));
 
 // Makes room for `count` elements at `offset` of a run of `length` that starts at `start`. A run that ends the array
 // grows in place; any other moves to the end, leaving its old place unused.
@@ -67,6 +55,20 @@ void widen(std::vector<T>& array, std::uint32_t& start, std::uint32_t length, st
 }
 
 }  // namespace
+
+std::optional<unsigned> MaterialStore::fieldOf(HvMtlTokens code) {
+    switch (code) {
+        case kMtlSpecularExponent:
+        case kMtlOpticalDensity:
+        case kMtlTransparency:
+        case kMtlIllumination:
+        case kMtlSharpness:
+        case kMtlDissolve: return kSpecularExponent + (code - kMtlSpecularExponent);
+        case kMtlDissolveHalo: return kHalo;
+        case kMtlAntiAliasing: return kAntiAliasing;
+        default: return std::nullopt;
+    }
+}
 
 unsigned MaterialStore::width(unsigned field) {
     if (field < kHalo) return 1;

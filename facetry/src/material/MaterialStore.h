@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -128,6 +129,8 @@ private:
 
     static constexpr std::uint32_t kNone = TextArena::kNone;
 
+    // The field of a scalar property; none for any other code.
+    static std::optional<unsigned> fieldOf(HvMtlTokens code);
     static unsigned width(unsigned field);
     static std::uint32_t offsetOf(std::uint16_t given, unsigned field);
     static std::uint32_t lengthOf(std::uint16_t given) { return offsetOf(given, kFields); }
