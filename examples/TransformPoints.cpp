@@ -6,8 +6,9 @@
 // Between two datums the engine takes the transformation made for where the two systems are used, of those whose grid
 // files are found, and for a point inside the area of a more accurate one that one; --via names the geodetic
 // transformation or path to take instead, by its key name, its EPSG number ("EPSG:n" or digits) or its name in the EPSG
-// registry. Stderr names each transformation when a point first takes it. When a better one was passed over for a
-// missing grid file, stderr says so at once, with the file, and which transformation is used instead.
+// registry. Where points take more than one, stderr names each transformation when a point first takes it. When a
+// better one was passed over for a missing grid file, stderr says so at once, with the file, and which transformation
+// is used instead.
 #include <common/Ascii.h>
 #include <common/NumberText.h>
 #include <geodexa/EngineMessage.h>

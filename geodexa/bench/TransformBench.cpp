@@ -111,12 +111,7 @@ public:
         depths.axisDirection = kAxisDown;
         setText(depths.unit, "FOOT");
         put(depths);
-        cs_VerticalTransform_ offset{};
-        setText(offset.key, "WGS84_to_NAVD88");
-        setText(offset.sourceDatum, "WGS84");
-        setText(offset.targetDatum, "NAVD88");
-        offset.method = VxMethod::Offset;
-        offset.inverseSupported = 1;
+        cs_VerticalTransform_ offset = verticalTransformation("WGS84_to_NAVD88", "WGS84", "NAVD88", VxMethod::Offset);
         offset.block.vertical.offset = 30;
         put(offset);
         cs_Vdtdef_ geoid{};
@@ -126,12 +121,8 @@ public:
         orthometric.datumType = kGravityRelated;
         put(orthometric);
         test::writeFile(small() / "bench.bin", geoidGrid(5, 39, 13, 61));
-        cs_VerticalTransform_ geoidHeights{};
-        setText(geoidHeights.key, "WGS84_to_BENCHGEOID");
-        setText(geoidHeights.sourceDatum, "WGS84");
-        setText(geoidHeights.targetDatum, "BENCHGEOID");
-        geoidHeights.method = VxMethod::GridInterpolation;
-        geoidHeights.inverseSupported = 1;
+        cs_VerticalTransform_ geoidHeights =
+            verticalTransformation("WGS84_to_BENCHGEOID", "WGS84", "BENCHGEOID", VxMethod::GridInterpolation);
         geoidHeights.block.grid.fileCount = 1;
         // The format byte of a vertical grid names the regional geoids' layout with 2.
         geoidHeights.block.grid.files[0] = {static_cast<GridFormat>(2), 'F', "./bench.bin"};

@@ -72,6 +72,17 @@ inline cs_GeodeticTransform_ transformation(std::string_view key, std::string_vi
     return record;
 }
 
+inline cs_VerticalTransform_ verticalTransformation(std::string_view key, std::string_view source,
+                                                    std::string_view target, VxMethod method) {
+    cs_VerticalTransform_ record{};
+    setText(record.key, key);
+    setText(record.sourceDatum, source);
+    setText(record.targetDatum, target);
+    record.method = method;
+    record.inverseSupported = 1;
+    return record;
+}
+
 inline void check(int result, std::string_view what) {
     if (result < 0) {
         char message[256];

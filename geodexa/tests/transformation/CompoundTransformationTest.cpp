@@ -31,12 +31,8 @@ protected:
         depths.axisDirection = kAxisDown;
         setText(depths.unit, "FOOT");
         fixture::put(depths);
-        cs_VerticalTransform_ offset{};
-        setText(offset.key, "WGS84_to_NAVD88");
-        setText(offset.sourceDatum, "WGS84");
-        setText(offset.targetDatum, "NAVD88");
-        offset.method = VxMethod::Offset;
-        offset.inverseSupported = 1;
+        cs_VerticalTransform_ offset =
+            fixture::verticalTransformation("WGS84_to_NAVD88", "WGS84", "NAVD88", VxMethod::Offset);
         offset.block.vertical.offset = 30;
         fixture::put(offset);
         start();
