@@ -76,7 +76,7 @@ struct ChildChain {
     // The position in `grids` where the walk leaves the chain.
     std::size_t lastReached(double lambda, double phi) const {
         const auto holds = [&](const RectangleIndex::Rectangle& r) {
-            return lambda >= r.minX && lambda < r.maxX && phi >= r.minY && phi < r.maxY;
+            return RectangleIndex::holds(r, lambda, phi, RectangleIndex::MaximumEdges::Left);
         };
         std::size_t reached = static_cast<std::size_t>(std::ranges::partition_point(held, holds) - held.begin());
         const std::size_t before = earlier.firstHolding(lambda, phi);
