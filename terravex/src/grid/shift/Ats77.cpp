@@ -4,9 +4,11 @@
 #include <terravex/support/Numeric.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "grid/shift/GridFormats.h"
 #include "grid/shift/IterativeShift.h"
@@ -170,7 +172,9 @@ private:
             std::ranges::for_each(m_controlPoints, add);
             return mean;
         }
-        std::vector<std::uint32_t> near;
+        // Each bucket lists its control points in the file's order, so the nine around z are merged in that order.
+        std::array<std::span<const std::uint32_t>, 9> near;
+        std::size_t nearCount = 0;
         const Bucket centre = *bucketOf(z);  // |z| <= 1.25
         for (std::int64_t row = centre.first - 1; row <= centre.first + 1; ++row) {
             for (std::int64_t column = centre.second - 1; column <= centre.second + 1; ++column) {
@@ -178,13 +182,18 @@ private:
                                                              Bucket{row, column}, {}, &BucketStart::bucket);
                 if (bucket == m_buckets.end() - 1 || bucket->bucket != Bucket{row, column} || !mayReach(*bucket, z))
                     continue;
-                near.insert(near.end(), m_bucketed.begin() + static_cast<std::ptrdiff_t>(bucket->start),
-                            m_bucketed.begin() + static_cast<std::ptrdiff_t>(bucket[1].start));
+                near[nearCount++] = std::span(m_bucketed).subspan(bucket->start, bucket[1].start - bucket->start);
             }
         }
-        std::ranges::sort(near);
-        for (const std::uint32_t j : near) add(m_controlPoints[j]);
-        return mean;
+        for (;;) {
+            std::span<const std::uint32_t>* next = nullptr;
+            for (std::size_t k = 0; k < nearCount; ++k) {
+                if (!near[k].empty() && (!next || near[k].front() < next->front())) next = &near[k];
+            }
+            if (!next) return mean;
+            add(m_controlPoints[next->front()]);
+            *next = next->subspan(1);
+        }
     }
 
     static constexpr double kFarthestQ = 172;  // e^-172 adds nothing to a weight of 1

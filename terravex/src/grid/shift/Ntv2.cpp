@@ -67,16 +67,15 @@ std::vector<Shift> readShifts(const InputFile& file, std::uint64_t offset, std::
 // depth for each chain that the walk enters; and since every other child has at most half the descendants of its
 // parent, the walk enters a chain for each halving at most.
 struct ChildChain {
-    std::vector<std::int32_t> grids;               // from its head down
-    std::vector<RectangleIndex::Rectangle> held;   // the k-th, what the first k + 1 links below the head all hold
-    RectangleIndex earlier = {};                   // the children before each link, link by link
-    std::vector<std::uint32_t> earlierLink;        // which link each of them stands before
-    std::vector<RectangleIndex::Rectangle> spare;  // while the chain is made
+    std::vector<std::int32_t> grids;              // from its head down
+    std::vector<RectangleIndex::Rectangle> held;  // the k-th, what the first k + 1 links below the head all hold
+    RectangleIndex earlier = {};                  // the children before each link, link by link
+    std::vector<std::uint32_t> earlierLink;       // which link each of them stands before
 
     // The position in `grids` where the walk leaves the chain.
     std::size_t lastReached(double lambda, double phi) const {
         const auto holds = [&](const RectangleIndex::Rectangle& r) {
-            return lambda >= r.minX && lambda < r.maxX && phi >= r.minY && phi < r.maxY;
+            return RectangleIndex::holds(r, lambda, phi, RectangleIndex::MaximumEdges::Left);
         };
         std::size_t reached = static_cast<std::size_t>(std::ranges::partition_point(held, holds) - held.begin());
         const std::size_t before = earlier.firstHolding(lambda, phi);
@@ -329,11 +328,12 @@ private:
         }
         for (const std::int32_t head : order) {
             if (inChain[head] || heaviest[head] < 0) continue;
-            ChildChain chain{{head}, {}, {}, {}, {}};
+            ChildChain chain{{head}, {}, {}, {}};
+            std::vector<RectangleIndex::Rectangle> earlier;
             for (std::int32_t link = head; heaviest[link] >= 0; link = heaviest[link]) {
                 for (const std::int32_t child : m_subGrids[link].children) {
                     if (child == heaviest[link]) break;
-                    chain.spare.push_back(m_subGrids[child].extent());
+                    earlier.push_back(m_subGrids[child].extent());
                     chain.earlierLink.push_back(static_cast<std::uint32_t>(chain.grids.size() - 1));
                 }
                 const RectangleIndex::Rectangle next = m_subGrids[heaviest[link]].extent();
@@ -345,8 +345,7 @@ private:
                                                                      std::min(chain.held.back().maxY, next.maxY)});
                 chain.grids.push_back(heaviest[link]);
             }
-            chain.earlier = RectangleIndex(chain.spare, RectangleIndex::MaximumEdges::Left);
-            chain.spare = {};
+            chain.earlier = RectangleIndex(earlier, RectangleIndex::MaximumEdges::Left);
             m_subGrids[head].chain = static_cast<std::int32_t>(m_chains.size());
             m_chains.push_back(std::move(chain));
         }

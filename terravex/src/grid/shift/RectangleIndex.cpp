@@ -37,10 +37,10 @@ RectangleIndex::RectangleIndex(std::span<const Rectangle> rectangles, MaximumEdg
     if (rectangles.size() > kScanLimit && rectangles.size() <= kTreeLimit) buildTree();
 }
 
-bool RectangleIndex::holds(const Rectangle& rectangle, double x, double y) const {
+bool RectangleIndex::holds(const Rectangle& rectangle, double x, double y, MaximumEdges maximumEdges) {
     if (!(x >= rectangle.minX && y >= rectangle.minY)) return false;
-    return m_maximumEdges == MaximumEdges::Held ? x <= rectangle.maxX && y <= rectangle.maxY
-                                                : x < rectangle.maxX && y < rectangle.maxY;
+    return maximumEdges == MaximumEdges::Held ? x <= rectangle.maxX && y <= rectangle.maxY
+                                              : x < rectangle.maxX && y < rectangle.maxY;
 }
 
 void RectangleIndex::buildTree() {
@@ -119,7 +119,7 @@ void RectangleIndex::buildTree() {
 std::size_t RectangleIndex::firstHolding(double x, double y) const {
     if (m_nodeStart.empty()) {
         for (std::size_t i = 0; i < m_rectangles.size(); ++i) {
-            if (holds(m_rectangles[i], x, y)) return i;
+            if (holds(m_rectangles[i], x, y, m_maximumEdges)) return i;
         }
         return kNone;
     }

@@ -39,8 +39,10 @@ public:
     // The lowest position of a rectangle that holds the point, or kNone.
     std::size_t firstHolding(double x, double y) const;
 
+    // Whether the one rectangle holds the point, with its edges compared as the index compares them.
+    static bool holds(const Rectangle& rectangle, double x, double y, MaximumEdges maximumEdges);
+
 private:
-    bool holds(const Rectangle& rectangle, double x, double y) const;
     void buildTree();
 
     std::vector<Rectangle> m_rectangles;
