@@ -152,19 +152,13 @@ bool isEmptyAddition(const cs_Category_& block) {
     return block.isProtected && block.systems.names.empty() && block.verticalSystems.names.empty();
 }
 
-std::string folded(std::string_view text) {
-    std::string own(text);
-    std::ranges::transform(own, own.begin(), [](char c) { return static_cast<char>(CS_toLower(c)); });
-    return own;
-}
-
 // Names as the category lists compare them: ignoring case.
 class NameSet {
 public:
     explicit NameSet(const std::vector<std::string>& names) {
-        for (const std::string& name : names) m_folded.insert(folded(name));
+        for (const std::string& name : names) m_folded.insert(CS_lowered(name));
     }
-    bool contains(std::string_view name) const { return m_folded.contains(folded(name)); }
+    bool contains(std::string_view name) const { return m_folded.contains(CS_lowered(name)); }
 
 private:
     std::unordered_set<std::string> m_folded;
@@ -187,7 +181,7 @@ std::vector<std::string> keysOf(const std::vector<cs_Category_>& categories) {
     std::vector<std::string> keys;
     std::map<std::string, int> seen;
     for (const cs_Category_& category : categories) {
-        const std::string name = folded(category.name);
+        const std::string name = CS_lowered(category.name);
         keys.push_back(name + '\0' + std::to_string(seen[name]++));
     }
     return keys;

@@ -96,9 +96,7 @@ private:
         CategoryItems& items = isVertical ? category.verticalSystems : category.systems;
         const auto key = CS_keyNameCheck(name);
         if (!key) return items.add(name) == 0;
-        std::string folded(*key);
-        std::ranges::transform(folded, folded.begin(), [](char c) { return static_cast<char>(CS_toLower(c)); });
-        if (!m_seen[isVertical].insert(std::move(folded)).second) {
+        if (!m_seen[isVertical].insert(CS_lowered(*key)).second) {
             fail(Error::CategoryHasName, *key);
             return false;
         }

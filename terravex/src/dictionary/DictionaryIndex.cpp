@@ -469,7 +469,7 @@ typename Dictionary<Record>::Scan scanSummaries(const std::string& path,
             if (keeper) *keeper = index;
             for (const std::span<const TransformationSummary> summaries : blocks) {
                 for (const TransformationSummary& summary : summaries) {
-                    if (!visit(summary)) break;
+                    if (!visit(summary)) return Dictionary<Record>::Scan::Done;
                 }
             }
             return Dictionary<Record>::Scan::Done;

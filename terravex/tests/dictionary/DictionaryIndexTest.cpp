@@ -215,6 +215,29 @@ TEST_F(DictionaryIndex, OfTransformationsIsPassedOverWhenItDoesNotFitTheFileAsIt
     }
 }
 
+// A visit that asks to stop ends the scan, of the index's blocks as of the records.
+TEST_F(DictionaryIndex, OfTransformationsStopsItsScanWhereTheVisitSays) {
+    std::vector<cs_GeodeticTransform_> shifts;
+    for (int i = 0; i < 60; ++i) {
+        cs_GeodeticTransform_& added = shifts.emplace_back(shift("X", "WGS84", 1 + i));
+        setText(added.key, (i < 10 ? "S0" : "S") + std::to_string(i));
+    }
+    ASSERT_EQ(Dictionary<cs_GeodeticTransform_>::create(systemDirectory, shifts), 0);
+    forgetCachedFiles();
+    const auto visits = [&] {
+        int count = 0;
+        scanSummaries<cs_GeodeticTransform_>(transformations, [&](const TransformationSummary&) {
+            ++count;
+            return false;
+        });
+        return count;
+    };
+    ASSERT_TRUE(isIndexCurrent<cs_GeodeticTransform_>(transformations));
+    EXPECT_EQ(visits(), 1);
+    fs::remove(indexPath(transformations));
+    EXPECT_EQ(visits(), 1);
+}
+
 // What was found before the index was changed in place holds; what is asked after it is answered by the records.
 TEST_F(DictionaryIndex, OfTransformationsChangedAfterItsFirstSearchGivesWayToTheRecords) {
     std::vector<cs_GeodeticTransform_> shifts;

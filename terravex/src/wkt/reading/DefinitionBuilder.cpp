@@ -324,11 +324,10 @@ std::optional<int> wktQuadrant(const TrcWktElement& system, bool runsWestAndSout
         system.getKind() == ProjCs && isAlong(first) && first->axisDirection() == second->axisDirection();
     if (!isPair && !isPolarPair && (isOnTheGround(first) || isOnTheGround(second))) return std::nullopt;
     // The order goes by the directions, whatever the names: a southing named X comes before a westing named Y.
-    const bool isSwapped =
-        isAnyOf(first->axisDirection(), {North, South}) && isAnyOf(second->axisDirection(), {East, West});
+    const bool isSwapped = isAlong(first) && isAcross(second);
     if (isSwapped) std::swap(first, second);
     int quadrant = 1;
-    if (isAnyOf(first->axisDirection(), {East, West})) {
+    if (isAcross(first)) {
         const bool runsEast = first->axisDirection() == East;
         quadrant = second->axisDirection() == North ? (runsEast ? 1 : 2) : (runsEast ? 4 : 3);
         if (runsWestAndSouth) quadrant = oppositeQuadrant(quadrant);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <common/Ascii.h>
 #include <terravex/naming/NameMapper.h>
+#include <terravex/support/Text.h>
 #include <terravex/wkt/WktElement.h>
 
 #include <algorithm>
@@ -66,11 +66,7 @@ private:
         return isNew || kept->second == value;
     }
 
-    static std::string byName(std::string_view name) {
-        std::string folded(name);
-        std::ranges::transform(folded, folded.begin(), [](char c) { return common::toLower(c); });
-        return folded;
-    }
+    static std::string byName(std::string_view name) { return CS_lowered(name); }
 
     std::map<std::uint32_t, double> m_values;
     std::map<std::string, double, std::less<>> m_unnumbered;
