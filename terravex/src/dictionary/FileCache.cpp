@@ -26,19 +26,10 @@ constexpr std::size_t kMostFiles = 64;
 // blocks.
 std::size_t g_largestWholeFile = std::size_t{64} << 10;
 
-StoredFile::Identity identityOf(const struct stat& status) {
-    return {static_cast<std::int64_t>(status.st_ino),
-            status.st_size,
-            status.st_mtim.tv_sec,
-            status.st_mtim.tv_nsec,
-            status.st_ctim.tv_sec,
-            status.st_ctim.tv_nsec};
-}
-
 std::optional<StoredFile::Identity> identityOf(int descriptor) {
     struct stat status;
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) return std::nullopt;
-    return identityOf(status);
+    return FileIdentity::of(status);
 }
 
 // False when the file ends before the bytes do, or cannot be read.
@@ -62,7 +53,7 @@ std::shared_ptr<const StoredFile> opened(const std::string& path, FileReading re
     }
     const bool readWhole =
         reading == FileReading::Whole ||
-        (reading == FileReading::BySize && static_cast<std::size_t>((*identity)[1]) <= g_largestWholeFile);
+        (reading == FileReading::BySize && static_cast<std::size_t>(identity->size) <= g_largestWholeFile);
     return StoredFile::open(descriptor, *identity, readWhole);
 }
 
@@ -96,7 +87,7 @@ std::optional<StoredFile::Identity> lookAt(const std::string& path) {
         t_reading != 0 && seen != g_looks.end() && seen->second.reading == t_reading)
         return seen->second.identity;
     struct stat now;
-    const auto identity = stat(path.c_str(), &now) == 0 ? std::optional(identityOf(now)) : std::nullopt;
+    const auto identity = stat(path.c_str(), &now) == 0 ? std::optional(FileIdentity::of(now)) : std::nullopt;
     noteLook(path, identity);
     return identity;
 }
@@ -115,7 +106,7 @@ std::shared_ptr<const StoredFile> StoredFile::open(int descriptor, const Identit
     for (int attempt = 0; attempt < kMostWholeReads; ++attempt) {
         const std::optional<Identity> now = attempt == 0 ? identity : identityOf(descriptor);
         if (!now) break;
-        const auto size = static_cast<std::size_t>((*now)[1]);
+        const auto size = static_cast<std::size_t>(now->size);
         // Anonymous memory, which a change of the file cannot take away. A whole read has its pages at once, rather
         // than one fault a page.
         void* copy = nullptr;
@@ -140,7 +131,7 @@ std::shared_ptr<const StoredFile> StoredFile::open(int descriptor, const Identit
 StoredFile::StoredFile(int descriptor, const Identity& identity, char* copy)
     : m_descriptor(descriptor),
       m_identity(identity),
-      m_size(static_cast<std::size_t>(identity[1])),
+      m_size(static_cast<std::size_t>(identity.size)),
       m_copy(copy),
       m_isRead((m_size + kBlockSize - 1) / kBlockSize, false) {}
 
@@ -159,9 +150,8 @@ bool StoredFile::isUnchanged() const {
     struct stat status;
     if (!m_hasChanged) {
         const bool isStatus = fstat(m_descriptor, &status) == 0;
-        const StoredFile::Identity now = isStatus ? identityOf(status) : Identity{};
-        const bool isUnlinked =
-            isStatus && status.st_nlink == 0 && std::equal(now.begin(), now.begin() + 4, m_identity.begin());
+        const StoredFile::Identity now = isStatus ? FileIdentity::of(status) : Identity{};
+        const bool isUnlinked = isStatus && status.st_nlink == 0 && now.hasSameBytes(m_identity);
         m_hasChanged = !isStatus || (now != m_identity && !isUnlinked);
     }
     m_isUnconfirmed = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <terravex/support/Files.h>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -18,7 +20,7 @@
 // every further read; the cache opens the file afresh on its next use.
 class StoredFile {
 public:
-    using Identity = std::array<std::int64_t, 6>;
+    using Identity = FileIdentity;
 
     // Null when the copy's memory cannot be had.
     static std::shared_ptr<const StoredFile> open(int descriptor, const Identity& identity, bool readWhole);

@@ -8,20 +8,6 @@
 
 #include "gridfile/GridPath.h"
 
-namespace {
-
-FileIdentity identityOf(const struct stat& status) {
-    return {static_cast<std::uint64_t>(status.st_dev),
-            static_cast<std::uint64_t>(status.st_ino),
-            static_cast<std::uint64_t>(status.st_size),
-            status.st_mtim.tv_sec,
-            status.st_mtim.tv_nsec,
-            status.st_ctim.tv_sec,
-            status.st_ctim.tv_nsec};
-}
-
-}  // namespace
-
 InputFile::InputFile(const std::string& path) {
     // Without O_NONBLOCK, a path that names a pipe would wait for a writer.
     constexpr int kMode = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
@@ -33,13 +19,13 @@ InputFile::InputFile(const std::string& path) {
         close(m_descriptor);
         throw GridFailure{Error::GridFileOpen, path};
     }
-    m_identity = identityOf(status);
+    m_identity = FileIdentity::of(status);
 }
 
 FileIdentity InputFile::currentIdentity() const {
     struct stat status;
     if (fstat(m_descriptor, &status) != 0) throw GridFailure{Error::InputOutput};
-    return identityOf(status);
+    return FileIdentity::of(status);
 }
 
 InputFile::~InputFile() { close(m_descriptor); }

@@ -15,16 +15,6 @@
 
 #include "gridfile/GridFailure.h"
 
-// What tells a file from another that has taken its name since, or from itself rewritten: the status time too, since a
-// copy that keeps times puts the time of change back.
-struct FileIdentity {
-    std::uint64_t device = 0, inode = 0, size = 0;
-    std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
-    std::int64_t statusSeconds = 0, statusNanoseconds = 0;
-
-    bool operator==(const FileIdentity&) const = default;
-};
-
 // A regular file, read by position: threads may share it.
 class InputFile {
 public:

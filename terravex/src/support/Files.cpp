@@ -263,3 +263,13 @@ std::string CS_fileSortRecords(std::string_view records, std::size_t recordSize,
     for (const char* record : order) sorted.append(record, recordSize);
     return sorted;
 }
+
+FileIdentity FileIdentity::of(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev),
+            static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::uint64_t>(status.st_size),
+            status.st_mtim.tv_sec,
+            status.st_mtim.tv_nsec,
+            status.st_ctim.tv_sec,
+            status.st_ctim.tv_nsec};
+}

@@ -13,6 +13,25 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
+// What tells a file from another that has taken its name since, or from itself rewritten: the status time too, since a
+// copy that keeps times puts the time of change back.
+struct FileIdentity {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+    std::int64_t statusSeconds = 0, statusNanoseconds = 0;
+
+    static FileIdentity of(const struct stat& status);
+
+    // The same file with the same bytes, whatever became of its name since: the status time is left out.
+    bool hasSameBytes(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds;
+    }
+    bool operator==(const FileIdentity&) const = default;
+};
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
