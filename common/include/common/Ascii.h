@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace common {
@@ -47,6 +48,12 @@ constexpr bool equalsNoCase(std::string_view a, std::string_view b) {
 
 constexpr bool equalsNoCase(std::wstring_view a, std::wstring_view b) {
     return std::ranges::equal(a, b, {}, toLower<wchar_t>, toLower<wchar_t>);
+}
+
+inline std::string lowered(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = toLower(c);
+    return lower;
 }
 
 // The text without the white space at its ends.

@@ -1,5 +1,6 @@
 // The `Conversion` of a projected or non-earth system: the projection method, the parameters that its slots use and
 // the constants that its flags select.
+#include <common/Ascii.h>
 #include <geodexa/Helper.h>
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>
 #include <terravex/projection/ProjectionTable.h>
@@ -131,7 +132,7 @@ HvResult readConversionXml(const XmlElement& system, cs_Csdef_& definition) {
         if (!usedSlot(projectionCode, slot, info)) continue;
         const auto code =
             static_cast<std::uint32_t>(Helper::getParameterCode(static_cast<ProjectionCode>(projectionCode), slot));
-        taken.push_back(foldedCase(parameterName(code, slot + 1)));
+        taken.push_back(common::lowered(parameterName(code, slot + 1)));
         double& value = definition.parameters[slot];
         if (readParameterValueXml(values, code, slot + 1, value, storedUnitOf(info.kind, unit)) != eOk) {
             value = info.defaultValue;
@@ -144,7 +145,7 @@ HvResult readConversionXml(const XmlElement& system, cs_Csdef_& definition) {
     for (const Constant& constant : kConstants) {
         double value = 0;
         if (!isCarried(constant, flags)) continue;
-        taken.push_back(foldedCase(parameterName(constant.code, 0)));
+        taken.push_back(common::lowered(parameterName(constant.code, 0)));
         if (readParameterValueXml(values, constant.code, 0, value, storedUnitOf(constant.kind, unit)) != eOk) {
             isMissing = true;
             continue;

@@ -1,5 +1,6 @@
 // The dictionary document: its declaration and root, the kinds of definition in their order, the containers accepted
 // on reading, and the EPSG codes of `Alias` elements, applied once everything is read.
+#include <common/Ascii.h>
 #include <geodexa/HvCoordinateReferenceSystemOperation.h>
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
 #include <geodexa/HvCsdFormatter.h>
@@ -200,7 +201,9 @@ private:
         m_records;
 };
 
-std::string aliasKey(std::string_view type, std::string_view key) { return foldedCase(type) + '\n' + foldedCase(key); }
+std::string aliasKey(std::string_view type, std::string_view key) {
+    return common::lowered(type) + '\n' + common::lowered(key);
+}
 
 bool isAliasType(std::string_view type) {
     for (const char* known :

@@ -60,12 +60,6 @@ std::string xmlText(std::string_view text) {
 
 bool equalsNoCase(std::string_view a, std::string_view b) { return common::equalsNoCase(a, b); }
 
-std::string foldedCase(std::string_view text) {
-    std::string folded(text);
-    std::transform(folded.begin(), folded.end(), folded.begin(), common::toLower<char>);
-    return folded;
-}
-
 bool isNamed(const XmlElement& element, std::string_view name) { return equalsNoCase(element.name(), name); }
 
 TiXmlElement* addXmlChild(TiXmlNode& parent, const char* name, std::string_view text, bool always) {
@@ -291,7 +285,7 @@ ParameterValues::ParameterValues(const XmlElement& parent) {
         }
         const auto values = givenValues(*child);
         if (values.empty()) continue;
-        const auto [known, isNew] = m_byName.try_emplace(foldedCase(textOf(id->text())), child);
+        const auto [known, isNew] = m_byName.try_emplace(common::lowered(textOf(id->text())), child);
         const bool isOneValue = std::ranges::all_of(values, [&](const auto& value) { return value == values[0]; });
         if (!isOneValue || (!isNew && givenValues(*known->second) != values)) m_isContradictory = true;
     }
@@ -304,7 +298,7 @@ std::vector<std::string> ParameterValues::names() const {
 }
 
 const XmlElement* ParameterValues::find(std::string_view name) const {
-    const auto found = m_byName.find(foldedCase(name));
+    const auto found = m_byName.find(common::lowered(name));
     return found == m_byName.end() ? nullptr : found->second;
 }
 

@@ -27,7 +27,6 @@ namespace Geodexa::xml {
 inline std::string_view textOf(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
 bool equalsNoCase(std::string_view a, std::string_view b);
-std::string foldedCase(std::string_view text);
 
 // The element's name equals `name` without case.
 bool isNamed(const XmlElement& element, std::string_view name);

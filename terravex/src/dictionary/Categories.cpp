@@ -1,3 +1,4 @@
+#include <common/Ascii.h>
 #include <terravex/dictionary/Categories.h>
 #include <terravex/dictionary/Directories.h>
 #include <terravex/support/Files.h>
@@ -156,9 +157,9 @@ bool isEmptyAddition(const cs_Category_& block) {
 class NameSet {
 public:
     explicit NameSet(const std::vector<std::string>& names) {
-        for (const std::string& name : names) m_folded.insert(CS_lowered(name));
+        for (const std::string& name : names) m_folded.insert(common::lowered(name));
     }
-    bool contains(std::string_view name) const { return m_folded.contains(CS_lowered(name)); }
+    bool contains(std::string_view name) const { return m_folded.contains(common::lowered(name)); }
 
 private:
     std::unordered_set<std::string> m_folded;
@@ -181,7 +182,7 @@ std::vector<std::string> keysOf(const std::vector<cs_Category_>& categories) {
     std::vector<std::string> keys;
     std::map<std::string, int> seen;
     for (const cs_Category_& category : categories) {
-        const std::string name = CS_lowered(category.name);
+        const std::string name = common::lowered(category.name);
         keys.push_back(name + '\0' + std::to_string(seen[name]++));
     }
     return keys;

@@ -1,3 +1,4 @@
+#include <common/Ascii.h>
 #include <common/Format.h>
 #include <terravex/dictionary/Categories.h>
 #include <terravex/dictionary/Dictionary.h>
@@ -96,7 +97,7 @@ private:
         CategoryItems& items = isVertical ? category.verticalSystems : category.systems;
         const auto key = CS_keyNameCheck(name);
         if (!key) return items.add(name) == 0;
-        if (!m_seen[isVertical].insert(CS_lowered(*key)).second) {
+        if (!m_seen[isVertical].insert(common::lowered(*key)).second) {
             fail(Error::CategoryHasName, *key);
             return false;
         }

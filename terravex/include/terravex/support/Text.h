@@ -83,12 +83,6 @@ constexpr bool CS_isHexDigit(int c) { return CS_isDigit(c) || (CS_toLower(c) >= 
 constexpr bool CS_isBlank(int c) { return c == ' '; }
 
 // The text with its letters in lower case, as the compares without case see it.
-inline std::string CS_lowered(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) c = common::toLower(c);
-    return lowered;
-}
-
 // |value| is 0.digits times 10 to the exponent. What is not finite has the digits "NaN" and the exponent -99.
 struct DecimalDigits {
     std::string digits;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <common/Ascii.h>
 #include <terravex/naming/NameMapper.h>
 #include <terravex/support/Text.h>
 #include <terravex/wkt/WktElement.h>
@@ -66,7 +67,7 @@ private:
         return isNew || kept->second == value;
     }
 
-    static std::string byName(std::string_view name) { return CS_lowered(name); }
+    static std::string byName(std::string_view name) { return common::lowered(name); }
 
     std::map<std::uint32_t, double> m_values;
     std::map<std::string, double, std::less<>> m_unnumbered;
