@@ -163,7 +163,7 @@ Owned<Record> DefinitionGet(std::string_view name, std::string* holder) {
     for (const std::string& directory : directories) {
         const DictionaryFile<Record> file(Dictionary<Record>::path(directory));
         if (file.isDamaged()) return nullptr;
-        const std::optional<RecordPosition> position = file ? file.find(*key) : RecordPosition{};
+        const std::optional<RecordPosition> position = file ? file.locate(*key) : RecordPosition{};
         if (Record record; position && position->found && file.read(position->index, record)) {
             if (holder) *holder = directory;
             return ownedCopy(record);

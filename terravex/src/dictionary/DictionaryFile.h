@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "dictionary/DictionaryIndex.h"
 #include "dictionary/FileCache.h"
 #include "dictionary/StoredRecord.h"
 
@@ -52,11 +53,12 @@ public:
     }
 
     // Nothing, with the file damaged, when a key could not be read. The file is checked once, when the search is done.
-    std::optional<RecordPosition> find(std::string_view key) const {
-        const std::optional<RecordPosition> position = search(key);
-        if (position && !m_file->confirm()) return damaged(), std::nullopt;
-        return position;
-    }
+    std::optional<RecordPosition> find(std::string_view key) const { return confirmed(search(key, false)); }
+
+    // As find, for a get, which needs only whether and where the key is: by the table of keys beside the file where
+    // it fits the file, which reads a block of it and the record, and else by the search. The position of a key that
+    // is absent is then that of no record.
+    std::optional<RecordPosition> locate(std::string_view key) const { return confirmed(search(key, true)); }
 
     // The order of the record's key to the key, as the search compares them; nothing, with the file damaged, when it
     // could not be read. What it read is checked by the find or read that follows it.
@@ -82,8 +84,25 @@ private:
         return m_file->bytesAt(kMagicSize + index * sizeof(Record), length, StoredFile::Check::Later);
     }
 
-    std::optional<RecordPosition> search(std::string_view key) const {
+    std::optional<RecordPosition> confirmed(const std::optional<RecordPosition>& position) const {
+        if (position && !m_file->confirm()) return damaged(), std::nullopt;
+        return position;
+    }
+
+    std::optional<RecordPosition> search(std::string_view key, bool byTable) const {
         if (const std::optional<RecordPosition> noted = atNotedPlace(key)) return noted;
+        if constexpr (Keyed<Record>) {
+            if (byTable) {
+                // The record is read whole with its key, for the get that follows.
+                const auto isKeyAt = [&](std::size_t position) -> std::optional<bool> {
+                    const std::optional<int> order =
+                        storedAt(position, sizeof(Record)) ? compareAt(position, key) : std::nullopt;
+                    return order ? std::optional(*order == 0) : std::nullopt;
+                };
+                if (const auto keyed = keyedPosition<Record>(m_path, m_file, key, isKeyAt)) return keyed;
+                if (m_isDamaged) return std::nullopt;
+            }
+        }
         std::size_t low = 0;
         for (std::size_t high = count(); low < high;) {
             const std::size_t middle = low + (high - low) / 2;
@@ -107,6 +126,8 @@ private:
         const StoredFile::Place& place = m_file->lastPlace();
         if (place.text.empty() || place.at >= count() || CS_strCmpNoCase(place.text, key) != 0) return std::nullopt;
         const ErrorKept kept;
+        // The record is about to be read: in one go with its key.
+        storedAt(place.at, sizeof(Record));
         const std::optional<int> order = compareAt(place.at, key);
         const std::optional<int> before = place.at == 0 ? std::optional(-1) : compareAt(place.at - 1, key);
         if (order != 0 || !before || *before >= 0) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <bit>
 #include <limits>
 #include <span>
+#include <unordered_map>
 
 #include "dictionary/DictionaryFile.h"
 #include "dictionary/FileCache.h"
@@ -42,11 +43,21 @@ static_assert(sizeof(BlockRow) == 16);
 constexpr std::uint32_t kIndexMagic = 0x32584449;  // "IDX2" in a little-endian file
 constexpr std::size_t kIndexBlock = kFileBlockSize;
 
-template <class Record>
-constexpr bool kIndexed = Transformation<Record> || std::is_same_v<Record, cs_Csdef_>;
+// A slot of the table that finds a record by its key: the high half of the key's folded hash, which passes over most
+// records of other keys unread, and the record's place in the dictionary.
+struct KeySlot {
+    std::uint32_t tag;
+    std::uint32_t position;
+};
+static_assert(sizeof(KeySlot) == 8);
 
 template <class Record>
-using EntryOf = std::conditional_t<Transformation<Record>, TransformationSummary, SystemNumber>;
+constexpr bool kIndexed = Transformation<Record> || Keyed<Record>;
+
+// The index of datums has no entries, only its table of keys.
+template <class Record>
+using EntryOf = std::conditional_t<Transformation<Record>, TransformationSummary,
+                                   std::conditional_t<std::is_same_v<Record, cs_Csdef_>, SystemNumber, KeySlot>>;
 
 // What a transformations' index with tables begins with, in the first block behind the entries: how many slots the
 // names have, then how many buckets and rows the datums, and the checksum of the named keys of the records that it was
@@ -63,6 +74,54 @@ struct TableDirectory {
 static_assert(sizeof(TableDirectory) == 24);
 
 constexpr std::uint32_t kEmptySlot = 0xffffffff;
+
+// What the table of keys of an index of systems or datums begins with, in the first block behind the entries: how many
+// slots follow it, and the count and the checksum of the named keys of the records that it was made of.
+struct KeyDirectory {
+    std::uint32_t slots;  // a power of two, more than the records
+    std::uint32_t records;
+    std::uint64_t namedKeys;
+};
+static_assert(sizeof(KeyDirectory) == 16);
+
+std::uint32_t tagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+
+// The slots that find `count` names by their folded hashes, as the tables of transformations and of keys lay them out:
+// more than twice as many as the names, each the position of a name or empty, a name in the first empty slot from its
+// hash on. Nothing when two names are equal without case.
+template <class NameAt>
+std::optional<std::vector<std::uint32_t>> nameSlotsOf(std::size_t count, NameAt nameAt) {
+    const std::size_t mask = std::bit_ceil(2 * count + 1) - 1;
+    std::vector<std::uint32_t> slots(mask + 1, kEmptySlot);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view name = nameAt(i);
+        for (std::size_t slot = CS_foldedHash(name) & mask;; slot = (slot + 1) & mask) {
+            if (slots[slot] == kEmptySlot) {
+                slots[slot] = static_cast<std::uint32_t>(i);
+                break;
+            }
+            if (equalsNoCase(nameAt(slots[slot]), name)) return std::nullopt;
+        }
+    }
+    return slots;
+}
+
+// The position that slots laid out as above give a name: `positionAt(slot)` reads a slot, `isNameAt(slot, position)`
+// tells whether the position holds the name. -1 for none; nothing when a slot or a position could not be read.
+template <class PositionAt, class IsNameAt>
+std::optional<int> probeNameSlots(std::string_view name, std::size_t slots, PositionAt positionAt, IsNameAt isNameAt) {
+    const std::size_t mask = slots - 1;
+    std::size_t slot = CS_foldedHash(name) & mask;
+    for (std::size_t probe = 0; probe < slots; ++probe, slot = (slot + 1) & mask) {
+        const std::optional<std::uint32_t> position = positionAt(slot);
+        if (!position) return std::nullopt;
+        if (*position == kEmptySlot) return -1;
+        const std::optional<bool> isName = isNameAt(slot, *position);
+        if (!isName) return std::nullopt;
+        if (*isName) return static_cast<int>(*position);
+    }
+    return -1;
+}
 
 // The largest index that is read where it stands: every block of it stays in the memory of its file.
 constexpr std::size_t kLargestReadInPlace = std::size_t{8} << 20;
@@ -113,18 +172,12 @@ std::optional<std::uint64_t> namedKeysChecksum(std::size_t count, KeyAt keyAt) {
 // without case: of such names, the entries of a transformations' index are not in the order of the records.
 std::optional<std::string> tablesOf(std::span<const TransformationSummary> summaries) {
     const std::size_t count = summaries.size();
-    const std::size_t nameSlots = std::bit_ceil(2 * count + 1), datumBuckets = std::bit_ceil(count + 1);
-    std::vector<std::uint32_t> slots(nameSlots, kEmptySlot), starts(datumBuckets + 1, 0), rows;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string_view name = summaries[i].key;
-        for (std::size_t slot = CS_foldedHash(name) & (nameSlots - 1);; slot = (slot + 1) & (nameSlots - 1)) {
-            if (slots[slot] == kEmptySlot) {
-                slots[slot] = static_cast<std::uint32_t>(i);
-                break;
-            }
-            if (equalsNoCase(summaries[slots[slot]].key, name)) return std::nullopt;
-        }
-    }
+    std::optional<std::vector<std::uint32_t>> nameSlots =
+        nameSlotsOf(count, [&](std::size_t i) { return std::string_view(summaries[i].key); });
+    if (!nameSlots) return std::nullopt;
+    std::vector<std::uint32_t>& slots = *nameSlots;
+    const std::size_t datumBuckets = std::bit_ceil(count + 1);
+    std::vector<std::uint32_t> starts(datumBuckets + 1, 0), rows;
     // The buckets of each summary's two ends, once.
     std::vector<std::pair<std::size_t, std::size_t>> ends;
     ends.reserve(count);
@@ -145,11 +198,34 @@ std::optional<std::string> tablesOf(std::span<const TransformationSummary> summa
     const std::uint64_t namedKeys = namedKeysChecksum(count, [&](std::size_t position) {
                                         return std::optional<std::string_view>(summaries[position].key);
                                     }).value_or(0);
-    const TableDirectory directory{static_cast<std::uint32_t>(nameSlots), static_cast<std::uint32_t>(datumBuckets),
+    const TableDirectory directory{static_cast<std::uint32_t>(slots.size()), static_cast<std::uint32_t>(datumBuckets),
                                    static_cast<std::uint32_t>(rows.size()), 0, namedKeys};
     std::string bytes(reinterpret_cast<const char*>(&directory), sizeof directory);
     for (const std::vector<std::uint32_t>* words : {&slots, &starts, &rows})
         bytes.append(reinterpret_cast<const char*>(words->data()), words->size() * sizeof(std::uint32_t));
+    bytes.resize((bytes.size() + kIndexBlock - 1) / kIndexBlock * kIndexBlock, '\0');
+    return bytes;
+}
+
+// The table that finds the records by their keys, in whole blocks; nothing when two of them share a key without case,
+// for the first of such records is the one that a get finds.
+template <class Record>
+std::optional<std::string> keyTableOf(std::string_view records) {
+    std::vector<std::string> keys;
+    for (std::size_t at = 0; at + sizeof(Record) <= records.size(); at += sizeof(Record))
+        keys.emplace_back(StoredKey<Record>(records.data() + at));
+    const auto keyAt = [&](std::size_t i) { return std::string_view(keys[i]); };
+    const std::optional<std::vector<std::uint32_t>> positions = nameSlotsOf(keys.size(), keyAt);
+    if (!positions) return std::nullopt;
+    const KeyDirectory directory{static_cast<std::uint32_t>(positions->size()), static_cast<std::uint32_t>(keys.size()),
+                                 namedKeysChecksum(keys.size(), [&](std::size_t i) {
+                                     return std::optional<std::string_view>(keys[i]);
+                                 }).value_or(0)};
+    std::string bytes(reinterpret_cast<const char*>(&directory), sizeof directory);
+    for (const std::uint32_t position : *positions) {
+        const KeySlot slot{position == kEmptySlot ? 0 : tagOf(CS_foldedHash(keys[position])), position};
+        bytes.append(reinterpret_cast<const char*>(&slot), sizeof slot);
+    }
     bytes.resize((bytes.size() + kIndexBlock - 1) / kIndexBlock * kIndexBlock, '\0');
     return bytes;
 }
@@ -160,19 +236,21 @@ void sortByNumber(std::vector<SystemNumber>& numbers) { std::ranges::stable_sort
 template <class Record>
 std::optional<std::vector<EntryOf<Record>>> entriesOf(std::string_view records) {
     std::vector<EntryOf<Record>> entries;
-    Record record;
-    for (std::size_t at = 0; at + sizeof(Record) <= records.size(); at += sizeof(Record)) {
-        if (!DictionaryReadRecord(records.data() + at, record)) return std::nullopt;
-        if constexpr (Transformation<Record>) {
-            entries.push_back(summaryOf(record));
-        } else if (record.epsgCode != 0) {
-            SystemNumber& number = entries.emplace_back();
-            number.epsg = static_cast<std::uint32_t>(record.epsgCode);
-            setText(number.key, textOf(record.key));
-            number.position = static_cast<std::uint32_t>(at / sizeof(Record));
+    if constexpr (!std::is_same_v<EntryOf<Record>, KeySlot>) {
+        Record record;
+        for (std::size_t at = 0; at + sizeof(Record) <= records.size(); at += sizeof(Record)) {
+            if (!DictionaryReadRecord(records.data() + at, record)) return std::nullopt;
+            if constexpr (Transformation<Record>) {
+                entries.push_back(summaryOf(record));
+            } else if (record.epsgCode != 0) {
+                SystemNumber& number = entries.emplace_back();
+                number.epsg = static_cast<std::uint32_t>(record.epsgCode);
+                setText(number.key, textOf(record.key));
+                number.position = static_cast<std::uint32_t>(at / sizeof(Record));
+            }
         }
+        if constexpr (!Transformation<Record>) sortByNumber(entries);
     }
-    if constexpr (!Transformation<Record>) sortByNumber(entries);
     return entries;
 }
 
@@ -226,9 +304,11 @@ void seal(std::string& index, const IndexLayout& layout, std::uint32_t blockCoun
 // checked against its row when it is first read.
 class IndexFile {
 public:
-    // Read whole, or block by block as the look-ups need them.
+    // Read whole, or block by block as the look-ups need them; made of the dictionary file given, else of the one that
+    // stands at the path.
     template <class Record>
-    static std::shared_ptr<const IndexFile> open(const std::string& dictionaryPath, FileReading reading);
+    static std::shared_ptr<const IndexFile> open(const std::string& dictionaryPath, FileReading reading,
+                                                 std::shared_ptr<const StoredFile> dictionary = nullptr);
 
     const std::string& path() const { return m_path; }
     const std::shared_ptr<const StoredFile>& file() const { return m_file; }
@@ -254,8 +334,10 @@ public:
         if (length == 0 || offset >= blocks * kIndexBlock || length > blocks * kIndexBlock - offset)
             return std::nullopt;
         const std::size_t first = offset / kIndexBlock, last = (offset + length - 1) / kIndexBlock;
-        const std::optional<std::string_view> bytes =
-            m_file->bytesAt(m_layout.blocksStart + first * kIndexBlock, (last - first + 1) * kIndexBlock);
+        // Each block is checked against its checksum, which the header read at the start guards: a block changed
+        // since is refused as such, with no status of the file taken after each read.
+        const std::optional<std::string_view> bytes = m_file->bytesAt(
+            m_layout.blocksStart + first * kIndexBlock, (last - first + 1) * kIndexBlock, StoredFile::Check::Later);
         if (!bytes) return std::nullopt;
         for (std::size_t block = first; block <= last; ++block) {
             if (m_isChecked[block]) continue;
@@ -276,25 +358,30 @@ private:
 };
 
 template <class Record>
-std::shared_ptr<const IndexFile> IndexFile::open(const std::string& dictionaryPath, FileReading reading) {
+std::shared_ptr<const IndexFile> IndexFile::open(const std::string& dictionaryPath, FileReading reading,
+                                                 std::shared_ptr<const StoredFile> dictionaryFile) {
     using Entry = EntryOf<Record>;
-    const std::optional<FileStamp> dictionary = CS_fileStamp(dictionaryPath);
-    if (!dictionary) return nullptr;
+    if (!dictionaryFile) dictionaryFile = cachedFile(dictionaryPath);
+    if (!dictionaryFile) return nullptr;
+    const FileIdentity& identity = dictionaryFile->identity();
+    const FileStamp dictionary{identity.size, identity.modifiedSeconds, identity.modifiedNanoseconds};
     auto index = std::make_shared<IndexFile>();
     index->m_path = indexPath(dictionaryPath);
     index->m_file = cachedFile(index->m_path, reading);
     const std::shared_ptr<const StoredFile>& file = index->m_file;
-    const std::optional<std::string_view> head = file ? file->bytesAt(0, sizeof(IndexHeader)) : std::nullopt;
+    // The header and the table are checked by the header's checksum.
+    constexpr StoredFile::Check kLater = StoredFile::Check::Later;
+    const std::optional<std::string_view> head = file ? file->bytesAt(0, sizeof(IndexHeader), kLater) : std::nullopt;
     if (!head) return nullptr;
     IndexHeader& header = index->m_header;
     std::memcpy(&header, head->data(), sizeof header);
     if (header.magic != kIndexMagic || header.dictionaryMagic != kindOf<Record>().magic ||
-        header.entrySize != sizeof(Entry) || (!Transformation<Record> && header.tableBlocks != 0) ||
-        !CS_isStampOf(header.dictionary, *dictionary))
+        header.entrySize != sizeof(Entry) || (!Keyed<Record> && !Transformation<Record> && header.tableBlocks != 0) ||
+        !CS_isStampOf(header.dictionary, dictionary))
         return nullptr;
     const std::optional<IndexLayout> layout = IndexLayout::of(header, file->size());
     const std::optional<std::string_view> table =
-        layout ? file->bytesAt(sizeof header, layout->tableEnd - sizeof header) : std::nullopt;
+        layout ? file->bytesAt(sizeof header, layout->tableEnd - sizeof header, kLater) : std::nullopt;
     if (!table) return nullptr;
     if (headerChecksum(*head, *table) != header.checksum) return nullptr;
     index->m_layout = *layout;
@@ -335,9 +422,10 @@ std::shared_ptr<const StoredFile> dictionaryOf(const std::string& dictionaryPath
 
 // The key of a record as it stands in the dictionary file.
 template <class Record>
-std::optional<std::string> storedKeyAt(const StoredFile& file, std::size_t position) {
+std::optional<std::string> storedKeyAt(const StoredFile& file, std::size_t position,
+                                       StoredFile::Check check = StoredFile::Check::Now) {
     const std::optional<std::string_view> stored =
-        file.bytesAt(kMagicSize + position * sizeof(Record), sizeof(Record::key));
+        file.bytesAt(kMagicSize + position * sizeof(Record), sizeof(Record::key), check);
     if (!stored) return std::nullopt;
     return std::string(StoredKey<Record>(stored->data()));
 }
@@ -374,7 +462,84 @@ bool isSound(const IndexFile& index, std::size_t block, std::string_view entries
     return block + 1 == index.blockCount() || previous <= index.row(block + 1).first;
 }
 
+// A table of keys found to fit a dictionary file as it was opened, or none where it has none that fits.
+struct KeyTable {
+    std::weak_ptr<const StoredFile> dictionary;
+    std::shared_ptr<const IndexFile> index;
+    std::size_t slots = 0, records = 0;
+};
+
+constexpr std::size_t kMostKeyTables = 16;
+std::unordered_map<std::string, KeyTable> g_keyTables;
+
+// The table of keys of the dictionary file, when its index has one that was made of the file as it stands: of as many
+// records, and with their named keys.
+template <class Record>
+KeyTable keyTableOf(const std::string& dictionaryPath, const std::shared_ptr<const StoredFile>& dictionary) {
+    KeyTable table{dictionary, IndexFile::open<Record>(dictionaryPath, FileReading::Blocks, dictionary)};
+    const IndexFile* index = table.index.get();
+    std::optional<std::string_view> head;
+    if (index && index->tableBlocks() != 0 && index->file()->size() <= kLargestReadInPlace)
+        head = index->blockBytes(index->blockCount() * kIndexBlock, sizeof(KeyDirectory));
+    KeyDirectory directory{};
+    if (head) std::memcpy(&directory, head->data(), sizeof directory);
+    const std::size_t records = (dictionary->size() - kMagicSize) / sizeof(Record);
+    const bool isSound =
+        head && std::has_single_bit(directory.slots) && directory.slots > directory.records &&
+        directory.records == records &&
+        sizeof directory + std::size_t{directory.slots} * sizeof(KeySlot) <= index->tableBlocks() * kIndexBlock &&
+        namedKeysChecksum(records, [&](std::size_t position) {
+            return storedKeyAt<Record>(*dictionary, position, StoredFile::Check::Later);
+        }) == directory.namedKeys;
+    if (!isSound) return KeyTable{dictionary, nullptr};
+    table.slots = directory.slots;
+    table.records = records;
+    return table;
+}
+
 }  // namespace
+
+template <class Record>
+std::optional<RecordPosition> keyedPosition(const std::string& dictionaryPath,
+                                            const std::shared_ptr<const StoredFile>& dictionary, std::string_view key,
+                                            const std::function<std::optional<bool>(std::size_t)>& isKeyAt) {
+    auto known = g_keyTables.find(dictionaryPath);
+    if (known == g_keyTables.end() || known->second.dictionary.lock() != dictionary) {
+        if (g_keyTables.size() >= kMostKeyTables) g_keyTables.clear();
+        known = g_keyTables.insert_or_assign(dictionaryPath, keyTableOf<Record>(dictionaryPath, dictionary)).first;
+    }
+    KeyTable& table = known->second;
+    if (!table.index) return std::nullopt;
+    const std::size_t slotsStart = table.index->blockCount() * kIndexBlock + sizeof(KeyDirectory);
+    const std::uint32_t tag = tagOf(CS_foldedHash(key));
+    KeySlot slot{};
+    const auto positionAt = [&](std::size_t at) -> std::optional<std::uint32_t> {
+        const std::optional<std::string_view> bytes =
+            table.index->blockBytes(slotsStart + at * sizeof slot, sizeof slot);
+        if (!bytes) return std::nullopt;
+        std::memcpy(&slot, bytes->data(), sizeof slot);
+        return slot.position;
+    };
+    const auto isNameAt = [&](std::size_t, std::uint32_t position) -> std::optional<bool> {
+        if (slot.tag != tag) return false;
+        if (position >= table.records) return std::nullopt;
+        return isKeyAt(position);
+    };
+    const std::optional<int> found = probeNameSlots(key, table.slots, positionAt, isNameAt);
+    // A table that cannot be read as it was written is passed over from then on.
+    if (!found) table.index.reset();
+    if (!found) return std::nullopt;
+    return *found < 0 ? RecordPosition{table.records, false} : RecordPosition{static_cast<std::size_t>(*found), true};
+}
+
+template std::optional<RecordPosition> keyedPosition<cs_Csdef_>(const std::string&,
+                                                                const std::shared_ptr<const StoredFile>&,
+                                                                std::string_view,
+                                                                const std::function<std::optional<bool>(std::size_t)>&);
+template std::optional<RecordPosition> keyedPosition<cs_Dtdef_>(const std::string&,
+                                                                const std::shared_ptr<const StoredFile>&,
+                                                                std::string_view,
+                                                                const std::function<std::optional<bool>(std::size_t)>&);
 
 // Eight bytes at a time; setting bit 5 of each byte folds the letters, and the few other pairs that it joins only
 // share a hash.
@@ -428,7 +593,11 @@ void writeIndex(const std::string& dictionaryPath, std::string_view records) {
             const std::optional<std::vector<Entry>> entries = entriesOf<Record>(records);
             if (!entries) return false;
             std::string tables;
-            if constexpr (Transformation<Record>) tables = tablesOf(*entries).value_or("");
+            if constexpr (Transformation<Record>) {
+                tables = tablesOf(*entries).value_or("");
+            } else {
+                tables = keyTableOf<Record>(records).value_or("");
+            }
             IndexHeader header{};
             header.magic = kIndexMagic;
             header.dictionaryMagic = kindOf<Record>().magic;
@@ -504,19 +673,17 @@ std::optional<std::span<const std::uint32_t>> TransformationTables::words(std::s
 }
 
 std::optional<int> TransformationTables::findName(std::string_view name) const {
-    const std::size_t mask = m_nameSlots - 1;
-    std::size_t slot = CS_foldedHash(name) & mask;
-    for (std::size_t probe = 0; probe < m_nameSlots; ++probe, slot = (slot + 1) & mask) {
+    const auto positionAt = [&](std::size_t slot) -> std::optional<std::uint32_t> {
         const auto word = words(slot, 1);
-        if (!word) return std::nullopt;
-        const std::uint32_t position = (*word)[0];
-        if (position == kEmptySlot) return -1;
+        return word ? std::optional((*word)[0]) : std::nullopt;
+    };
+    const auto isNameAt = [&](std::size_t, std::uint32_t position) -> std::optional<bool> {
         if (position >= count()) return std::nullopt;
         const auto summaries = block(position / kSummariesPerBlock);
         if (!summaries) return std::nullopt;
-        if (equalsNoCase((*summaries)[position % kSummariesPerBlock].key, name)) return static_cast<int>(position);
-    }
-    return -1;
+        return equalsNoCase((*summaries)[position % kSummariesPerBlock].key, name);
+    };
+    return probeNameSlots(name, m_nameSlots, positionAt, isNameAt);
 }
 
 std::optional<std::span<const std::int32_t>> TransformationTables::touching(std::string_view datum) const {

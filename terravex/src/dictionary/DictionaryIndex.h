@@ -1,5 +1,5 @@
-// The index files beside the dictionaries that the engine would otherwise read whole: the coordinate systems by their
-// EPSG numbers, and the transformations by what they are chosen by.
+// The index files beside the dictionaries that the engine would otherwise read whole or search: the coordinate systems
+// by their EPSG numbers and their keys, the datums by their keys, and the transformations by what they are chosen by.
 //
 // An index is written after its dictionary, from the records as they were written, and names the size and time of
 // change of the dictionary that it was made of; a dictionary is only replaced after its index has been removed. An
@@ -12,16 +12,31 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "dictionary/FileCache.h"
 
 class IndexFile;
+
+// The kinds whose index has a table that finds a record by its key, where no two records share a key without case.
+template <class Record>
+concept Keyed = std::is_same_v<Record, cs_Csdef_> || std::is_same_v<Record, cs_Dtdef_>;
+
+// Where the record of the key stands in the dictionary file, by the table of keys of its index: found at a position,
+// or absent. `isKeyAt(position)` tells whether the record there has the key, and nothing when it cannot be read.
+// Nothing when there is no table made of the file as it stands, or it cannot be read as it was written: the records
+// must then be searched.
+template <class Record>
+std::optional<RecordPosition> keyedPosition(const std::string& dictionaryPath,
+                                            const std::shared_ptr<const StoredFile>& dictionary, std::string_view key,
+                                            const std::function<std::optional<bool>(std::size_t)>& isKeyAt);
 
 // What the index beside the coordinate-system dictionary keeps: the key of each record that carries an EPSG number and
 // its place among the records, ordered by the number and then by that place.

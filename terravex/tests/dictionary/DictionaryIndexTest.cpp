@@ -446,3 +446,134 @@ TEST_F(DictionaryIndex, OfTransformationsHeldOverAReplacedDictionaryRunsNoRecord
     EXPECT_EQ(CS_errorName, std::string_view("A_WGS84"));
     EXPECT_EQ(firstStep("C"), "C_WGS84 C");
 }
+
+// What the table of keys beside a dictionary answers for a key, asked directly: nothing where it is passed over.
+template <class Record>
+std::optional<RecordPosition> byKeyTable(const fs::path& dictionary, std::string_view key) {
+    const ::DictionaryFile<Record> file(dictionary);
+    const std::shared_ptr<const StoredFile> stored = cachedFile(dictionary);
+    if (!file || !stored) return std::nullopt;
+    return keyedPosition<Record>(dictionary, stored, key, [&](std::size_t position) -> std::optional<bool> {
+        const std::optional<int> order = file.compareAt(position, key);
+        return order ? std::optional(*order == 0) : std::nullopt;
+    });
+}
+
+// Over dictionaries of thousands of keys, whose tables span many blocks and share slots: every key in another case, and
+// keys that are not there, are found where the search of the records finds them, or found absent by both.
+TEST_F(DictionaryIndex, OfKeysFindsWhatTheSearchOfTheRecordsFinds) {
+    std::vector<cs_Csdef_> systemRecords;
+    std::vector<cs_Dtdef_> datumRecords;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string key = (i % 3 == 0   ? "UTM"
+                                 : i % 3 == 1 ? "ll_"
+                                              : "Lambert-") +
+                                std::to_string(i * 7919 % 100003) + "~" + std::to_string(i % 17);
+        keys.push_back(key);
+        systemRecords.push_back(numbered(key, static_cast<std::uint16_t>(i + 1)));
+        if (i % 5 == 0) datumRecords.push_back(makeDatum(key));
+    }
+    ASSERT_EQ(Dictionary<cs_Csdef_>::create(systemDirectory, systemRecords, false), 0);
+    ASSERT_EQ(Dictionary<cs_Dtdef_>::create(systemDirectory, datumRecords, true), 0);
+    forgetCachedFiles();
+    std::vector<std::string> asked;
+    for (const std::string& key : keys) {
+        std::string upper = key;
+        std::ranges::transform(upper, upper.begin(), [](char c) { return static_cast<char>(CS_toUpper(c)); });
+        for (const std::string& variant : {key, upper, key + "X", key.substr(0, key.size() - 1), "X" + key})
+            asked.push_back(variant);
+    }
+    const auto expectSameAnswers = [&]<class Record>(const fs::path& dictionary) {
+        const ::DictionaryFile<Record> file(dictionary);
+        ASSERT_TRUE(file);
+        std::size_t found = 0;
+        for (const std::string& key : asked) {
+            SCOPED_TRACE(key);
+            const std::optional<RecordPosition> searched = file.find(key), located = file.locate(key),
+                                                tabled = byKeyTable<Record>(dictionary, key);
+            ASSERT_TRUE(searched && located && tabled);
+            EXPECT_EQ(tabled->found, searched->found);
+            EXPECT_EQ(located->found, searched->found);
+            if (searched->found) {
+                EXPECT_EQ(tabled->index, searched->index);
+                EXPECT_EQ(located->index, searched->index);
+            }
+            found += searched->found;
+        }
+        EXPECT_EQ(found, 2 * file.count());
+    };
+    expectSameAnswers.operator()<cs_Csdef_>(systems);
+    expectSameAnswers.operator()<cs_Dtdef_>(systemDirectory / "Datums.CSD");
+}
+
+// Whatever stands beside the dictionary, a get answers as the records do.
+TEST_F(DictionaryIndex, OfKeysIsPassedOverWhenItDoesNotFitTheFileAsItStands) {
+    for (const char* key : {"AAA", "BBB", "CCC"}) put(numbered(key, 1000));
+    std::string index = test::readFile(indexPath(systems));
+    const std::string dictionary = test::readFile(systems);
+    const fs::path other = elsewhere([] {
+                               for (const char* key : {"DDD", "EEE", "FFF"}) put(numbered(key, 1000));
+                           }) /
+                           "Coordsys.CSD";
+    const auto changedAt = [&](std::size_t offset) {
+        std::string changed = index;
+        changed[offset] ^= 1;
+        test::writeFile(indexPath(systems), changed);
+    };
+    // Behind the one block of numbers: the count of slots, then the slots.
+    const std::size_t table = kFirstBlock + 4096;
+    const std::vector<std::pair<const char*, std::function<void()>>> faults = {
+        {"cut short", [&] { test::writeFile(indexPath(systems), index.substr(0, index.size() - 1)); }},
+        {"a slot changed", [&] { changedAt(table + 16 + 8 * 3); }},
+        {"the table's checksum changed", [&] { changedAt(56 + 16); }},
+        {"empty", [&] { test::writeFile(indexPath(systems), ""); }},
+        {"the dictionary replaced by another",
+         [&] {
+             test::writeFile(systems, test::readFile(other));
+             test::writeFile(indexPath(systems), index);
+         }},
+        {"of another file of the same size and time",
+         [&] {
+             test::writeFile(systems, dictionary);
+             test::writeFile(indexPath(systems), test::readFile(indexPath(other)));
+             takeTimeOf(systems, other);
+         }},
+    };
+    for (const auto& [fault, make] : faults) {
+        SCOPED_TRACE(fault);
+        test::writeFile(systems, dictionary);
+        ASSERT_TRUE(sealIndex(systems, index));
+        test::writeFile(indexPath(systems), index);
+        forgetCachedFiles();
+        ASSERT_TRUE(byKeyTable<cs_Csdef_>(systems, "BBB"));
+        make();
+        forgetCachedFiles();
+        EXPECT_EQ(byKeyTable<cs_Csdef_>(systems, "BBB"), std::nullopt);
+        const bool isOther = test::readFile(systems) != dictionary;
+        const auto keyOf = [](const char* key) {
+            const Owned<cs_Csdef_> system = Dictionary<cs_Csdef_>::get(key);
+            return system ? std::string(system->key) : std::string();
+        };
+        EXPECT_EQ(keyOf(isOther ? "eee" : "bbb"), isOther ? "EEE" : "BBB");
+        EXPECT_EQ(keyOf(isOther ? "BBB" : "EEE"), "");
+        EXPECT_EQ(CS_lastErrorCode, Error::CsNotFound);
+    }
+}
+
+// Of two records whose keys differ only in case, a get finds the first, as the search does: such a dictionary has no
+// table of keys.
+TEST_F(DictionaryIndex, OfKeysIsLeftOutWhereTwoRecordsShareAKey) {
+    std::vector<cs_Dtdef_> datums;
+    for (const char* key : {"A", "B", "b", "C"}) datums.push_back(makeDatum(key));
+    ASSERT_EQ(Dictionary<cs_Dtdef_>::create(systemDirectory, datums, false), 0);
+    const fs::path path = systemDirectory / "Datums.CSD";
+    forgetCachedFiles();
+    EXPECT_EQ(byKeyTable<cs_Dtdef_>(path, "C"), std::nullopt);
+    const ::DictionaryFile<cs_Dtdef_> file(path);
+    for (const char* key : {"b", "B"}) {
+        const std::optional<RecordPosition> position = file.locate(key);
+        ASSERT_TRUE(position && position->found);
+        EXPECT_EQ(position->index, 1U);
+    }
+}
