@@ -312,6 +312,13 @@ public:
 
     const std::string& path() const { return m_path; }
     const std::shared_ptr<const StoredFile>& file() const { return m_file; }
+
+    // Whether the dictionary file that stands at the path is the one that the index was found to be made of: an index
+    // that was replaced beside it since gives the same answers.
+    bool isOfDictionary(const std::string& dictionaryPath) const {
+        const std::shared_ptr<const StoredFile> dictionary = m_dictionary.lock();
+        return dictionary && cachedFile(dictionaryPath) == dictionary;
+    }
     std::size_t count() const { return m_header.count; }
     std::size_t blockCount() const { return m_layout.entryBlocks; }  // of the entries
     std::size_t tableBlocks() const { return m_header.tableBlocks; }
@@ -351,6 +358,7 @@ public:
 private:
     std::string m_path;
     std::shared_ptr<const StoredFile> m_file;
+    std::weak_ptr<const StoredFile> m_dictionary;
     IndexHeader m_header;
     IndexLayout m_layout;
     std::vector<BlockRow> m_rows;
@@ -368,6 +376,7 @@ std::shared_ptr<const IndexFile> IndexFile::open(const std::string& dictionaryPa
     auto index = std::make_shared<IndexFile>();
     index->m_path = indexPath(dictionaryPath);
     index->m_file = cachedFile(index->m_path, reading);
+    index->m_dictionary = dictionaryFile;
     const std::shared_ptr<const StoredFile>& file = index->m_file;
     // The header and the table are checked by the header's checksum.
     constexpr StoredFile::Check kLater = StoredFile::Check::Later;
@@ -792,8 +801,8 @@ std::optional<std::vector<SystemNumber>> SystemNumbers::all() const {
     return numbers;
 }
 
-bool SystemNumbers::isCurrent() const {
-    return !m_index || cachedFile(m_index->path(), FileReading::Blocks) == m_index->file();
+bool SystemNumbers::isCurrent(const std::string& dictionaryPath) const {
+    return !m_index || m_index->isOfDictionary(dictionaryPath);
 }
 
 std::optional<SystemNumbers> systemNumbers(const std::string& dictionaryPath, bool useIndex) {

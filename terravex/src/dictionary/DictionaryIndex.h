@@ -67,9 +67,9 @@ public:
 
     bool isFromRecords() const { return !m_index; }
 
-    // Whether the index read from is still the file that stands there, as it was read: what is checked before a
-    // look-up, as for the dictionaries themselves.
-    bool isCurrent() const;
+    // Whether the index read from is still that of the dictionary file that stands at the path: what is checked before
+    // a look-up, as for the dictionaries themselves.
+    bool isCurrent(const std::string& dictionaryPath) const;
 
 private:
     friend std::optional<SystemNumbers> systemNumbers(const std::string&, bool);

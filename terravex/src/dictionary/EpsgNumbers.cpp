@@ -52,7 +52,7 @@ std::optional<std::string> CS_csKeyOfEpsg(std::uint32_t epsg) {
     });
     if (!files) return std::nullopt;
     for (NumberedFile& file : *files) {
-        if (!file.numbers.isCurrent()) {
+        if (!file.numbers.isCurrent(file.path)) {
             std::optional<SystemNumbers> numbers = systemNumbers(file.path);
             if (!numbers) return std::nullopt;
             file.numbers = std::move(*numbers);
