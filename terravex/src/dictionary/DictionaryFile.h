@@ -48,7 +48,7 @@ public:
 
     // False, with an error posted, for a damaged record; the file is damaged when the record could not be read.
     bool read(std::size_t index, Record& record) const {
-        const std::optional<std::string_view> stored = storedAt(index, sizeof(Record));
+        const std::optional<std::string_view> stored = recordAt(index);
         return stored && m_file->confirm() ? DictionaryReadRecord(stored->data(), record) : (damaged(), false);
     }
 
@@ -68,20 +68,42 @@ public:
         return CS_strCmpNoCase(StoredKey<Record>(stored->data()), key);
     }
 
+    // Whether the record at the index is the first of the key: it has the key, and the one before it sorts before it.
+    // Read in one go with the record before it, and kept for the read of the record that follows; nothing, with the
+    // file damaged, when they could not be read.
+    std::optional<bool> isFirstOf(std::size_t index, std::string_view key) const {
+        const std::size_t first = index == 0 ? 0 : index - 1;
+        const std::optional<std::string_view> stored = m_file->rangeAt(
+            kMagicSize + first * sizeof(Record), (index - first + 1) * sizeof(Record), StoredFile::Check::Later);
+        if (!stored) return damaged(), std::nullopt;
+        const auto orderAt = [&](std::size_t at) {
+            return CS_strCmpNoCase(StoredKey<Record>(stored->data() + (at - first) * sizeof(Record)), key);
+        };
+        return orderAt(index) == 0 && (index == 0 || orderAt(first) < 0);
+    }
+
     // Tells the next find of the key that the first record of it stands there.
     void notePlace(std::string_view key, std::size_t index) const { m_file->notePlace(key, index); }
 
     bool isWritable() const { return CS_isWritableFile(m_path); }
 
 private:
-    // What a key compare reads of a record: the key, and the scramble byte that it may be stored under.
-    static constexpr std::size_t kKeyBytes = [] {
-        if constexpr (Scrambled<Record>) return offsetof(Record, scramble) + 1;
-        return sizeof(Record::key);
-    }();
+    static constexpr std::size_t kKeyBytes = kStoredKeyBytes<Record>;
 
     std::optional<std::string_view> storedAt(std::size_t index, std::size_t length) const {
         return m_file->bytesAt(kMagicSize + index * sizeof(Record), length, StoredFile::Check::Later);
+    }
+
+    // A record as it is stored, read on its own unless its blocks are held.
+    std::optional<std::string_view> recordAt(std::size_t index) const {
+        return m_file->rangeAt(kMagicSize + index * sizeof(Record), sizeof(Record), StoredFile::Check::Later);
+    }
+
+    // As compareAt, from the record read whole.
+    std::optional<int> compareRecordAt(std::size_t index, std::string_view key) const {
+        const std::optional<std::string_view> stored = recordAt(index);
+        if (!stored) return damaged(), std::nullopt;
+        return CS_strCmpNoCase(StoredKey<Record>(stored->data()), key);
     }
 
     std::optional<RecordPosition> confirmed(const std::optional<RecordPosition>& position) const {
@@ -95,8 +117,7 @@ private:
             if (byTable) {
                 // The record is read whole with its key, for the get that follows.
                 const auto isKeyAt = [&](std::size_t position) -> std::optional<bool> {
-                    const std::optional<int> order =
-                        storedAt(position, sizeof(Record)) ? compareAt(position, key) : std::nullopt;
+                    const std::optional<int> order = compareRecordAt(position, key);
                     return order ? std::optional(*order == 0) : std::nullopt;
                 };
                 if (const auto keyed = keyedPosition<Record>(m_path, m_file, key, isKeyAt)) return keyed;
@@ -126,11 +147,7 @@ private:
         const StoredFile::Place& place = m_file->lastPlace();
         if (place.text.empty() || place.at >= count() || CS_strCmpNoCase(place.text, key) != 0) return std::nullopt;
         const ErrorKept kept;
-        // The record is about to be read: in one go with its key.
-        storedAt(place.at, sizeof(Record));
-        const std::optional<int> order = compareAt(place.at, key);
-        const std::optional<int> before = place.at == 0 ? std::optional(-1) : compareAt(place.at - 1, key);
-        if (order != 0 || !before || *before >= 0) return std::nullopt;
+        if (isFirstOf(place.at, key) != true) return std::nullopt;
         return RecordPosition{place.at, true};
     }
 

@@ -433,10 +433,9 @@ std::shared_ptr<const StoredFile> dictionaryOf(const std::string& dictionaryPath
 template <class Record>
 std::optional<std::string> storedKeyAt(const StoredFile& file, std::size_t position,
                                        StoredFile::Check check = StoredFile::Check::Now) {
-    const std::optional<std::string_view> stored =
-        file.bytesAt(kMagicSize + position * sizeof(Record), sizeof(Record::key), check);
-    if (!stored) return std::nullopt;
-    return std::string(StoredKey<Record>(stored->data()));
+    char stored[kStoredKeyBytes<Record>];
+    if (!file.copyAt(kMagicSize + position * sizeof(Record), sizeof stored, stored, check)) return std::nullopt;
+    return std::string(StoredKey<Record>(stored));
 }
 
 // Whether the summaries of the index are those of the file's records, as far as can be told without reading them all:
@@ -831,10 +830,7 @@ bool systemCarries(const std::string& dictionaryPath, const SystemNumber& number
     if (!file || number.position >= file.count()) return false;
     const std::string_view key = textOf(number.key);
     // A get takes the first of the records of a key.
-    if (number.position > 0) {
-        const std::optional<int> order = file.compareAt(number.position - 1, key);
-        if (!order || *order == 0) return false;
-    }
+    if (file.isFirstOf(number.position, key) != true) return false;
     cs_Csdef_ system;
     if (!file.read(number.position, system) || static_cast<std::uint32_t>(system.epsgCode) != number.epsg ||
         textOf(system.key) != key)

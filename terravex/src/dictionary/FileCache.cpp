@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -189,6 +190,42 @@ std::optional<std::string_view> StoredFile::bytesAt(std::size_t offset, std::siz
     if (length == 0) return std::string_view();
     if (!m_isWhole && !readBlocks(offset / kBlockSize, (offset + length - 1) / kBlockSize, check)) return std::nullopt;
     return std::string_view(m_copy + offset, length);
+}
+
+bool StoredFile::isHeld(std::size_t offset, std::size_t length) const {
+    if (m_isWhole || length == 0) return true;
+    for (std::size_t block = offset / kBlockSize; block <= (offset + length - 1) / kBlockSize; ++block) {
+        if (!m_isRead[block]) return false;
+    }
+    return true;
+}
+
+bool StoredFile::readOnItsOwn(std::size_t offset, std::size_t length, char* out, Check check) const {
+    if (m_hasChanged || !readAt(m_descriptor, offset, out, length)) return false;
+    m_isUnconfirmed = true;
+    return check == Check::Later || isUnchanged();
+}
+
+std::optional<std::string_view> StoredFile::rangeAt(std::size_t offset, std::size_t length, Check check) const {
+    if (offset > m_size || length > m_size - offset) return std::nullopt;
+    // What fits in a block is read with its blocks and held, as a look-up that comes back to it finds it.
+    if (length <= kBlockSize || isHeld(offset, length)) return bytesAt(offset, length, check);
+    if (offset < m_rangeAt || offset - m_rangeAt + length > m_range.size()) {
+        m_range.resize(length);
+        m_rangeAt = offset;
+        if (!readOnItsOwn(offset, length, m_range.data(), check)) {
+            m_range.clear();
+            return std::nullopt;
+        }
+    }
+    return std::string_view(m_range).substr(offset - m_rangeAt, length);
+}
+
+bool StoredFile::copyAt(std::size_t offset, std::size_t length, char* out, Check check) const {
+    if (offset > m_size || length > m_size - offset) return false;
+    if (!isHeld(offset, length)) return readOnItsOwn(offset, length, out, check);
+    if (length > 0) std::memcpy(out, m_copy + offset, length);
+    return true;
 }
 
 std::optional<std::string_view> StoredFile::all(std::string& buffer) const {

@@ -42,6 +42,15 @@ public:
     // nothing more. Nothing when they lie beyond the file, cannot be read, or the file has changed.
     std::optional<std::string_view> bytesAt(std::size_t offset, std::size_t length, Check check = Check::Now) const;
 
+    // The `length` bytes at `offset`: as bytesAt when they are no longer than a block or their blocks are held, else
+    // read on their own into one buffer of this object, which serves the next ask of the same bytes, so that a large
+    // record that a get reads takes no memory of the copy. Valid while it lives and reads nothing more. Nothing as for
+    // bytesAt.
+    std::optional<std::string_view> rangeAt(std::size_t offset, std::size_t length, Check check = Check::Now) const;
+
+    // Copies the `length` bytes at `offset` to `out`, kept nowhere: for a look at a few bytes. False as for bytesAt.
+    bool copyAt(std::size_t offset, std::size_t length, char* out, Check check = Check::Now) const;
+
     // Whether every block read so far was read from the file as it was opened; false, and refusing every further read,
     // when it has changed since.
     bool confirm() const;
@@ -61,6 +70,8 @@ public:
 private:
     StoredFile(int descriptor, const Identity& identity, char* copy);
     bool readBlocks(std::size_t first, std::size_t last, Check check) const;
+    bool isHeld(std::size_t offset, std::size_t length) const;
+    bool readOnItsOwn(std::size_t offset, std::size_t length, char* out, Check check) const;
     bool isUnchanged() const;
 
     int m_descriptor;
@@ -74,6 +85,9 @@ private:
     mutable bool m_hasChanged = false;
     mutable bool m_isUnconfirmed = false;  // blocks were read since the identity was last checked
     mutable Place m_place;
+    // The bytes that rangeAt last read on their own, and where they stand.
+    mutable std::string m_range;
+    mutable std::size_t m_rangeAt = 0;
 };
 
 // Whole: read the file whole whatever its size; by size: whole when small, else in blocks; blocks: in blocks whatever

@@ -30,7 +30,14 @@ inline void unscramble(char* bytes, std::size_t count, char key) {
         bytes[i] = static_cast<char>(bytes[i] ^ (i ? bytes[i - 1] : key));
 }
 
-// The key name of a record as it stands in a file.
+// What a key compare reads of a stored record: the key, and the scramble byte that it may be stored under.
+template <class Record>
+constexpr std::size_t kStoredKeyBytes = [] {
+    if constexpr (Scrambled<Record>) return offsetof(Record, scramble) + 1;
+    return sizeof(Record::key);
+}();
+
+// The key name of a record as it stands in a file, from its first kStoredKeyBytes.
 template <class Record>
 class StoredKey {
 public:

@@ -169,6 +169,41 @@ TEST_P(CutInPlace, GivesTheOldOrTheNewContentOrAnErrorWhileAThreadRewritesTheDic
     EXPECT_EQ(last->falseEasting, 1000 + kCount - 1);
 }
 
+// A record longer than a block, which a get reads on its own: after its dictionary is written again in place, or cut
+// inside it, a get gives the new record or an error, never the one read before.
+TEST_P(CutInPlace, GivesTheNewLongRecordOrAnErrorAfterItsDictionaryIsRewrittenInPlace) {
+    static_assert(sizeof(cs_GeodeticTransform_) > kFileBlockSize);
+    const fs::path file = systemDirectory / "GeodeticTransform.CSD";
+    const auto dictionaryOfShifts = [&](double accuracy) {
+        std::vector<cs_GeodeticTransform_> shifts;
+        for (const char* source : {"A", "B", "C", "D"}) {
+            cs_GeodeticTransform_ shift{};
+            setText(shift.key, std::string(source) + "_WGS84");
+            setText(shift.sourceDatum, source);
+            setText(shift.targetDatum, "WGS84");
+            shift.accuracy = accuracy;
+            shifts.push_back(shift);
+        }
+        EXPECT_EQ(Dictionary<cs_GeodeticTransform_>::create(systemDirectory, shifts), 0);
+        return test::readFile(file);
+    };
+    const std::string first = dictionaryOfShifts(1), second = dictionaryOfShifts(2);
+    const auto accuracyOf = [](const char* key) {
+        const Owned<cs_GeodeticTransform_> shift = CS_gxDictGet(key);
+        return shift ? shift->accuracy : -1.0;
+    };
+    overwriteInPlace(file, first);
+    EXPECT_EQ(accuracyOf("C_WGS84"), 1);
+    overwriteInPlace(file, second);
+    EXPECT_EQ(accuracyOf("C_WGS84"), 2);
+    EXPECT_EQ(accuracyOf("B_WGS84"), 2);
+    cutInPlace(file, 4 + 2 * sizeof(cs_GeodeticTransform_) + kFileBlockSize);
+    EXPECT_EQ(accuracyOf("C_WGS84"), -1);
+    EXPECT_EQ(CS_lastErrorCode, Error::CorruptFile);
+    overwriteInPlace(file, first);
+    EXPECT_EQ(accuracyOf("C_WGS84"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(ReadWholeOrInBlocks, CutInPlace, testing::Values(std::size_t{1} << 20, std::size_t{0}));
 
 }  // namespace
