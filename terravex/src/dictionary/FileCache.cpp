@@ -236,13 +236,19 @@ std::optional<std::string_view> StoredFile::all(std::string& buffer) const {
 }
 
 std::shared_ptr<const StoredFile> cachedFile(const std::string& path, FileReading reading) {
-    const std::optional<StoredFile::Identity> now = lookAt(path);
-    if (!now) return nullptr;
-    if (const auto known = g_files.find(path);
-        known != g_files.end() && known->second.identity == *now && known->second.reading == reading)
-        return known->second.file;
+    // A file that is not held yet is opened without a look at its path first: its identity is that of what was opened.
+    const auto known = g_files.find(path);
+    const bool isHeld = known != g_files.end() && known->second.reading == reading;
+    if (const auto seen = g_looks.find(path); isHeld || (t_reading != 0 && seen != g_looks.end())) {
+        const std::optional<StoredFile::Identity> now = lookAt(path);
+        if (!now) return nullptr;
+        if (isHeld && known->second.identity == *now) return known->second.file;
+    }
     std::shared_ptr<const StoredFile> file = opened(path, reading);
-    if (!file) return nullptr;
+    if (!file) {
+        noteLook(path, std::nullopt);
+        return nullptr;
+    }
     if (g_files.size() >= kMostFiles) forgetCachedFiles();
     noteLook(path, file->identity());
     return (g_files[path] = Entry{file->identity(), reading, std::move(file)}).file;
