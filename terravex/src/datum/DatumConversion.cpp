@@ -122,7 +122,7 @@ bool appendRegional(cs_DatumConversion_& conversion, const Hop& hop) {
         }
         laid.push_back(std::move(next));
     }
-    if (std::ranges::none_of(laid, [](const Laid& candidate) { return !candidate.isWhole; })) return true;
+    if (std::ranges::all_of(laid, &Laid::isWhole)) return true;
 
     cs_RegionalChoice_ choice;
     choice.step = conversion.steps.size() - 1;
@@ -289,14 +289,19 @@ int CS_datumShiftIsReentrant(const cs_DatumConversion_& conversion) {
     for (const GxObjectPtr& step : conversion.steps) {
         if (const int answer = CS_gxObjectIsReentrant(*step); answer <= 0) return answer;
     }
-    // A candidate not yet set up is no grid, and runs as its method does.
+    // A candidate not yet set up is no grid, and runs as its method does; one of a method that the engine lacks will
+    // not set up, and never runs.
     cs_GeodeticTransform_ unmade{};
     for (const cs_RegionalChoice_& choice : conversion.regional) {
         for (const cs_RegionalCandidate_& candidate : choice.candidates) {
             if (candidate.step == conversion.steps[choice.step].get()) continue;
+            if (candidate.owned) {
+                if (const int answer = CS_gxObjectIsReentrant(*candidate.owned); answer <= 0) return answer;
+                continue;
+            }
+            const ErrorKept kept;
             unmade.method = candidate.method;
-            const int answer = candidate.owned ? CS_gxObjectIsReentrant(*candidate.owned) : CS_gxDefIsReentrant(unmade);
-            if (answer <= 0) return answer;
+            if (CS_gxDefIsReentrant(unmade) == 0) return 0;
         }
     }
     return 1;
