@@ -1,7 +1,8 @@
 // The conversion of points from one geodetic datum to another: a chain of at most eight transformations.
 //
 // A set-up that fails gives null with an error posted. A run allocates nothing, and takes no lock unless a point lies
-// outside a step's coverage; threads may share a conversion that is reentrant.
+// outside a step's coverage or is the first to need a transformation chosen for each point, which is set up then;
+// threads may share a conversion that is reentrant.
 #pragma once
 
 #include <terravex/datum/AreaList.h>
