@@ -54,7 +54,7 @@ static_assert(sizeof(KeySlot) == 8);
 template <class Record>
 constexpr bool kIndexed = Transformation<Record> || Keyed<Record>;
 
-// The index of datums has no entries, only its table of keys.
+// The index of datums or of vertical systems has no entries, only its table of keys.
 template <class Record>
 using EntryOf = std::conditional_t<Transformation<Record>, TransformationSummary,
                                    std::conditional_t<std::is_same_v<Record, cs_Csdef_>, SystemNumber, KeySlot>>;
@@ -548,6 +548,9 @@ template std::optional<RecordPosition> keyedPosition<cs_Dtdef_>(const std::strin
                                                                 const std::shared_ptr<const StoredFile>&,
                                                                 std::string_view,
                                                                 const std::function<std::optional<bool>(std::size_t)>&);
+template std::optional<RecordPosition> keyedPosition<cs_Vcsdef_>(
+    const std::string&, const std::shared_ptr<const StoredFile>&, std::string_view,
+    const std::function<std::optional<bool>(std::size_t)>&);
 
 // Eight bytes at a time; setting bit 5 of each byte folds the letters, and the few other pairs that it joins only
 // share a hash.

@@ -1,5 +1,6 @@
 // The index files beside the dictionaries that the engine would otherwise read whole or search: the coordinate systems
-// by their EPSG numbers and their keys, the datums by their keys, and the transformations by what they are chosen by.
+// by their EPSG numbers and their keys, the datums and vertical systems by their keys, and the transformations by what
+// they are chosen by.
 //
 // An index is written after its dictionary, from the records as they were written, and names the size and time of
 // change of the dictionary that it was made of; a dictionary is only replaced after its index has been removed. An
@@ -27,7 +28,8 @@ class IndexFile;
 
 // The kinds whose index has a table that finds a record by its key, where no two records share a key without case.
 template <class Record>
-concept Keyed = std::is_same_v<Record, cs_Csdef_> || std::is_same_v<Record, cs_Dtdef_>;
+concept Keyed =
+    std::is_same_v<Record, cs_Csdef_> || std::is_same_v<Record, cs_Dtdef_> || std::is_same_v<Record, cs_Vcsdef_>;
 
 // Where the record of the key stands in the dictionary file, by the table of keys of its index: found at a position,
 // or absent. `isKeyAt(position)` tells whether the record there has the key, and nothing when it cannot be read.

@@ -464,6 +464,7 @@ std::optional<RecordPosition> byKeyTable(const fs::path& dictionary, std::string
 TEST_F(DictionaryIndex, OfKeysFindsWhatTheSearchOfTheRecordsFinds) {
     std::vector<cs_Csdef_> systemRecords;
     std::vector<cs_Dtdef_> datumRecords;
+    std::vector<cs_Vcsdef_> verticalRecords;
     std::vector<std::string> keys;
     for (int i = 0; i < 3000; ++i) {
         const std::string key = (i % 3 == 0   ? "UTM"
@@ -473,9 +474,11 @@ TEST_F(DictionaryIndex, OfKeysFindsWhatTheSearchOfTheRecordsFinds) {
         keys.push_back(key);
         systemRecords.push_back(numbered(key, static_cast<std::uint16_t>(i + 1)));
         if (i % 5 == 0) datumRecords.push_back(makeDatum(key));
+        if (i % 7 == 0) setText(verticalRecords.emplace_back().key, key);
     }
     ASSERT_EQ(Dictionary<cs_Csdef_>::create(systemDirectory, systemRecords, false), 0);
     ASSERT_EQ(Dictionary<cs_Dtdef_>::create(systemDirectory, datumRecords, true), 0);
+    ASSERT_EQ(Dictionary<cs_Vcsdef_>::create(systemDirectory, verticalRecords, false), 0);
     forgetCachedFiles();
     std::vector<std::string> asked;
     for (const std::string& key : keys) {
@@ -505,6 +508,7 @@ TEST_F(DictionaryIndex, OfKeysFindsWhatTheSearchOfTheRecordsFinds) {
     };
     expectSameAnswers.operator()<cs_Csdef_>(systems);
     expectSameAnswers.operator()<cs_Dtdef_>(systemDirectory / "Datums.CSD");
+    expectSameAnswers.operator()<cs_Vcsdef_>(Dictionary<cs_Vcsdef_>::path(systemDirectory));
 }
 
 // Whatever stands beside the dictionary, a get answers as the records do.
