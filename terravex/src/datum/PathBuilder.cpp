@@ -106,14 +106,23 @@ double accuracyOf(const Hop& hop) {
 // one country or one shelf never stands for a continent. A conversion between two datums alone knows nothing of its
 // points and takes the most accurate. Of equally accurate ones a grid comes first, then the widest, as the least likely
 // to be run outside its area.
-using Rank = std::tuple<bool, double, double, bool, double>;
+// The widest is told by the surfaces of the boxes, which only two that are alike in all else need.
+struct Rank {
+    std::tuple<bool, double, double, bool> first;
+    std::optional<Box> widthOf;  // the box whose surface ranks the wider first, where that counts
+
+    bool operator<(const Rank& other) const {
+        if (first != other.first) return first < other.first;
+        return widthOf && other.widthOf && surfaceOf(*other.widthOf) < surfaceOf(*widthOf);
+    }
+};
 
 bool isGrid(const Hop& hop) { return hop.entry->method == static_cast<std::uint16_t>(GxMethod::GridInterpolation); }
 
 Rank rankOf(const Hop& hop, const std::optional<Box>& area) {
     const Box box = areaOf(*hop.entry);
-    if (!area || covers(box, *area)) return {false, accuracyOf(hop), 0.0, !isGrid(hop), -surfaceOf(box)};
-    return {true, -shareCovered(box, *area), accuracyOf(hop), !isGrid(hop), 0.0};
+    if (!area || covers(box, *area)) return {{false, accuracyOf(hop), 0.0, !isGrid(hop)}, box};
+    return {{true, -shareCovered(box, *area), accuracyOf(hop), !isGrid(hop)}, std::nullopt};
 }
 
 // Whether a grid transformation's files are found, which its set-up tells by opening them; the object made is kept for
@@ -262,7 +271,7 @@ struct Ranked {
 // takes the same one. When none can, the first by rank, whose set-up then says why.
 Choice chosenAmong(std::vector<Ranked> candidates, const std::vector<Ends>& ends, const std::optional<Box>& area) {
     const std::vector<Ranked> inIndexOrder = area ? candidates : std::vector<Ranked>();
-    std::ranges::stable_sort(candidates, {}, &Ranked::rank);
+    std::ranges::stable_sort(candidates, std::less<>(), &Ranked::rank);
     Choice choice;
     auto chosen = std::ranges::find_if(
         candidates, [&](const Ranked& candidate) { return isUsable(candidate.hop, choice.passedOver); });
