@@ -8,10 +8,12 @@
 
 #include "gridfile/GridPath.h"
 
-InputFile::InputFile(const std::string& path) {
+InputFile::InputFile(const std::string& path)
+    : InputFile(path, path.size() < kMaxPath ? foundOnDisk(path) : std::nullopt) {}
+
+InputFile::InputFile(const std::string& path, const std::optional<std::string>& found) {
     // Without O_NONBLOCK, a path that names a pipe would wait for a writer.
     constexpr int kMode = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-    const std::optional<std::string> found = path.size() < kMaxPath ? foundOnDisk(path) : std::nullopt;
     m_descriptor = found ? open(found->c_str(), kMode) : -1;
     if (m_descriptor < 0) throw GridFailure{Error::GridFileOpen, path};
     struct stat status;
@@ -58,7 +60,7 @@ std::optional<std::string> peekFile(const std::string& path, std::uint64_t count
     const std::optional<std::string> found = path.size() < kMaxPath ? foundOnDisk(path) : std::nullopt;
     if (!found) return std::nullopt;
     try {
-        const InputFile file(*found);
+        const InputFile file = InputFile::asFound(*found);
         return file.readBytes(0, std::min(count, file.size()));
     } catch (const GridFailure&) {
         return std::nullopt;

@@ -20,6 +20,8 @@ class InputFile {
 public:
     // Finds the file without regard to case. Throws GridFileOpen.
     explicit InputFile(const std::string& path);
+    // The file at a path that foundOnDisk has given, which is not looked for again. Throws GridFileOpen.
+    static InputFile asFound(const std::string& found) { return InputFile(found, found); }
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -50,6 +52,9 @@ public:
     void readInto(std::uint64_t offset, void* out, std::size_t byteCount) const;
 
 private:
+    // Names the path in a failure.
+    InputFile(const std::string& path, const std::optional<std::string>& found);
+
     int m_descriptor;
     FileIdentity m_identity;
 };
