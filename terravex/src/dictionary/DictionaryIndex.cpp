@@ -255,7 +255,7 @@ public:
             return std::nullopt;
         const std::size_t first = offset / kIndexBlock, last = (offset + length - 1) / kIndexBlock;
         const std::optional<std::string_view> bytes =
-            m_file->bytesAt(m_layout.blocksStart + first * kIndexBlock, (last - first + 1) * kIndexBlock);
+            m_file->bytesAt(m_layout.blocksStart + first * kIndexBlock, (last - first + 1) * kIndexBlock, m_check);
         if (!bytes) return std::nullopt;
         for (std::size_t block = first; block <= last; ++block) {
             if (m_isChecked[block]) continue;
@@ -273,6 +273,9 @@ private:
     IndexLayout m_layout;
     std::vector<BlockRow> m_rows;
     mutable std::vector<bool> m_isChecked;
+    // A transformations' index is read block by block through a set-up, each block checked by its checksum, which a
+    // change of the file in place would break: its file's status need not be asked again after each read.
+    StoredFile::Check m_check = StoredFile::Check::Now;
 };
 
 template <class Record>
@@ -284,7 +287,9 @@ std::shared_ptr<const IndexFile> IndexFile::open(const std::string& dictionaryPa
     index->m_path = indexPath(dictionaryPath);
     index->m_file = cachedFile(index->m_path, reading);
     const std::shared_ptr<const StoredFile>& file = index->m_file;
-    const std::optional<std::string_view> head = file ? file->bytesAt(0, sizeof(IndexHeader)) : std::nullopt;
+    if constexpr (Transformation<Record>) index->m_check = StoredFile::Check::Later;
+    const std::optional<std::string_view> head =
+        file ? file->bytesAt(0, sizeof(IndexHeader), index->m_check) : std::nullopt;
     if (!head) return nullptr;
     IndexHeader& header = index->m_header;
     std::memcpy(&header, head->data(), sizeof header);
@@ -294,7 +299,7 @@ std::shared_ptr<const IndexFile> IndexFile::open(const std::string& dictionaryPa
         return nullptr;
     const std::optional<IndexLayout> layout = IndexLayout::of(header, file->size());
     const std::optional<std::string_view> table =
-        layout ? file->bytesAt(sizeof header, layout->tableEnd - sizeof header) : std::nullopt;
+        layout ? file->bytesAt(sizeof header, layout->tableEnd - sizeof header, index->m_check) : std::nullopt;
     if (!table) return nullptr;
     if (headerChecksum(*head, *table) != header.checksum) return nullptr;
     index->m_layout = *layout;
@@ -325,19 +330,21 @@ std::optional<std::span<const TransformationSummary>> summariesOf(std::string_vi
 
 // The dictionary file of `count` records of the kind; null when it is not one.
 template <class Record>
-std::shared_ptr<const StoredFile> dictionaryOf(const std::string& dictionaryPath, std::size_t count) {
+std::shared_ptr<const StoredFile> dictionaryOf(const std::string& dictionaryPath, std::size_t count,
+                                               StoredFile::Check check = StoredFile::Check::Now) {
     std::shared_ptr<const StoredFile> file = cachedFile(dictionaryPath);
     if (!file || file->size() < kMagicSize || file->size() - kMagicSize != count * sizeof(Record) ||
-        file->bytesAt(0, kMagicSize) != magicBytes(kindOf<Record>()))
+        file->bytesAt(0, kMagicSize, check) != magicBytes(kindOf<Record>()))
         return nullptr;
     return file;
 }
 
 // The key of a record as it stands in the dictionary file.
 template <class Record>
-std::optional<std::string> storedKeyAt(const StoredFile& file, std::size_t position) {
+std::optional<std::string> storedKeyAt(const StoredFile& file, std::size_t position,
+                                       StoredFile::Check check = StoredFile::Check::Now) {
     const std::optional<std::string_view> stored =
-        file.bytesAt(kMagicSize + position * sizeof(Record), sizeof(Record::key));
+        file.bytesAt(kMagicSize + position * sizeof(Record), sizeof(Record::key), check);
     if (!stored) return std::nullopt;
     return std::string(StoredKey<Record>(stored->data()));
 }
@@ -551,12 +558,14 @@ std::optional<TransformationTables> transformationTables(const std::string& dict
         sizeof directory + words * sizeof(std::uint32_t) > index->tableBlocks() * kIndexBlock)
         return std::nullopt;
     // The records are checked by their named keys, which the directory keeps a checksum of: the entries that hold them
-    // need not be read.
-    const std::shared_ptr<const StoredFile> dictionary = dictionaryOf<Record>(dictionaryPath, index->count());
+    // need not be read. The dictionary's status is asked once, after the blocks that hold them are read.
+    constexpr StoredFile::Check kLater = StoredFile::Check::Later;
+    const std::shared_ptr<const StoredFile> dictionary = dictionaryOf<Record>(dictionaryPath, index->count(), kLater);
     if (!dictionary) return std::nullopt;
-    if (namedKeysChecksum(index->count(), [&](std::size_t position) {
-            return storedKeyAt<Record>(*dictionary, position);
-        }) != directory.namedKeys)
+    if (namedKeysChecksum(index->count(),
+                          [&](std::size_t position) { return storedKeyAt<Record>(*dictionary, position, kLater); }) !=
+            directory.namedKeys ||
+        !dictionary->confirm())
         return std::nullopt;
     tables.m_nameSlots = directory.nameSlots;
     tables.m_datumBuckets = directory.datumBuckets;
