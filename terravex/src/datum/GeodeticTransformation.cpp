@@ -125,6 +125,12 @@ GxObjectPtr CS_gxObjectCreateByName(std::string_view name, Direction direction) 
     return definition ? CS_gxObjectCreate(*definition, direction) : nullptr;
 }
 
+GxObjectPtr CS_gxObjectCreateOf(const cs_GxIndexEntry_& entry, Direction direction) {
+    CS_gxIndexNoteEntry(entry);
+    const Owned<cs_GeodeticTransform_> definition = CS_gxDictGet(entry.name);
+    return definition ? CS_gxObjectCreate(*definition, direction) : nullptr;
+}
+
 bool CS_gxIsGridFileError(Error error) {
     return error == Error::GridFileMissing || error == Error::GridFileFormat || error == Error::GridFileName ||
            error == Error::GridFileOpen;

@@ -269,6 +269,16 @@ public:
         }
     }
 
+    // An entry of this index stands at the place of its record, which a search by its name would find.
+    void notePlaceOf(const cs_GxIndexEntry_& entry) {
+        const std::less<const cs_GxIndexEntry_*> before;
+        if (before(&entry, m_room.data()) || !before(&entry, m_room.data() + m_count)) return;
+        const auto position = static_cast<std::size_t>(&entry - m_room.data());
+        if (!m_isMade[blockOf(position)].load(std::memory_order_acquire)) return;
+        const std::scoped_lock lock(m_mutex);
+        if (const std::shared_ptr<const StoredFile> file = cachedFile(m_path)) file->notePlace(entry.name, position);
+    }
+
     bool hasFailed() const { return m_hasFailed.load(std::memory_order_acquire); }
 
     // What answers once the index has failed: the whole index of the records; null when they cannot be read either.
@@ -492,6 +502,17 @@ void TransformationIndex<Record>::notePlaceOf(std::string_view name) {
         index->lazy->notePlaceOf(name);
     } catch (const std::bad_alloc&) {
         // A note saves a search; the get searches without it.
+    }
+}
+
+template <class Record>
+void TransformationIndex<Record>::notePlaceOf(const cs_GxIndexEntry_& entry) {
+    const HeldIndex* index = heldIndex<Record>().built();
+    if (!index || !index->lazy || index->lazy->hasFailed()) return;
+    try {
+        index->lazy->notePlaceOf(entry);
+    } catch (const std::bad_alloc&) {
+        // As for a note by name.
     }
 }
 

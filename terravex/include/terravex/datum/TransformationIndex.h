@@ -56,6 +56,8 @@ public:
     // Tells the dictionary where the record of the name stands, where the index knows it, so that a get of the name
     // that follows finds it there, once it has checked it, rather than by a search of the file.
     static void notePlaceOf(std::string_view name);
+    // The same for one of its entries, whose place it knows without a search.
+    static void notePlaceOf(const cs_GxIndexEntry_& entry);
 
     static void release();
 };
@@ -70,7 +72,8 @@ inline constexpr auto CS_gxIndexFindPair = GxIndex::findPair;
 inline constexpr auto CS_gxIndexFindUnique = GxIndex::findUnique;
 inline constexpr auto CS_gxIndexFindSource = GxIndex::findSource;
 inline constexpr auto CS_gxIndexFindTarget = GxIndex::findTarget;
-inline constexpr auto CS_gxIndexNotePlace = GxIndex::notePlaceOf;
+inline constexpr auto CS_gxIndexNotePlace = static_cast<void (*)(std::string_view)>(GxIndex::notePlaceOf);
+inline constexpr auto CS_gxIndexNoteEntry = static_cast<void (*)(const cs_GxIndexEntry_&)>(GxIndex::notePlaceOf);
 inline constexpr auto CS_gxIndexFree = GxIndex::release;
 
 using VxIndex = TransformationIndex<cs_VerticalTransform_>;
