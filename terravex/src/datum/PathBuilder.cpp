@@ -100,30 +100,57 @@ double accuracyOf(const Hop& hop) {
     return hop.entry->accuracy > 0 ? hop.entry->accuracy : std::numeric_limits<double>::infinity();
 }
 
+bool isGrid(const Hop& hop) { return hop.entry->method == static_cast<std::uint16_t>(GxMethod::GridInterpolation); }
+
 // The place of a transformation among those between two datums, the best first. A conversion between two systems
 // knows where it is used: first come the transformations whose area covers all of that, the most accurate first; then,
 // should none, those that cover the most of it, the more accurate of two that cover as much, so that a shift made for
 // one country or one shelf never stands for a continent. A conversion between two datums alone knows nothing of its
 // points and takes the most accurate. Of equally accurate ones a grid comes first, then the widest, as the least likely
-// to be run outside its area.
-// The widest is told by the surfaces of the boxes, which only two that are alike in all else need.
-struct Rank {
-    std::tuple<bool, double, double, bool> first;
-    std::optional<Box> widthOf;  // the box whose surface ranks the wider first, where that counts
+// to be run outside its area. The share covered and the widest, which take the surfaces of the boxes, are worked out
+// only between two that they decide: most often one covers the whole area, and the rest differ in accuracy.
+class Rank {
+public:
+    Rank(const Hop& hop, const std::optional<Box>& area)
+        : m_box(areaOf(*hop.entry)),
+          m_isPartial(area && !covers(m_box, *area)),
+          m_area(m_isPartial ? *area : Box{}),
+          m_accuracy(accuracyOf(hop)),
+          m_isNotGrid(!isGrid(hop)) {}
 
+    // In the order of the fields of (true, -share, accuracy, not a grid) for one that covers a part of the area, and of
+    // (false, accuracy, not a grid, -surface) for one that covers all of it or where no area is known.
     bool operator<(const Rank& other) const {
-        if (first != other.first) return first < other.first;
-        return widthOf && other.widthOf && surfaceOf(*other.widthOf) < surfaceOf(*widthOf);
+        if (const auto order = compared(m_isPartial, other.m_isPartial)) return *order;
+        if (m_isPartial) {
+            if (const auto order = compared(-share(), -other.share())) return *order;
+        }
+        if (const auto order = compared(m_accuracy, other.m_accuracy)) return *order;
+        if (const auto order = compared(m_isNotGrid, other.m_isNotGrid)) return *order;
+        return !m_isPartial && -surfaceOf(m_box) < -surfaceOf(other.m_box);
     }
+
+private:
+    // Whether a comes first, when one of the two comes before the other.
+    template <class Value>
+    static std::optional<bool> compared(const Value& a, const Value& b) {
+        if (a < b) return true;
+        if (b < a) return false;
+        return std::nullopt;
+    }
+
+    double share() const {
+        if (!m_share) m_share = shareCovered(m_box, m_area);
+        return *m_share;
+    }
+
+    Box m_box;
+    bool m_isPartial;
+    Box m_area;  // of the conversion, when the box covers only a part of it
+    double m_accuracy;
+    bool m_isNotGrid;
+    mutable std::optional<double> m_share;
 };
-
-bool isGrid(const Hop& hop) { return hop.entry->method == static_cast<std::uint16_t>(GxMethod::GridInterpolation); }
-
-Rank rankOf(const Hop& hop, const std::optional<Box>& area) {
-    const Box box = areaOf(*hop.entry);
-    if (!area || covers(box, *area)) return {{false, accuracyOf(hop), 0.0, !isGrid(hop)}, box};
-    return {{true, -shareCovered(box, *area), accuracyOf(hop), !isGrid(hop)}, std::nullopt};
-}
 
 // Whether a grid transformation's files are found, which its set-up tells by opening them; the object made is kept for
 // the steps. Why it cannot be set up is kept, and the error report is left as it was.
@@ -300,7 +327,7 @@ Choice chosenAmong(std::vector<Ranked> candidates, const std::vector<Ends>& ends
 // more of the area, or there is none between the two at all. The way through a twin takes more hops than `room` never.
 Choice bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area, std::size_t room) {
     std::vector<Ranked> direct;
-    for (const Hop& hop : hopsBetween(from, to)) direct.push_back({rankOf(hop, area), hop, 0});
+    for (const Hop& hop : hopsBetween(from, to)) direct.push_back({Rank(hop, area), hop, 0});
     Choice choice = chosenAmong(std::move(direct), {{from, to}}, area);
     const bool isWhole = !choice.hops.empty() && choice.usable && (!area || coverageOf(choice.hops, *area) >= 1);
     if (isWhole) return choice;
@@ -308,8 +335,7 @@ Choice bestHop(std::string_view from, std::string_view to, const std::optional<B
     const std::vector<Ends> ends = endsBetween(from, to);
     std::vector<Ranked> throughTwins;
     for (std::size_t i = 1; i < ends.size(); ++i) {
-        for (const Hop& hop : hopsBetween(ends[i].from, ends[i].to))
-            throughTwins.push_back({rankOf(hop, area), hop, i});
+        for (const Hop& hop : hopsBetween(ends[i].from, ends[i].to)) throughTwins.push_back({Rank(hop, area), hop, i});
     }
     if (throughTwins.empty()) return choice;
     Choice twin = chosenAmong(std::move(throughTwins), ends, area);
