@@ -260,9 +260,10 @@ std::vector<Ends> endsBetween(std::string_view from, std::string_view to) {
 // The transformations that lead from one datum to another, in index order.
 std::vector<Hop> hopsBetween(std::string_view from, std::string_view to) {
     std::vector<Hop> hops;
-    // Each one stands in the lists of both datums, in index order; WGS84's list holds most of the index.
-    const std::span<const int> fromList = CS_gxIndexTouching(from), toList = CS_gxIndexTouching(to);
-    for (const int position : toList.size() < fromList.size() ? toList : fromList) {
+    // Each one stands in the lists of both datums, in index order; WGS84's list holds most of the index, and is not
+    // read where the other is shorter.
+    const bool isTargetShorter = CS_gxIndexTouchingCount(to) < CS_gxIndexTouchingCount(from);
+    for (const int position : CS_gxIndexTouching(isTargetShorter ? to : from)) {
         const cs_GxIndexEntry_* const found = CS_gxIndexEntry(position);
         if (!found) continue;
         const cs_GxIndexEntry_& entry = *found;

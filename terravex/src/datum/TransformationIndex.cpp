@@ -129,6 +129,7 @@ struct WholeIndex {
     }
     std::optional<int> findName(std::string_view name) const { return firsts.position(name, entries); }
     std::optional<std::span<const int>> touching(std::string_view datum) const { return byDatum.touching(datum); }
+    std::optional<std::size_t> touchingCount(std::string_view datum) const { return byDatum.touching(datum).size(); }
 };
 
 // An entry that views the summary's texts where they stand, or copies of them when they are kept in `texts`.
@@ -257,6 +258,11 @@ public:
     std::optional<std::span<const int>> touching(std::string_view datum) {
         const std::scoped_lock lock(m_mutex);
         return m_tables.touching(datum);
+    }
+
+    std::optional<std::size_t> touchingCount(std::string_view datum) {
+        const std::scoped_lock lock(m_mutex);
+        return m_tables.touchingCount(datum);
     }
 
     // A position is that of the record in the one file.
@@ -442,6 +448,11 @@ int TransformationIndex<Record>::length() {
 template <class Record>
 std::span<const int> TransformationIndex<Record>::touching(std::string_view datum) {
     return ask<Record>(std::span<const int>(), [&](auto& index) { return index.touching(datum); });
+}
+
+template <class Record>
+std::size_t TransformationIndex<Record>::touchingCount(std::string_view datum) {
+    return ask<Record>(std::size_t{0}, [&](auto& index) { return index.touchingCount(datum); });
 }
 
 template <class Record>

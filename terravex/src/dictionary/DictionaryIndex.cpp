@@ -526,11 +526,23 @@ std::optional<int> TransformationTables::findName(std::string_view name) const {
     return -1;
 }
 
-std::optional<std::span<const std::int32_t>> TransformationTables::touching(std::string_view datum) const {
+std::optional<std::pair<std::size_t, std::size_t>> TransformationTables::rowsOf(std::string_view datum) const {
     const std::size_t bucket = CS_foldedHash(datum) & (m_datumBuckets - 1);
     const auto ends = words(m_nameSlots + bucket, 2);
     if (!ends || (*ends)[0] > (*ends)[1] || (*ends)[1] > m_datumRows) return std::nullopt;
-    const auto rows = words(m_nameSlots + m_datumBuckets + 1 + (*ends)[0], (*ends)[1] - (*ends)[0]);
+    return std::pair<std::size_t, std::size_t>{(*ends)[0], (*ends)[1]};
+}
+
+std::optional<std::size_t> TransformationTables::touchingCount(std::string_view datum) const {
+    const auto ends = rowsOf(datum);
+    if (!ends) return std::nullopt;
+    return ends->second - ends->first;
+}
+
+std::optional<std::span<const std::int32_t>> TransformationTables::touching(std::string_view datum) const {
+    const auto ends = rowsOf(datum);
+    if (!ends) return std::nullopt;
+    const auto rows = words(m_nameSlots + m_datumBuckets + 1 + ends->first, ends->second - ends->first);
     if (!rows) return std::nullopt;
     // What a search of the rows relies on: each is an entry's position, in order.
     for (std::size_t i = 0; i < rows->size(); ++i) {

@@ -42,6 +42,8 @@ public:
     // The positions, in order, of the entries that may have the datum at one end, found without a scan of the table:
     // every one that has it, and perhaps a few others, which the caller tells apart by their datums.
     static std::span<const int> touching(std::string_view datum);
+    // How many positions `touching` gives, which may be known without reading them.
+    static std::size_t touchingCount(std::string_view datum);
 
     static int findName(std::string_view name);
     static int findPair(int start, std::string_view source, std::string_view target);
@@ -67,6 +69,7 @@ inline constexpr auto CS_gxIndexTable = GxIndex::table;
 inline constexpr auto CS_gxIndexLength = GxIndex::length;
 inline constexpr auto CS_gxIndexEntry = GxIndex::entry;
 inline constexpr auto CS_gxIndexTouching = GxIndex::touching;
+inline constexpr auto CS_gxIndexTouchingCount = GxIndex::touchingCount;
 inline constexpr auto CS_gxIndexFindName = GxIndex::findName;
 inline constexpr auto CS_gxIndexFindPair = GxIndex::findPair;
 inline constexpr auto CS_gxIndexFindUnique = GxIndex::findUnique;
