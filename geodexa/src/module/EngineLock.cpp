@@ -1,6 +1,7 @@
 #include "module/EngineLock.h"
 
 #include <geodexa/EngineMessage.h>
+#include <terravex/datum/DatumConversion.h>
 #include <terravex/support/Error.h>
 
 #include <algorithm>
@@ -31,10 +32,7 @@ thread_local constinit const char* t_refusal = nullptr;
 
 }  // namespace
 
-std::recursive_mutex& engineLock() {
-    static auto* const lock = new std::recursive_mutex;
-    return *lock;
-}
+std::recursive_mutex& engineLock() { return CS_engineLock(); }
 
 EngineGuard::EngineGuard() : m_lock(engineLock()) {
     CS_lastErrorCode = Error::None;

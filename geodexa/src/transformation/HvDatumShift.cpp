@@ -220,10 +220,8 @@ HvResult HvDatumShiftImpl::getUsedAt(const double point[3], HvArray<HvSmartPtr<H
 HvResult HvDatumShiftImpl::getRegional(HvArray<HvSmartPtr<HvTransformationInfo>>& regional) const {
     if (!m_conversion) return eNotInitialized;
     regional = HvArray<HvSmartPtr<HvTransformationInfo>>();
-    for (const cs_RegionalChoice_& choice : m_conversion->regional) {
-        for (const GxObjectPtr& step : choice.owned)
-            regional.append(infoOf(textOf(step->definition.key), HvTransformationInfo::kGeodeticTransformation));
-    }
+    for (const cs_GeodeticTransformObject_* step : CS_datumShiftRegional(*m_conversion))
+        regional.append(infoOf(textOf(step->definition.key), HvTransformationInfo::kGeodeticTransformation));
     return eOk;
 }
 

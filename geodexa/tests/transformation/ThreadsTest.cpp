@@ -2,6 +2,7 @@
 #include <geodexa/HvGeodeticTransformationDefinition.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -67,6 +68,47 @@ TEST_F(TransformationTest, ThreadsShareOneGridTransformationWhileOthersLoadAndRe
     EXPECT_EQ(unexpected, 0);
     for (const std::vector<double>& result : results) EXPECT_EQ(result, alone);
     for (const std::vector<double>& result : unlockedResults) EXPECT_EQ(result, unlockedAlone);
+}
+
+// Eight threads meet at once the transformations that points take in place of the one chosen for the whole area,
+// which no point has needed yet, while others load under the engine lock: each gets what one thread gets afterwards.
+TEST_F(TransformationTest, ThreadsMeetFreshRegionalTransformationsWhileOthersLoad) {
+    for (int i = 0; i < 4; ++i) {
+        cs_GeodeticTransform_ part = fixture::transformation(("ED50_to_WGS84_part" + std::to_string(i)).c_str(), "ED50",
+                                                             "WGS84", GxMethod::ThreeParameter);
+        part.block.analytical.shift = {{-131.0 + i * 10, -100.0 - i * 10, -163}, {0, 0, 0}, 0};
+        part.accuracy = 1;
+        part.west = -10 + i * 8;
+        part.east = part.west + 7;
+        part.south = 36;
+        part.north = 60;
+        fixture::put(part);
+    }
+    start();
+    HvCoordinateReferenceSystemTransformationPtr shared;
+    ASSERT_EQ(HvCoordinateReferenceSystemTransformation::load(L"LLED50", L"LL84", shared), eOk);
+    const auto across = [&] { return sweep(*shared, -12, 48); };
+    std::vector<double> results[8];
+    std::atomic<int> unexpected = 0;
+    {
+        std::vector<std::jthread> threads;
+        for (std::vector<double>& result : results) threads.emplace_back([&] { result = across(); });
+        for (int loader = 0; loader < 2; ++loader) {
+            threads.emplace_back([&] {
+                for (int i = 0; i < 50; ++i) {
+                    HvDatumShiftPtr shift;
+                    if (HvDatumShift::load(L"ED50", L"WGS84", shift) != eOk) ++unexpected;
+                }
+            });
+        }
+    }
+    EXPECT_EQ(unexpected, 0);
+    const std::vector<double> alone = across();
+    for (const std::vector<double>& result : results) EXPECT_EQ(result, alone);
+    HvArray<HvTransformationInfoPtr> used;
+    ASSERT_EQ(shared->getTransformationInfo(-1.0, 48.0, used), eOk);
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0]->getCode(), L"ED50_to_WGS84_part1");
 }
 
 // The polar stereographic of a standard parallel keeps nothing of a conversion in its set-up, so it runs unlocked.

@@ -52,43 +52,88 @@ void describeAsLegacy(cs_DatumConversion_& conversion, const cs_DatumSetup_& sou
 }
 
 // The step, or null with the cause of the failure; the error report is left as it was.
-GxObjectPtr quietlyCreated(const Candidate& candidate, Error& cause) {
+GxObjectPtr quietlyCreated(const cs_GxIndexEntry_& entry, Direction direction, Error& cause) {
     const ErrorKept kept;
-    GxObjectPtr object = SetUpCache::take(*candidate.entry, candidate.direction);
+    GxObjectPtr object = guardMemory([&] { return SetUpCache::take(entry, direction); });
     cause = object ? Error::None : CS_lastErrorCode;
     return object;
 }
 
-// The candidates of a hop chosen for each point, set up once here: a run only looks them up. The whole-area step is the
-// last of the chain. No candidate is set up whose area lies within that of one before it, which takes every point
-// there: all but a grid, which may not cover all of its area. A candidate whose definition does not set up serves no
-// point, and leaves no error behind; a dictionary that cannot be read fails the set-up.
+// A failure of a dictionary or of memory, which must not pass for a transformation that merely cannot be set up.
+bool isSevere(Error cause) {
+    return cause == Error::NoMemory || cause == Error::InputOutput || cause == Error::CorruptFile;
+}
+
+bool isGrid(const cs_GxIndexEntry_& entry) {
+    return entry.method == static_cast<std::uint16_t>(GxMethod::GridInterpolation);
+}
+
+// A candidate as the choice of the path left it, before the choice for each point is laid out.
+struct Laid {
+    Candidate candidate;
+    Box area;
+    std::vector<std::uint32_t> within;
+    GxObjectPtr object;
+    bool isWhole;
+};
+
+void settle(cs_RegionalCandidate_& target, Laid& laid, const cs_GeodeticTransformObject_& whole) {
+    const cs_GxIndexEntry_& entry = *laid.candidate.entry;
+    target.name = entry.name;
+    target.sourceDatum = entry.sourceDatum;
+    target.targetDatum = entry.targetDatum;
+    target.direction = laid.candidate.direction;
+    target.method = static_cast<GxMethod>(entry.method);
+    target.within = std::move(laid.within);
+    target.owned = std::move(laid.object);
+    target.step = laid.isWhole ? &whole : target.owned.get();
+    if (target.step && target.within.empty()) target.state.store(cs_RegionalCandidate_::State::Taking);
+}
+
+// The candidates of a hop chosen for each point, known here from the index alone. The whole-area step is the last of
+// the chain, and a grid was set up when the path was chosen; any other is set up when a point first needs it, which
+// spares a conversion the records of the candidates that none of its points meets. No candidate takes a point whose
+// area lies within that of one before it that is no grid and can be set up, which takes every point there: a grid
+// may not cover all of its area. Where the one before is the whole-area step, the candidate is left out now. A grid
+// that does not set up serves no point, and leaves no error behind; a dictionary that cannot be read fails the set-up.
 bool appendRegional(cs_DatumConversion_& conversion, const Hop& hop) {
-    cs_RegionalChoice_ choice;
-    choice.step = conversion.steps.size() - 1;
-    choice.isJudgedAfter = hop.direction == Direction::Inverse;
-    std::vector<Box> areas, takingAll;
+    std::vector<Laid> laid;
     for (const Candidate& candidate : hop.regional) {
-        const Box area = pointAreaOf(*candidate.entry);
-        if (std::ranges::any_of(takingAll, [&](const Box& before) { return holdsAll(before, area); })) continue;
-        if (candidate.entry == hop.entry && candidate.direction == hop.direction) {
-            choice.candidates.push_back(conversion.steps.back().get());
-        } else {
+        Laid next{candidate,
+                  pointAreaOf(*candidate.entry),
+                  {},
+                  nullptr,
+                  candidate.entry == hop.entry && candidate.direction == hop.direction};
+        bool isLeftOut = false;
+        for (std::size_t before = 0; before < laid.size() && !isLeftOut; ++before) {
+            if (isGrid(*laid[before].candidate.entry) || !holdsAll(laid[before].area, next.area)) continue;
+            isLeftOut = laid[before].isWhole;
+            next.within.push_back(static_cast<std::uint32_t>(before));
+        }
+        if (isLeftOut) continue;
+        if (!next.isWhole && isGrid(*candidate.entry)) {
             Error cause = Error::None;
-            GxObjectPtr object = quietlyCreated(candidate, cause);
-            if (cause == Error::NoMemory || cause == Error::InputOutput || cause == Error::CorruptFile) {
+            next.object = quietlyCreated(*candidate.entry, candidate.direction, cause);
+            if (isSevere(cause)) {
                 SetUpCache::take(*candidate.entry, candidate.direction);  // posts why once more
                 return false;
             }
-            if (!object) continue;
-            choice.candidates.push_back(object.get());
-            choice.owned.push_back(std::move(object));
+            if (!next.object) continue;
         }
-        areas.push_back(area);
-        if (candidate.entry->method != static_cast<std::uint16_t>(GxMethod::GridInterpolation))
-            takingAll.push_back(area);
+        laid.push_back(std::move(next));
     }
-    if (choice.owned.empty()) return true;
+    if (std::ranges::all_of(laid, &Laid::isWhole)) return true;
+
+    cs_RegionalChoice_ choice;
+    choice.step = conversion.steps.size() - 1;
+    choice.isJudgedAfter = hop.direction == Direction::Inverse;
+    choice.candidates = std::vector<cs_RegionalCandidate_>(laid.size());
+    std::vector<Box> areas;
+    areas.reserve(laid.size());
+    for (std::size_t position = 0; position < laid.size(); ++position) {
+        areas.push_back(laid[position].area);
+        settle(choice.candidates[position], laid[position], *conversion.steps.back());
+    }
     choice.areas = std::make_shared<const AreaList>(std::move(areas));
     conversion.regional.push_back(std::move(choice));
     return true;
@@ -244,10 +289,93 @@ int CS_datumShiftIsReentrant(const cs_DatumConversion_& conversion) {
     for (const GxObjectPtr& step : conversion.steps) {
         if (const int answer = CS_gxObjectIsReentrant(*step); answer <= 0) return answer;
     }
+    // A candidate not yet set up is no grid, and runs as its method does; one of a method that the engine lacks will
+    // not set up, and never runs.
+    cs_GeodeticTransform_ unmade{};
     for (const cs_RegionalChoice_& choice : conversion.regional) {
-        for (const GxObjectPtr& step : choice.owned) {
-            if (const int answer = CS_gxObjectIsReentrant(*step); answer <= 0) return answer;
+        for (const cs_RegionalCandidate_& candidate : choice.candidates) {
+            if (candidate.step == conversion.steps[choice.step].get()) continue;
+            if (candidate.owned) {
+                if (const int answer = CS_gxObjectIsReentrant(*candidate.owned); answer <= 0) return answer;
+                continue;
+            }
+            const ErrorKept kept;
+            unmade.method = candidate.method;
+            if (CS_gxDefIsReentrant(unmade) == 0) return 0;
         }
     }
     return 1;
+}
+
+std::recursive_mutex& CS_engineLock() {
+    static auto* const lock = new std::recursive_mutex;
+    return *lock;
+}
+
+const cs_GeodeticTransformObject_* cs_RegionalChoice_::setUp(std::size_t position, bool& refused) const {
+    using State = cs_RegionalCandidate_::State;
+    const std::scoped_lock lock(CS_engineLock());
+    const cs_RegionalCandidate_& chosen = candidates[position];
+    State state = chosen.state.load(std::memory_order_relaxed);
+    if (state == State::Fresh) {
+        state = State::Taking;
+        for (const std::uint32_t before : chosen.within) {
+            bool isRefused = false;  // a point that its area holds met that one first
+            if (candidate(before, isRefused)) state = State::PassingOn;
+        }
+        if (state == State::Taking && !chosen.step) {
+            const cs_GxIndexEntry_ entry{chosen.name,
+                                         chosen.sourceDatum,
+                                         chosen.targetDatum,
+                                         0,
+                                         false,
+                                         static_cast<std::uint16_t>(chosen.method)};
+            Error cause = Error::None;
+            {
+                const ErrorKept kept;
+                chosen.owned = guardMemory([&] { return SetUpCache::take(entry, chosen.direction); });
+                cause = chosen.owned ? Error::None : CS_lastErrorCode;
+                if (isSevere(cause)) {
+                    chosen.refusal = cause;
+                    chosen.refusalMessage = CS_lastErrorMessage;
+                    chosen.refusalName = CS_errorName;
+                }
+            }
+            chosen.step = chosen.owned.get();
+            state = chosen.step ? State::Taking : isSevere(cause) ? State::Refusing : State::PassingOn;
+        }
+        chosen.state.store(state, std::memory_order_release);
+    }
+    if (state == State::Taking) return chosen.step;
+    if (state == State::Refusing) {
+        refused = true;
+        fail(chosen.refusal, chosen.refusalName);
+        const std::size_t length = std::min(chosen.refusalMessage.size(), sizeof CS_lastErrorMessage - 1);
+        std::copy_n(chosen.refusalMessage.data(), length, CS_lastErrorMessage);
+        CS_lastErrorMessage[length] = '\0';
+    }
+    return nullptr;
+}
+
+std::size_t cs_RegionalChoice_::firstTaking(double longitude, double latitude, bool& refused, std::size_t start,
+                                            double margin) const {
+    for (std::size_t position = areas->firstHolding(longitude, latitude, start, margin); position < areas->size();
+         position = areas->firstHolding(longitude, latitude, position + 1, margin)) {
+        if (candidate(position, refused)) return position;
+        if (refused) break;
+    }
+    return areas->size();
+}
+
+std::vector<const cs_GeodeticTransformObject_*> CS_datumShiftRegional(const cs_DatumConversion_& conversion) {
+    std::vector<const cs_GeodeticTransformObject_*> regional;
+    const ErrorKept kept;
+    for (const cs_RegionalChoice_& choice : conversion.regional) {
+        for (std::size_t position = 0; position < choice.candidates.size(); ++position) {
+            bool refused = false;
+            const cs_GeodeticTransformObject_* step = choice.candidate(position, refused);
+            if (step && step != conversion.steps[choice.step].get()) regional.push_back(step);
+        }
+    }
+    return regional;
 }

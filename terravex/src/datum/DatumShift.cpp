@@ -48,15 +48,22 @@ int runStep(const cs_GeodeticTransformObject_& step, double point[3]) {
 }
 
 // Where a step is chosen before it runs: the first candidate whose area holds the point, on to the next when its grid
-// does not cover the point, and the whole-area step when none takes it. `Run` runs a candidate on the point.
+// does not cover the point, and the whole-area step when none takes it. `Run` runs a candidate on the point. Null, with
+// the status failed, when a candidate that would have been tried could not be set up.
 template <class Run>
 const cs_GeodeticTransformObject_* chosenBefore(const cs_RegionalChoice_& choice,
                                                 const cs_GeodeticTransformObject_& whole, const double start[3],
                                                 double point[3], int& status, Run run) {
     const AreaList& areas = *choice.areas;
-    for (std::size_t position = areas.firstHolding(start[0], start[1]);;
-         position = areas.firstHolding(start[0], start[1], position + 1)) {
-        const cs_GeodeticTransformObject_* step = position < areas.size() ? choice.candidates[position] : &whole;
+    bool refused = false;
+    for (std::size_t position = choice.firstTaking(start[0], start[1], refused);;
+         position = choice.firstTaking(start[0], start[1], refused, position + 1)) {
+        if (refused) {
+            status = -1;
+            return nullptr;
+        }
+        const cs_GeodeticTransformObject_* step =
+            position < areas.size() ? choice.candidate(position, refused) : &whole;
         std::copy(start, start + 3, point);
         status = run(*step, point);
         if (status <= 0 || step == &whole) return step;
@@ -71,18 +78,32 @@ const cs_GeodeticTransformObject_* chosenAfter(const cs_RegionalChoice_& choice,
                                                const cs_GeodeticTransformObject_& whole, const double start[3],
                                                double point[3], int& status) {
     const AreaList& areas = *choice.areas;
-    for (std::size_t position = areas.firstHolding(start[0], start[1], 0, AreaList::kNear); position < areas.size();
-         position = areas.firstHolding(start[0], start[1], position + 1, AreaList::kNear)) {
-        const cs_GeodeticTransformObject_* step = choice.candidates[position];
+    bool refused = false;
+    for (std::size_t position = choice.firstTaking(start[0], start[1], refused, 0, AreaList::kNear);
+         position < areas.size();
+         position = choice.firstTaking(start[0], start[1], refused, position + 1, AreaList::kNear)) {
+        const cs_GeodeticTransformObject_* step = choice.candidate(position, refused);
         std::copy(start, start + 3, point);
         status = runStep<is3D>(*step, point);
         if (status < 0) return step;
         if (status > 0) continue;
         // The way back tries this one first, and covers the point with it.
-        if (areas.firstHolding(point[0], point[1]) == position) return step;
+        const std::size_t first = choice.firstTaking(point[0], point[1], refused);
+        if (refused) break;
+        if (first == position) return step;
         double image[3];
         int backStatus = kShifted;
-        if (chosenBefore(choice, whole, point, image, backStatus, runStep<is3D, true>) == step) return step;
+        const cs_GeodeticTransformObject_* back =
+            chosenBefore(choice, whole, point, image, backStatus, runStep<is3D, true>);
+        if (back == step) return step;
+        if (!back) {
+            refused = true;
+            break;
+        }
+    }
+    if (refused) {
+        status = -1;
+        return nullptr;
     }
     std::copy(start, start + 3, point);
     status = runStep<is3D>(whole, point);

@@ -2,6 +2,7 @@
 #include <terravex/datum/PathCheck.h>
 #include <terravex/datum/TransformationIndex.h>
 
+#include <latch>
 #include <thread>
 
 #include "datum/DatumFixtures.h"
@@ -482,6 +483,14 @@ TEST_F(DatumConversion, ChoosesByTheAreaWhereBothSystemsAreUsed) {
 }
 
 // The names of the steps that a point takes, as chainOf names them.
+// The names of the candidates that take points, other than the whole-area steps.
+std::string regionalOf(const cs_DatumConversion_& conversion) {
+    std::string text;
+    for (const cs_GeodeticTransformObject_* step : CS_datumShiftRegional(conversion))
+        text += std::string(text.empty() ? "" : " ") + step->definition.key;
+    return text;
+}
+
 std::string takenAt(const cs_DatumConversion_& conversion, double longitude, double latitude) {
     const double point[] = {longitude, latitude, 0};
     std::string text;
@@ -584,6 +593,93 @@ TEST_F(DatumConversion, ThreadsShareOneThatChoosesForEachPoint) {
             return std::pair{-125 + i * 0.02, 30 + i * 0.005};
         },
         3000);
+}
+
+// The candidates of a conversion are read when a point first needs them, once between the threads that meet them at
+// once: each of eight threads gets, either way round, what one thread gets from a conversion of its own.
+TEST_F(DatumConversion, ThreadsMeetFreshCandidatesAtOnce) {
+    writeNadcon("grid", 3);
+    addShift("A_america", 8, {{-130, 20}, {-60, 55}});
+    addShift("A_grid", 0.1, {{-110, 35}, {-70, 50}}, {}, GxMethod::GridInterpolation);
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "A_part" + std::to_string(i);
+        const double west = -128 + i * 11;
+        addShift(name.c_str(), 1 + i * 0.1, {{west, 22}, {west + 9, 52}}, {10.0 + i * 20, -5.0 * i});
+    }
+    addShift("A_inner", 3, {{-126, 30}, {-122, 40}}, {1, 1});  // within the first part, which takes its points
+    const CoordsysSetupPtr america = geographicOn("A", {{-130, 20}, {-60, 55}}), world = geographicOn("WGS84", {});
+    const auto pointAt = [](int i) { return std::pair{-129.5 + (i * 7 % 690) * 0.1, 21 + (i * 13 % 330) * 0.1}; };
+    constexpr int kPoints = 2000;
+    const auto sweep = [&](const cs_DatumConversion_& conversion) {
+        std::vector<double> results;
+        for (int i = 0; i < kPoints; ++i) {
+            const auto [longitude, latitude] = pointAt(i);
+            double point[] = {longitude, latitude, 0};
+            const int status = CS_datumShift2D(conversion, point, point);
+            results.insert(results.end(), {point[0], point[1], static_cast<double>(status)});
+        }
+        return results;
+    };
+    for (const auto& [from, to] : {std::pair{&america, &world}, std::pair{&world, &america}}) {
+        const DatumConversionPtr shared = CS_datumShiftSetUpCs(**from, **to, ErrorMode::ReportEach);
+        const DatumConversionPtr own = CS_datumShiftSetUpCs(**from, **to, ErrorMode::ReportEach);
+        ASSERT_TRUE(shared && own);
+        ASSERT_EQ(shared->regional.size(), 1U);
+        EXPECT_EQ(std::ranges::count_if(shared->regional[0].candidates,
+                                        [](const cs_RegionalCandidate_& candidate) {
+                                            return candidate.state == cs_RegionalCandidate_::State::Fresh;
+                                        }),
+                  7);  // all but the whole-area step and the grid, whose file the set-up has looked at
+        const std::vector<double> alone = sweep(*own);
+        std::vector<double> results[8];
+        {
+            std::latch start(std::size(results));
+            std::vector<std::jthread> threads;
+            for (std::vector<double>& result : results) {
+                threads.emplace_back([&] {
+                    start.arrive_and_wait();
+                    result = sweep(*shared);
+                });
+            }
+        }
+        EXPECT_THAT(results, testing::Each(alone));
+        EXPECT_EQ(takenAt(*shared, -124, 35), from == &america ? "A_part0" : "-A_part0");
+        EXPECT_EQ(regionalOf(*shared), "A_grid A_part0 A_part1 A_part2 A_part3 A_part4 A_part5");
+    }
+}
+
+// A candidate whose record has gone by the time a point first needs it passes its points on, as one that cannot be set
+// up does, to one within its area among others; one whose record now joins other datums, which would move points
+// between those, refuses its points. The others' points are converted still.
+TEST_F(DatumConversion, ACandidateIsReadWhenAPointFirstNeedsIt) {
+    addShift("A_america", 8, {{-130, 20}, {-60, 55}});
+    addShift("A_west", 1, {{-125, 30}, {-110, 45}}, {100, 0});
+    addShift("A_inner", 2, {{-120, 35}, {-115, 40}}, {0, 100});
+    addShift("A_east", 1, {{-90, 30}, {-70, 45}}, {0, 50});
+    addShift("A_south", 1, {{-110, 20}, {-95, 29}}, {50, 0});
+    const CoordsysSetupPtr america = geographicOn("A", {{-130, 20}, {-60, 55}}), world = geographicOn("WGS84", {});
+    const DatumConversionPtr conversion = CS_datumShiftSetUpCs(*america, *world, ErrorMode::ReportEach);
+    ASSERT_TRUE(conversion);
+
+    cs_GeodeticTransform_ west{};
+    setText(west.key, "A_west");
+    ASSERT_EQ(CS_gxDictDelete(west), 0);
+    cs_GeodeticTransform_ elsewhere = makeShift("A", "B", GxMethod::Geocentric);
+    nameFor(elsewhere, "A_east", 1, {{-90, 30}, {-70, 45}});
+    ASSERT_GE(put(elsewhere), 0);
+
+    EXPECT_EQ(regionalOf(*conversion), "A_south A_inner");
+    EXPECT_EQ(takenAt(*conversion, -122, 32), "A_america");
+    EXPECT_EQ(takenAt(*conversion, -117, 37), "A_inner");
+    EXPECT_EQ(takenAt(*conversion, -100, 25), "A_south");
+    double point[] = {-80, 40, 0};
+    CS_lastErrorCode = Error::None;
+    EXPECT_LT(CS_datumShift2D(*conversion, point, point), 0);
+    EXPECT_EQ(CS_lastErrorCode, Error::CorruptFile);
+    EXPECT_EQ(point[0], -80);
+    double south[] = {-100, 25, 0};
+    EXPECT_EQ(CS_datumShift2D(*conversion, south, south), 0);
+    EXPECT_NE(south[0], -100);
 }
 
 // Where the two datums are joined only by national shifts, the way through WGS84 serves the whole continent.

@@ -1,12 +1,14 @@
 // The conversion of points from one geodetic datum to another: a chain of at most eight transformations.
 //
 // A set-up that fails gives null with an error posted. A run allocates nothing, and takes no lock unless a point lies
-// outside a step's coverage; threads may share a conversion that is reentrant.
+// outside a step's coverage or is the first to need a transformation chosen for each point, which is set up then;
+// threads may share a conversion that is reentrant.
 #pragma once
 
 #include <terravex/datum/AreaList.h>
 #include <terravex/datum/GeodeticTransformation.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,6 +41,37 @@ struct cs_PassedOver_ {
     std::string reason;
 };
 
+// The lock of the engine's process-wide state: recursive, and never destroyed. A conversion takes it to set up a
+// candidate that a point is the first to need; the module holds it around every other call that reads or changes that
+// state.
+std::recursive_mutex& CS_engineLock();
+
+// A transformation that a point may take in place of the whole-area step. The whole-area step and a grid, whose files
+// the choice of the path opened already, are made with the conversion; any other is set up when a point first needs
+// it, once between the threads, and a point that meets it then takes no lock.
+struct cs_RegionalCandidate_ {
+    enum class State : std::uint8_t {
+        Fresh,
+        Taking,     // its step takes the points that its area holds
+        PassingOn,  // it cannot be set up, or one before it takes every point of its area
+        Refusing,   // its set-up failed for a reason that is no mere absence: a damaged dictionary, no memory
+    };
+
+    // Of its index entry, for its set-up.
+    std::string name, sourceDatum, targetDatum;
+    Direction direction = Direction::None;
+    GxMethod method = GxMethod::Null;
+    // The candidates before it, not grids, whose areas hold all of its own: the first of them that can be set up
+    // takes every point that it would.
+    std::vector<std::uint32_t> within;
+
+    mutable std::atomic<State> state = State::Fresh;
+    mutable const cs_GeodeticTransformObject_* step = nullptr;
+    mutable GxObjectPtr owned;  // the step, where the candidate is not the whole-area one
+    mutable Error refusal = Error::None;
+    mutable std::string refusalMessage, refusalName;
+};
+
 // A step of the chain that is chosen for each point: of the transformations between its two datums, the most accurate
 // whose area holds the point. The point is judged in the datum where the whole-area step starts, before the step or
 // after it, so that a conversion and the conversion back take the same transformation for a point and its image. A
@@ -47,9 +80,26 @@ struct cs_PassedOver_ {
 struct cs_RegionalChoice_ {
     std::size_t step = 0;  // the position in the chain of the whole-area step
     bool isJudgedAfter = false;
-    std::vector<const cs_GeodeticTransformObject_*> candidates;  // in the order of the areas
+    std::vector<cs_RegionalCandidate_> candidates;  // in the order of the areas
     std::shared_ptr<const AreaList> areas;
-    std::vector<GxObjectPtr> owned;  // the candidates other than the whole-area step
+
+    // The step of the candidate at the position, set up when first asked for. Null when the candidate passes its
+    // points on; null with `refused` set and the error posted when its set-up failed, and the point must fail.
+    const cs_GeodeticTransformObject_* candidate(std::size_t position, bool& refused) const {
+        const cs_RegionalCandidate_& chosen = candidates[position];
+        const cs_RegionalCandidate_::State state = chosen.state.load(std::memory_order_acquire);
+        if (state == cs_RegionalCandidate_::State::Taking) return chosen.step;
+        if (state == cs_RegionalCandidate_::State::PassingOn) return nullptr;
+        return setUp(position, refused);
+    }
+
+    // The first position from `start` on whose area holds the point and whose candidate takes it; size() when none
+    // does, and when a candidate's set-up failed, with `refused` set.
+    std::size_t firstTaking(double longitude, double latitude, bool& refused, std::size_t start = 0,
+                            double margin = AreaList::kRounding) const;
+
+private:
+    const cs_GeodeticTransformObject_* setUp(std::size_t position, bool& refused) const;
 };
 
 struct cs_DatumConversion_ {
@@ -94,6 +144,10 @@ DatumConversionPtr CS_dtcFromTransformDef(const cs_GeodeticTransform_& definitio
 // A stored path. The inverse of one that is not reversible is null with nothing posted.
 DatumConversionPtr CS_dtcFromPath(std::string_view name, Direction direction, ErrorMode mode);
 DatumConversionPtr CS_dtcFromPathDef(const cs_GeodeticPath_& path, Direction direction, ErrorMode mode);
+
+// The candidates chosen for each point other than the whole-area steps, in the order of the chain, each set up now if
+// no point has needed it yet: those that take a point where their areas hold it.
+std::vector<const cs_GeodeticTransformObject_*> CS_datumShiftRegional(const cs_DatumConversion_& conversion);
 
 // The steps that a point takes through the chain, as the 2D run takes them.
 std::vector<const cs_GeodeticTransformObject_*> CS_datumShiftStepsTaken(const cs_DatumConversion_& conversion,
