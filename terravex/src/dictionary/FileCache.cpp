@@ -111,7 +111,7 @@ std::shared_ptr<const StoredFile> StoredFile::open(int descriptor, const Identit
         // Anonymous memory, which a change of the file cannot take away. A whole read has its pages at once, rather
         // than one fault a page.
         void* copy = nullptr;
-        if (size > 0) {
+        if (size > StoredFile::kHeldInPlace) {
             copy = mmap(nullptr, size, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | (readWhole ? MAP_POPULATE : 0), -1, 0);
             if (copy == MAP_FAILED) break;
@@ -134,10 +134,12 @@ StoredFile::StoredFile(int descriptor, const Identity& identity, char* copy)
       m_identity(identity),
       m_size(static_cast<std::size_t>(identity.size)),
       m_copy(copy),
-      m_isRead((m_size + kBlockSize - 1) / kBlockSize, false) {}
+      m_isRead((m_size + kBlockSize - 1) / kBlockSize, false) {
+    if (!m_copy) m_copy = m_inPlace.data();
+}
 
 StoredFile::~StoredFile() {
-    if (m_copy) munmap(m_copy, m_size);
+    if (m_copy != m_inPlace.data()) munmap(m_copy, m_size);
     if (m_descriptor >= 0) close(m_descriptor);
 }
 

@@ -22,6 +22,10 @@ class StoredFile {
 public:
     using Identity = FileIdentity;
 
+    // A file no longer than this, such as a dictionary that holds nothing but its magic number, is copied into the
+    // object itself, which maps nothing.
+    static constexpr std::size_t kHeldInPlace = 16;
+
     // Null when the copy's memory cannot be had.
     static std::shared_ptr<const StoredFile> open(int descriptor, const Identity& identity, bool readWhole);
     StoredFile(const StoredFile&) = delete;
@@ -77,8 +81,9 @@ private:
     int m_descriptor;
     Identity m_identity;
     std::size_t m_size;
-    // Anonymous memory as long as the file, filled block by block as they are read.
+    // Anonymous memory as long as the file, filled block by block as they are read; or m_inPlace.
     char* m_copy;
+    std::array<char, kHeldInPlace> m_inPlace{};
     mutable std::vector<bool> m_isRead;
     mutable std::size_t m_readBlocks = 0;
     bool m_isWhole = false;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "ScratchDictionaries.h"
 #include "dictionary/FileCache.h"
 
@@ -93,6 +95,38 @@ TEST_F(DictionaryReadingTest, SeesWhatThisProcessWritesAndRefusesAFileCutUnderIt
     close(descriptor);
     EXPECT_EQ(CS_csDictGet("SYS9"), nullptr);
     EXPECT_EQ(CS_lastErrorCode, Error::CorruptFile);
+}
+
+// A file small enough to be copied into its object (an empty dictionary is its magic number alone) and one just too
+// large for it: each is read whole, a copy taken keeps the bytes it was read with once the file is cut and rewritten in
+// place, and the next look sees the new bytes.
+TEST_F(DictionaryReadingTest, KeepsSmallFilesWholeThroughARewriteInPlace) {
+    const std::string magicOnly("\x14\x00\x0d\x80", 4), inPlace(StoredFile::kHeldInPlace, 'a'),
+        mapped(StoredFile::kHeldInPlace + 1, 'b');
+    const std::pair<std::string, std::string> rewrites[] = {
+        {"", magicOnly}, {magicOnly, mapped}, {mapped, magicOnly}, {inPlace, ""}, {magicOnly, "\x15\x00\x0d\x80"}};
+    const fs::path path = folder / "small.bin";
+    for (const auto& [before, after] : rewrites) {
+        SCOPED_TRACE(testing::Message() << before.size() << " to " << after.size() << " bytes");
+        { std::ofstream(path, std::ios::binary) << before; }
+        forgetCachedFiles();
+        const std::shared_ptr<const StoredFile> old = cachedFile(path, FileReading::Whole);
+        ASSERT_NE(old, nullptr);
+        ASSERT_TRUE(old->held().has_value());
+        EXPECT_EQ(*old->held(), before);
+
+        const int descriptor = open(path.c_str(), O_WRONLY | O_TRUNC);
+        ASSERT_GE(descriptor, 0);
+        ASSERT_EQ(write(descriptor, after.data(), after.size()), static_cast<ssize_t>(after.size()));
+        close(descriptor);
+        forgetCachedFiles();  // the clock may be too coarse to tell the two apart by their times
+
+        const std::shared_ptr<const StoredFile> now = cachedFile(path, FileReading::Whole);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->held(), std::optional<std::string_view>(after));
+        EXPECT_EQ(now->bytesAt(0, after.size()), std::optional<std::string_view>(after));
+        EXPECT_EQ(old->held(), std::optional<std::string_view>(before));
+    }
 }
 
 }  // namespace
