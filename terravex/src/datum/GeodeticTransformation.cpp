@@ -56,7 +56,8 @@ bool isDatumName(std::string_view name, int mode) {
 // Of a definition whose method is in the table.
 GxObjectPtr makeObject(const cs_GeodeticTransform_& definition, const cs_DatumSetup_& source,
                        const cs_DatumSetup_& target, Direction direction) {
-    auto object = std::make_unique<cs_GeodeticTransformObject_>();
+    // Every field is written below: the definition alone is over 12 KB, which a zeroing would touch twice.
+    auto object = std::make_unique_for_overwrite<cs_GeodeticTransformObject_>();
     object->definition = definition;
     object->sourceDatum = source;
     object->targetDatum = target;
@@ -121,6 +122,12 @@ GxObjectPtr CS_gxObjectCreate(const cs_GeodeticTransform_& definition, Direction
 GxObjectPtr CS_gxObjectCreateByName(std::string_view name, Direction direction) {
     CS_gxIndexNotePlace(name);
     const Owned<cs_GeodeticTransform_> definition = CS_gxDictGet(name);
+    return definition ? CS_gxObjectCreate(*definition, direction) : nullptr;
+}
+
+GxObjectPtr CS_gxObjectCreateOf(const cs_GxIndexEntry_& entry, Direction direction) {
+    CS_gxIndexNoteEntry(entry);
+    const Owned<cs_GeodeticTransform_> definition = CS_gxDictGet(entry.name);
     return definition ? CS_gxObjectCreate(*definition, direction) : nullptr;
 }
 

@@ -100,21 +100,57 @@ double accuracyOf(const Hop& hop) {
     return hop.entry->accuracy > 0 ? hop.entry->accuracy : std::numeric_limits<double>::infinity();
 }
 
+bool isGrid(const Hop& hop) { return hop.entry->method == static_cast<std::uint16_t>(GxMethod::GridInterpolation); }
+
 // The place of a transformation among those between two datums, the best first. A conversion between two systems
 // knows where it is used: first come the transformations whose area covers all of that, the most accurate first; then,
 // should none, those that cover the most of it, the more accurate of two that cover as much, so that a shift made for
 // one country or one shelf never stands for a continent. A conversion between two datums alone knows nothing of its
 // points and takes the most accurate. Of equally accurate ones a grid comes first, then the widest, as the least likely
-// to be run outside its area.
-using Rank = std::tuple<bool, double, double, bool, double>;
+// to be run outside its area. The share covered and the widest, which take the surfaces of the boxes, are worked out
+// only between two that they decide: most often one covers the whole area, and the rest differ in accuracy.
+class Rank {
+public:
+    Rank(const Hop& hop, const std::optional<Box>& area)
+        : m_box(areaOf(*hop.entry)),
+          m_isPartial(area && !covers(m_box, *area)),
+          m_area(m_isPartial ? *area : Box{}),
+          m_accuracy(accuracyOf(hop)),
+          m_isNotGrid(!isGrid(hop)) {}
 
-bool isGrid(const Hop& hop) { return hop.entry->method == static_cast<std::uint16_t>(GxMethod::GridInterpolation); }
+    // In the order of the fields of (true, -share, accuracy, not a grid) for one that covers a part of the area, and of
+    // (false, accuracy, not a grid, -surface) for one that covers all of it or where no area is known.
+    bool operator<(const Rank& other) const {
+        if (const auto order = compared(m_isPartial, other.m_isPartial)) return *order;
+        if (m_isPartial) {
+            if (const auto order = compared(-share(), -other.share())) return *order;
+        }
+        if (const auto order = compared(m_accuracy, other.m_accuracy)) return *order;
+        if (const auto order = compared(m_isNotGrid, other.m_isNotGrid)) return *order;
+        return !m_isPartial && -surfaceOf(m_box) < -surfaceOf(other.m_box);
+    }
 
-Rank rankOf(const Hop& hop, const std::optional<Box>& area) {
-    const Box box = areaOf(*hop.entry);
-    if (!area || covers(box, *area)) return {false, accuracyOf(hop), 0.0, !isGrid(hop), -surfaceOf(box)};
-    return {true, -shareCovered(box, *area), accuracyOf(hop), !isGrid(hop), 0.0};
-}
+private:
+    // Whether a comes first, when one of the two comes before the other.
+    template <class Value>
+    static std::optional<bool> compared(const Value& a, const Value& b) {
+        if (a < b) return true;
+        if (b < a) return false;
+        return std::nullopt;
+    }
+
+    double share() const {
+        if (!m_share) m_share = shareCovered(m_box, m_area);
+        return *m_share;
+    }
+
+    Box m_box;
+    bool m_isPartial;
+    Box m_area;  // of the conversion, when the box covers only a part of it
+    double m_accuracy;
+    bool m_isNotGrid;
+    mutable std::optional<double> m_share;
+};
 
 // Whether a grid transformation's files are found, which its set-up tells by opening them; the object made is kept for
 // the steps. Why it cannot be set up is kept, and the error report is left as it was.
@@ -224,9 +260,10 @@ std::vector<Ends> endsBetween(std::string_view from, std::string_view to) {
 // The transformations that lead from one datum to another, in index order.
 std::vector<Hop> hopsBetween(std::string_view from, std::string_view to) {
     std::vector<Hop> hops;
-    // Each one stands in the lists of both datums, in index order; WGS84's list holds most of the index.
-    const std::span<const int> fromList = CS_gxIndexTouching(from), toList = CS_gxIndexTouching(to);
-    for (const int position : toList.size() < fromList.size() ? toList : fromList) {
+    // Each one stands in the lists of both datums, in index order; WGS84's list holds most of the index, and is not
+    // read where the other is shorter.
+    const bool isTargetShorter = CS_gxIndexTouchingCount(to) < CS_gxIndexTouchingCount(from);
+    for (const int position : CS_gxIndexTouching(isTargetShorter ? to : from)) {
         const cs_GxIndexEntry_* const found = CS_gxIndexEntry(position);
         if (!found) continue;
         const cs_GxIndexEntry_& entry = *found;
@@ -262,7 +299,7 @@ struct Ranked {
 // takes the same one. When none can, the first by rank, whose set-up then says why.
 Choice chosenAmong(std::vector<Ranked> candidates, const std::vector<Ends>& ends, const std::optional<Box>& area) {
     const std::vector<Ranked> inIndexOrder = area ? candidates : std::vector<Ranked>();
-    std::ranges::stable_sort(candidates, {}, &Ranked::rank);
+    std::ranges::stable_sort(candidates, std::less<>(), &Ranked::rank);
     Choice choice;
     auto chosen = std::ranges::find_if(
         candidates, [&](const Ranked& candidate) { return isUsable(candidate.hop, choice.passedOver); });
@@ -291,7 +328,7 @@ Choice chosenAmong(std::vector<Ranked> candidates, const std::vector<Ends>& ends
 // more of the area, or there is none between the two at all. The way through a twin takes more hops than `room` never.
 Choice bestHop(std::string_view from, std::string_view to, const std::optional<Box>& area, std::size_t room) {
     std::vector<Ranked> direct;
-    for (const Hop& hop : hopsBetween(from, to)) direct.push_back({rankOf(hop, area), hop, 0});
+    for (const Hop& hop : hopsBetween(from, to)) direct.push_back({Rank(hop, area), hop, 0});
     Choice choice = chosenAmong(std::move(direct), {{from, to}}, area);
     const bool isWhole = !choice.hops.empty() && choice.usable && (!area || coverageOf(choice.hops, *area) >= 1);
     if (isWhole) return choice;
@@ -299,8 +336,7 @@ Choice bestHop(std::string_view from, std::string_view to, const std::optional<B
     const std::vector<Ends> ends = endsBetween(from, to);
     std::vector<Ranked> throughTwins;
     for (std::size_t i = 1; i < ends.size(); ++i) {
-        for (const Hop& hop : hopsBetween(ends[i].from, ends[i].to))
-            throughTwins.push_back({rankOf(hop, area), hop, i});
+        for (const Hop& hop : hopsBetween(ends[i].from, ends[i].to)) throughTwins.push_back({Rank(hop, area), hop, i});
     }
     if (throughTwins.empty()) return choice;
     Choice twin = chosenAmong(std::move(throughTwins), ends, area);

@@ -9,7 +9,7 @@ namespace {
 thread_local SetUpCache* t_cache = nullptr;
 
 GxObjectPtr createdFor(const cs_GxIndexEntry_& entry, Direction direction) {
-    GxObjectPtr object = CS_gxObjectCreateByName(entry.name, direction);
+    GxObjectPtr object = CS_gxObjectCreateOf(entry, direction);
     if (object && !(equalsNoCase(textOf(object->definition.sourceDatum), entry.sourceDatum) &&
                     equalsNoCase(textOf(object->definition.targetDatum), entry.targetDatum))) {
         fail(Error::CorruptFile, entry.name);

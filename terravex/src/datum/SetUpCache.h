@@ -1,8 +1,8 @@
 // What the set-up of one datum conversion makes while it chooses its path, kept for the rest of that set-up. To learn
 // whether a grid transformation's files are found, the path builder sets it up; that object is kept and becomes the
-// step, so that a grid is looked for and opened once in a set-up. The datums that the transformations join are read
-// from the dictionaries once, too. Nothing is kept from one set-up to the next: a grid copied into its folder
-// meanwhile is found by the next.
+// step, so that a grid is looked for and opened once in a set-up, the check's look at its first bytes included. The
+// datums that the transformations join are read from the dictionaries once, too. Nothing is kept from one set-up to
+// the next: a grid copied into its folder meanwhile is found by the next.
 #pragma once
 
 #include <terravex/coordsys/Setup.h>
@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "gridfile/GridPath.h"
+#include "gridfile/InputFile.h"
 
 class SetUpCache {
 public:
@@ -54,6 +55,7 @@ private:
     Made& madeFor(const cs_GxIndexEntry_& entry, Direction direction);
 
     GridFolderListings m_listings;
+    PeekedFileKeeper m_peeked;
     std::map<Key, Made> m_made;
     std::map<std::string, cs_DatumSetup_, std::less<>> m_datums;
     bool m_isOutermost;

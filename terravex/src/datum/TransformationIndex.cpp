@@ -129,6 +129,7 @@ struct WholeIndex {
     }
     std::optional<int> findName(std::string_view name) const { return firsts.position(name, entries); }
     std::optional<std::span<const int>> touching(std::string_view datum) const { return byDatum.touching(datum); }
+    std::optional<std::size_t> touchingCount(std::string_view datum) const { return byDatum.touching(datum).size(); }
 };
 
 // An entry that views the summary's texts where they stand, or copies of them when they are kept in `texts`.
@@ -259,6 +260,11 @@ public:
         return m_tables.touching(datum);
     }
 
+    std::optional<std::size_t> touchingCount(std::string_view datum) {
+        const std::scoped_lock lock(m_mutex);
+        return m_tables.touchingCount(datum);
+    }
+
     // A position is that of the record in the one file.
     void notePlaceOf(std::string_view name) {
         const std::scoped_lock lock(m_mutex);
@@ -267,6 +273,16 @@ public:
             if (const std::shared_ptr<const StoredFile> file = cachedFile(m_path))
                 file->notePlace(name, static_cast<std::size_t>(*found));
         }
+    }
+
+    // An entry of this index stands at the place of its record, which a search by its name would find.
+    void notePlaceOf(const cs_GxIndexEntry_& entry) {
+        const std::less<const cs_GxIndexEntry_*> before;
+        if (before(&entry, m_room.data()) || !before(&entry, m_room.data() + m_count)) return;
+        const auto position = static_cast<std::size_t>(&entry - m_room.data());
+        if (!m_isMade[blockOf(position)].load(std::memory_order_acquire)) return;
+        const std::scoped_lock lock(m_mutex);
+        if (const std::shared_ptr<const StoredFile> file = cachedFile(m_path)) file->notePlace(entry.name, position);
     }
 
     bool hasFailed() const { return m_hasFailed.load(std::memory_order_acquire); }
@@ -435,6 +451,11 @@ std::span<const int> TransformationIndex<Record>::touching(std::string_view datu
 }
 
 template <class Record>
+std::size_t TransformationIndex<Record>::touchingCount(std::string_view datum) {
+    return ask<Record>(std::size_t{0}, [&](auto& index) { return index.touchingCount(datum); });
+}
+
+template <class Record>
 const cs_GxIndexEntry_* TransformationIndex<Record>::entry(int position) {
     return ask<Record>(static_cast<const cs_GxIndexEntry_*>(nullptr),
                        [&](auto& index) { return index.entry(position); });
@@ -492,6 +513,17 @@ void TransformationIndex<Record>::notePlaceOf(std::string_view name) {
         index->lazy->notePlaceOf(name);
     } catch (const std::bad_alloc&) {
         // A note saves a search; the get searches without it.
+    }
+}
+
+template <class Record>
+void TransformationIndex<Record>::notePlaceOf(const cs_GxIndexEntry_& entry) {
+    const HeldIndex* index = heldIndex<Record>().built();
+    if (!index || !index->lazy || index->lazy->hasFailed()) return;
+    try {
+        index->lazy->notePlaceOf(entry);
+    } catch (const std::bad_alloc&) {
+        // As for a note by name.
     }
 }
 

@@ -421,10 +421,11 @@ std::optional<std::span<const TransformationSummary>> summariesOf(std::string_vi
 
 // The dictionary file of `count` records of the kind; null when it is not one.
 template <class Record>
-std::shared_ptr<const StoredFile> dictionaryOf(const std::string& dictionaryPath, std::size_t count) {
+std::shared_ptr<const StoredFile> dictionaryOf(const std::string& dictionaryPath, std::size_t count,
+                                               StoredFile::Check check = StoredFile::Check::Now) {
     std::shared_ptr<const StoredFile> file = cachedFile(dictionaryPath);
     if (!file || file->size() < kMagicSize || file->size() - kMagicSize != count * sizeof(Record) ||
-        file->bytesAt(0, kMagicSize) != magicBytes(kindOf<Record>()))
+        file->bytesAt(0, kMagicSize, check) != magicBytes(kindOf<Record>()))
         return nullptr;
     return file;
 }
@@ -697,11 +698,23 @@ std::optional<int> TransformationTables::findName(std::string_view name) const {
     return probeNameSlots(name, m_nameSlots, positionAt, isNameAt);
 }
 
-std::optional<std::span<const std::int32_t>> TransformationTables::touching(std::string_view datum) const {
+std::optional<std::pair<std::size_t, std::size_t>> TransformationTables::rowsOf(std::string_view datum) const {
     const std::size_t bucket = CS_foldedHash(datum) & (m_datumBuckets - 1);
     const auto ends = words(m_nameSlots + bucket, 2);
     if (!ends || (*ends)[0] > (*ends)[1] || (*ends)[1] > m_datumRows) return std::nullopt;
-    const auto rows = words(m_nameSlots + m_datumBuckets + 1 + (*ends)[0], (*ends)[1] - (*ends)[0]);
+    return std::pair<std::size_t, std::size_t>{(*ends)[0], (*ends)[1]};
+}
+
+std::optional<std::size_t> TransformationTables::touchingCount(std::string_view datum) const {
+    const auto ends = rowsOf(datum);
+    if (!ends) return std::nullopt;
+    return ends->second - ends->first;
+}
+
+std::optional<std::span<const std::int32_t>> TransformationTables::touching(std::string_view datum) const {
+    const auto ends = rowsOf(datum);
+    if (!ends) return std::nullopt;
+    const auto rows = words(m_nameSlots + m_datumBuckets + 1 + ends->first, ends->second - ends->first);
     if (!rows) return std::nullopt;
     // What a search of the rows relies on: each is an entry's position, in order.
     for (std::size_t i = 0; i < rows->size(); ++i) {
@@ -729,12 +742,14 @@ std::optional<TransformationTables> transformationTables(const std::string& dict
         sizeof directory + words * sizeof(std::uint32_t) > index->tableBlocks() * kIndexBlock)
         return std::nullopt;
     // The records are checked by their named keys, which the directory keeps a checksum of: the entries that hold them
-    // need not be read.
-    const std::shared_ptr<const StoredFile> dictionary = dictionaryOf<Record>(dictionaryPath, index->count());
+    // need not be read. The dictionary's status is asked once, after the blocks that hold them are read.
+    constexpr StoredFile::Check kLater = StoredFile::Check::Later;
+    const std::shared_ptr<const StoredFile> dictionary = dictionaryOf<Record>(dictionaryPath, index->count(), kLater);
     if (!dictionary) return std::nullopt;
-    if (namedKeysChecksum(index->count(), [&](std::size_t position) {
-            return storedKeyAt<Record>(*dictionary, position);
-        }) != directory.namedKeys)
+    if (namedKeysChecksum(index->count(),
+                          [&](std::size_t position) { return storedKeyAt<Record>(*dictionary, position, kLater); }) !=
+            directory.namedKeys ||
+        !dictionary->confirm())
         return std::nullopt;
     tables.m_nameSlots = directory.nameSlots;
     tables.m_datumBuckets = directory.datumBuckets;

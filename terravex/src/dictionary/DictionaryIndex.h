@@ -113,12 +113,18 @@ public:
     // a few others.
     std::optional<std::span<const std::int32_t>> touching(std::string_view datum) const;
 
+    // How many positions `touching` gives, known without its rows.
+    std::optional<std::size_t> touchingCount(std::string_view datum) const;
+
 private:
     template <class Record>
     friend std::optional<TransformationTables> transformationTables(const std::string&);
 
     // The words of the tables from the one at `at`, where the names' slots begin.
     std::optional<std::span<const std::uint32_t>> words(std::size_t at, std::size_t count) const;
+
+    // Where the datum's bucket's rows begin and end, once they are found to lie within the rows.
+    std::optional<std::pair<std::size_t, std::size_t>> rowsOf(std::string_view datum) const;
 
     std::shared_ptr<const IndexFile> m_index;
     std::size_t m_nameSlots = 0, m_datumBuckets = 0, m_datumRows = 0;

@@ -5,13 +5,48 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "gridfile/GridPath.h"
 
-InputFile::InputFile(const std::string& path) {
+namespace {
+
+// The file that peekFile keeps open, under the path that foundOnDisk gave.
+struct PeekedFile {
+    std::string path;
+    int descriptor = -1;
+    FileIdentity identity;
+
+    void close() {
+        if (descriptor >= 0) ::close(descriptor);
+        descriptor = -1;
+    }
+};
+
+thread_local bool t_isKeeping = false;
+thread_local PeekedFile t_peeked;
+
+}  // namespace
+
+PeekedFileKeeper::PeekedFileKeeper() : m_isOutermost(!t_isKeeping) { t_isKeeping = true; }
+
+PeekedFileKeeper::~PeekedFileKeeper() {
+    if (!m_isOutermost) return;
+    t_peeked.close();
+    t_isKeeping = false;
+}
+
+InputFile::InputFile(const std::string& path)
+    : InputFile(path, path.size() < kMaxPath ? foundOnDisk(path) : std::nullopt) {}
+
+InputFile::InputFile(const std::string& path, const std::optional<std::string>& found) {
+    if (found && t_peeked.descriptor >= 0 && t_peeked.path == *found) {
+        m_descriptor = std::exchange(t_peeked.descriptor, -1);
+        m_identity = t_peeked.identity;
+        return;
+    }
     // Without O_NONBLOCK, a path that names a pipe would wait for a writer.
     constexpr int kMode = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-    const std::optional<std::string> found = path.size() < kMaxPath ? foundOnDisk(path) : std::nullopt;
     m_descriptor = found ? open(found->c_str(), kMode) : -1;
     if (m_descriptor < 0) throw GridFailure{Error::GridFileOpen, path};
     struct stat status;
@@ -28,7 +63,9 @@ FileIdentity InputFile::currentIdentity() const {
     return FileIdentity::of(status);
 }
 
-InputFile::~InputFile() { close(m_descriptor); }
+InputFile::~InputFile() {
+    if (m_descriptor >= 0) close(m_descriptor);
+}
 
 bool InputFile::tryRead(std::uint64_t offset, void* out, std::size_t byteCount) const {
     for (std::size_t done = 0; done < byteCount;) {
@@ -58,8 +95,13 @@ std::optional<std::string> peekFile(const std::string& path, std::uint64_t count
     const std::optional<std::string> found = path.size() < kMaxPath ? foundOnDisk(path) : std::nullopt;
     if (!found) return std::nullopt;
     try {
-        const InputFile file(*found);
-        return file.readBytes(0, std::min(count, file.size()));
+        InputFile file = InputFile::asFound(*found);
+        std::string bytes = file.readBytes(0, std::min(count, file.size()));
+        if (t_isKeeping) {
+            t_peeked.close();
+            t_peeked = {*found, std::exchange(file.m_descriptor, -1), file.m_identity};
+        }
+        return bytes;
     } catch (const GridFailure&) {
         return std::nullopt;
     } catch (const std::bad_alloc&) {

@@ -20,6 +20,8 @@ class InputFile {
 public:
     // Finds the file without regard to case. Throws GridFileOpen.
     explicit InputFile(const std::string& path);
+    // The file at a path that foundOnDisk has given, which is not looked for again. Throws GridFileOpen.
+    static InputFile asFound(const std::string& found) { return InputFile(found, found); }
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -50,12 +52,31 @@ public:
     void readInto(std::uint64_t offset, void* out, std::size_t byteCount) const;
 
 private:
+    friend std::optional<std::string> peekFile(const std::string& path, std::uint64_t count);
+
+    // Names the path in a failure.
+    InputFile(const std::string& path, const std::optional<std::string>& found);
+
     int m_descriptor;
     FileIdentity m_identity;
 };
 
 // The first bytes of a file, fewer when it is shorter; nothing when it cannot be read. Posts no error.
 std::optional<std::string> peekFile(const std::string& path, std::uint64_t count);
+
+// While one lives on a thread, the file that peekFile read last stays open for the InputFile that opens it next, as a
+// set-up checks a grid file and then reads it: the file is looked for again, but not opened again. The outermost one
+// closes what no reader took.
+class PeekedFileKeeper {
+public:
+    PeekedFileKeeper();
+    ~PeekedFileKeeper();
+    PeekedFileKeeper(const PeekedFileKeeper&) = delete;
+    PeekedFileKeeper& operator=(const PeekedFileKeeper&) = delete;
+
+private:
+    bool m_isOutermost;
+};
 
 inline bool isReadable(const std::string& path) { return peekFile(path, 0).has_value(); }
 

@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+struct cs_GxIndexEntry_;
+
 // What a datum shift says of a point.
 enum ShiftStatus : int {
     kShiftFailed = -1,  // with an error posted
@@ -66,6 +68,8 @@ ErrorList CS_gxDefCheck(const cs_GeodeticTransform_& definition, int mode);
 // Check the definition, read its datums and open its grid files. Null, with an error posted, on failure.
 GxObjectPtr CS_gxObjectCreate(const cs_GeodeticTransform_& definition, Direction direction);
 GxObjectPtr CS_gxObjectCreateByName(std::string_view name, Direction direction);
+// The same for the transformation of an entry of the index, whose record the index finds without a search.
+GxObjectPtr CS_gxObjectCreateOf(const cs_GxIndexEntry_& entry, Direction direction);
 
 // The shift to WGS84 that a Molodensky, Bursa/Wolf, seven-parameter or geocentric-translation datum carries itself.
 // Null for any other pair of datums, with nothing posted. Run inversely, it shifts from WGS84 to the datum.

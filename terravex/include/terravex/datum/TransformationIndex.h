@@ -42,6 +42,8 @@ public:
     // The positions, in order, of the entries that may have the datum at one end, found without a scan of the table:
     // every one that has it, and perhaps a few others, which the caller tells apart by their datums.
     static std::span<const int> touching(std::string_view datum);
+    // How many positions `touching` gives, which may be known without reading them.
+    static std::size_t touchingCount(std::string_view datum);
 
     static int findName(std::string_view name);
     static int findPair(int start, std::string_view source, std::string_view target);
@@ -56,6 +58,8 @@ public:
     // Tells the dictionary where the record of the name stands, where the index knows it, so that a get of the name
     // that follows finds it there, once it has checked it, rather than by a search of the file.
     static void notePlaceOf(std::string_view name);
+    // The same for one of its entries, whose place it knows without a search.
+    static void notePlaceOf(const cs_GxIndexEntry_& entry);
 
     static void release();
 };
@@ -65,12 +69,14 @@ inline constexpr auto CS_gxIndexTable = GxIndex::table;
 inline constexpr auto CS_gxIndexLength = GxIndex::length;
 inline constexpr auto CS_gxIndexEntry = GxIndex::entry;
 inline constexpr auto CS_gxIndexTouching = GxIndex::touching;
+inline constexpr auto CS_gxIndexTouchingCount = GxIndex::touchingCount;
 inline constexpr auto CS_gxIndexFindName = GxIndex::findName;
 inline constexpr auto CS_gxIndexFindPair = GxIndex::findPair;
 inline constexpr auto CS_gxIndexFindUnique = GxIndex::findUnique;
 inline constexpr auto CS_gxIndexFindSource = GxIndex::findSource;
 inline constexpr auto CS_gxIndexFindTarget = GxIndex::findTarget;
-inline constexpr auto CS_gxIndexNotePlace = GxIndex::notePlaceOf;
+inline constexpr auto CS_gxIndexNotePlace = static_cast<void (*)(std::string_view)>(GxIndex::notePlaceOf);
+inline constexpr auto CS_gxIndexNoteEntry = static_cast<void (*)(const cs_GxIndexEntry_&)>(GxIndex::notePlaceOf);
 inline constexpr auto CS_gxIndexFree = GxIndex::release;
 
 using VxIndex = TransformationIndex<cs_VerticalTransform_>;
