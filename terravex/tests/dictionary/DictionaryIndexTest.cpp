@@ -4,6 +4,7 @@
 
 #include <terravex/datum/TransformationIndex.h>
 #include <terravex/dictionary/EpsgNumbers.h>
+#include <cstring>
 #include <thread>
 
 #include "WriterProcesses.h"
@@ -536,6 +537,18 @@ TEST_F(DictionaryIndex, OfKeysIsPassedOverWhenItDoesNotFitTheFileAsItStands) {
          [&] {
              test::writeFile(systems, test::readFile(other));
              test::writeFile(indexPath(systems), index);
+         }},
+        {"every slot taken, with sound checksums",
+         [&] {
+             std::string crafted = index;
+             std::uint32_t slots = 0;
+             std::memcpy(&slots, crafted.data() + table, sizeof slots);
+             for (std::uint32_t slot = 0; slot < slots; ++slot) {
+                 const std::uint32_t taken[] = {0x5a5a5a5a, 0};  // a tag and the first record
+                 std::memcpy(crafted.data() + table + 16 + 8 * slot, taken, sizeof taken);
+             }
+             ASSERT_TRUE(sealIndex(systems, crafted));
+             test::writeFile(indexPath(systems), crafted);
          }},
         {"of another file of the same size and time",
          [&] {
