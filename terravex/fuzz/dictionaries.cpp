@@ -84,6 +84,8 @@ void asIndex(const std::filesystem::path& folder, std::string_view bytes) {
     for (const int position : GxIndex::touching("WGS84")) GxIndex::entry(position);
     for (const cs_GxIndexEntry_& entry : GxIndex::table()) GxIndex::findName(entry.name);
     for (std::uint32_t epsg : {0u, 999u, 1000u, 1002u, 1003u}) CS_csKeyOfEpsg(epsg);
+    // The gets by key, which read the table of keys of a systems' index.
+    for (const char* key : {"FUZZ_1", "fuzz_2", "FUZZ_3"}) Dictionary<Record>::get(key);
     Dictionary<Record>::create(folder);
 }
 

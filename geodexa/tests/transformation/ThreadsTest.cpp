@@ -1,4 +1,5 @@
 #include <geodexa/HvCoordinateReferenceSystemTransformation.h>
+#include <geodexa/HvDatumDefinition.h>
 #include <geodexa/HvGeodeticTransformationDefinition.h>
 
 #include <atomic>
@@ -71,7 +72,8 @@ TEST_F(TransformationTest, ThreadsShareOneGridTransformationWhileOthersLoadAndRe
 }
 
 // Eight threads meet at once the transformations that points take in place of the one chosen for the whole area,
-// which no point has needed yet, while others load under the engine lock: each gets what one thread gets afterwards.
+// which no point has needed yet, while others load, and one writes and removes a datum, under the engine lock: each
+// gets what one thread gets afterwards.
 TEST_F(TransformationTest, ThreadsMeetFreshRegionalTransformationsWhileOthersLoad) {
     for (int i = 0; i < 4; ++i) {
         cs_GeodeticTransform_ part = fixture::transformation(("ED50_to_WGS84_part" + std::to_string(i)).c_str(), "ED50",
@@ -101,6 +103,14 @@ TEST_F(TransformationTest, ThreadsMeetFreshRegionalTransformationsWhileOthersLoa
                 }
             });
         }
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20; ++i) {
+                HvSmartPtr<HvDatumDefinition> datum;
+                if (HvDatumDefinition::load(L"WGS84", datum) != eOk || datum->setCode(L"SCRATCH") != eOk ||
+                    datum->update() != eOk || datum->remove() != eOk)
+                    ++unexpected;
+            }
+        });
     }
     EXPECT_EQ(unexpected, 0);
     const std::vector<double> alone = across();

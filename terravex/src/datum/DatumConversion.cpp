@@ -334,6 +334,12 @@ const cs_GeodeticTransformObject_* cs_RegionalChoice_::setUp(std::size_t positio
             {
                 const ErrorKept kept;
                 chosen.owned = guardMemory([&] { return SetUpCache::take(entry, chosen.direction); });
+                // A record whose method has changed since the conversion was made would run where the choice was laid
+                // out, and reentrancy judged, by the method that it had: it is refused as a corrupt file.
+                if (chosen.owned && chosen.owned->definition.method != chosen.method) {
+                    chosen.owned.reset();
+                    fail(Error::CorruptFile, chosen.name);
+                }
                 cause = chosen.owned ? Error::None : CS_lastErrorCode;
                 if (isSevere(cause)) {
                     chosen.refusal = cause;

@@ -106,6 +106,16 @@ private:
         return CS_strCmpNoCase(StoredKey<Record>(stored->data()), key);
     }
 
+    // Whether no record before the index has the key: that the one before it sorts before it, from its key alone.
+    // Nothing, with the file damaged, when that could not be read.
+    std::optional<bool> sortsBefore(std::size_t index, std::string_view key) const {
+        if (index == 0) return true;
+        char stored[kKeyBytes];
+        if (!m_file->copyAt(kMagicSize + (index - 1) * sizeof(Record), sizeof stored, stored, StoredFile::Check::Later))
+            return damaged(), std::nullopt;
+        return CS_strCmpNoCase(StoredKey<Record>(stored), key) < 0;
+    }
+
     std::optional<RecordPosition> confirmed(const std::optional<RecordPosition>& position) const {
         if (position && !m_file->confirm()) return damaged(), std::nullopt;
         return position;
@@ -115,10 +125,12 @@ private:
         if (const std::optional<RecordPosition> noted = atNotedPlace(key)) return noted;
         if constexpr (Keyed<Record>) {
             if (byTable) {
-                // The record is read whole with its key, for the get that follows.
+                // The record is read whole with its key, for the get that follows. One of the key that is not the
+                // first of it is where the search would not end: a table that gives it does not fit the file.
                 const auto isKeyAt = [&](std::size_t position) -> std::optional<bool> {
                     const std::optional<int> order = compareRecordAt(position, key);
-                    return order ? std::optional(*order == 0) : std::nullopt;
+                    if (!order || *order != 0) return order ? std::optional(false) : std::nullopt;
+                    return sortsBefore(position, key) == true ? std::optional(true) : std::nullopt;
                 };
                 if (const auto keyed = keyedPosition<Record>(m_path, m_file, key, isKeyAt)) return keyed;
                 if (m_isDamaged) return std::nullopt;

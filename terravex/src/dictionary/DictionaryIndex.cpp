@@ -106,13 +106,15 @@ std::optional<std::vector<std::uint32_t>> nameSlotsOf(std::size_t count, NameAt 
     return slots;
 }
 
-// The position that slots laid out as above give a name: `positionAt(slot)` reads a slot, `isNameAt(slot, position)`
-// tells whether the position holds the name. -1 for none; nothing when a slot or a position could not be read.
+// The position that slots laid out as above, of `names` names, give a name: `positionAt(slot)` reads a slot,
+// `isNameAt(slot, position)` tells whether the position holds the name. -1 for none; nothing when a slot or a position
+// could not be read, or when more slots are taken in a row than there are names, which no table laid out as above has.
 template <class PositionAt, class IsNameAt>
-std::optional<int> probeNameSlots(std::string_view name, std::size_t slots, PositionAt positionAt, IsNameAt isNameAt) {
-    const std::size_t mask = slots - 1;
+std::optional<int> probeNameSlots(std::string_view name, std::size_t slots, std::size_t names, PositionAt positionAt,
+                                  IsNameAt isNameAt) {
+    const std::size_t mask = slots - 1, longest = std::min(slots, names + 1);
     std::size_t slot = CS_foldedHash(name) & mask;
-    for (std::size_t probe = 0; probe < slots; ++probe, slot = (slot + 1) & mask) {
+    for (std::size_t probe = 0; probe < longest; ++probe, slot = (slot + 1) & mask) {
         const std::optional<std::uint32_t> position = positionAt(slot);
         if (!position) return std::nullopt;
         if (*position == kEmptySlot) return -1;
@@ -120,6 +122,7 @@ std::optional<int> probeNameSlots(std::string_view name, std::size_t slots, Posi
         if (!isName) return std::nullopt;
         if (*isName) return static_cast<int>(*position);
     }
+    if (longest < slots) return std::nullopt;
     return -1;
 }
 
@@ -534,7 +537,7 @@ std::optional<RecordPosition> keyedPosition(const std::string& dictionaryPath,
         if (position >= table.records) return std::nullopt;
         return isKeyAt(position);
     };
-    const std::optional<int> found = probeNameSlots(key, table.slots, positionAt, isNameAt);
+    const std::optional<int> found = probeNameSlots(key, table.slots, table.records, positionAt, isNameAt);
     // A table that cannot be read as it was written is passed over from then on.
     if (!found) table.index.reset();
     if (!found) return std::nullopt;
@@ -695,7 +698,7 @@ std::optional<int> TransformationTables::findName(std::string_view name) const {
         if (!summaries) return std::nullopt;
         return equalsNoCase((*summaries)[position % kSummariesPerBlock].key, name);
     };
-    return probeNameSlots(name, m_nameSlots, positionAt, isNameAt);
+    return probeNameSlots(name, m_nameSlots, count(), positionAt, isNameAt);
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> TransformationTables::rowsOf(std::string_view datum) const {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <utility>
 
 #include "gridfile/GridPath.h"
@@ -23,26 +24,29 @@ struct PeekedFile {
     }
 };
 
-thread_local bool t_isKeeping = false;
-thread_local PeekedFile t_peeked;
+// Held by the outermost keeper of the thread: a plain pointer, as a thread-local object with a destructor would keep
+// the module from being unloaded while the thread lives.
+thread_local constinit PeekedFile* t_peeked = nullptr;
 
 }  // namespace
 
-PeekedFileKeeper::PeekedFileKeeper() : m_isOutermost(!t_isKeeping) { t_isKeeping = true; }
+// Without the memory for it, nothing is kept: each reader opens its file again.
+PeekedFileKeeper::PeekedFileKeeper()
+    : m_isOutermost(t_peeked == nullptr && (t_peeked = new (std::nothrow) PeekedFile) != nullptr) {}
 
 PeekedFileKeeper::~PeekedFileKeeper() {
     if (!m_isOutermost) return;
-    t_peeked.close();
-    t_isKeeping = false;
+    t_peeked->close();
+    delete std::exchange(t_peeked, nullptr);
 }
 
 InputFile::InputFile(const std::string& path)
     : InputFile(path, path.size() < kMaxPath ? foundOnDisk(path) : std::nullopt) {}
 
 InputFile::InputFile(const std::string& path, const std::optional<std::string>& found) {
-    if (found && t_peeked.descriptor >= 0 && t_peeked.path == *found) {
-        m_descriptor = std::exchange(t_peeked.descriptor, -1);
-        m_identity = t_peeked.identity;
+    if (found && t_peeked && t_peeked->descriptor >= 0 && t_peeked->path == *found) {
+        m_descriptor = std::exchange(t_peeked->descriptor, -1);
+        m_identity = t_peeked->identity;
         return;
     }
     // Without O_NONBLOCK, a path that names a pipe would wait for a writer.
@@ -97,9 +101,9 @@ std::optional<std::string> peekFile(const std::string& path, std::uint64_t count
     try {
         InputFile file = InputFile::asFound(*found);
         std::string bytes = file.readBytes(0, std::min(count, file.size()));
-        if (t_isKeeping) {
-            t_peeked.close();
-            t_peeked = {*found, std::exchange(file.m_descriptor, -1), file.m_identity};
+        if (t_peeked) {
+            t_peeked->close();
+            *t_peeked = {*found, std::exchange(file.m_descriptor, -1), file.m_identity};
         }
         return bytes;
     } catch (const GridFailure&) {

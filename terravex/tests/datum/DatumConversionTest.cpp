@@ -682,6 +682,26 @@ TEST_F(DatumConversion, ACandidateIsReadWhenAPointFirstNeedsIt) {
     EXPECT_NE(south[0], -100);
 }
 
+// A candidate whose record has taken another method since the conversion was made, here a grid where the choice and
+// whether threads may share the conversion were judged by a shift, refuses its points rather than run a grid that the
+// conversion was not laid out for.
+TEST_F(DatumConversion, ACandidateWhoseMethodHasChangedRefusesItsPoints) {
+    writeNadcon("grid", 3);
+    addShift("A_america", 8, {{-130, 20}, {-60, 55}});
+    addShift("A_part", 1, {{-99, 41}, {-77, 43}}, {0, 100});
+    const CoordsysSetupPtr america = geographicOn("A", {{-130, 20}, {-60, 55}}), world = geographicOn("WGS84", {});
+    const DatumConversionPtr conversion = CS_datumShiftSetUpCs(*america, *world, ErrorMode::ReportEach);
+    ASSERT_TRUE(conversion);
+    addShift("A_part", 1, {{-99, 41}, {-77, 43}}, {}, GxMethod::GridInterpolation);
+
+    double point[] = {-90, 42, 0};
+    CS_lastErrorCode = Error::None;
+    EXPECT_LT(CS_datumShift2D(*conversion, point, point), 0);
+    EXPECT_EQ(CS_lastErrorCode, Error::CorruptFile);
+    EXPECT_EQ(point[0], -90);
+    EXPECT_EQ(takenAt(*conversion, -120, 30), "A_america");
+}
+
 // Where the two datums are joined only by national shifts, the way through WGS84 serves the whole continent.
 TEST_F(DatumConversion, GoesThroughWgs84WhereThatCoversMoreThanAnyDirectShift) {
     const auto addLink = [](const char* source, const char* target, const char* name, Box area) {

@@ -4,6 +4,7 @@
 
 #include <terravex/datum/TransformationIndex.h>
 #include <terravex/dictionary/EpsgNumbers.h>
+#include <cstring>
 #include <thread>
 
 #include "WriterProcesses.h"
@@ -537,6 +538,18 @@ TEST_F(DictionaryIndex, OfKeysIsPassedOverWhenItDoesNotFitTheFileAsItStands) {
              test::writeFile(systems, test::readFile(other));
              test::writeFile(indexPath(systems), index);
          }},
+        {"every slot taken, with sound checksums",
+         [&] {
+             std::string crafted = index;
+             std::uint32_t slots = 0;
+             std::memcpy(&slots, crafted.data() + table, sizeof slots);
+             for (std::uint32_t slot = 0; slot < slots; ++slot) {
+                 const std::uint32_t taken[] = {0x5a5a5a5a, 0};  // a tag and the first record
+                 std::memcpy(crafted.data() + table + 16 + 8 * slot, taken, sizeof taken);
+             }
+             ASSERT_TRUE(sealIndex(systems, crafted));
+             test::writeFile(indexPath(systems), crafted);
+         }},
         {"of another file of the same size and time",
          [&] {
              test::writeFile(systems, dictionary);
@@ -566,18 +579,36 @@ TEST_F(DictionaryIndex, OfKeysIsPassedOverWhenItDoesNotFitTheFileAsItStands) {
 }
 
 // Of two records whose keys differ only in case, a get finds the first, as the search does: such a dictionary has no
-// table of keys.
+// table of keys, and one laid beside it that gives the second, of records with the same named keys, is passed over.
 TEST_F(DictionaryIndex, OfKeysIsLeftOutWhereTwoRecordsShareAKey) {
     std::vector<cs_Dtdef_> datums;
-    for (const char* key : {"A", "B", "b", "C"}) datums.push_back(makeDatum(key));
+    for (const char* key : {"A", "B", "b", "C", "D"}) datums.push_back(makeDatum(key));
     ASSERT_EQ(Dictionary<cs_Dtdef_>::create(systemDirectory, datums, false), 0);
     const fs::path path = systemDirectory / "Datums.CSD";
     forgetCachedFiles();
     EXPECT_EQ(byKeyTable<cs_Dtdef_>(path, "C"), std::nullopt);
-    const ::DictionaryFile<cs_Dtdef_> file(path);
-    for (const char* key : {"b", "B"}) {
-        const std::optional<RecordPosition> position = file.locate(key);
-        ASSERT_TRUE(position && position->found);
-        EXPECT_EQ(position->index, 1U);
-    }
+    const auto expectFirst = [&] {
+        const ::DictionaryFile<cs_Dtdef_> file(path);
+        cs_Dtdef_ first;
+        ASSERT_TRUE(file.read(1, first));
+        for (const char* key : {"b", "B"}) {
+            const std::optional<RecordPosition> position = file.locate(key);
+            ASSERT_TRUE(position && position->found);
+            EXPECT_EQ(position->index, 1U);
+            const Owned<cs_Dtdef_> got = Dictionary<cs_Dtdef_>::get(key);
+            ASSERT_TRUE(got);
+            EXPECT_STREQ(got->key, first.key);
+        }
+    };
+    expectFirst();
+    std::string records = test::readFile(path).substr(4);
+    std::fill_n(records.begin() + sizeof(cs_Dtdef_), sizeof(cs_Dtdef_::key), '\0');
+    records[sizeof(cs_Dtdef_)] = 'Q';
+    writeIndex<cs_Dtdef_>(path, records);
+    forgetCachedFiles();
+    const std::optional<RecordPosition> tabled = byKeyTable<cs_Dtdef_>(path, "b");
+    ASSERT_TRUE(tabled && tabled->found);
+    EXPECT_EQ(tabled->index, 2U);
+    forgetCachedFiles();
+    expectFirst();
 }
