@@ -67,17 +67,22 @@ GxObjectPtr makeObject(const cs_GeodeticTransform_& definition, const cs_DatumSe
     return object;
 }
 
-// What a refusal names: for a grid file that is missing or damaged, that file, else the transformation.
-std::string refusedName(const cs_GeodeticTransform_& definition, Error error) {
-    if (definition.method != GxMethod::GridInterpolation || !CS_gxIsGridFileError(error))
-        return std::string(textOf(definition.key));
-    for (const GridFileEntry& entry : gridEntries(definition.block.grid)) {
-        const cs_GridFormatRow_* format = findGridFormat(entry.format);
-        ErrorList errors;
-        if (format) format->check(pathOf(entry), errors);
-        if (!errors.empty() && errors.errors().front() == error) return pathOf(entry);
-    }
-    return std::string(textOf(definition.key));
+// The check, giving for a grid definition the file whose check made the first error, if one did.
+ErrorList checkDefinition(const cs_GeodeticTransform_& definition, int mode, std::string* gridFile) {
+    ErrorList errors;
+    const cs_GxMethodRow_* row = findGxMethod(definition.method);
+    if (row == nullptr)
+        errors.add(Error::GxMethod);
+    else if (row->code == GxMethod::GridInterpolation)
+        CS_gxGridInterpCheckNaming(definition, errors, gridFile);
+    else
+        row->check(definition, errors);
+    errors.require(CS_keyNameCheck64(textOf(definition.key)).has_value(), Error::GxName);
+    errors.require(isDatumName(textOf(definition.sourceDatum), mode), Error::GxSourceDatum);
+    errors.require(isDatumName(textOf(definition.targetDatum), mode), Error::GxTargetDatum);
+    checkIterationLimits(definition, errors);
+    errors.require(isAccuracy(definition.accuracy), Error::GxAccuracy);
+    return errors;
 }
 
 }  // namespace
@@ -98,21 +103,18 @@ void checkIterationLimits(const cs_GeodeticTransform_& definition, ErrorList& er
 }
 
 ErrorList CS_gxDefCheck(const cs_GeodeticTransform_& definition, int mode) {
-    ErrorList errors;
-    const cs_GxMethodRow_* row = findGxMethod(definition.method);
-    if (errors.require(row != nullptr, Error::GxMethod)) row->check(definition, errors);
-    errors.require(CS_keyNameCheck64(textOf(definition.key)).has_value(), Error::GxName);
-    errors.require(isDatumName(textOf(definition.sourceDatum), mode), Error::GxSourceDatum);
-    errors.require(isDatumName(textOf(definition.targetDatum), mode), Error::GxTargetDatum);
-    checkIterationLimits(definition, errors);
-    errors.require(isAccuracy(definition.accuracy), Error::GxAccuracy);
-    return errors;
+    return checkDefinition(definition, mode, nullptr);
 }
 
 GxObjectPtr CS_gxObjectCreate(const cs_GeodeticTransform_& definition, Direction direction) {
     return guardMemory([&]() -> GxObjectPtr {
-        if (const ErrorList errors = CS_gxDefCheck(definition, 0); !errors.empty())
-            return fail(errors.errors().front(), refusedName(definition, errors.errors().front()));
+        // A refusal for a grid file that is missing or damaged names that file, else the transformation.
+        std::string gridFile;
+        if (const ErrorList errors = checkDefinition(definition, 0, &gridFile); !errors.empty()) {
+            const Error first = errors.errors().front();
+            const bool namesFile = CS_gxIsGridFileError(first) && !gridFile.empty();
+            return fail(first, namesFile ? std::string_view(gridFile) : textOf(definition.key));
+        }
         const Owned<cs_DatumSetup_> source = SetUpCache::datum(textOf(definition.sourceDatum));
         const Owned<cs_DatumSetup_> target = source ? SetUpCache::datum(textOf(definition.targetDatum)) : nullptr;
         return target ? makeObject(definition, *source, *target, direction) : nullptr;

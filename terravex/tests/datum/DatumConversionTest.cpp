@@ -401,6 +401,12 @@ TEST_F(DatumConversion, ASetUpWhoseOnlyWayMissesItsGridNamesTheFile) {
                                                          " :: Referenced grid file does not exist"));
     writeNadcon("fine", 3);
     EXPECT_EQ(chainOf(between("A", "WGS84")), "A_WGS84");
+
+    // Of a list whose first file is found, the missing one is named.
+    addFile(shift.block, GridFormat::Nadcon, "./coarse.l?s");
+    put(shift);
+    EXPECT_EQ(between("A", "WGS84"), nullptr);
+    EXPECT_THAT(CS_lastErrorMessage, testing::StartsWith((systemDirectory / "coarse.l?s").string() + " :: "));
 }
 
 // Between two systems the default is chosen by where both are used: the most accurate transformation whose area

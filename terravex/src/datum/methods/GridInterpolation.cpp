@@ -83,10 +83,19 @@ GxSlotsPtr CS_gxGridInterpSetUp(const cs_GeodeticTransformObject_& object) {
 }
 
 void CS_gxGridInterpCheck(const cs_GeodeticTransform_& definition, ErrorList& errors) {
+    CS_gxGridInterpCheckNaming(definition, errors, nullptr);
+}
+
+void CS_gxGridInterpCheckNaming(const cs_GeodeticTransform_& definition, ErrorList& errors, std::string* firstFile) {
     const GridBlock& block = definition.block.grid;
     for (const GridFileEntry& entry : gridEntries(block)) {
         const cs_GridFormatRow_* format = findGridFormat(entry.format);
-        if (errors.require(format != nullptr, Error::GridFileDirection)) format->check(pathOf(entry), errors);
+        const bool hadErrors = !errors.empty();
+        if (errors.require(format != nullptr, Error::GridFileDirection)) {
+            std::string path = pathOf(entry);
+            format->check(path, errors);
+            if (firstFile && !hadErrors && !errors.empty()) *firstFile = std::move(path);
+        }
         errors.require(directionOf(entry) != Direction::None, Error::GridFileDirection);
     }
     if (*block.fallback) {

@@ -22,6 +22,8 @@ void checkTranslation(const cs_GeodeticTransform_& definition, ErrorList& errors
 void checkHelmert(const cs_GeodeticTransform_& definition, ErrorList& errors);
 void checkPolynomial(const cs_GeodeticTransform_& definition, ErrorList& errors);
 void CS_gxGridInterpCheck(const cs_GeodeticTransform_& definition, ErrorList& errors);
+// The same check, giving the file whose check made the list's first error, if one did.
+void CS_gxGridInterpCheckNaming(const cs_GeodeticTransform_& definition, ErrorList& errors, std::string* firstFile);
 void checkIterationLimits(const cs_GeodeticTransform_& definition, ErrorList& errors);
 
 // From one datum to another, by the difference of their own shifts to WGS84.
