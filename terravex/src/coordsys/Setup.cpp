@@ -6,7 +6,56 @@
 #include <terravex/support/Angles.h>
 #include <terravex/support/Units.h>
 
+#include <array>
+#include <cstring>
+
+#include "dictionary/FileCache.h"
+
 namespace {
+
+// The datums that the thread last set up from the dictionaries by name, kept while one reading lasts: the systems of a
+// conversion and its datum shift ask for the same ones, and within a reading the same name reads the same bytes and
+// sets up the same datum. Only a name's own set-up is kept, never one built from a definition that was handed in, so
+// that a datum of another make under the same key is never taken for it. Plain data, which keeps nothing of the
+// module alive.
+struct DatumsOfReading {
+    static constexpr std::size_t kKept = 4;
+    ReadingMark mark;
+    std::size_t count = 0, next = 0;
+    std::array<std::array<char, kKeySize>, kKept> names;
+    std::array<cs_DatumSetup_, kKept> setups;
+};
+thread_local DatumsOfReading t_datums;
+
+const cs_DatumSetup_* keptDatum(std::string_view name, const ReadingMark& mark) {
+    if (!mark.isInReading() || !(t_datums.mark == mark)) return nullptr;
+    for (std::size_t slot = 0; slot < t_datums.count; ++slot) {
+        const std::array<char, kKeySize>& kept = t_datums.names[slot];
+        if (name == std::string_view(kept.data(), strnlen(kept.data(), kept.size()))) return &t_datums.setups[slot];
+    }
+    return nullptr;
+}
+
+void keepDatum(std::string_view name, const ReadingMark& mark, const cs_DatumSetup_& setup) {
+    if (!mark.isInReading() || name.size() >= kKeySize || !(readingMark() == mark)) return;
+    if (!(t_datums.mark == mark)) t_datums.mark = mark, t_datums.count = 0, t_datums.next = 0;
+    const std::size_t slot = t_datums.next;
+    t_datums.next = (slot + 1) % DatumsOfReading::kKept;
+    t_datums.count = std::max(t_datums.count, slot + 1);
+    std::array<char, kKeySize>& kept = t_datums.names[slot];
+    kept.fill('\0');
+    std::memcpy(kept.data(), name.data(), name.size());
+    t_datums.setups[slot] = setup;
+}
+
+// The set-up, and whether it depends on nothing but the dictionaries' bytes: a default ellipsoid can be changed at any
+// time.
+Owned<cs_DatumSetup_> datumSetupFrom(const cs_Dtdef_& datum, bool& isOfBytesOnly) {
+    cs_Dtdef_ own = datum;
+    isOfBytesOnly = !CS_bracketNameToDefault(DefaultKind::Ellipsoid, own.ellipsoid);
+    const Owned<cs_Eldef_> ellipsoid = CS_elDictGet(textOf(own.ellipsoid));
+    return ellipsoid ? ownedCopy(CS_datumSetupBuild(&own, *ellipsoid)) : nullptr;
+}
 
 const cs_ProjectionRow_* supportedProjection(const cs_Csdef_& definition) {
     const cs_ProjectionRow_* row = findProjection(textOf(definition.projection));
@@ -65,15 +114,19 @@ CoordsysSetupPtr CS_csSetupCore(const cs_Csdef_& definition, const cs_DatumSetup
 }
 
 Owned<cs_DatumSetup_> CS_datumSetupByName(std::string_view name) {
+    const ReadingMark mark = readingMark();
+    if (const cs_DatumSetup_* kept = keptDatum(name, mark)) return ownedCopy(*kept);
     const Owned<cs_Dtdef_> datum = CS_dtDictGet(name);
-    return datum ? CS_datumSetupFromDef(*datum) : nullptr;
+    if (!datum) return nullptr;
+    bool isOfBytesOnly = false;
+    Owned<cs_DatumSetup_> setup = datumSetupFrom(*datum, isOfBytesOnly);
+    if (setup && isOfBytesOnly) keepDatum(name, mark, *setup);
+    return setup;
 }
 
 Owned<cs_DatumSetup_> CS_datumSetupFromDef(const cs_Dtdef_& datum) {
-    cs_Dtdef_ own = datum;
-    CS_bracketNameToDefault(DefaultKind::Ellipsoid, own.ellipsoid);
-    const Owned<cs_Eldef_> ellipsoid = CS_elDictGet(textOf(own.ellipsoid));
-    return ellipsoid ? ownedCopy(CS_datumSetupBuild(&own, *ellipsoid)) : nullptr;
+    bool unused = false;
+    return datumSetupFrom(datum, unused);
 }
 
 cs_DatumSetup_ CS_datumSetupBuild(const cs_Dtdef_* datum, const cs_Eldef_& ellipsoid) {

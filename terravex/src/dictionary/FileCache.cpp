@@ -74,6 +74,7 @@ struct Look {
 };
 std::unordered_map<std::string, Look> g_looks;
 std::atomic<std::uint64_t> g_readings{0};
+std::atomic<std::uint64_t> g_forgets{0};
 thread_local int t_depth = 0;
 thread_local std::uint64_t t_reading = 0;  // none while 0
 
@@ -259,7 +260,10 @@ std::shared_ptr<const StoredFile> cachedFile(const std::string& path, FileReadin
 void forgetCachedFiles() {
     g_files.clear();
     g_looks.clear();
+    g_forgets.fetch_add(1, std::memory_order_relaxed);
 }
+
+ReadingMark readingMark() { return {t_reading, g_forgets.load(std::memory_order_relaxed), directoryGeneration()}; }
 
 std::size_t setLargestWholeFile(std::size_t bytes) {
     forgetCachedFiles();

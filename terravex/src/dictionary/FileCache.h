@@ -109,5 +109,15 @@ std::shared_ptr<const StoredFile> cachedFile(const std::string& path, FileReadin
 // For after this process has written one: the file system's clock is too coarse to tell.
 void forgetCachedFiles();
 
+// Names the state of the files that the thread's gets read: equal marks, taken while one reading lasts and with no
+// file written by this process or directory set between them, mean that the gets read the same bytes. Outside a
+// reading its number is 0, and the mark names no state.
+struct ReadingMark {
+    std::uint64_t reading = 0, forgets = 0, directories = 0;
+    bool isInReading() const { return reading != 0; }
+    bool operator==(const ReadingMark&) const = default;
+};
+ReadingMark readingMark();
+
 // The largest file that is read whole by size; returns the one before. Tests make it small to read in blocks.
 std::size_t setLargestWholeFile(std::size_t bytes);

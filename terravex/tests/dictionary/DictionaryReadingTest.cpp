@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <terravex/coordsys/Setup.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -95,6 +96,33 @@ TEST_F(DictionaryReadingTest, SeesWhatThisProcessWritesAndRefusesAFileCutUnderIt
     close(descriptor);
     EXPECT_EQ(CS_csDictGet("SYS9"), nullptr);
     EXPECT_EQ(CS_lastErrorCode, Error::CorruptFile);
+}
+
+// Within a reading a datum set up by name is read once; a set-up from a definition of other contents under the same
+// key is never taken for it, and what this process writes, the datum or its ellipsoid, is seen at once.
+TEST_F(DictionaryReadingTest, SetsUpADatumByNameAsItsDictionaryStandsInTheReading) {
+    cs_Dtdef_ datum = makeDatum("LOCAL");
+    datum.method = DatumMethod::Geocentric;
+    datum.shift.delta[0] = 1;
+    ASSERT_GE(put(datum), 0);
+    const auto shiftOf = [](const Owned<cs_DatumSetup_>& setup) { return setup ? setup->shift.delta[0] : -1; };
+
+    const DictionaryReading reading;
+    EXPECT_EQ(shiftOf(CS_datumSetupByName("LOCAL")), 1);
+    cs_Dtdef_ other = datum;
+    other.shift.delta[0] = 9;
+    EXPECT_EQ(shiftOf(CS_datumSetupFromDef(other)), 9);
+    EXPECT_EQ(shiftOf(CS_datumSetupByName("LOCAL")), 1);
+
+    datum.shift.delta[0] = 2;
+    ASSERT_GE(put(datum), 0);
+    EXPECT_EQ(shiftOf(CS_datumSetupByName("LOCAL")), 2);
+    ASSERT_GE(put(makeEllipsoid("WGS84", 6378000, 6356000)), 0);
+    const Owned<cs_DatumSetup_> onNewEllipsoid = CS_datumSetupByName("LOCAL");
+    ASSERT_NE(onNewEllipsoid, nullptr);
+    EXPECT_EQ(onNewEllipsoid->equatorialRadius, 6378000);
+    EXPECT_EQ(CS_datumSetupByName("ABSENT"), nullptr);
+    EXPECT_EQ(CS_lastErrorCode, Error::DatumNotFound);
 }
 
 // A file small enough to be copied into its object (an empty dictionary is its magic number alone) and one just too
