@@ -395,6 +395,7 @@ HeldIndex* built() {
     held.release();
     return held.get(build);
 }
+
 // The answer of the question, asked of the index as it is held; `none` when there is none. The question answers
 // nothing when the index read in place fails, and is then asked again of the whole index.
 template <class Record, class Answer, class Question>
