@@ -1,4 +1,5 @@
 #include <geodexa/HvVerticalCoordinateReferenceSystemDefinition.h>
+#include <terravex/dictionary/Directories.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@ HvResult HvCompoundDatumShiftImpl::create(const cs_CoordsysSetup_* source, const
     if (!source || !target) {
         result = eInvalidInput;
     } else {
+        const DictionaryReading reading;
         const EngineGuard guard;
         HvCompoundDatumShiftImpl& impl = *getImpl(created);
         impl.m_conversion =

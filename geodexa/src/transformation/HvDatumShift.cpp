@@ -2,6 +2,7 @@
 #include <geodexa/HvTransformationInfo.h>
 #include <terravex/coordsys/Setup.h>
 #include <terravex/dictionary/Definitions.h>
+#include <terravex/dictionary/Directories.h>
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,8 @@ HvSmartPtr<HvDatumShift> HvDatumShiftImpl::holding(DatumConversionPtr conversion
 HvResult HvDatumShiftImpl::create(const cs_CoordsysSetup_& source, const cs_CoordsysSetup_& target,
                                   const HvTransformationInfo* info, HvSmartPtr<HvDatumShift>& shift) {
     HvResult result = eOk;
+    // One answer: each dictionary file is looked at once, when the set-up first reads it.
+    const DictionaryReading reading;
     EngineGuard guard;
     DatumConversionPtr conversion =
         info ? namedConversion(source, target, *info, result) : CS_datumShiftSetUpCs(source, target, kErrorMode);
@@ -133,6 +136,7 @@ HvResult HvDatumShiftImpl::load(const HvString& sourceDatum, const HvString& tar
     const std::string source = narrowed(sourceDatum), target = narrowed(targetDatum);
     if (!fitsKey(source, kKeySize)) return refuse(eKeyNotFound, Error::InvalidKeyName, source);
     if (!fitsKey(target, kKeySize)) return refuse(eKeyNotFound, Error::InvalidKeyName, target);
+    const DictionaryReading reading;
     EngineGuard guard;
     const Owned<cs_DatumSetup_> from = CS_datumSetupByName(source);
     const Owned<cs_DatumSetup_> to = CS_datumSetupByName(target);

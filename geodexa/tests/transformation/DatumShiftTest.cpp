@@ -2,6 +2,7 @@
 #include <geodexa/HvDatumDefinition.h>
 #include <geodexa/HvDatumShift.h>
 #include <geodexa/HvTransformationInfo.h>
+#include <terravex/dictionary/Dictionary.h>
 
 #include <limits>
 
@@ -126,6 +127,34 @@ TEST_F(DatumShiftTest, NamesTheStoredPathItFollows) {
     ASSERT_EQ(shift->getAt(0, inversed, step), eOk);
     step->getCode(code);
     EXPECT_EQ(code, L"ED50_to_WGS84_null");
+    EXPECT_FALSE(inversed);
+}
+
+// A dictionary of transformations that another program puts in the place of the one read before, as an update does
+// while the host runs, is what the next load goes by: the record that now joins NAD27 is its step.
+TEST_F(DatumShiftTest, FollowsADictionaryReplacedFromOutside) {
+    ASSERT_NE(between(L"NAD27", L"WGS84"), nullptr);
+    cs_GeodeticTransform_ moved = fixture::transformation("ED50_to_WGS84", "NAD27", "WGS84", GxMethod::ThreeParameter);
+    moved.block.analytical.shift = {{-8, 160, 176}, {0, 0, 0}, 0};
+    const std::filesystem::path aside = dictionaries.folder / "aside";
+    std::filesystem::create_directories(aside);
+    ASSERT_EQ(Dictionary<cs_GeodeticTransform_>::create(aside.string(), std::span(&moved, 1)), 0);
+    // The dictionary and the index made beside it.
+    for (const auto& made : std::filesystem::directory_iterator(aside)) {
+        const std::filesystem::path file = dictionaries.system / made.path().filename();
+        std::filesystem::copy_file(made.path(), file.string() + ".new");
+        std::filesystem::rename(file.string() + ".new", file);
+    }
+
+    HvDatumShiftPtr shift;
+    ASSERT_EQ(HvDatumShift::load(L"NAD27", L"WGS84", shift), eOk);
+    ASSERT_EQ(countOf(*shift), 1u);
+    bool inversed = true;
+    HvGeodeticTransformationDefinitionPtr step;
+    ASSERT_EQ(shift->getAt(0, inversed, step), eOk);
+    HvString code;
+    step->getCode(code);
+    EXPECT_EQ(code, L"ED50_to_WGS84");
     EXPECT_FALSE(inversed);
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "dictionary/DictionaryIndex.h"
+#include "dictionary/FileCache.h"
 
 namespace {
 
@@ -324,11 +325,21 @@ private:
 };
 
 // What the process holds: the index read in place where the dictionaries have one file of the kind and its index
-// fits it, else the whole index.
+// fits it, else the whole index. It keeps what each dictionary file was when it was built, and is built again once a
+// reading finds one of them otherwise, as when another program has put a new file in the place of the old.
 struct HeldIndex {
     std::vector<std::string> directories;
+    std::vector<std::pair<std::string, std::optional<FileIdentity>>> files;  // of each directory, in their order
+    std::uint64_t checkedReading = 0;  // the reading that last found the files as they were
     std::unique_ptr<LazyIndex> lazy;
     WholeIndex whole;
+
+    bool standsAsBuilt() const {
+        return std::ranges::all_of(files, [](const auto& file) {
+            const std::optional<FileIdentity> now = lookedAtFile(file.first);
+            return now.has_value() == file.second.has_value() && (!now || now->hasSameBytes(*file.second));
+        });
+    }
 };
 
 template <class Record>
@@ -337,30 +348,52 @@ BuiltFrom<Record, HeldIndex>& heldIndex() {
     return index;
 }
 
+// The index that a rebuild has replaced. Its entries, which a caller may still hold, stay valid until the one after;
+// a move keeps them where they are, since they and their texts stand in memory that the index owns from afar.
+template <class Record>
+std::optional<HeldIndex>& retiredIndex() {
+    static std::optional<HeldIndex> index;
+    return index;
+}
+
 template <class Record>
 int buildIndex(HeldIndex& index) {
     CS_lastErrorCode = Error::None;
     index.directories = dictionaryDirectories();
     if (index.directories.empty()) return -1;
+    index.checkedReading = currentDictionaryReading();
     // A user's file merges with the system's, which the whole index does.
-    std::vector<std::string> files;
+    std::vector<std::string> present;
     for (const std::string& directory : index.directories) {
         std::string path = Dictionary<Record>::path(directory);
-        if (CS_fileStamp(path)) files.push_back(std::move(path));
+        const std::optional<FileIdentity> identity = lookedAtFile(path);
+        if (identity) present.push_back(path);
+        index.files.emplace_back(std::move(path), identity);
     }
-    if (files.size() == 1) {
-        if (std::optional<TransformationTables> tables = transformationTables<Record>(files.front())) {
-            index.lazy = std::make_unique<LazyIndex>(files.front(), std::move(*tables));
+    if (present.size() == 1) {
+        if (std::optional<TransformationTables> tables = transformationTables<Record>(present.front())) {
+            index.lazy = std::make_unique<LazyIndex>(present.front(), std::move(*tables));
             return 0;
         }
     }
     return buildWhole<Record>(index.whole, index.directories);
 }
 
+// The index as held, looked at against its files once a reading, and built again when they have changed.
 template <class Record>
 HeldIndex* built() {
-    return heldIndex<Record>().get(
-        [](HeldIndex& index) { return guardMemory([&] { return buildIndex<Record>(index); }) == 0; });
+    BuiltFrom<Record, HeldIndex>& held = heldIndex<Record>();
+    const auto build = [](HeldIndex& index) { return guardMemory([&] { return buildIndex<Record>(index); }) == 0; };
+    HeldIndex* index = held.get(build);
+    const std::uint64_t reading = currentDictionaryReading();
+    if (!index || reading == 0 || index->checkedReading == reading) return index;
+    if (index->standsAsBuilt()) {
+        index->checkedReading = reading;
+        return index;
+    }
+    retiredIndex<Record>() = std::move(*index);
+    held.release();
+    return held.get(build);
 }
 
 // The answer of the question, asked of the index as it is held; `none` when there is none. The question answers
@@ -530,6 +563,7 @@ void TransformationIndex<Record>::notePlaceOf(const cs_GxIndexEntry_& entry) {
 template <class Record>
 void TransformationIndex<Record>::release() {
     heldIndex<Record>().release();
+    retiredIndex<Record>().reset();
 }
 
 template class TransformationIndex<cs_GeodeticTransform_>;

@@ -257,6 +257,10 @@ std::shared_ptr<const StoredFile> cachedFile(const std::string& path, FileReadin
     return (g_files[path] = Entry{file->identity(), reading, std::move(file)}).file;
 }
 
+std::uint64_t currentDictionaryReading() { return t_reading; }
+
+std::optional<FileIdentity> lookedAtFile(const std::string& path) { return lookAt(path); }
+
 void forgetCachedFiles() {
     g_files.clear();
     g_looks.clear();

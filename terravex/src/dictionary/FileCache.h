@@ -106,6 +106,13 @@ inline constexpr std::size_t kFileBlockSize = 4096;
 // cannot be opened. One that kept changing while it was read whole refuses every read.
 std::shared_ptr<const StoredFile> cachedFile(const std::string& path, FileReading reading = FileReading::BySize);
 
+// The number of this thread's DictionaryReading; 0 outside one.
+std::uint64_t currentDictionaryReading();
+
+// The identity of the file at the path as this thread's reading found it, else as it stands now, which the reading then
+// keeps; nothing when no file is there.
+std::optional<FileIdentity> lookedAtFile(const std::string& path);
+
 // For after this process has written one: the file system's clock is too coarse to tell.
 void forgetCachedFiles();
 

@@ -448,6 +448,61 @@ TEST_F(DictionaryIndex, OfTransformationsHeldOverAReplacedDictionaryRunsNoRecord
     EXPECT_EQ(firstStep("C"), "C_WGS84 C");
 }
 
+// A dictionary that another program puts in the place of the old, with its index made anew or removed, is what the
+// next reading's load goes by: the record that now joins B is taken from B and leaves A with no transformation, never
+// refused as damaged. An entry handed out before the index was built again still reads as it did.
+TEST_F(DictionaryIndex, OfTransformationsIsBuiltAgainWhenAReadingFindsItsDictionaryReplaced) {
+    put(shift("A", "WGS84", 5));
+    put(shift("C", "WGS84", 5));
+    const fs::path made = elsewhere([] {
+                              cs_GeodeticTransform_ moved = shift("B", "WGS84", 5);
+                              setText(moved.key, "A_WGS84");
+                              put(moved);
+                              put(shift("C", "WGS84", 5));
+                          }) /
+                          "GeodeticTransform.CSD";
+    const fs::path before = folder / "before.CSD";
+    fs::copy_file(transformations, before);
+    fs::copy_file(indexPath(transformations), indexPath(before));
+    const auto firstStep = [](std::string_view source) {
+        const DictionaryReading reading;
+        const DatumConversionPtr conversion =
+            CS_datumShiftSetUp(*CS_datumSetupByName(source), *CS_datumSetupByName("WGS84"), ErrorMode::ReportEach);
+        if (!conversion) return std::to_string(static_cast<int>(CS_lastErrorCode));
+        if (conversion->steps.empty()) return std::string("none");
+        return std::string(conversion->steps.front()->definition.key) + ' ' +
+               conversion->steps.front()->definition.sourceDatum;
+    };
+    const auto putInPlace = [&](const fs::path& from, bool withIndex) {
+        if (withIndex) {
+            fs::copy_file(indexPath(from), indexPath(transformations) + ".new");
+            fs::rename(indexPath(transformations) + ".new", indexPath(transformations));
+        } else {
+            fs::remove(indexPath(transformations));
+        }
+        fs::copy_file(from, transformations.string() + ".new");
+        fs::rename(transformations.string() + ".new", transformations);
+    };
+    for (const bool withIndex : {true, false}) {
+        SCOPED_TRACE(withIndex ? "its index made anew" : "its index removed");
+        putInPlace(before, true);
+        forgetCachedFiles();
+        CS_gxIndexFree();
+        ASSERT_EQ(firstStep("A"), "A_WGS84 A");
+        const cs_GxIndexEntry_* held = GxIndex::entry(GxIndex::findName("A_WGS84"));
+        ASSERT_TRUE(held);
+        putInPlace(made, withIndex);
+
+        const std::string fromA = firstStep("A");
+        EXPECT_NE(fromA, std::to_string(static_cast<int>(Error::CorruptFile)));
+        EXPECT_NE(fromA, "A_WGS84 A");
+        EXPECT_EQ(firstStep("B"), "A_WGS84 B");
+        EXPECT_EQ(firstStep("C"), "C_WGS84 C");
+        EXPECT_EQ(held->sourceDatum, "A");
+        EXPECT_EQ(held->name, "A_WGS84");
+    }
+}
+
 // What the table of keys beside a dictionary answers for a key, asked directly: nothing where it is passed over.
 template <class Record>
 std::optional<RecordPosition> byKeyTable(const fs::path& dictionary, std::string_view key) {

@@ -55,7 +55,8 @@ TEST_F(VerticalConversion, AChainRunsOneTransformationEitherWayAndNeverPassesHei
 // LN02 to EVRF2000, the example of IOGP Guidance Note 7-2.
 
 // A dictionary put in the place of the one whose index is held, by another program: the record of the index's name now
-// joins other datums, and is refused rather than run between those that the index gave it.
+// joins other datums, and is refused rather than run between those that the index gave it, until a reading finds the
+// dictionary replaced and the index is built again of it.
 TEST_F(VerticalConversion, AChainRunsNoRecordThatNoLongerJoinsTheDatumsOfTheHeldIndex) {
     const cs_VerticalTransform_ offset = makeOffset("SEA", "LAKE", 2);
     put(offset);
@@ -74,6 +75,12 @@ TEST_F(VerticalConversion, AChainRunsNoRecordThatNoLongerJoinsTheDatumsOfTheHeld
     }
     EXPECT_TRUE(std::isnan(heightAfter("SEA", "LAKE", {0, 0, 5})));
     EXPECT_EQ(CS_lastErrorCode, Error::CorruptFile);
+
+    // A reading looks at the dictionary before the index answers, and finds the index built of another.
+    const DictionaryReading reading;
+    EXPECT_EQ(heightAfter("SEA", "RIVER", {0, 0, 5}), 9);
+    EXPECT_FALSE(CS_vdatumChainCreate("SEA", "LAKE"));
+    EXPECT_EQ(CS_lastErrorCode, Error::NoPath);
 }
 TEST_F(VerticalConversion, OffsetAndSlopeMeetsThePublishedExample) {
     auto slope = makeOffset("SEA", "LAKE", 0, "WGS84");
