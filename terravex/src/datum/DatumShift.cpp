@@ -59,7 +59,7 @@ const cs_GeodeticTransformObject_* chosenBefore(const cs_RegionalChoice_& choice
     for (std::size_t position = choice.firstTaking(start[0], start[1], refused);;
          position = choice.firstTaking(start[0], start[1], refused, position + 1)) {
         if (refused) {
-            status = -1;
+            status = kShiftFailed;
             return nullptr;
         }
         const cs_GeodeticTransformObject_* step =
@@ -102,7 +102,7 @@ const cs_GeodeticTransformObject_* chosenAfter(const cs_RegionalChoice_& choice,
         }
     }
     if (refused) {
-        status = -1;
+        status = kShiftFailed;
         return nullptr;
     }
     std::copy(start, start + 3, point);
