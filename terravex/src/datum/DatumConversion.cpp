@@ -356,9 +356,7 @@ const cs_GeodeticTransformObject_* cs_RegionalChoice_::setUp(std::size_t positio
     if (state == State::Refusing) {
         refused = true;
         fail(chosen.refusal, chosen.refusalName);
-        const std::size_t length = std::min(chosen.refusalMessage.size(), sizeof CS_lastErrorMessage - 1);
-        std::copy_n(chosen.refusalMessage.data(), length, CS_lastErrorMessage);
-        CS_lastErrorMessage[length] = '\0';
+        restoreErrorMessage(chosen.refusalMessage);
     }
     return nullptr;
 }

@@ -20,6 +20,12 @@ GxObjectPtr createdFor(const cs_GxIndexEntry_& entry, Direction direction) {
 
 }  // namespace
 
+void restoreErrorMessage(std::string_view message) {
+    const std::size_t length = std::min(message.size(), sizeof CS_lastErrorMessage - 1);
+    std::copy_n(message.data(), length, CS_lastErrorMessage);
+    CS_lastErrorMessage[length] = '\0';
+}
+
 SetUpCache::SetUpCache() : m_isOutermost(t_cache == nullptr) {
     if (m_isOutermost) t_cache = this;
 }
@@ -31,9 +37,7 @@ SetUpCache::~SetUpCache() {
 void SetUpCache::Refusal::post() const {
     CS_lastErrorCode = code;
     CS_errorNameSet(name);
-    const std::size_t length = std::min(message.size(), sizeof CS_lastErrorMessage - 1);
-    std::copy_n(message.data(), length, CS_lastErrorMessage);
-    CS_lastErrorMessage[length] = '\0';
+    restoreErrorMessage(message);
     CS_savedErrno = savedErrno;
 }
 

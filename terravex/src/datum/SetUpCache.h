@@ -17,6 +17,9 @@
 #include "gridfile/GridPath.h"
 #include "gridfile/InputFile.h"
 
+// Puts the message of an error report that was kept back in place, cut to what the report holds.
+void restoreErrorMessage(std::string_view message);
+
 class SetUpCache {
 public:
     // The outermost on a thread keeps what is made while it lives; one inside it adds nothing of its own. Without one,
