@@ -10,8 +10,7 @@ thread_local SetUpCache* t_cache = nullptr;
 
 GxObjectPtr createdFor(const cs_GxIndexEntry_& entry, Direction direction) {
     GxObjectPtr object = CS_gxObjectCreateOf(entry, direction);
-    if (object && !(equalsNoCase(textOf(object->definition.sourceDatum), entry.sourceDatum) &&
-                    equalsNoCase(textOf(object->definition.targetDatum), entry.targetDatum))) {
+    if (object && !entry.isJoinedBy(object->definition)) {
         fail(Error::CorruptFile, entry.name);
         return nullptr;
     }

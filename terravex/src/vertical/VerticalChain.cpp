@@ -13,12 +13,7 @@ VerticalChainPtr CS_vdatumChainCreate(std::string_view sourceDatum, std::string_
         if (!entry) return fail(Error::NoPath, datumPairText(sourceDatum, targetDatum));
         chain->step = CS_vxObjectCreateByName(entry->name, direction);
         if (!chain->step) return nullptr;
-        // A record that no longer joins the entry's datums, as when the dictionary was replaced after the index was
-        // read, would convert between others.
-        const cs_VerticalTransform_& definition = chain->step->definition;
-        if (!equalsNoCase(textOf(definition.sourceDatum), entry->sourceDatum) ||
-            !equalsNoCase(textOf(definition.targetDatum), entry->targetDatum))
-            return fail(Error::CorruptFile, entry->name);
+        if (!entry->isJoinedBy(chain->step->definition)) return fail(Error::CorruptFile, entry->name);
         return chain;
     });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <terravex/dictionary/Records.h>
+#include <terravex/support/Text.h>
 
 #include <span>
 #include <string>
@@ -20,6 +21,14 @@ struct cs_GxIndexEntry_ {
     // The datums that a point leaves and reaches when the transformation runs that way.
     std::string_view from(Direction way) const { return way == Direction::Forward ? sourceDatum : targetDatum; }
     std::string_view to(Direction way) const { return from(opposite(way)); }
+
+    // Whether the record joins the entry's datums. One that does not, as when the dictionary was replaced after the
+    // index was read, would convert between others.
+    template <class Definition>
+    bool isJoinedBy(const Definition& definition) const {
+        return equalsNoCase(textOf(definition.sourceDatum), sourceDatum) &&
+               equalsNoCase(textOf(definition.targetDatum), targetDatum);
+    }
 };
 
 // What a search answers in the place of a position.
