@@ -64,10 +64,6 @@ bool isSevere(Error cause) {
     return cause == Error::NoMemory || cause == Error::InputOutput || cause == Error::CorruptFile;
 }
 
-bool isGrid(const cs_GxIndexEntry_& entry) {
-    return entry.method == static_cast<std::uint16_t>(GxMethod::GridInterpolation);
-}
-
 // A candidate as the choice of the path left it, before the choice for each point is laid out.
 struct Laid {
     Candidate candidate;

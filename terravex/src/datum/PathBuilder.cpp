@@ -100,7 +100,7 @@ double accuracyOf(const Hop& hop) {
     return hop.entry->accuracy > 0 ? hop.entry->accuracy : std::numeric_limits<double>::infinity();
 }
 
-bool isGrid(const Hop& hop) { return hop.entry->method == static_cast<std::uint16_t>(GxMethod::GridInterpolation); }
+bool isGrid(const Hop& hop) { return isGrid(*hop.entry); }
 
 // The place of a transformation among those between two datums, the best first. A conversion between two systems
 // knows where it is used: first come the transformations whose area covers all of that, the most accurate first; then,

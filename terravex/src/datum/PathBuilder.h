@@ -17,6 +17,11 @@ struct Candidate {
     Direction direction;
 };
 
+// Whether the entry's transformation interpolates in grid files, which a set-up has to find.
+inline bool isGrid(const cs_GxIndexEntry_& entry) {
+    return entry.method == static_cast<std::uint16_t>(GxMethod::GridInterpolation);
+}
+
 struct Hop {
     const cs_GxIndexEntry_* entry;
     Direction direction;
