@@ -50,6 +50,7 @@ constexpr bool equalsNoCase(std::wstring_view a, std::wstring_view b) {
     return std::ranges::equal(a, b, {}, toLower<wchar_t>, toLower<wchar_t>);
 }
 
+// The text with its letters in lower case, as the compares without case see it.
 inline std::string lowered(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) c = toLower(c);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 #include "dictionary/FileCache.h"
 
@@ -25,6 +26,7 @@ struct DatumsOfReading {
     std::array<std::array<char, kKeySize>, kKept> names;
     std::array<cs_DatumSetup_, kKept> setups;
 };
+static_assert(std::is_trivially_destructible_v<DatumsOfReading>);
 thread_local DatumsOfReading t_datums;
 
 const cs_DatumSetup_* keptDatum(std::string_view name, const ReadingMark& mark) {

@@ -107,7 +107,7 @@ std::optional<std::vector<std::uint32_t>> nameSlotsOf(std::size_t count, NameAt 
 }
 
 // The position that slots laid out as above, of `names` names, give a name: `positionAt(slot)` reads a slot,
-// `isNameAt(slot, position)` tells whether the position holds the name. -1 for none; nothing when a slot or a position
+// `isNameAt(position)` tells whether the position holds the name. -1 for none; nothing when a slot or a position
 // could not be read, or when more slots are taken in a row than there are names, which no table laid out as above has.
 template <class PositionAt, class IsNameAt>
 std::optional<int> probeNameSlots(std::string_view name, std::size_t slots, std::size_t names, PositionAt positionAt,
@@ -118,7 +118,7 @@ std::optional<int> probeNameSlots(std::string_view name, std::size_t slots, std:
         const std::optional<std::uint32_t> position = positionAt(slot);
         if (!position) return std::nullopt;
         if (*position == kEmptySlot) return -1;
-        const std::optional<bool> isName = isNameAt(slot, *position);
+        const std::optional<bool> isName = isNameAt(*position);
         if (!isName) return std::nullopt;
         if (*isName) return static_cast<int>(*position);
     }
@@ -532,7 +532,7 @@ std::optional<RecordPosition> keyedPosition(const std::string& dictionaryPath,
         std::memcpy(&slot, bytes->data(), sizeof slot);
         return slot.position;
     };
-    const auto isNameAt = [&](std::size_t, std::uint32_t position) -> std::optional<bool> {
+    const auto isNameAt = [&](std::uint32_t position) -> std::optional<bool> {
         if (slot.tag != tag) return false;
         if (position >= table.records) return std::nullopt;
         return isKeyAt(position);
@@ -692,7 +692,7 @@ std::optional<int> TransformationTables::findName(std::string_view name) const {
         const auto word = words(slot, 1);
         return word ? std::optional((*word)[0]) : std::nullopt;
     };
-    const auto isNameAt = [&](std::size_t, std::uint32_t position) -> std::optional<bool> {
+    const auto isNameAt = [&](std::uint32_t position) -> std::optional<bool> {
         if (position >= count()) return std::nullopt;
         const auto summaries = block(position / kSummariesPerBlock);
         if (!summaries) return std::nullopt;

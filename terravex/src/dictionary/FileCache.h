@@ -16,8 +16,8 @@
 //
 // Every block is read from the file that was opened and its identity (inode, size, times) is checked after the read,
 // or before the answer that the read serves is given, so the bytes that an answer is made of are all of one state of
-// the file. Once a read finds the file changed, the object refuses
-// every further read; the cache opens the file afresh on its next use.
+// the file. Once a read finds the file changed, the object refuses every further read; the cache opens the file afresh
+// on its next use.
 class StoredFile {
 public:
     using Identity = FileIdentity;

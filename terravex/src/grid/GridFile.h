@@ -3,7 +3,7 @@
 // A point is longitude and latitude in degrees, positive east and north, and an ellipsoidal height in metres. A file is
 // read whole when it is opened and never changes afterwards: look-ups allocate nothing, and threads may share it. NTv2
 // alone reads its sub-grids' tables when it is opened and each sub-grid's shifts when a point first needs them, once
-// for all threads.
+// for all threads: that first look-up reads the file and allocates.
 #pragma once
 
 #include <terravex/dictionary/Records.h>

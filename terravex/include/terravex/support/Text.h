@@ -82,7 +82,6 @@ constexpr bool CS_isAlnum(int c) { return CS_isAlpha(c) || CS_isDigit(c); }
 constexpr bool CS_isHexDigit(int c) { return CS_isDigit(c) || (CS_toLower(c) >= 'a' && CS_toLower(c) <= 'f'); }
 constexpr bool CS_isBlank(int c) { return c == ' '; }
 
-// The text with its letters in lower case, as the compares without case see it.
 // |value| is 0.digits times 10 to the exponent. What is not finite has the digits "NaN" and the exponent -99.
 struct DecimalDigits {
     std::string digits;
