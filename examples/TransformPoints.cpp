@@ -352,9 +352,11 @@ int main(int argc, char** argv) {
                 HvCoordinateReferenceSystemTransformation::load(source, target, transformation, info.get());
             result != eOk) {
             const std::string between = "cannot convert from " + nameOf(argv[1]) + " to " + nameOf(argv[2]) + ": ";
+            // Read before the look at the datums, which is a call of its own and leaves its own message.
+            const std::string why = whyNot(result);
             if (info && !joinsTheDatums(*info, *source, *target))
                 return fail(between + std::string(info->getCode().utf8()) + " does not join the datums of the two");
-            return fail(between + whyNot(result));
+            return fail(between + why);
         }
         return transformLines(*transformation, isGeographic(*target));
     } catch (const HvError& error) {

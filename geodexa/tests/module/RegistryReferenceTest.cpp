@@ -308,9 +308,19 @@ TEST(RegistryDefault, AShiftThatAGridReplacesConvertsWhereTheGridIsNotFound) {
         if (file.is_regular_file()) std::filesystem::copy_file(file.path(), bare / file.path().filename());
     }
     const std::string withoutGrids = transformPointsOutput("EPSG:4149 EPSG:4326", "8.225 46.815\n", bare);
+    // The grid asked for by name is refused with the file that is not found, as the default choice passes it over.
+    const std::string viaGrid =
+        transformPointsOutput("--via CH1903toWGS843~7788 EPSG:4149 EPSG:4326", "8.225 46.815\n", bare);
     std::filesystem::remove_all(bare);
     EXPECT_NE(withoutGrids.find("using CH1903toWGS842~1766"), std::string::npos) << withoutGrids;
-    EXPECT_NE(withoutGrids.find("not using CH1903toWGS843~7788"), std::string::npos) << withoutGrids;
+    const std::string passedOver = "not using CH1903toWGS843~7788: ";
+    const std::size_t note = withoutGrids.find(passedOver);
+    ASSERT_NE(note, std::string::npos) << withoutGrids;
+    const std::string reason =
+        withoutGrids.substr(note + passedOver.size(), withoutGrids.find('\n', note) - note - passedOver.size());
+    EXPECT_NE(reason.find((bare / "grids").string()), std::string::npos) << reason;
+    EXPECT_TRUE(viaGrid.starts_with("transform-points: cannot convert from EPSG:4149 to EPSG:4326: ")) << viaGrid;
+    EXPECT_NE(viaGrid.find("(" + reason + ")\n"), std::string::npos) << viaGrid;
     EXPECT_EQ(withoutNotes(withoutGrids), converted("CH1903toWGS842~1766", "4149", "8.225 46.815"));
 
     const std::string atHome = converted(nullptr, "4149", "8.225 46.815");
