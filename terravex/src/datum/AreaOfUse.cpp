@@ -3,6 +3,7 @@
 #include <terravex/datum/AreaList.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -50,6 +51,22 @@ bool holdsWithin(const Box& box, double x, double y, double margin) {
            (x + 360 >= box.min.x - margin && x + 360 <= box.max.x + margin);
 }
 
+// The columns or rows whose cells a box from `low` to `high` may come near, a cell more on either side than the
+// comparisons of `meets` ask, so that no rounding here leaves one out; every one there when a bound is not finite.
+std::pair<int, int> spanOf(double low, double high, double lowest, int count) {
+    constexpr double kNear = AreaList::kNear;
+    if (!std::isfinite(low) || !std::isfinite(high)) return {0, count - 1};
+    const auto index = [&](double value) {
+        return static_cast<int>(std::clamp(std::floor((value - lowest) / kCellSize), -1.0, static_cast<double>(count)));
+    };
+    return {std::max(index(low - kNear) - 2, 0), std::min(index(high + kNear) + 1, count - 1)};
+}
+
+void markColumns(double west, double east, std::array<bool, kColumns>& columns) {
+    const auto [first, last] = spanOf(west, east, -180, kColumns);
+    for (int column = first; column <= last; ++column) columns[static_cast<std::size_t>(column)] = true;
+}
+
 }  // namespace
 
 Box areaOf(const cs_GxIndexEntry_& entry) {
@@ -95,20 +112,36 @@ bool holdsAll(const Box& box, const Box& area) {
     return box.min.x <= area.min.x && box.min.y <= area.min.y && box.max.x >= area.max.x && box.max.y >= area.max.y;
 }
 
+// Each area is tried against the cells that it may come near alone, in the order of the areas, and a cell takes no
+// more once one holds all of it: each cell lists what a test of every area against it in that order would list.
 AreaList::AreaList(std::vector<Box> areas) : m_areas(std::move(areas)) {
-    m_cellStart.reserve(kColumns * kRows + 1);
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            m_cellStart.push_back(static_cast<std::uint32_t>(m_members.size()));
-            const Box cell = cellBox(column, row);
-            for (std::size_t position = 0; position < m_areas.size(); ++position) {
-                if (!meets(m_areas[position], cell)) continue;
-                m_members.push_back(static_cast<std::uint32_t>(position));
-                if (holdsCell(m_areas[position], cell)) break;
+    constexpr std::size_t kCells = kColumns * kRows;
+    std::array<bool, kCells> isFull{};
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> met;  // a cell and an area that comes near it
+    for (std::size_t position = 0; position < m_areas.size(); ++position) {
+        const Box& area = m_areas[position];
+        std::array<bool, kColumns> columns{};
+        markColumns(area.min.x, area.max.x, columns);
+        const Box west = turnedWest(area);
+        markColumns(west.min.x, west.max.x, columns);
+        const auto [firstRow, lastRow] = spanOf(area.min.y, area.max.y, -90, kRows);
+        for (int row = firstRow; row <= lastRow; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                const std::size_t cell = static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column);
+                if (!columns[static_cast<std::size_t>(column)] || isFull[cell] || !meets(area, cellBox(column, row)))
+                    continue;
+                met.emplace_back(static_cast<std::uint32_t>(cell), static_cast<std::uint32_t>(position));
+                isFull[cell] = holdsCell(area, cellBox(column, row));
             }
         }
     }
-    m_cellStart.push_back(static_cast<std::uint32_t>(m_members.size()));
+    // Laid out cell by cell, each cell's areas in their order.
+    m_cellStart.assign(kCells + 1, 0);
+    for (const auto& [cell, position] : met) ++m_cellStart[cell + 1];
+    for (std::size_t cell = 0; cell < kCells; ++cell) m_cellStart[cell + 1] += m_cellStart[cell];
+    m_members.resize(met.size());
+    std::vector<std::uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (const auto& [cell, position] : met) m_members[next[cell]++] = position;
 }
 
 std::size_t AreaList::firstHolding(double longitude, double latitude, std::size_t start, double margin) const {

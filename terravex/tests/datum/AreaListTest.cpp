@@ -2,6 +2,7 @@
 #include <terravex/datum/AreaList.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace {
@@ -19,8 +20,8 @@ std::size_t firstByScan(const std::vector<Box>& areas, double longitude, double 
     return areas.size();
 }
 
-// Over boxes of every size, some on the edges of the cells or across the antimeridian, and points on those edges,
-// beyond the earth and inside the margins, the cells answer what a scan answers.
+// Over boxes of every size, some on the edges of the cells, across the antimeridian or unordered, and points on those
+// edges, beyond the earth and inside the margins, the cells answer what a scan answers.
 TEST(AreaList, FindsWhatAScanOfEveryAreaFinds) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> longitude(-180, 180), latitude(-90, 90), size(0, 40);
@@ -29,7 +30,11 @@ TEST(AreaList, FindsWhatAScanOfEveryAreaFinds) {
                            {{-10, 30}, {0, 40}},
                            {{-9.99, 30.01}, {-0.01, 39.99}},
                            {{170, -50}, {180, -30}},
-                           {{18.92, 39.87}, {191.03, 85.19}}};
+                           {{18.92, 39.87}, {191.03, 85.19}},
+                           // Boxes that no transformation should have, but a damaged index may give.
+                           {{40, 20}, {25, 15}},
+                           {{-20, -10}, {std::numeric_limits<double>::infinity(), 5}},
+                           {{std::nan(""), 0}, {10, 10}}};
     for (int i = 0; i < 40; ++i) {
         const double west = longitude(random), south = latitude(random);
         areas.push_back({{west, south}, {west + size(random), std::min(90.0, south + size(random))}});
