@@ -205,6 +205,19 @@ void addAllNamed(const WayName& wanted, HvTransformationInfo::TransformationInfo
     for (const HvSmartPtr<Definition>& definition : all) addMatch(wanted.match(*definition, type), ways);
 }
 
+// For the EPSG number of a transformation that the dictionaries leave out, ": " and the refusal of its load as
+// "EPSG:n", which says what it is and why; else nothing. The refusal's words tell it from that of a number that they do
+// not know, which adds nothing to "not known".
+std::string whyLeftOut(int epsgNumber) {
+    if (epsgNumber == 0) return {};
+    HvSmartPtr<HvGeodeticTransformationDefinition> transformation;
+    const HvResult result = HvGeodeticTransformationDefinition::load(
+        HvString::fromUtf8("EPSG:" + std::to_string(epsgNumber)), transformation);
+    if (result == eOk || getEngineMessage().utf8().find(" is left out of the dictionaries: ") == std::string::npos)
+        return {};
+    return ": " + whyNot(result);
+}
+
 // The information that names the stored path or transformation of that key name, EPSG number or registry name: one
 // between the two systems, else any, whose load then says why it does not join them. A name that stands for none, or
 // for several different ones, is refused.
@@ -227,8 +240,10 @@ HvTransformationInfoPtr wayNamed(const char* name, const HvCoordinateReferenceSy
             addAllNamed<HvGeodeticPathDefinition>(wanted, kGeodeticPath, ways);
         }
     }
-    if (ways.empty())
-        throw std::runtime_error("no geodetic transformation or path is known as \"" + std::string(name) + '"');
+    if (ways.empty()) {
+        throw std::runtime_error("no geodetic transformation or path is known as \"" + std::string(name) + '"' +
+                                 whyLeftOut(epsgNumberOf(name)));
+    }
     // A copy in the user's dictionary is the same transformation, and hides the distribution's.
     const bool isOne = std::ranges::all_of(ways, [&](const Way& way) {
         return way.type == ways.front().type && way.epsgCode != 0 && way.epsgCode == ways.front().epsgCode;

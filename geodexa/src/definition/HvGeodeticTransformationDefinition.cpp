@@ -1,4 +1,7 @@
+#include <common/Ascii.h>
+#include <common/NumberText.h>
 #include <root/HvAssert.h>
+#include <terravex/dictionary/EpsgNumbers.h>
 
 #include <algorithm>
 
@@ -41,6 +44,17 @@ HvSmartPtr<HvGeodeticTransformationParameters> filled(Arguments&&... arguments) 
 }
 
 }  // namespace
+
+// Only the whole form "EPSG:n" is the registry's number: digits alone, or "EPSG:1066.5", are keys like any other.
+std::optional<std::string> GeodeticTransformationTraits::whyNotFound(std::string_view name) {
+    constexpr std::string_view kPrefix = "EPSG:";
+    constexpr std::size_t kMostDigits = 9;
+    if (name.size() <= kPrefix.size() || !common::equalsNoCase(name.substr(0, kPrefix.size()), kPrefix)) return {};
+    const std::string_view digits = name.substr(kPrefix.size());
+    if (digits.size() > kMostDigits || !std::ranges::all_of(digits, [](char c) { return common::isDigit(c); }))
+        return {};
+    return CS_leftOutOfDictionaries(static_cast<std::uint32_t>(common::int32Prefix(digits).value), {"transformation"});
+}
 
 HvResult HvGeodeticTransformationDefinitionImpl::getInverseSupported(bool& supported) const {
     if (!m_record) return eNotInitialized;

@@ -5,6 +5,10 @@
 #include <geodexa/HvGeodeticTransformationDefinition.h>
 #include <terravex/dictionary/Definitions.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "definition/DatumPairDefinitionImpl.h"
 
 namespace Geodexa {
@@ -25,6 +29,8 @@ struct GeodeticTransformationTraits {
     static constexpr HvResult kUnknownCode = eKeyNotFound;
 
     static Owned<Record> get(std::string_view name) { return CS_gxDictGet(name); }
+    // For a name "EPSG:n" of a transformation that the dictionaries leave out, what it is and why they leave it out.
+    static std::optional<std::string> whyNotFound(std::string_view name);
     static int getAll(std::vector<Record>& records) { return CS_gxDictGetAll(records); }
     static int put(Record& record) { return CS_gxDictPut(record); }
     static int remove(const Record& record) { return CS_gxDictDelete(record); }

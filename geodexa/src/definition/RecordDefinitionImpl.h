@@ -3,7 +3,8 @@
 // Adding a definition class takes three pieces:
 //   1. a Traits struct: the record, the public class and its Impl, the DefinitionType, the key, description, source
 //      and stamp fields, the result of a code too long for the key, and the engine's get, get-all, put and delete;
-//      optionally a static afterLoad(Record&), run on every loaded record under the engine lock;
+//      optionally a static afterLoad(Record&), run on every loaded record under the engine lock, and a static
+//      whyNotFound(std::string_view), which may say why a name that the engine finds nothing under is not there;
 //   2. `class HvXxxDefinitionImpl : public RecordDefinitionImpl<XxxTraits>`, which adds only the class's own members,
 //      each one line over the field helpers below, and overrides dropAttached and copyAttached when it caches
 //      definitions (see Attached.h); a kind that joins two datums derives through DatumPairDefinitionImpl instead;
@@ -17,6 +18,9 @@
 #include <terravex/support/Text.h>
 
 #include <concepts>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "definition/HvDefinitionBaseImpl.h"
@@ -31,8 +35,8 @@ inline constexpr const char* kIllegalText =
     "The text does not fit its field: too long, blank where it must name something, or holding a NUL.";
 
 // The static load and loadAll of a definition class. Traits give the public class and its Impl, the engine's get and
-// get-all, the result of a code too long for the key, and perhaps afterLoad. Storage gives `Holder` (what the get
-// returns), `Entry` (what the get-all fills), `holderOf(Entry&&)`, `adopt(Impl&, Holder)` and `kKeySize`.
+// get-all, the result of a code too long for the key, and perhaps afterLoad and whyNotFound. Storage gives `Holder`
+// (what the get returns), `Entry` (what the get-all fills), `holderOf(Entry&&)`, `adopt(Impl&, Holder)` and `kKeySize`.
 template <class Traits, class Storage>
 HvResult loadDefinition(const HvString& code, HvSmartPtr<typename Traits::Public>& out) {
     beginCall();
@@ -45,7 +49,16 @@ HvResult loadDefinition(const HvString& code, HvSmartPtr<typename Traits::Public
     {
         EngineGuard guard;
         entry = Traits::get(name);
-        if (!entry) return engineErrorToResult();
+        if (!entry) {
+            const HvResult result = engineErrorToResult();
+            if constexpr (requires { Traits::whyNotFound(name); }) {
+                // Only for a name that the dictionaries were read for and do not hold: a failure to read them is
+                // said as the engine says it.
+                if (result != eKeyNotFound) return result;
+                if (std::optional<std::string> why = Traits::whyNotFound(name)) return refuse(result, std::move(*why));
+            }
+            return result;
+        }
         if constexpr (requires { Traits::afterLoad(*entry); }) Traits::afterLoad(*entry);
     }
     auto object = Traits::Public::createObject();
