@@ -70,8 +70,13 @@ public:
 
     // Whether the record at the index is the first of the key: it has the key, and the one before it sorts before it.
     // Read in one go with the record before it, and kept for the read of the record that follows; nothing, with the
-    // file damaged, when they could not be read.
+    // file damaged, when they could not be read. Of a record longer than a block, the one before it gives only its key.
     std::optional<bool> isFirstOf(std::size_t index, std::string_view key) const {
+        if constexpr (sizeof(Record) > kFileBlockSize) {
+            const std::optional<int> order = compareRecordAt(index, key);
+            if (!order || *order != 0) return order ? std::optional(false) : std::nullopt;
+            return sortsBefore(index, key);
+        }
         const std::size_t first = index == 0 ? 0 : index - 1;
         const std::optional<std::string_view> stored = m_file->rangeAt(
             kMagicSize + first * sizeof(Record), (index - first + 1) * sizeof(Record), StoredFile::Check::Later);
