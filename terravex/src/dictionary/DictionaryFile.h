@@ -19,7 +19,7 @@ class DictionaryFile {
 public:
     explicit DictionaryFile(std::string path) : m_path(std::move(path)), m_file(cachedFile(m_path)) {
         const auto head =
-            m_file ? m_file->bytesAt(0, std::min(kMagicSize, m_file->size()), StoredFile::Check::Later) : std::nullopt;
+            m_file ? m_file->rangeAt(0, std::min(kMagicSize, m_file->size()), StoredFile::Check::Later) : std::nullopt;
         if (!m_file) {
             fail(kindOf<Record>().openFailed, m_path);
         } else if (!head || (*head != magicBytes(kindOf<Record>()) && !m_file->confirm())) {
@@ -96,12 +96,16 @@ private:
     static constexpr std::size_t kKeyBytes = kStoredKeyBytes<Record>;
 
     std::optional<std::string_view> storedAt(std::size_t index, std::size_t length) const {
-        return m_file->bytesAt(kMagicSize + index * sizeof(Record), length, StoredFile::Check::Later);
+        return m_file->rangeAt(kMagicSize + index * sizeof(Record), length, StoredFile::Check::Later);
     }
 
-    // A record as it is stored, read on its own unless its blocks are held.
+    // A record as it is stored, read on its own unless its blocks are held: with the one before it where the two make
+    // a piece, as whether it is the first of its key is asked of that one's key.
     std::optional<std::string_view> recordAt(std::size_t index) const {
-        return m_file->rangeAt(kMagicSize + index * sizeof(Record), sizeof(Record), StoredFile::Check::Later);
+        const std::size_t first = index > 0 && 2 * sizeof(Record) <= StoredFile::kLargestPiece ? index - 1 : index;
+        const std::optional<std::string_view> stored = m_file->rangeAt(
+            kMagicSize + first * sizeof(Record), (index - first + 1) * sizeof(Record), StoredFile::Check::Later);
+        return stored ? std::optional(stored->substr((index - first) * sizeof(Record))) : std::nullopt;
     }
 
     // As compareAt, from the record read whole.
@@ -115,10 +119,9 @@ private:
     // Nothing, with the file damaged, when that could not be read.
     std::optional<bool> sortsBefore(std::size_t index, std::string_view key) const {
         if (index == 0) return true;
-        char stored[kKeyBytes];
-        if (!m_file->copyAt(kMagicSize + (index - 1) * sizeof(Record), sizeof stored, stored, StoredFile::Check::Later))
-            return damaged(), std::nullopt;
-        return CS_strCmpNoCase(StoredKey<Record>(stored), key) < 0;
+        const std::optional<std::string_view> stored = storedAt(index - 1, kKeyBytes);
+        if (!stored) return damaged(), std::nullopt;
+        return CS_strCmpNoCase(StoredKey<Record>(stored->data()), key) < 0;
     }
 
     std::optional<RecordPosition> confirmed(const std::optional<RecordPosition>& position) const {

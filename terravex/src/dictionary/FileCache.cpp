@@ -22,6 +22,9 @@ constexpr std::size_t kMostHeldBytes = std::size_t{16} << 20;
 // A file that keeps changing while it is read whole is given up after this many tries.
 constexpr int kMostWholeReads = 3;
 constexpr std::size_t kMostFiles = 64;
+// What a file keeps at most of the pieces that looks at its records read on their own, in blocks of memory; past it,
+// they are read with their blocks.
+constexpr std::size_t kMostPieceBlocks = 16;
 
 // A look-up in a larger file reads fewer blocks than the file has: the datums of the registry, 200 KB, are read in
 // blocks.
@@ -209,10 +212,29 @@ bool StoredFile::readOnItsOwn(std::size_t offset, std::size_t length, char* out,
     return check == Check::Later || isUnchanged();
 }
 
+// Reads the bytes into the memory of the pieces, unless it already holds them; as bytesAt once it holds its most.
+std::optional<std::string_view> StoredFile::pieceAt(std::size_t offset, std::size_t length, Check check) const {
+    if (const auto after = m_pieces.upper_bound(offset); after != m_pieces.begin()) {
+        const auto& [at, piece] = *std::prev(after);
+        if (offset - at + length <= piece.size()) return piece.substr(offset - at, length);
+    }
+    if (m_pieceRoom + length > kBlockSize) {
+        if (m_pieceBlocks.size() == kMostPieceBlocks) return bytesAt(offset, length, check);
+        m_pieceBlocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+        m_pieceRoom = 0;
+    }
+    char* const bytes = m_pieceBlocks.back().get() + m_pieceRoom;
+    if (!readOnItsOwn(offset, length, bytes, check)) return std::nullopt;
+    m_pieceRoom += length;
+    return m_pieces.insert_or_assign(offset, std::string_view(bytes, length)).first->second;
+}
+
 std::optional<std::string_view> StoredFile::rangeAt(std::size_t offset, std::size_t length, Check check) const {
     if (offset > m_size || length > m_size - offset) return std::nullopt;
+    if (length == 0 || isHeld(offset, length)) return bytesAt(offset, length, check);
+    if (length <= kLargestPiece) return pieceAt(offset, length, check);
     // What fits in a block is read with its blocks and held, as a look-up that comes back to it finds it.
-    if (length <= kBlockSize || isHeld(offset, length)) return bytesAt(offset, length, check);
+    if (length <= kBlockSize) return bytesAt(offset, length, check);
     if (offset < m_rangeAt || offset - m_rangeAt + length > m_range.size()) {
         m_range.resize(length);
         m_rangeAt = offset;
@@ -222,13 +244,6 @@ std::optional<std::string_view> StoredFile::rangeAt(std::size_t offset, std::siz
         }
     }
     return std::string_view(m_range).substr(offset - m_rangeAt, length);
-}
-
-bool StoredFile::copyAt(std::size_t offset, std::size_t length, char* out, Check check) const {
-    if (offset > m_size || length > m_size - offset) return false;
-    if (!isHeld(offset, length)) return readOnItsOwn(offset, length, out, check);
-    if (length > 0) std::memcpy(out, m_copy + offset, length);
-    return true;
 }
 
 std::optional<std::string_view> StoredFile::all(std::string& buffer) const {
