@@ -18,8 +18,11 @@ template <class Record>
 class DictionaryFile {
 public:
     explicit DictionaryFile(std::string path) : m_path(std::move(path)), m_file(cachedFile(m_path)) {
-        const auto head =
-            m_file ? m_file->rangeAt(0, std::min(kMagicSize, m_file->size()), StoredFile::Check::Later) : std::nullopt;
+        // The magic is read with the key of the first record, which the check of an index by its named keys reads.
+        const std::optional<std::string_view> first =
+            m_file ? m_file->rangeAt(0, std::min(kMagicSize + kKeyBytes, m_file->size()), StoredFile::Check::Later)
+                   : std::nullopt;
+        const auto head = first ? std::optional(first->substr(0, kMagicSize)) : std::nullopt;
         if (!m_file) {
             fail(kindOf<Record>().openFailed, m_path);
         } else if (!head || (*head != magicBytes(kindOf<Record>()) && !m_file->confirm())) {
