@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -113,9 +114,9 @@ std::shared_ptr<const StoredFile> StoredFile::open(int descriptor, const Identit
         if (!now) break;
         const auto size = static_cast<std::size_t>(now->size);
         // Anonymous memory, which a change of the file cannot take away. A whole read has its pages at once, rather
-        // than one fault a page.
+        // than one fault a page; a read in blocks has it at its first block, as a look at a few records needs none.
         void* copy = nullptr;
-        if (size > StoredFile::kHeldInPlace) {
+        if (size > StoredFile::kHeldInPlace && readWhole) {
             copy = mmap(nullptr, size, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | (readWhole ? MAP_POPULATE : 0), -1, 0);
             if (copy == MAP_FAILED) break;
@@ -139,11 +140,11 @@ StoredFile::StoredFile(int descriptor, const Identity& identity, char* copy)
       m_size(static_cast<std::size_t>(identity.size)),
       m_copy(copy),
       m_isRead((m_size + kBlockSize - 1) / kBlockSize, false) {
-    if (!m_copy) m_copy = m_inPlace.data();
+    if (!m_copy && m_size <= kHeldInPlace) m_copy = m_inPlace.data();
 }
 
 StoredFile::~StoredFile() {
-    if (m_copy != m_inPlace.data()) munmap(m_copy, m_size);
+    if (m_copy && m_copy != m_inPlace.data()) munmap(m_copy, m_size);
     if (m_descriptor >= 0) close(m_descriptor);
 }
 
@@ -174,6 +175,12 @@ bool StoredFile::readBlocks(std::size_t first, std::size_t last, Check check) co
     while (last > first && m_isRead[last]) --last;
     if (first > last) return true;
     if (m_hasChanged) return false;
+    if (!m_copy) {
+        void* const copy =
+            mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (copy == MAP_FAILED) throw std::bad_alloc();
+        m_copy = static_cast<char*>(copy);
+    }
     const std::size_t count = last - first + 1;
     if (m_readBlocks + count > kMostHeldBytes / kBlockSize) {
         madvise(m_copy, m_size, MADV_DONTNEED);

@@ -30,7 +30,7 @@ public:
     // object itself, which maps nothing.
     static constexpr std::size_t kHeldInPlace = 16;
 
-    // Null when the copy's memory cannot be had.
+    // Null when the copy's memory cannot be had; a read in blocks throws std::bad_alloc when it cannot be had then.
     static std::shared_ptr<const StoredFile> open(int descriptor, const Identity& identity, bool readWhole);
     StoredFile(const StoredFile&) = delete;
     StoredFile& operator=(const StoredFile&) = delete;
@@ -86,8 +86,8 @@ private:
     int m_descriptor;
     Identity m_identity;
     std::size_t m_size;
-    // Anonymous memory as long as the file, filled block by block as they are read; or m_inPlace.
-    char* m_copy;
+    // Anonymous memory as long as the file, filled block by block as they are read, and had at the first; or m_inPlace.
+    mutable char* m_copy;
     std::array<char, kHeldInPlace> m_inPlace{};
     mutable std::vector<bool> m_isRead;
     mutable std::size_t m_readBlocks = 0;
