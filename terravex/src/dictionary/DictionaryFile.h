@@ -49,8 +49,14 @@ public:
         return all->substr(kMagicSize, count() * sizeof(Record));
     }
 
-    // False, with an error posted, for a damaged record; the file is damaged when the record could not be read.
+    // False, with an error posted, for a damaged record; the file is damaged when the record could not be read. One
+    // longer than a piece is read straight into the record.
     bool read(std::size_t index, Record& record) const {
+        if constexpr (kIsLong) {
+            const bool isRead = m_file->copyAt(kMagicSize + index * sizeof(Record), sizeof(Record),
+                                               reinterpret_cast<char*>(&record), StoredFile::Check::Later);
+            return isRead && m_file->confirm() ? DictionaryTakeRecord(record) : (damaged(), false);
+        }
         const std::optional<std::string_view> stored = recordAt(index);
         return stored && m_file->confirm() ? DictionaryReadRecord(stored->data(), record) : (damaged(), false);
     }
@@ -73,9 +79,9 @@ public:
 
     // Whether the record at the index is the first of the key: it has the key, and the one before it sorts before it.
     // Read in one go with the record before it, and kept for the read of the record that follows; nothing, with the
-    // file damaged, when they could not be read. Of a record longer than a block, the one before it gives only its key.
+    // file damaged, when they could not be read. Of a long record, and of the one before it, only the keys are read.
     std::optional<bool> isFirstOf(std::size_t index, std::string_view key) const {
-        if constexpr (sizeof(Record) > kFileBlockSize) {
+        if constexpr (kIsLong) {
             const std::optional<int> order = compareRecordAt(index, key);
             if (!order || *order != 0) return order ? std::optional(false) : std::nullopt;
             return sortsBefore(index, key);
@@ -97,6 +103,8 @@ public:
 
 private:
     static constexpr std::size_t kKeyBytes = kStoredKeyBytes<Record>;
+    // A record too long to make a piece, such as a transformation's, of which a look reads only the key.
+    static constexpr bool kIsLong = sizeof(Record) > StoredFile::kLargestPiece;
 
     std::optional<std::string_view> storedAt(std::size_t index, std::size_t length) const {
         return m_file->rangeAt(kMagicSize + index * sizeof(Record), length, StoredFile::Check::Later);
@@ -111,8 +119,9 @@ private:
         return stored ? std::optional(stored->substr((index - first) * sizeof(Record))) : std::nullopt;
     }
 
-    // As compareAt, from the record read whole.
+    // As compareAt, from the record read whole for the read that follows, where it makes a piece.
     std::optional<int> compareRecordAt(std::size_t index, std::string_view key) const {
+        if constexpr (kIsLong) return compareAt(index, key);
         const std::optional<std::string_view> stored = recordAt(index);
         if (!stored) return damaged(), std::nullopt;
         return CS_strCmpNoCase(StoredKey<Record>(stored->data()), key);

@@ -253,6 +253,13 @@ std::optional<std::string_view> StoredFile::rangeAt(std::size_t offset, std::siz
     return std::string_view(m_range).substr(offset - m_rangeAt, length);
 }
 
+bool StoredFile::copyAt(std::size_t offset, std::size_t length, char* out, Check check) const {
+    if (offset > m_size || length > m_size - offset) return false;
+    if (!isHeld(offset, length)) return readOnItsOwn(offset, length, out, check);
+    if (length > 0) std::memcpy(out, m_copy + offset, length);
+    return true;
+}
+
 std::optional<std::string_view> StoredFile::all(std::string& buffer) const {
     if (m_isWhole) return std::string_view(m_copy, m_size);
     buffer.assign(m_size, '\0');

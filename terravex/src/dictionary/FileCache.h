@@ -59,6 +59,10 @@ public:
     static constexpr std::size_t kLargestPiece = 2048;
     std::optional<std::string_view> rangeAt(std::size_t offset, std::size_t length, Check check = Check::Now) const;
 
+    // Copies the `length` bytes at `offset` to `out`: from the blocks when they are held, else read on their own and
+    // kept nowhere, for a record that the caller keeps. False as for bytesAt.
+    bool copyAt(std::size_t offset, std::size_t length, char* out, Check check = Check::Now) const;
+
     // Whether every block read so far was read from the file as it was opened; false, and refusing every further read,
     // when it has changed since.
     bool confirm() const;
