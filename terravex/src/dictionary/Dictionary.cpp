@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <map>
+#include <new>
 
 #include "dictionary/DictionaryFile.h"
 #include "dictionary/DictionaryIndex.h"
@@ -155,18 +156,29 @@ std::optional<std::string_view> searchKey(std::string_view name) {
     return CS_keyNameNormalize(name.substr(0, sizeof(Record::key) - 1), sizeof(Record::key));
 }
 
+// Memory for a record that a read fills in whole. Throws std::bad_alloc.
+template <class Record>
+Owned<Record> ownedBlank() {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    void* block = CS_memAlloc(sizeof(Record));
+    if (!block) throw std::bad_alloc();
+    return Owned<Record>(::new (block) Record);
+}
+
 template <class Record>
 Owned<Record> DefinitionGet(std::string_view name, std::string* holder) {
     const auto key = searchKey<Record>(name);
     const std::vector<std::string> directories = key ? dictionaryDirectories() : std::vector<std::string>();
     if (directories.empty()) return nullptr;
+    // The record is read into the memory that is handed out, as a large one is not copied again.
+    Owned<Record> record = ownedBlank<Record>();
     for (const std::string& directory : directories) {
         const DictionaryFile<Record> file(Dictionary<Record>::path(directory));
         if (file.isDamaged()) return nullptr;
         const std::optional<RecordPosition> position = file ? file.locate(*key) : RecordPosition{};
-        if (Record record; position && position->found && file.read(position->index, record)) {
+        if (position && position->found && file.read(position->index, *record)) {
             if (holder) *holder = directory;
-            return ownedCopy(record);
+            return record;
         }
         if (file.isDamaged()) return nullptr;
     }

@@ -18,8 +18,11 @@ template <class Record>
 class DictionaryFile {
 public:
     explicit DictionaryFile(std::string path) : m_path(std::move(path)), m_file(cachedFile(m_path)) {
-        const auto head =
-            m_file ? m_file->bytesAt(0, std::min(kMagicSize, m_file->size()), StoredFile::Check::Later) : std::nullopt;
+        // The magic is read with the key of the first record, which the check of an index by its named keys reads.
+        const std::optional<std::string_view> first =
+            m_file ? m_file->rangeAt(0, std::min(kMagicSize + kKeyBytes, m_file->size()), StoredFile::Check::Later)
+                   : std::nullopt;
+        const auto head = first ? std::optional(first->substr(0, kMagicSize)) : std::nullopt;
         if (!m_file) {
             fail(kindOf<Record>().openFailed, m_path);
         } else if (!head || (*head != magicBytes(kindOf<Record>()) && !m_file->confirm())) {
@@ -46,8 +49,14 @@ public:
         return all->substr(kMagicSize, count() * sizeof(Record));
     }
 
-    // False, with an error posted, for a damaged record; the file is damaged when the record could not be read.
+    // False, with an error posted, for a damaged record; the file is damaged when the record could not be read. One
+    // longer than a piece is read straight into the record.
     bool read(std::size_t index, Record& record) const {
+        if constexpr (kIsLong) {
+            const bool isRead = m_file->copyAt(kMagicSize + index * sizeof(Record), sizeof(Record),
+                                               reinterpret_cast<char*>(&record), StoredFile::Check::Later);
+            return isRead && m_file->confirm() ? DictionaryTakeRecord(record) : (damaged(), false);
+        }
         const std::optional<std::string_view> stored = recordAt(index);
         return stored && m_file->confirm() ? DictionaryReadRecord(stored->data(), record) : (damaged(), false);
     }
@@ -70,8 +79,13 @@ public:
 
     // Whether the record at the index is the first of the key: it has the key, and the one before it sorts before it.
     // Read in one go with the record before it, and kept for the read of the record that follows; nothing, with the
-    // file damaged, when they could not be read.
+    // file damaged, when they could not be read. Of a long record, and of the one before it, only the keys are read.
     std::optional<bool> isFirstOf(std::size_t index, std::string_view key) const {
+        if constexpr (kIsLong) {
+            const std::optional<int> order = compareRecordAt(index, key);
+            if (!order || *order != 0) return order ? std::optional(false) : std::nullopt;
+            return sortsBefore(index, key);
+        }
         const std::size_t first = index == 0 ? 0 : index - 1;
         const std::optional<std::string_view> stored = m_file->rangeAt(
             kMagicSize + first * sizeof(Record), (index - first + 1) * sizeof(Record), StoredFile::Check::Later);
@@ -89,18 +103,25 @@ public:
 
 private:
     static constexpr std::size_t kKeyBytes = kStoredKeyBytes<Record>;
+    // A record too long to make a piece, such as a transformation's, of which a look reads only the key.
+    static constexpr bool kIsLong = sizeof(Record) > StoredFile::kLargestPiece;
 
     std::optional<std::string_view> storedAt(std::size_t index, std::size_t length) const {
-        return m_file->bytesAt(kMagicSize + index * sizeof(Record), length, StoredFile::Check::Later);
+        return m_file->rangeAt(kMagicSize + index * sizeof(Record), length, StoredFile::Check::Later);
     }
 
-    // A record as it is stored, read on its own unless its blocks are held.
+    // A record as it is stored, read on its own unless its blocks are held: with the one before it where the two make
+    // a piece, as whether it is the first of its key is asked of that one's key.
     std::optional<std::string_view> recordAt(std::size_t index) const {
-        return m_file->rangeAt(kMagicSize + index * sizeof(Record), sizeof(Record), StoredFile::Check::Later);
+        const std::size_t first = index > 0 && 2 * sizeof(Record) <= StoredFile::kLargestPiece ? index - 1 : index;
+        const std::optional<std::string_view> stored = m_file->rangeAt(
+            kMagicSize + first * sizeof(Record), (index - first + 1) * sizeof(Record), StoredFile::Check::Later);
+        return stored ? std::optional(stored->substr((index - first) * sizeof(Record))) : std::nullopt;
     }
 
-    // As compareAt, from the record read whole.
+    // As compareAt, from the record read whole for the read that follows, where it makes a piece.
     std::optional<int> compareRecordAt(std::size_t index, std::string_view key) const {
+        if constexpr (kIsLong) return compareAt(index, key);
         const std::optional<std::string_view> stored = recordAt(index);
         if (!stored) return damaged(), std::nullopt;
         return CS_strCmpNoCase(StoredKey<Record>(stored->data()), key);
@@ -110,10 +131,9 @@ private:
     // Nothing, with the file damaged, when that could not be read.
     std::optional<bool> sortsBefore(std::size_t index, std::string_view key) const {
         if (index == 0) return true;
-        char stored[kKeyBytes];
-        if (!m_file->copyAt(kMagicSize + (index - 1) * sizeof(Record), sizeof stored, stored, StoredFile::Check::Later))
-            return damaged(), std::nullopt;
-        return CS_strCmpNoCase(StoredKey<Record>(stored), key) < 0;
+        const std::optional<std::string_view> stored = storedAt(index - 1, kKeyBytes);
+        if (!stored) return damaged(), std::nullopt;
+        return CS_strCmpNoCase(StoredKey<Record>(stored->data()), key) < 0;
     }
 
     std::optional<RecordPosition> confirmed(const std::optional<RecordPosition>& position) const {

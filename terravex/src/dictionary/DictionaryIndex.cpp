@@ -428,7 +428,7 @@ std::shared_ptr<const StoredFile> dictionaryOf(const std::string& dictionaryPath
                                                StoredFile::Check check = StoredFile::Check::Now) {
     std::shared_ptr<const StoredFile> file = cachedFile(dictionaryPath);
     if (!file || file->size() < kMagicSize || file->size() - kMagicSize != count * sizeof(Record) ||
-        file->bytesAt(0, kMagicSize, check) != magicBytes(kindOf<Record>()))
+        file->rangeAt(0, kMagicSize, check) != magicBytes(kindOf<Record>()))
         return nullptr;
     return file;
 }
@@ -437,9 +437,10 @@ std::shared_ptr<const StoredFile> dictionaryOf(const std::string& dictionaryPath
 template <class Record>
 std::optional<std::string> storedKeyAt(const StoredFile& file, std::size_t position,
                                        StoredFile::Check check = StoredFile::Check::Now) {
-    char stored[kStoredKeyBytes<Record>];
-    if (!file.copyAt(kMagicSize + position * sizeof(Record), sizeof stored, stored, check)) return std::nullopt;
-    return std::string(StoredKey<Record>(stored));
+    const std::optional<std::string_view> stored =
+        file.rangeAt(kMagicSize + position * sizeof(Record), kStoredKeyBytes<Record>, check);
+    if (!stored) return std::nullopt;
+    return std::string(StoredKey<Record>(stored->data()));
 }
 
 // Whether the summaries of the index are those of the file's records, as far as can be told without reading them all:

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -22,6 +23,9 @@ constexpr std::size_t kMostHeldBytes = std::size_t{16} << 20;
 // A file that keeps changing while it is read whole is given up after this many tries.
 constexpr int kMostWholeReads = 3;
 constexpr std::size_t kMostFiles = 64;
+// What a file keeps at most of the pieces that looks at its records read on their own, in blocks of memory; past it,
+// they are read with their blocks.
+constexpr std::size_t kMostPieceBlocks = 16;
 
 // A look-up in a larger file reads fewer blocks than the file has: the datums of the registry, 200 KB, are read in
 // blocks.
@@ -110,9 +114,9 @@ std::shared_ptr<const StoredFile> StoredFile::open(int descriptor, const Identit
         if (!now) break;
         const auto size = static_cast<std::size_t>(now->size);
         // Anonymous memory, which a change of the file cannot take away. A whole read has its pages at once, rather
-        // than one fault a page.
+        // than one fault a page; a read in blocks has it at its first block, as a look at a few records needs none.
         void* copy = nullptr;
-        if (size > StoredFile::kHeldInPlace) {
+        if (size > StoredFile::kHeldInPlace && readWhole) {
             copy = mmap(nullptr, size, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | (readWhole ? MAP_POPULATE : 0), -1, 0);
             if (copy == MAP_FAILED) break;
@@ -136,11 +140,11 @@ StoredFile::StoredFile(int descriptor, const Identity& identity, char* copy)
       m_size(static_cast<std::size_t>(identity.size)),
       m_copy(copy),
       m_isRead((m_size + kBlockSize - 1) / kBlockSize, false) {
-    if (!m_copy) m_copy = m_inPlace.data();
+    if (!m_copy && m_size <= kHeldInPlace) m_copy = m_inPlace.data();
 }
 
 StoredFile::~StoredFile() {
-    if (m_copy != m_inPlace.data()) munmap(m_copy, m_size);
+    if (m_copy && m_copy != m_inPlace.data()) munmap(m_copy, m_size);
     if (m_descriptor >= 0) close(m_descriptor);
 }
 
@@ -171,6 +175,12 @@ bool StoredFile::readBlocks(std::size_t first, std::size_t last, Check check) co
     while (last > first && m_isRead[last]) --last;
     if (first > last) return true;
     if (m_hasChanged) return false;
+    if (!m_copy) {
+        void* const copy =
+            mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (copy == MAP_FAILED) throw std::bad_alloc();
+        m_copy = static_cast<char*>(copy);
+    }
     const std::size_t count = last - first + 1;
     if (m_readBlocks + count > kMostHeldBytes / kBlockSize) {
         madvise(m_copy, m_size, MADV_DONTNEED);
@@ -209,10 +219,29 @@ bool StoredFile::readOnItsOwn(std::size_t offset, std::size_t length, char* out,
     return check == Check::Later || isUnchanged();
 }
 
+// Reads the bytes into the memory of the pieces, unless it already holds them; as bytesAt once it holds its most.
+std::optional<std::string_view> StoredFile::pieceAt(std::size_t offset, std::size_t length, Check check) const {
+    if (const auto after = m_pieces.upper_bound(offset); after != m_pieces.begin()) {
+        const auto& [at, piece] = *std::prev(after);
+        if (offset - at + length <= piece.size()) return piece.substr(offset - at, length);
+    }
+    if (m_pieceRoom + length > kBlockSize) {
+        if (m_pieceBlocks.size() == kMostPieceBlocks) return bytesAt(offset, length, check);
+        m_pieceBlocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+        m_pieceRoom = 0;
+    }
+    char* const bytes = m_pieceBlocks.back().get() + m_pieceRoom;
+    if (!readOnItsOwn(offset, length, bytes, check)) return std::nullopt;
+    m_pieceRoom += length;
+    return m_pieces.insert_or_assign(offset, std::string_view(bytes, length)).first->second;
+}
+
 std::optional<std::string_view> StoredFile::rangeAt(std::size_t offset, std::size_t length, Check check) const {
     if (offset > m_size || length > m_size - offset) return std::nullopt;
+    if (length == 0 || isHeld(offset, length)) return bytesAt(offset, length, check);
+    if (length <= kLargestPiece) return pieceAt(offset, length, check);
     // What fits in a block is read with its blocks and held, as a look-up that comes back to it finds it.
-    if (length <= kBlockSize || isHeld(offset, length)) return bytesAt(offset, length, check);
+    if (length <= kBlockSize) return bytesAt(offset, length, check);
     if (offset < m_rangeAt || offset - m_rangeAt + length > m_range.size()) {
         m_range.resize(length);
         m_rangeAt = offset;

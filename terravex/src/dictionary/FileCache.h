@@ -4,11 +4,15 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The blocks that a file read in blocks is read by, from its start.
+inline constexpr std::size_t kFileBlockSize = 4096;
 
 // One file as it stood when it was opened, copied into memory of this process: a small one whole, a large one a few
 // blocks at a time, as the look-ups need them. Nothing is mapped: another program may cut a file in place (a copy
@@ -26,7 +30,7 @@ public:
     // object itself, which maps nothing.
     static constexpr std::size_t kHeldInPlace = 16;
 
-    // Null when the copy's memory cannot be had.
+    // Null when the copy's memory cannot be had; a read in blocks throws std::bad_alloc when it cannot be had then.
     static std::shared_ptr<const StoredFile> open(int descriptor, const Identity& identity, bool readWhole);
     StoredFile(const StoredFile&) = delete;
     StoredFile& operator=(const StoredFile&) = delete;
@@ -46,13 +50,17 @@ public:
     // nothing more. Nothing when they lie beyond the file, cannot be read, or the file has changed.
     std::optional<std::string_view> bytesAt(std::size_t offset, std::size_t length, Check check = Check::Now) const;
 
-    // The `length` bytes at `offset`: as bytesAt when they are no longer than a block or their blocks are held, else
-    // read on their own into one buffer of this object, which serves the next ask of the same bytes, so that a large
-    // record that a get reads takes no memory of the copy. Valid while it lives and reads nothing more. Nothing as for
-    // bytesAt.
+    // The `length` bytes at `offset`, for a look at a record or a key: in place when their blocks are held; else, when
+    // no longer than kLargestPiece, read on their own and kept in this object while it lives, beside other such pieces
+    // in memory of their own, so that a look at a few records touches a page for them rather than one for each block;
+    // as bytesAt when no longer than a block; else read on their own into one buffer of this object, which serves the
+    // next ask of the same bytes, so that a large record that a get reads takes no memory of the copy. Valid while it
+    // lives and reads nothing more. Nothing as for bytesAt.
+    static constexpr std::size_t kLargestPiece = 2048;
     std::optional<std::string_view> rangeAt(std::size_t offset, std::size_t length, Check check = Check::Now) const;
 
-    // Copies the `length` bytes at `offset` to `out`, kept nowhere: for a look at a few bytes. False as for bytesAt.
+    // Copies the `length` bytes at `offset` to `out`: from the blocks when they are held, else read on their own and
+    // kept nowhere, for a record that the caller keeps. False as for bytesAt.
     bool copyAt(std::size_t offset, std::size_t length, char* out, Check check = Check::Now) const;
 
     // Whether every block read so far was read from the file as it was opened; false, and refusing every further read,
@@ -76,13 +84,14 @@ private:
     bool readBlocks(std::size_t first, std::size_t last, Check check) const;
     bool isHeld(std::size_t offset, std::size_t length) const;
     bool readOnItsOwn(std::size_t offset, std::size_t length, char* out, Check check) const;
+    std::optional<std::string_view> pieceAt(std::size_t offset, std::size_t length, Check check) const;
     bool isUnchanged() const;
 
     int m_descriptor;
     Identity m_identity;
     std::size_t m_size;
-    // Anonymous memory as long as the file, filled block by block as they are read; or m_inPlace.
-    char* m_copy;
+    // Anonymous memory as long as the file, filled block by block as they are read, and had at the first; or m_inPlace.
+    mutable char* m_copy;
     std::array<char, kHeldInPlace> m_inPlace{};
     mutable std::vector<bool> m_isRead;
     mutable std::size_t m_readBlocks = 0;
@@ -90,6 +99,11 @@ private:
     mutable bool m_hasChanged = false;
     mutable bool m_isUnconfirmed = false;  // blocks were read since the identity was last checked
     mutable Place m_place;
+    // The pieces that rangeAt read on their own, by where they stand, and the memory that holds them, of which the
+    // last block has room from m_pieceRoom on.
+    mutable std::map<std::size_t, std::string_view> m_pieces;
+    mutable std::vector<std::unique_ptr<char[]>> m_pieceBlocks;
+    mutable std::size_t m_pieceRoom = kFileBlockSize;
     // The bytes that rangeAt last read on their own, and where they stand.
     mutable std::string m_range;
     mutable std::size_t m_rangeAt = 0;
@@ -98,9 +112,6 @@ private:
 // Whole: read the file whole whatever its size; by size: whole when small, else in blocks; blocks: in blocks whatever
 // its size, for a file of which a look-up needs a few blocks.
 enum class FileReading { BySize, Whole, Blocks };
-
-// The blocks that a file read in blocks is read by, from its start.
-inline constexpr std::size_t kFileBlockSize = 4096;
 
 // The file at the path as it now stands, kept while its identity stays the same; null when it is no regular file or
 // cannot be opened. One that kept changing while it was read whole refuses every read.

@@ -114,10 +114,9 @@ void terminateTexts(Record& record) {
     }
 }
 
-// False, with an error posted, for a damaged record.
+// As DictionaryReadRecord, of a record whose stored bytes were copied into it.
 template <class Record>
-bool DictionaryReadRecord(const char* stored, Record& record) {
-    std::memcpy(static_cast<void*>(&record), stored, sizeof record);
+bool DictionaryTakeRecord(Record& record) {
     if constexpr (Scrambled<Record>) {
         unscramble(reinterpret_cast<char*>(&record), sizeof record, record.scramble[0]);
         record.scramble[0] = record.scramble[1] = 0;
@@ -132,6 +131,13 @@ bool DictionaryReadRecord(const char* stored, Record& record) {
     }
     terminateTexts(record);
     return true;
+}
+
+// False, with an error posted, for a damaged record.
+template <class Record>
+bool DictionaryReadRecord(const char* stored, Record& record) {
+    std::memcpy(static_cast<void*>(&record), stored, sizeof record);
+    return DictionaryTakeRecord(record);
 }
 
 template <class Record>

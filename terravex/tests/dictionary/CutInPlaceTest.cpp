@@ -169,6 +169,24 @@ TEST_P(CutInPlace, GivesTheOldOrTheNewContentOrAnErrorWhileAThreadRewritesTheDic
     EXPECT_EQ(last->falseEasting, 1000 + kCount - 1);
 }
 
+// Gets of more records than a file keeps of those it read on its own, before and after the dictionary is written
+// again in place with the records moved: each gives the record as the file stands.
+TEST_P(CutInPlace, GivesEveryRecordAsTheFileStandsPastWhatItKeepsOfThem) {
+    constexpr int kCount = 300;
+    const std::string old = dictionaryOf(numberedSystems(kCount, 1000));
+    const std::string changed = dictionaryOf(numberedSystems(kCount, 5000, "AAA"));
+    const auto eastingOf = [](int number) {
+        const Owned<cs_Csdef_> system = CS_csDictGet(systemKey(number));
+        return system ? system->falseEasting : -1.0;
+    };
+    overwriteInPlace(systemsFile, old);
+    for (int round = 0; round < 2; ++round) {
+        for (int number = 0; number < kCount; ++number) ASSERT_EQ(eastingOf(number), 1000 + number) << number;
+    }
+    overwriteInPlace(systemsFile, changed);
+    for (int number = 0; number < kCount; ++number) ASSERT_EQ(eastingOf(number), 5000 + number) << number;
+}
+
 // A record longer than a block, which a get reads on its own: after its dictionary is written again in place, or cut
 // inside it, a get gives the new record or an error, never the one read before.
 TEST_P(CutInPlace, GivesTheNewLongRecordOrAnErrorAfterItsDictionaryIsRewrittenInPlace) {
