@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <new>
 
 #include "dictionary/DictionaryIndex.h"
 
@@ -40,36 +41,46 @@ std::optional<std::array<std::string_view, 4>> leftOutCells(std::string_view lin
 std::optional<std::string> CS_csKeyOfEpsg(std::uint32_t epsg) {
     static BuiltFrom<cs_Csdef_, ByNumber> byNumber;
     if (epsg == 0) return std::nullopt;
-    ByNumber* files = byNumber.get([](ByNumber& built) {
-        const std::vector<std::string> directories = dictionaryDirectories();
-        for (auto directory = directories.rbegin(); directory != directories.rend(); ++directory) {
-            const std::string path = Systems::path(*directory);
-            std::optional<SystemNumbers> numbers = systemNumbers(path);
-            if (!numbers) return false;
-            built.push_back({path, std::move(*numbers)});
+    // The first read of a file that is read in blocks takes the memory of its copy. Not by guardMemory, whose failure
+    // would make an empty key.
+    const auto find = [&]() -> std::optional<std::string> {
+        ByNumber* files = byNumber.get([](ByNumber& built) {
+            const std::vector<std::string> directories = dictionaryDirectories();
+            for (auto directory = directories.rbegin(); directory != directories.rend(); ++directory) {
+                const std::string path = Systems::path(*directory);
+                std::optional<SystemNumbers> numbers = systemNumbers(path);
+                if (!numbers) return false;
+                built.push_back({path, std::move(*numbers)});
+            }
+            return true;
+        });
+        if (!files) return std::nullopt;
+        for (NumberedFile& file : *files) {
+            if (!file.numbers.isCurrent(file.path)) {
+                std::optional<SystemNumbers> numbers = systemNumbers(file.path);
+                if (!numbers) return std::nullopt;
+                file.numbers = std::move(*numbers);
+            }
+            NumberLookUp lookUp = file.numbers.find(epsg);
+            // An index that cannot be read as it was written, or that the file's record does not bear out, is passed
+            // over for the records themselves.
+            if (!lookUp.isKnown ||
+                (lookUp.found && !file.numbers.isFromRecords() && !systemCarries(file.path, *lookUp.found))) {
+                std::optional<SystemNumbers> numbers = systemNumbers(file.path, false);
+                if (!numbers) return std::nullopt;
+                file.numbers = std::move(*numbers);
+                lookUp = file.numbers.find(epsg);
+            }
+            if (lookUp.found) return std::string(textOf(lookUp.found->key));
         }
-        return true;
-    });
-    if (!files) return std::nullopt;
-    for (NumberedFile& file : *files) {
-        if (!file.numbers.isCurrent(file.path)) {
-            std::optional<SystemNumbers> numbers = systemNumbers(file.path);
-            if (!numbers) return std::nullopt;
-            file.numbers = std::move(*numbers);
-        }
-        NumberLookUp lookUp = file.numbers.find(epsg);
-        // An index that cannot be read as it was written, or that the file's record does not bear out, is passed over
-        // for the records themselves.
-        if (!lookUp.isKnown ||
-            (lookUp.found && !file.numbers.isFromRecords() && !systemCarries(file.path, *lookUp.found))) {
-            std::optional<SystemNumbers> numbers = systemNumbers(file.path, false);
-            if (!numbers) return std::nullopt;
-            file.numbers = std::move(*numbers);
-            lookUp = file.numbers.find(epsg);
-        }
-        if (lookUp.found) return std::string(textOf(lookUp.found->key));
+        return std::nullopt;
+    };
+    try {
+        return find();
+    } catch (const std::bad_alloc&) {
+        fail(Error::NoMemory);
+        return std::nullopt;
     }
-    return std::nullopt;
 }
 
 std::optional<std::string> CS_leftOutOfDictionaries(std::uint32_t epsg, std::initializer_list<std::string_view> kinds) {

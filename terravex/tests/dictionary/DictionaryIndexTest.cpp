@@ -1,10 +1,15 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <terravex/datum/TransformationIndex.h>
 #include <terravex/dictionary/EpsgNumbers.h>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "WriterProcesses.h"
@@ -313,6 +318,64 @@ TEST_F(DictionaryIndex, OfTransformationsOrdersTwoCopiesOfANameAsTheMerge) {
     EXPECT_EQ(GxIndex::findName("B_WGS84"), 1);
     EXPECT_EQ(GxIndex::findName("a_WGS84"), 0);
     EXPECT_THAT(indexedNames(), ElementsAre("A_WGS84", "B_WGS84", "a_wgs84"));
+}
+
+// A sanitizer's allocator maps memory of its own, which a limit on the mappings starves.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kIsSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kIsSanitized = true;
+#else
+constexpr bool kIsSanitized = false;
+#endif
+#else
+constexpr bool kIsSanitized = false;
+#endif
+
+// Runs the look-up in a child that can map no more memory, though its heap still has room: whether it came back with
+// no key and the error of exhausted memory, rather than throwing.
+template <class LookUp>
+bool answersNoMemoryWhenNothingMoreMaps(LookUp lookUp) {
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        // Room on the stack and in the heap, kept, before the limit.
+        volatile char stack[1 << 18];
+        for (std::size_t at = 0; at < sizeof stack; at += 4096) stack[at] = 0;
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        std::free(std::malloc(std::size_t{32} << 20));
+        try {
+            throw std::bad_alloc();
+        } catch (const std::bad_alloc&) {
+            // The unwinder has what it needs.
+        }
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlimit limit{pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)), RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        try {
+            const std::optional<std::string> key = lookUp();
+            _exit(!key && CS_lastErrorCode == Error::NoMemory ? 0 : 1);
+        } catch (...) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The first look-up by number takes the memory of the copy of the systems' index, read in blocks, at its first block.
+TEST_F(DictionaryIndex, OfSystemsGivesTheErrorOfExhaustedMemoryWhenItsCopyCannotBeHad) {
+    if (kIsSanitized) GTEST_SKIP() << "a sanitizer's allocator maps memory of its own";
+    put(numbered("AAA", 1000));
+    const std::size_t largestWholeFile = setLargestWholeFile(0);
+    CS_dictionaryDirSet(systemDirectory.c_str());
+    EXPECT_TRUE(answersNoMemoryWhenNothingMoreMaps([] { return CS_csKeyOfEpsg(1000); }));
+    EXPECT_EQ(CS_csKeyOfEpsg(1000), "AAA");
+    setLargestWholeFile(largestWholeFile);
 }
 
 TEST_F(DictionaryIndex, OfSystemsAnswersOnlyWhatTheRecordsBearOut) {
