@@ -811,9 +811,12 @@ NumberLookUp SystemNumbers::find(std::uint32_t epsg) const {
             high = middle;
         }
     }
+    // A block found sound stays so: its bytes are those that its checksum was found right for.
+    if (m_isSound.size() != index.blockCount()) m_isSound.assign(index.blockCount(), false);
     for (std::size_t block = low == 0 ? 0 : low - 1; block < index.blockCount() && block <= low; ++block) {
         const std::optional<std::string_view> entries = index.entries(block);
-        if (!entries || !isSound(index, block, *entries)) return {false, std::nullopt};
+        if (!entries || (!m_isSound[block] && !isSound(index, block, *entries))) return {false, std::nullopt};
+        m_isSound[block] = true;
         const std::size_t at = lowerBound(*entries);
         if (at * sizeof(SystemNumber) < entries->size()) {
             SystemNumber number;
