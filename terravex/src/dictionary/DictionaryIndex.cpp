@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <unordered_map>
@@ -129,7 +130,21 @@ std::optional<int> probeNameSlots(std::string_view name, std::size_t slots, std:
 // The largest index that is read where it stands: every block of it stays in the memory of its file.
 constexpr std::size_t kLargestReadInPlace = std::size_t{8} << 20;
 
-bool isText(const char* field, std::size_t size) { return strnlen(field, size) < size; }
+// Whether the field holds a 0 byte, so that it ends as text within its size. Read a word at a time, as a block of the
+// systems' numbers checks every key it holds on each look-up.
+bool isText(const char* field, std::size_t size) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, field + at, sizeof word);
+        if (((word - kOnes) & ~word & kHighs) != 0) return true;
+    }
+    for (; at < size; ++at) {
+        if (field[at] == '\0') return true;
+    }
+    return false;
+}
 
 bool hasSoundTexts(const TransformationSummary& summary) {
     return isText(summary.key, sizeof summary.key) && isText(summary.sourceDatum, sizeof summary.sourceDatum) &&
@@ -796,9 +811,12 @@ NumberLookUp SystemNumbers::find(std::uint32_t epsg) const {
             high = middle;
         }
     }
+    // A block found sound stays so: its bytes are those that its checksum was found right for.
+    if (m_isSound.size() != index.blockCount()) m_isSound.assign(index.blockCount(), false);
     for (std::size_t block = low == 0 ? 0 : low - 1; block < index.blockCount() && block <= low; ++block) {
         const std::optional<std::string_view> entries = index.entries(block);
-        if (!entries || !isSound(index, block, *entries)) return {false, std::nullopt};
+        if (!entries || (!m_isSound[block] && !isSound(index, block, *entries))) return {false, std::nullopt};
+        m_isSound[block] = true;
         const std::size_t at = lowerBound(*entries);
         if (at * sizeof(SystemNumber) < entries->size()) {
             SystemNumber number;

@@ -77,7 +77,8 @@ private:
     friend std::optional<SystemNumbers> systemNumbers(const std::string&, bool);
 
     std::shared_ptr<const IndexFile> m_index;
-    std::vector<SystemNumber> m_owned;  // when there is no index
+    std::vector<SystemNumber> m_owned;    // when there is no index
+    mutable std::vector<bool> m_isSound;  // by block of the index, once a look-up has found it so
 };
 
 // The numbered systems of one coordinate-system dictionary file: from its index when that was made of the file as it
