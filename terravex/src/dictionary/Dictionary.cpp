@@ -156,15 +156,6 @@ std::optional<std::string_view> searchKey(std::string_view name) {
     return CS_keyNameNormalize(name.substr(0, sizeof(Record::key) - 1), sizeof(Record::key));
 }
 
-// Memory for a record that a read fills in whole. Throws std::bad_alloc.
-template <class Record>
-Owned<Record> ownedBlank() {
-    static_assert(std::is_trivially_copyable_v<Record>);
-    void* block = CS_memAlloc(sizeof(Record));
-    if (!block) throw std::bad_alloc();
-    return Owned<Record>(::new (block) Record);
-}
-
 template <class Record>
 Owned<Record> DefinitionGet(std::string_view name, std::string* holder) {
     const auto key = searchKey<Record>(name);
