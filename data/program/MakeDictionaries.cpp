@@ -464,6 +464,9 @@ void build(const fs::path& source, const fs::path& namesFolder, const fs::path& 
     writeCategories(source / "categories.txt", output);
     // The list of what the registry has and the dictionaries leave out, which refusals of those numbers quote.
     if (fs::exists(source / "left-out.tsv")) fs::copy_file(source / "left-out.tsv", output / "left-out.tsv");
+    // The grids folder is no output of this program: users copy their grid files into it, so it moves to the new
+    // dictionaries whole.
+    if (fs::is_directory(target / "grids")) fs::rename(target / "grids", output / "grids");
     fs::remove_all(target);
     fs::rename(output, target);
 }
