@@ -56,7 +56,9 @@ std::vector<Block> readBlocks(const fs::path& path) {
         }
         const std::size_t equals = text.find('=');
         if (blocks.empty() || equals == std::string_view::npos) throw std::runtime_error(where + ": not a field");
-        blocks.back().fields[std::string(CS_strTrim(text.substr(0, equals)))] = CS_strTrim(text.substr(equals + 1));
+        const std::string field(CS_strTrim(text.substr(0, equals)));
+        if (!blocks.back().fields.emplace(field, CS_strTrim(text.substr(equals + 1))).second)
+            throw std::runtime_error(where + ": the field \"" + field + "\" is given twice");
     }
     return blocks;
 }
