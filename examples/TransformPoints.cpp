@@ -51,11 +51,13 @@ std::string nameOf(std::string_view argument) {
     return "the WKT of \"" + std::string(argument.substr(open + 1, close - open - 1)) + '"';
 }
 
-// What to say of a name that is no horizontal system but a vertical one, or nothing.
-std::optional<std::string> verticalSystemNamed(const HvString& name) {
+// What to say of a name that is no horizontal system but a vertical one, or nothing. A vertical system that the
+// dictionaries leave out is refused as `named`, with why.
+std::optional<std::string> verticalSystemNamed(const HvString& name, const std::string& named) {
     HvSmartPtr<HvVerticalCoordinateReferenceSystemDefinition> vertical;
-    if (FormatConverter::getVerticalCoordinateReferenceSystemDefinition(name, vertical) != eOk || !vertical)
-        return std::nullopt;
+    const HvResult result = FormatConverter::getVerticalCoordinateReferenceSystemDefinition(name, vertical);
+    if (result == eKeyNotFound) return named + ": " + whyNot(result);
+    if (result != eOk || !vertical) return std::nullopt;
     HvString description, datum;
     HvVerticalCoordinateReferenceSystemDefinition::Type type =
         HvVerticalCoordinateReferenceSystemDefinition::kUnknownHeights;
@@ -87,7 +89,7 @@ HvCoordinateReferenceSystemDefinitionPtr findSystem(const char* text) {
                                       : "cannot read " + nameOf(text);
         const std::string why = named + ": " + whyNot(result);
         // A vertical system of that name is said to be one, with what the program does with heights.
-        if (const std::optional<std::string> vertical = isWkt ? std::nullopt : verticalSystemNamed(name))
+        if (const std::optional<std::string> vertical = isWkt ? std::nullopt : verticalSystemNamed(name, named))
             throw std::runtime_error(*vertical);
         throw std::runtime_error(why);
     }

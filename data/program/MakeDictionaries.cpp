@@ -56,7 +56,9 @@ std::vector<Block> readBlocks(const fs::path& path) {
         }
         const std::size_t equals = text.find('=');
         if (blocks.empty() || equals == std::string_view::npos) throw std::runtime_error(where + ": not a field");
-        blocks.back().fields[std::string(CS_strTrim(text.substr(0, equals)))] = CS_strTrim(text.substr(equals + 1));
+        const std::string field(CS_strTrim(text.substr(0, equals)));
+        if (!blocks.back().fields.emplace(field, CS_strTrim(text.substr(equals + 1))).second)
+            throw std::runtime_error(where + ": the field \"" + field + "\" is given twice");
     }
     return blocks;
 }
@@ -464,6 +466,9 @@ void build(const fs::path& source, const fs::path& namesFolder, const fs::path& 
     writeCategories(source / "categories.txt", output);
     // The list of what the registry has and the dictionaries leave out, which refusals of those numbers quote.
     if (fs::exists(source / "left-out.tsv")) fs::copy_file(source / "left-out.tsv", output / "left-out.tsv");
+    // The grids folder is no output of this program: users copy their grid files into it, so it moves to the new
+    // dictionaries whole.
+    if (fs::is_directory(target / "grids")) fs::rename(target / "grids", output / "grids");
     fs::remove_all(target);
     fs::rename(output, target);
 }

@@ -2,6 +2,8 @@
 #include <geodexa/FormatConverter.h>
 #include <geodexa/HvCategoryDefinition.h>
 
+#include <set>
+
 #include "GeodexaTest.h"
 
 using namespace Geodexa;
@@ -94,6 +96,45 @@ TEST_F(StarterDictionaries, HoldCategories) {
     HvString name;
     categories[0]->getCode(name);
     EXPECT_EQ(name, L"World");
+}
+
+// Every coordinate system and vertical system of the dictionaries, the registry's and our own, is listed in a
+// category, so that a host that offers systems by category offers each of them.
+TEST_F(StarterDictionaries, ListEverySystemInACategory) {
+    HvArray<HvCategoryDefinitionPtr> categories;
+    ASSERT_EQ(HvCategoryDefinition::loadAll(categories), eOk);
+    std::set<std::wstring> listed, listedVertical;
+    for (const HvCategoryDefinitionPtr& category : categories) {
+        std::uint32_t count = 0;
+        category->getCount(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            HvString name;
+            category->getAt(i, name);
+            listed.insert(name.c_str());
+        }
+        category->getVerticalCount(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            HvString name;
+            category->getVerticalAt(i, name);
+            listedVertical.insert(name.c_str());
+        }
+    }
+    HvArray<HvCoordinateReferenceSystemDefinitionPtr> systems;
+    ASSERT_EQ(HvCoordinateReferenceSystemDefinition::loadAll(systems), eOk);
+    EXPECT_GT(systems.size(), 5000u);
+    for (const HvCoordinateReferenceSystemDefinitionPtr& system : systems) {
+        HvString code;
+        system->getCode(code);
+        EXPECT_TRUE(listed.contains(code.c_str())) << code;
+    }
+    HvArray<HvVerticalCoordinateReferenceSystemDefinitionPtr> verticalSystems;
+    ASSERT_EQ(HvVerticalCoordinateReferenceSystemDefinition::loadAll(verticalSystems), eOk);
+    EXPECT_GT(verticalSystems.size(), 400u);
+    for (const HvVerticalCoordinateReferenceSystemDefinitionPtr& system : verticalSystems) {
+        HvString code;
+        system->getCode(code);
+        EXPECT_TRUE(listedVertical.contains(code.c_str())) << code;
+    }
 }
 
 }  // namespace
