@@ -139,8 +139,11 @@ HvResult HvDatumShiftImpl::load(const HvString& sourceDatum, const HvString& tar
     const DictionaryReading reading;
     EngineGuard guard;
     const Owned<cs_DatumSetup_> from = CS_datumSetupByName(source);
+    // The target's read posts errors of its own even where it succeeds: a missing source keeps its own reason.
+    const std::string sourceReason = from ? std::string() : std::string(CS_lastErrorMessage);
     const Owned<cs_DatumSetup_> to = CS_datumSetupByName(target);
-    if (!from || !to) return engineErrorToResult();
+    if (!to) return engineErrorToResult();
+    if (!from) return refuse(eNotApplicable, sourceReason);
     DatumConversionPtr conversion = CS_datumShiftSetUp(*from, *to, kErrorMode);
     if (!conversion) return engineErrorToResult();
     shift = holding(std::move(conversion));
