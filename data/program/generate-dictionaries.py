@@ -10,6 +10,7 @@ OUTPUT-FOLDER (data/dictionaries) receives coordsys.txt, datums.txt, ellipsoids.
 vertical.txt, categories.txt, names.tsv and left-out.tsv. The output depends on nothing but the two inputs.
 """
 
+import collections
 import math
 import re
 import sqlite3
@@ -536,13 +537,18 @@ class Generator:
         for _, source, target, turn in sorted(self.rotations.values()):
             if source not in defaults and target in defaults and not turn:
                 defaults[source] = defaults[target]
+        # A datum whose spelling is also another's (CH1903+ and CH1903 are both "CH1903") keeps its own name there, so
+        # that a text written with it reads back as the same datum.
+        spellings = collections.Counter(ogc_datum_name(name) for code, name, _, _ in datums if int(code) in self.datums)
         for code, name, ellipsoid, meridian in datums:
             code = int(code)
             if code not in self.datums:
                 continue
             key = self.datums[code]
             esri = self.r.esri.get(("geodetic_datum", code), [])
-            self.name_row("datum", key, esri, [ogc_datum_name(name)], ["%s=%d" % (name, code)])
+            ogc = ogc_datum_name(name)
+            self.name_row("datum", key, esri, [name if spellings[ogc] > 1 and ogc != name else ogc],
+                          ["%s=%d" % (name, code)])
             if self.own.key("datums", code):
                 continue
             fields = [("description", text_field(name, 64)), ("source", "EPSG registry, datum %d" % code),

@@ -58,7 +58,8 @@ GEODEXA_EXPORT HvResult idToWkt(CodeFormatType from, const HvString& id, WktFlav
 GEODEXA_EXPORT HvResult wktToId(WktFlavor flavour, const HvString& wkt, CodeFormatType to, HvString& id);
 
 // A key name, "EPSG:n" or WKT, tried in that order. An EPSG number that the dictionaries leave out is refused there,
-// as idToId refuses it.
+// as idToId refuses it. A text that holds no bracket, and so no WKT, is refused with the reason of its look-up as a
+// key.
 GEODEXA_EXPORT HvResult getCoordinateReferenceSystemDefinition(
     const HvString& text, HvSmartPtr<HvCoordinateReferenceSystemDefinition>& definition);
 

@@ -25,7 +25,8 @@ public:
     // Between two datums of the dictionaries, as the engine chooses: a stored path, a transformation, a way through
     // WGS84. eNotApplicable for an empty code, a null definition or datums that cannot be joined; eKeyNotFound for an
     // unknown target, or a code too long for a key. Both datums are read before either is tested, and the target's
-    // read is the one that reports: an unknown source beside a known target gives eNotApplicable.
+    // read is the one that reports: an unknown source beside a known target gives eNotApplicable, and getEngineMessage
+    // the source's reason.
     static HvResult load(const HvString& sourceDatum, const HvString& targetDatum, HvSmartPtr<HvDatumShift>& shift);
     static HvResult load(const HvDatumDefinition* source, const HvDatumDefinition* target,
                          HvSmartPtr<HvDatumShift>& shift);

@@ -1,5 +1,6 @@
 #include <common/Ascii.h>
 #include <common/NumberText.h>
+#include <geodexa/EngineMessage.h>
 #include <geodexa/FormatConverter.h>
 #include <root/HvSetLocale.h>
 #include <terravex/coordsys/Differences.h>
@@ -421,16 +422,22 @@ HvResult wktToId(WktFlavor flavour, const HvString& wkt, CodeFormatType to, HvSt
 
 HvResult getCoordinateReferenceSystemDefinition(const HvString& text, SystemPtr& definition) {
     beginCall();
+    std::string byKey;
     {
         // The key and the number are one answer, read from the dictionaries as they stood when it began.
         const DictionaryReading reading;
         if (HvCoordinateReferenceSystemDefinition::load(text, definition) == eOk) return eOk;
+        byKey = getEngineMessage().utf8();
         beginCall();
         HvString name;
         const HvResult byNumber = systemOfNumber(text, name, definition);
         if (byNumber == eOk || byNumber == eKeyNotFound) return byNumber;
     }
-    return wktToDefinition(kWktDetect, text, definition);
+    const HvResult result = wktToDefinition(kWktDetect, text, definition);
+    // A text without a bracket is no WKT, and was meant as a key name or a number: the key's look-up tells why not.
+    const bool isWkt = text.find(L'[') != HvString::npos || text.find(L'(') != HvString::npos;
+    if (result != eOk && !isWkt && !byKey.empty()) return refuse(result, std::move(byKey));
+    return result;
 }
 
 HvResult getVerticalCoordinateReferenceSystemDefinition(

@@ -48,7 +48,7 @@ template <class Record>
 DatumConversionPtr conversionOf(const std::string& code, std::string_view sourceDatum, std::string_view targetDatum,
                                 HvResult& result) {
     if (!fitsKey(code, kLongKeySize)) {
-        result = eKeyNotFound;
+        result = refuse(eKeyNotFound, Error::InvalidKeyName, code);
         return nullptr;
     }
     const Owned<Record> entry = Dictionary<Record>::get(code);
@@ -65,7 +65,7 @@ DatumConversionPtr conversionOf(const std::string& code, std::string_view source
     return conversionFrom(*entry, direction);
 }
 
-// Under the engine lock. Information of no known type names nothing.
+// Under the engine lock. Information of no known type names nothing, and is refused so.
 DatumConversionPtr namedConversion(const cs_CoordsysSetup_& source, const cs_CoordsysSetup_& target,
                                    const HvTransformationInfo& info, HvResult& result) {
     const std::string code = narrowed(info.getCode());
@@ -75,7 +75,10 @@ DatumConversionPtr namedConversion(const cs_CoordsysSetup_& source, const cs_Coo
             return conversionOf<cs_GeodeticPath_>(code, sourceDatum, targetDatum, result);
         case HvTransformationInfo::kGeodeticTransformation:
             return conversionOf<cs_GeodeticTransform_>(code, sourceDatum, targetDatum, result);
-        default: return nullptr;
+        default:
+            result =
+                refuse(eNotApplicable, "The transformation information names neither a path nor a transformation.");
+            return nullptr;
     }
 }
 
@@ -139,8 +142,11 @@ HvResult HvDatumShiftImpl::load(const HvString& sourceDatum, const HvString& tar
     const DictionaryReading reading;
     EngineGuard guard;
     const Owned<cs_DatumSetup_> from = CS_datumSetupByName(source);
+    // The target's read posts errors of its own even where it succeeds: a missing source keeps its own reason.
+    const std::string sourceReason = from ? std::string() : std::string(CS_lastErrorMessage);
     const Owned<cs_DatumSetup_> to = CS_datumSetupByName(target);
-    if (!from || !to) return engineErrorToResult();
+    if (!to) return engineErrorToResult();
+    if (!from) return refuse(eNotApplicable, sourceReason);
     DatumConversionPtr conversion = CS_datumShiftSetUp(*from, *to, kErrorMode);
     if (!conversion) return engineErrorToResult();
     shift = holding(std::move(conversion));

@@ -360,9 +360,9 @@ TEST_F(FormatConverterTest, SaysWhyTheDictionariesLeaveOutANumberOfTheRegistry) 
     }
     EXPECT_EQ(out, L"kept");
     EXPECT_EQ(system, nullptr);
-    // A transformation's number is no system's.
+    // A transformation's number is no system's, and is refused as a key name that names none, not as WKT.
     EXPECT_EQ(FormatConverter::getCoordinateReferenceSystemDefinition(L"EPSG:1764", system), eNotApplicable);
-    EXPECT_EQ(getEngineMessage().find(L"left out"), HvString::npos) << getEngineMessage();
+    EXPECT_EQ(getEngineMessage(), L"Coordinate system named EPSG:1764 does not exist.");
     // Nor is a vertical system's, which the vertical look-up refuses with its reason.
     EXPECT_EQ(FormatConverter::getCoordinateReferenceSystemDefinition(L"EPSG:5754", system), eNotApplicable);
     HvVerticalCoordinateReferenceSystemDefinitionPtr vertical;

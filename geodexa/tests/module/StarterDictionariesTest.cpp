@@ -64,6 +64,17 @@ TEST_F(StarterDictionaries, NameTheirSystemsInOtherFlavours) {
     EXPECT_EQ(id, L"23032");
 }
 
+// CH1903+ and CH1903 share the spelling that WKT writers give datum names; the text of a system on either names its own
+// datum, and reads back as the system it was written from.
+TEST_F(StarterDictionaries, WriteOgcTextThatReadsBackAsTheSystemItWasWrittenFrom) {
+    for (const wchar_t* code : {L"2056", L"4150", L"21781", L"4149"}) {
+        HvString wkt, id;
+        ASSERT_EQ(FormatConverter::idToWkt(kEpsgCode, code, kWktOgc, wkt), eOk) << code;
+        EXPECT_EQ(FormatConverter::wktToId(kWktOgc, wkt, kEpsgCode, id), eOk) << wkt;
+        EXPECT_EQ(id, code) << wkt;
+    }
+}
+
 // The units of local WKT texts, each with the dictionary's system of that unit.
 TEST_F(StarterDictionaries, HoldALocalSystemForEveryLocalUnit) {
     constexpr const wchar_t* kUnits[] = {

@@ -238,6 +238,7 @@ TEST_F(TransformationTest, RefusesInformationThatDoesNotJoinTheSystems) {
     for (const auto& c : cases) {
         EXPECT_EQ(HvCoordinateReferenceSystemTransformation::load(L"LLED50", L"LL84", transformation, c.info),
                   c.result);
+        EXPECT_FALSE(getEngineMessage().empty()) << c.info->getCode().utf8();  // each refusal says why
         EXPECT_EQ(transformation, nullptr);
     }
 }

@@ -1,3 +1,4 @@
+#include <geodexa/EngineMessage.h>
 #include <geodexa/HvCoordinateReferenceSystemDefinition.h>
 #include <geodexa/HvDatumDefinition.h>
 #include <geodexa/HvDatumShift.h>
@@ -164,8 +165,9 @@ TEST_F(DatumShiftTest, LoadsBetweenDatumsOfTheDictionariesOnly) {
     EXPECT_FALSE(shift->isNullTransformation());
     shift.reset();
     EXPECT_EQ(HvDatumShift::load(L"", L"WGS84", shift), eNotApplicable);
-    // The target's read comes last: a good target leaves no error for the missing source.
+    // The target's read comes last: a good target leaves no error for the missing source, whose reason is still told.
     EXPECT_EQ(HvDatumShift::load(L"NOT-THERE", L"WGS84", shift), eNotApplicable);
+    EXPECT_EQ(getEngineMessage(), L"Datum definition NOT-THERE does not exist.");
     EXPECT_EQ(HvDatumShift::load(L"WGS84", L"NOT-THERE", shift), eKeyNotFound);
     EXPECT_EQ(HvDatumShift::load(HvString(std::wstring(24, L'W')), L"WGS84", shift), eKeyNotFound);
     EXPECT_EQ(shift, nullptr);
