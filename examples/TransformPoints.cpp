@@ -109,20 +109,31 @@ std::optional<std::vector<double>> pointOf(const std::string& line) {
     return numbers;
 }
 
-// Degrees to a tenth of a millimetre, lengths to a tenth of a millimetre too.
-std::string textOf(const std::vector<double>& point, bool isGeographic) {
+// The decimals that a point of a system is printed with: degrees and lengths to a tenth of a millimetre or finer, in
+// units of a metre or less and in longer ones (a chain is some 20 m) alike.
+struct Decimals {
+    int horizontal = 4;
+    int height = 4;
+};
+
+Decimals decimalsOf(const HvCoordinateReferenceSystemDefinition& system) {
+    CoordinateReferenceSystemType type = kNoCoordinateReferenceSystem;
+    system.getType(type);
+    if (type == kGeographic) return {9, 4};
+    double metres = 1;
+    system.getUnitScale(metres);
+    int decimals = 4;  // a unit a little longer than a metre (the German legal metre) is resolved finely enough by it
+    for (constexpr int kMost = 9; metres > 1.001 && decimals < kMost; metres /= 10) ++decimals;
+    return {decimals, decimals};
+}
+
+std::string textOf(const std::vector<double>& point, Decimals decimals) {
     std::string text;
     for (std::size_t axis = 0; axis < point.size(); ++axis) {
         if (axis > 0) text += ' ';
-        common::appendFixed(text, point[axis], isGeographic && axis < 2 ? 9 : 4);
+        common::appendFixed(text, point[axis], axis < 2 ? decimals.horizontal : decimals.height);
     }
     return text;
-}
-
-bool isGeographic(const HvCoordinateReferenceSystemDefinition& system) {
-    CoordinateReferenceSystemType type = kNoCoordinateReferenceSystem;
-    system.getType(type);
-    return type == kGeographic;
 }
 
 // The EPSG number of "EPSG:n" or of digits alone, as a system is given; 0 for any other text.
@@ -321,7 +332,7 @@ private:
     std::vector<std::string> m_named;
 };
 
-int transformLines(const HvCoordinateReferenceSystemTransformation& transformation, bool toGeographic) {
+int transformLines(const HvCoordinateReferenceSystemTransformation& transformation, Decimals decimals) {
     WaysTaken ways(transformation);
     int number = 0;
     for (std::string line; std::getline(std::cin, line);) {
@@ -339,7 +350,7 @@ int transformLines(const HvCoordinateReferenceSystemTransformation& transformati
         const HvResult result =
             p.size() == 2 ? transformation.transform(p[0], p[1]) : transformation.transform(p[0], p[1], p[2]);
         if (result != eOk) return fail("line " + std::to_string(number) + ": " + whyNot(result));
-        std::cout << textOf(p, toGeographic) << '\n';
+        std::cout << textOf(p, decimals) << '\n';
     }
     return 0;
 }
@@ -375,7 +386,7 @@ int main(int argc, char** argv) {
                 return fail(between + std::string(info->getCode().utf8()) + " does not join the datums of the two");
             return fail(between + why);
         }
-        return transformLines(*transformation, isGeographic(*target));
+        return transformLines(*transformation, decimalsOf(*target));
     } catch (const HvError& error) {
         const HvError* cause = error.previousError();
         return fail(cause ? std::string(error.what()) + ": " + cause->what() : error.what());
