@@ -136,11 +136,13 @@ std::string textOf(const std::vector<double>& point, Decimals decimals) {
     return text;
 }
 
-// The EPSG number of "EPSG:n" or of digits alone, as a system is given; 0 for any other text.
+// The EPSG number of "EPSG:n" or of digits alone, with blanks around them or after the colon as a system may be
+// given; 0 for any other text.
 int epsgNumberOf(std::string_view text) {
     constexpr std::string_view kPrefix = "EPSG:";
+    text = common::trimmed(text);
     if (text.size() > kPrefix.size() && common::equalsNoCase(text.substr(0, kPrefix.size()), kPrefix))
-        text.remove_prefix(kPrefix.size());
+        text = common::trimmed(text.substr(kPrefix.size()));
     const common::Prefix<std::int32_t> number = common::int32Prefix(text);
     const bool isNumber = !text.empty() && number.length == text.size() && common::isDigit(text.front());
     return isNumber ? number.value : 0;
