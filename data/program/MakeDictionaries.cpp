@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 struct Block {
     std::string kind;  // the word before the key, if any
     std::string key;
-    std::map<std::string, std::string> fields;
+    std::multimap<std::string, std::string> fields;  // the grid files of a record in their order
     std::string where;
 };
 
@@ -57,8 +57,10 @@ std::vector<Block> readBlocks(const fs::path& path) {
         const std::size_t equals = text.find('=');
         if (blocks.empty() || equals == std::string_view::npos) throw std::runtime_error(where + ": not a field");
         const std::string field(CS_strTrim(text.substr(0, equals)));
-        if (!blocks.back().fields.emplace(field, CS_strTrim(text.substr(equals + 1))).second)
+        // Only a grid file may be given again: each is one more file of the record.
+        if (field != "grid-file" && blocks.back().fields.contains(field))
             throw std::runtime_error(where + ": the field \"" + field + "\" is given twice");
+        blocks.back().fields.emplace(field, CS_strTrim(text.substr(equals + 1)));
     }
     return blocks;
 }
@@ -183,30 +185,41 @@ const Fields<cs_Csdef_> kSystemFields = {
     {"epsg", number(&cs_Csdef_::epsgCode)},
 };
 
-// "FORMAT DIRECTION PATH": one more file of a grid transformation. The format is named as in the grid-format
-// table, without case; the direction is F or I.
-void gridFile(cs_GeodeticTransform_& record, const std::string& value) {
-    static const std::pair<std::string_view, GridFormat> formats[] = {
-        {"ntv1", GridFormat::Ntv1},     {"ntv2", GridFormat::Ntv2},      {"nadcon", GridFormat::Nadcon},
-        {"frgeo", GridFormat::French},  {"jppar", GridFormat::Japanese}, {"ats77", GridFormat::Ats77},
-        {"ostn97", GridFormat::Ostn97}, {"ostn02", GridFormat::Ostn02},  {"ostn15", GridFormat::Ostn15},
-        {"geocon", GridFormat::Geocon}};
+// The names of a grid-format table's rows, as the text names them, without case.
+using GridFormatNames = std::span<const std::pair<std::string_view, std::uint8_t>>;
+
+constexpr std::pair<std::string_view, std::uint8_t> kGridFormats[] = {
+    {"ntv1", std::uint8_t(GridFormat::Ntv1)},      {"ntv2", std::uint8_t(GridFormat::Ntv2)},
+    {"nadcon", std::uint8_t(GridFormat::Nadcon)},  {"frgeo", std::uint8_t(GridFormat::French)},
+    {"jppar", std::uint8_t(GridFormat::Japanese)}, {"ats77", std::uint8_t(GridFormat::Ats77)},
+    {"ostn97", std::uint8_t(GridFormat::Ostn97)},  {"ostn02", std::uint8_t(GridFormat::Ostn02)},
+    {"ostn15", std::uint8_t(GridFormat::Ostn15)},  {"geocon", std::uint8_t(GridFormat::Geocon)}};
+
+// The vertical transformations' own table: the same byte of a file entry names one of these.
+constexpr std::pair<std::string_view, std::uint8_t> kGeoidFormats[] = {
+    {"egm2008", std::uint8_t(VerticalGridFormat::Egm2008)}, {"geoid", std::uint8_t(VerticalGridFormat::Geoid)}};
+
+// "FORMAT DIRECTION PATH": one more file of a grid transformation. The direction is F or I.
+void addGridFile(GridBlock& grid, const std::string& value, GridFormatNames formats) {
     // The path is the rest of the line, blanks and all.
     std::vector<std::string> words = CS_splitWords(value, 2);
     if (words.size() == 2) words.push_back(CS_trimSpaces(value.substr(words[0].size() + words[1].size() + 2)));
-    GridBlock& grid = record.block.grid;
     if (words.size() != 3 || words[2].empty() || words[1].size() != 1 || (words[1] != "F" && words[1] != "I"))
         throw std::runtime_error("a grid file is a format, F or I, and a path");
-    const auto* format =
+    const auto format =
         std::ranges::find_if(formats, [&](const auto& row) { return equalsNoCase(row.first, words[0]); });
-    if (format == std::end(formats)) throw std::runtime_error("no grid format \"" + words[0] + "\"");
+    if (format == formats.end()) throw std::runtime_error("no grid format \"" + words[0] + "\"");
     if (grid.fileCount >= GridBlock::kMaxFiles) throw std::runtime_error("too many grid files");
     GridFileEntry& entry = grid.files[grid.fileCount];
     if (words[2].size() >= sizeof entry.path) throw std::runtime_error("\"" + words[2] + "\" is too long");
-    entry.format = format->second;
+    entry.format = static_cast<GridFormat>(format->second);
     entry.direction = words[1].front();
     setText(entry.path, words[2]);
     ++grid.fileCount;
+}
+
+void gridFile(cs_GeodeticTransform_& record, const std::string& value) {
+    addGridFile(record.block.grid, value, kGridFormats);
 }
 
 const Fields<cs_GeodeticTransform_> kTransformationFields = {
@@ -284,19 +297,36 @@ const Fields<cs_Vcsdef_> kVerticalSystemFields = {
     {"epsg", number(&cs_Vcsdef_::epsgCode)},
 };
 
+// A vertical transformation's numbers share the method block: a record has those of its method alone.
 const Fields<cs_VerticalTransform_> kVerticalTransformationFields = {
     {"description", text(&cs_VerticalTransform_::description)},
     {"source", text(&cs_VerticalTransform_::source)},
     {"group", text(&cs_VerticalTransform_::group)},
     {"source-datum", text(&cs_VerticalTransform_::sourceDatum)},
     {"target-datum", text(&cs_VerticalTransform_::targetDatum)},
+    {"interpolation-datum", text(&cs_VerticalTransform_::interpolationDatum)},
     {"method",
      [](cs_VerticalTransform_& record, const std::string& value) {
-         if (value != "offset") throw std::runtime_error("no method \"" + value + "\"");
-         record.method = VxMethod::Offset;
+         static const std::map<std::string, VxMethod> methods = {
+             {"offset", VxMethod::Offset},
+             {"offset-and-slope", VxMethod::OffsetAndSlope},
+             {"grid", VxMethod::GridInterpolation},
+         };
+         const auto method = methods.find(value);
+         if (method == methods.end()) throw std::runtime_error("no method \"" + value + "\"");
+         record.method = method->second;
      }},
+    // Metres.
     {"offset", numbers(
                    +[](cs_VerticalTransform_& t) { return &t.block.vertical.offset; }, 1)},
+    // Longitude and latitude in degrees.
+    {"evaluation-point", numbers(
+                             +[](cs_VerticalTransform_& t) { return &t.block.vertical.longitude; }, 2)},
+    // In latitude, then in longitude, in arc seconds.
+    {"inclinations", numbers(
+                         +[](cs_VerticalTransform_& t) { return &t.block.vertical.latitudeSlope; }, 2)},
+    {"grid-file", [](cs_VerticalTransform_& record,
+                     const std::string& value) { addGridFile(record.block.grid, value, kGeoidFormats); }},
     {"inverse-supported", number(&cs_VerticalTransform_::inverseSupported)},
     {"accuracy", number(&cs_VerticalTransform_::accuracy)},
 };
@@ -315,6 +345,7 @@ bool passes(const Record&) {
 }
 
 // A grid file that is not there is no fault of the record: users copy the grids that they need into the folder.
+// The same holds for the geoid files of a vertical one.
 bool passes(const cs_GeodeticTransform_& record) {
     const ErrorList found = CS_gxDefCheck(record, kCheckDatumNames);
     ErrorList errors;
@@ -326,7 +357,11 @@ bool passes(const cs_GeodeticTransform_& record) {
 }
 
 bool passes(const cs_VerticalTransform_& record) {
-    const ErrorList errors = CS_vxDefCheck(record, kCheckDatumNames);
+    const ErrorList found = CS_vxDefCheck(record, kCheckDatumNames);
+    ErrorList errors;
+    for (const Error error : found.errors()) {
+        if (error != Error::GridFileMissing) errors.add(error);
+    }
     errors.post(textOf(record.key));
     return errors.empty();
 }

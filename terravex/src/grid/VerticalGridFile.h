@@ -31,9 +31,6 @@ struct cs_VGridFileObject_ {
     std::unique_ptr<const Geoid> geoid = nullptr;  // set by the format's init
 };
 
-// What the format byte of a file entry means in a vertical transformation.
-enum class VerticalGridFormat : std::uint8_t { Egm2008 = 1, Geoid };
-
 // As cs_GridFormatRow_.
 struct VerticalGridFormatRow {
     const char* key;

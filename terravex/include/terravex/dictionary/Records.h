@@ -240,6 +240,9 @@ enum class GridFormat : std::uint8_t {
     Geocon
 };
 
+// What the format byte of a file entry means in a vertical transformation.
+enum class VerticalGridFormat : std::uint8_t { Egm2008 = 1, Geoid };
+
 struct AnalyticalBlock {
     SevenParameters shift;
     double rotationPoint[3];  // metres; Molodensky-Badekas only
