@@ -960,6 +960,7 @@ class Generator:
     def vertical_text(self):
         out = []
         vertical_datums = {}
+        self.vertical_datums = vertical_datums
         for code, name in self.r.rows("select code, name from vertical_datum where auth_name = 'EPSG' and "
                                       "deprecated = 0 order by code"):
             code = int(code)
@@ -987,6 +988,173 @@ class Generator:
                                "and orientation in ('up', 'down')", cs)
             self.vertical_system(out, code, name, "geodetic_crs", "ellipsoidal", self.datums.get(datum),
                                  axes[0][0] if axes else "up", int(axes[0][1]) if axes else 9001)
+        return out + self.geoid_text() + self.height_offset_text()
+
+    # The grid transformations of the registry from a geographic 3D system to gravity-related heights that read the
+    # binary geoid files of the US National Geodetic Survey, which the engine's GEOID grid format reads. Gravsoft's
+    # files, also ".bin", have a method of their own.
+    GEOID_METHOD = 9665
+
+    def vertical_systems(self):
+        """Vertical system code -> (datum code, axis direction, unit code)."""
+        systems = {}
+        for code, datum, cs in self.r.rows("select code, datum_code, coordinate_system_code from vertical_crs where "
+                                           "auth_name = 'EPSG' and deprecated = 0"):
+            axes = self.r.rows("select orientation, uom_code from axis where coordinate_system_code = ?", cs)
+            systems[int(code)] = (int(datum), axes[0][0], int(axes[0][1]))
+        return systems
+
+    @staticmethod
+    def code_list(codes):
+        """The codes in their order, a run of consecutive ones as its first and last: "9169 9160-9167"."""
+        runs = []
+        for code in codes:
+            if runs and code == runs[-1][1] + 1:
+                runs[-1][1] = code
+            else:
+                runs.append([code, code])
+        return " ".join(str(a) if a == b else "%d-%d" % (a, b) for a, b in runs)
+
+    def vertical_head(self, name, codes, source, target, method, accuracy):
+        many = len(codes) > 1
+        return [("description", text_field("%s (EPSG %s)" % (re.sub(r" \(\d+\)$", "", name) if many else name,
+                                                           self.code_list(codes)), 128)),
+                ("source", text_field("EPSG registry, transformation%s %s" % ("s" if many else "",
+                                                                             self.code_list(codes)), 64)),
+                ("group", "EPSG"), ("source-datum", source), ("target-datum", target), ("method", method),
+                ("inverse-supported", 1), ("accuracy", number(accuracy) if accuracy is not None else None)]
+
+    def geoid_text(self):
+        """One record for each pair of a geodetic and a vertical datum, as the engine's vertical path takes one
+        transformation between two datums: the files of the pair's transformations, the most accurate first, less
+        those that the registry supersedes by another of the same pair. Every other transformation of the registry
+        to heights or to a compound system is listed as left out."""
+        crs_datum = self.crs_datums()
+        systems = self.vertical_systems()
+        compound = {int(c): int(v) for c, v in self.r.rows(
+            "select code, vertical_crs_code from compound_crs where auth_name = 'EPSG'")}
+        rows = self.r.rows(
+            "select code, name, method_code, method_name, source_crs_code, target_crs_code, accuracy, grid_name from "
+            "grid_transformation where auth_name = 'EPSG' and deprecated = 0 and method_code not in (9615, 9613) "
+            "order by code")
+        pairs = {}
+        others = []
+        for code, name, method, method_name, source, target, accuracy, grid in rows:
+            code, method, source, target = int(code), int(method), int(source), int(target)
+            if target not in systems and target not in compound:
+                continue
+            if method != self.GEOID_METHOD or not grid.lower().endswith(".bin"):
+                others.append((code, name, method, method_name, target, grid))
+                continue
+            datum, vertical = crs_datum.get(source), systems[target][0]
+            if datum not in self.datums or vertical not in self.vertical_datums:
+                self.leave_out("vertical-transformation", code, name, "a datum of it is not in the dictionaries")
+                continue
+            pairs.setdefault((datum, vertical), []).append((accuracy, code, name, grid))
+        in_pair = {code: pair for pair, members in pairs.items() for _, code, _, _ in members}
+        replaced = {}
+        for old, new in self.r.rows(
+                "select superseded_code, replacement_code from supersession where superseded_auth_name = 'EPSG' and "
+                "replacement_auth_name = 'EPSG' and superseded_table_name = 'grid_transformation' and "
+                "replacement_table_name = 'grid_transformation'"):
+            if int(old) in in_pair and in_pair.get(int(old)) == in_pair.get(int(new)):
+                replaced.setdefault(int(old), []).append(int(new))
+        out = []
+        kept_grid = {}
+        for (datum, vertical), members in sorted(pairs.items(), key=lambda item: min(m[1] for m in item[1])):
+            kept = []
+            for accuracy, code, name, grid in members:
+                if code in replaced:
+                    self.leave_out("vertical-transformation", code, name,
+                                   "superseded by transformation %d" % min(replaced[code]))
+                else:
+                    kept.append((accuracy if accuracy is not None else math.inf, code, name, grid))
+            kept.sort()
+            if len(kept) > 50:
+                for _, code, name, _ in kept:
+                    self.leave_out("vertical-transformation", code, name, "its datums have more geoid files than a "
+                                   "vertical transformation holds")
+                continue
+            accuracy = max(k[0] for k in kept)
+            codes = [k[1] for k in kept]
+            fields = self.vertical_head(kept[0][2], codes, self.datums[datum], self.vertical_datums[vertical], "grid",
+                                        None if accuracy == math.inf else accuracy)
+            fields += [("grid-file", "geoid F ./grids/%s" % k[3]) for k in kept]
+            out.append(block("vertical-transformation " + key_of(kept[0][2], kept[0][1], 63), fields))
+            for _, code, _, grid in kept:
+                kept_grid.setdefault(grid, code)
+                kept_grid.setdefault((grid, vertical), code)
+        for code, name, method, method_name, target, grid in others:
+            if target in compound:
+                why = "its target is a compound system, which is not a kind of the dictionaries"
+                vertical = systems.get(compound[target], (None,))[0]
+                same = kept_grid.get((grid, vertical), kept_grid.get(grid))
+                if same:
+                    why += "; transformation %d, of the same grid, is in them" % same
+            elif method == 9658:
+                why = "the engine reads VERTCON files for the heights of a NADCON conversion, not as a vertical " \
+                      "transformation"
+            elif grid.lower().endswith(".gz"):
+                why = "its grid file %s is compressed, which no grid format of the engine reads" % grid
+            else:
+                why = "method %d (%s) reads %s, which no vertical grid format of the engine reads" % (
+                    method, method_name, grid)
+            self.leave_out("vertical-transformation", code, name, why)
+        return out
+
+    def height_offset_text(self):
+        """The registry's vertical offsets, and offsets and slopes, between two systems of gravity-related heights: of
+        several between the same two datums the most accurate, then the lowest code."""
+        systems = self.vertical_systems()
+        crs_datum = self.crs_datums()
+        rows = self.r.rows(
+            "select code, name, method_code, source_crs_code, target_crs_code, accuracy, param1_code, param1_value, "
+            "param1_uom_code, param2_code, param2_value, param2_uom_code, param3_code, param3_value, "
+            "param3_uom_code, param4_code, param4_value, param4_uom_code, param5_code, param5_value, "
+            "param5_uom_code, interpolation_crs_code from other_transformation where auth_name = 'EPSG' and "
+            "deprecated = 0 and method_code in (9616, 1046) order by code")
+        pairs = {}
+        for row in rows:
+            code, name, method, source, target, accuracy = int(row[0]), row[1], int(row[2]), row[3], row[4], row[5]
+            ends = [systems.get(int(source)), systems.get(int(target))]
+            if None in ends:
+                self.leave_out("vertical-transformation", code, name, "a system of it is not in the dictionaries")
+                continue
+            if any(direction != "up" for _, direction, _ in ends):
+                self.leave_out("vertical-transformation", code, name, "a system of it measures depths")
+                continue
+            if any(unit not in LINEAR_UNITS for _, _, unit in ends):
+                self.leave_out("vertical-transformation", code, name,
+                               "a system of it is in a unit that is not one of the engine's")
+                continue
+            if ends[0][0] == ends[1][0]:
+                self.leave_out("vertical-transformation", code, name, "it joins a datum to itself")
+                continue
+            parameters = {int(row[i]): (row[i + 1], int(row[i + 2])) for i in range(6, 21, 3) if row[i] is not None}
+            pairs.setdefault(frozenset((ends[0][0], ends[1][0])), []).append(
+                (accuracy if accuracy is not None else math.inf, code, name, method, ends[0][0], ends[1][0],
+                 parameters, row[21]))
+        out = []
+        for members in sorted(pairs.values(), key=lambda m: min(x[1] for x in m)):
+            members.sort(key=lambda m: (m[0], m[1]))
+            accuracy, code, name, method, source, target, parameters, interpolation = members[0]
+            for other in members[1:]:
+                self.leave_out("vertical-transformation", other[1], other[2], "the vertical path takes one "
+                               "transformation between two datums: transformation %d between the same two is kept, "
+                               "as more accurate or of a lower code" % code)
+            offset = self.r.length(*parameters[8603])
+            fields = self.vertical_head(name, [code], self.vertical_datums[source], self.vertical_datums[target],
+                                        "offset" if method == 9616 else "offset-and-slope",
+                                        None if accuracy == math.inf else accuracy)
+            fields.append(("offset", number(round(offset, 12))))
+            if method == 1046:
+                datum = crs_datum.get(int(interpolation)) if interpolation is not None else None
+                latitude, longitude = (self.r.angle(*parameters[p]) for p in (8617, 8618))
+                slopes = (self.r.angle(*parameters[p]) * 3600 for p in (8730, 8731))
+                fields += [("evaluation-point", "%s %s" % (number(round(longitude, 12)), number(round(latitude, 12)))),
+                           ("inclinations", " ".join(number(round(v, 12)) for v in slopes)),
+                           ("interpolation-datum", self.datums.get(datum))]
+            out.append(block("vertical-transformation " + key_of(name, code, 63), fields))
         return out
 
     def vertical_system(self, out, code, name, table, heights, datum, direction, unit):
@@ -1033,7 +1201,9 @@ HEADERS = {
     "transformations.txt": "# The Helmert-family and grid transformations of the EPSG registry after our own. Grid files\n"
                            "# are named as the registry names them, in the folder grids of the dictionary directory.\n",
     "vertical.txt": "# The vertical datums and systems of the EPSG registry after our own; the geographic 3D systems\n"
-                    "# are vertical systems of ellipsoidal heights.\n",
+                    "# are vertical systems of ellipsoidal heights. Then the geoid models and the vertical offsets, one\n"
+                    "# for each pair of datums; geoid files are named as the registry names them, in the folder grids\n"
+                    "# of the dictionary directory.\n",
 }
 
 
