@@ -2,7 +2,9 @@
 #include <terravex/dictionary/NameLists.h>
 #include <terravex/vertical/VerticalTransformation.h>
 
+#include "datum/methods/GridEntries.h"
 #include "datum/methods/Methods.h"
+#include "gridfile/InputFile.h"
 
 namespace {
 
@@ -16,6 +18,15 @@ bool isGeodetic(std::string_view datum) { return CS_dtNameKnown(datum) > 0; }
 
 bool isDatumName(std::string_view name, int mode) {
     return CS_keyNameCheck(name) && (!(mode & kCheckDatumNames) || isGeodetic(name) != (CS_vdtNameKnown(name) > 0));
+}
+
+// The first geoid file of the definition that cannot be read; empty when there is none.
+std::string missingGeoidFile(const cs_VerticalTransform_& definition) {
+    if (definition.method != VxMethod::GridInterpolation) return {};
+    for (const GridFileEntry& entry : gridEntries(definition.block.grid)) {
+        if (std::string path = pathOf(entry); !peekFile(path, 1)) return path;
+    }
+    return {};
 }
 
 }  // namespace
@@ -35,8 +46,12 @@ ErrorList CS_vxDefCheck(const cs_VerticalTransform_& definition, int mode) {
 
 VxObjectPtr CS_vxObjectCreate(const cs_VerticalTransform_& definition, Direction direction) {
     return guardMemory([&]() -> VxObjectPtr {
-        if (const ErrorList errors = CS_vxDefCheck(definition, 0); !errors.empty())
-            return fail(errors.errors().front(), textOf(definition.key));
+        // A refusal for a geoid file that is missing names that file, else the transformation.
+        if (const ErrorList errors = CS_vxDefCheck(definition, 0); !errors.empty()) {
+            const Error first = errors.errors().front();
+            const std::string gridFile = first == Error::GridFileMissing ? missingGeoidFile(definition) : "";
+            return fail(first, gridFile.empty() ? textOf(definition.key) : std::string_view(gridFile));
+        }
         auto object = std::make_unique<cs_VerticalTransformObject_>();
         object->definition = definition;
         object->direction = direction;
