@@ -117,6 +117,28 @@ auto extent(Box Record::*field) {
     };
 }
 
+// The fields that fill a transformation's method block, by the kind of method that reads them. The methods share the
+// block, so that a field of another kind would overwrite the numbers or files of the record's own method.
+const std::map<std::string, MethodKind, std::less<>> kMethodBlockFields = {
+    {"delta", MethodKind::Analytical},        {"rotation", MethodKind::Analytical},
+    {"scale", MethodKind::Analytical},        {"rotation-point", MethodKind::Analytical},
+    {"offset", MethodKind::Analytical},       {"evaluation-point", MethodKind::Analytical},
+    {"inclinations", MethodKind::Analytical}, {"grid-file", MethodKind::Interpolation},
+};
+
+// A record without a method is left to the engine's check, which refuses it.
+template <class Record>
+void checkMethodBlock(const Block& block, const Record& record) {
+    const auto method = block.fields.find("method");
+    if (method == block.fields.end()) return;
+    for (const auto& [name, value] : block.fields) {
+        const auto kind = kMethodBlockFields.find(name);
+        if (kind != kMethodBlockFields.end() && kind->second != kindOf(record.method))
+            throw std::runtime_error(block.where + ": the method \"" + method->second + "\" has no field \"" + name +
+                                     "\"");
+    }
+}
+
 template <class Record>
 Record recordOf(const Block& block, const Fields<Record>& fields) {
     Record record{};
@@ -134,6 +156,8 @@ Record recordOf(const Block& block, const Fields<Record>& fields) {
             throw std::runtime_error(block.where + ": " + error.what());
         }
     }
+    if constexpr (std::is_same_v<Record, cs_GeodeticTransform_> || std::is_same_v<Record, cs_VerticalTransform_>)
+        checkMethodBlock(block, record);
     return record;
 }
 
