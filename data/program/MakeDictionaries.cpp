@@ -368,26 +368,23 @@ bool passes(const Record&) {
     return true;
 }
 
-// A grid file that is not there is no fault of the record: users copy the grids that they need into the folder.
-// The same holds for the geoid files of a vertical one.
-bool passes(const cs_GeodeticTransform_& record) {
-    const ErrorList found = CS_gxDefCheck(record, kCheckDatumNames);
+// A grid file that is not there is no fault of a transformation: users copy the grids, and the geoid files, that
+// they need into the folder.
+bool passesButForGridFiles(const ErrorList& found, std::string_view key) {
     ErrorList errors;
     for (const Error error : found.errors()) {
         if (error != Error::GridFileMissing) errors.add(error);
     }
-    errors.post(textOf(record.key));
+    errors.post(key);
     return errors.empty();
 }
 
+bool passes(const cs_GeodeticTransform_& record) {
+    return passesButForGridFiles(CS_gxDefCheck(record, kCheckDatumNames), textOf(record.key));
+}
+
 bool passes(const cs_VerticalTransform_& record) {
-    const ErrorList found = CS_vxDefCheck(record, kCheckDatumNames);
-    ErrorList errors;
-    for (const Error error : found.errors()) {
-        if (error != Error::GridFileMissing) errors.add(error);
-    }
-    errors.post(textOf(record.key));
-    return errors.empty();
+    return passesButForGridFiles(CS_vxDefCheck(record, kCheckDatumNames), textOf(record.key));
 }
 
 template <class Record, class Put>
