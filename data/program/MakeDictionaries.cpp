@@ -108,6 +108,16 @@ auto numbers(double* (*first)(Record&), std::size_t most) {
     };
 }
 
+// Both numbers of a pair to consecutive doubles from `first` on: one alone would leave the other at zero.
+template <class Record>
+auto twoNumbers(double* (*first)(Record&), const std::string& refusal) {
+    return [first, refusal](Record& record, const std::string& value) {
+        const std::vector<double> values = numbersOf(value);
+        if (values.size() != 2) throw std::runtime_error(refusal);
+        std::copy(values.begin(), values.end(), first(record));
+    };
+}
+
 template <class Record>
 auto extent(Box Record::*field) {
     return [field](Record& record, const std::string& value) {
@@ -344,11 +354,13 @@ const Fields<cs_VerticalTransform_> kVerticalTransformationFields = {
     {"offset", numbers(
                    +[](cs_VerticalTransform_& t) { return &t.block.vertical.offset; }, 1)},
     // Longitude and latitude in degrees.
-    {"evaluation-point", numbers(
-                             +[](cs_VerticalTransform_& t) { return &t.block.vertical.longitude; }, 2)},
+    {"evaluation-point",
+     twoNumbers(
+         +[](cs_VerticalTransform_& t) { return &t.block.vertical.longitude; }, "an evaluation point is two numbers")},
     // In latitude, then in longitude, in arc seconds.
-    {"inclinations", numbers(
-                         +[](cs_VerticalTransform_& t) { return &t.block.vertical.latitudeSlope; }, 2)},
+    {"inclinations", twoNumbers(
+                         +[](cs_VerticalTransform_& t) { return &t.block.vertical.latitudeSlope; },
+                         "the inclinations are two numbers")},
     {"grid-file", [](cs_VerticalTransform_& record,
                      const std::string& value) { addGridFile(record.block.grid, value, kGeoidFormats); }},
     {"inverse-supported", number(&cs_VerticalTransform_::inverseSupported)},
